@@ -1,0 +1,40 @@
+# Tarnwick.cmake: the project's shared build settings and helpers for targets and tests.
+
+add_library(tarnwick_options INTERFACE)
+target_compile_options(tarnwick_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
+target_include_directories(tarnwick_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(TARNWICK_SANITIZE)
+  target_compile_options(tarnwick_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(tarnwick_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(TARNWICK_TSAN)
+  target_compile_options(tarnwick_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(tarnwick_options INTERFACE -fsanitize=thread)
+endif()
+
+# tarnwick_library(NAME SOURCES... [DEPS targets...]): a static library with the project's
+# warnings and include root.
+function(tarnwick_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC tarnwick_options ${ARG_DEPS})
+endfunction()
+
+# tarnwick_test(NAME SOURCES... [DEPS targets...] [LABELS labels...]): a GoogleTest binary whose
+# cases are listed when CTest runs, so a slow discovery never delays the build.
+function(tarnwick_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE tarnwick_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
+    ENVIRONMENT "TARNWICK_SOURCE_DIR=${PROJECT_SOURCE_DIR};TARNWICK_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
