@@ -1,0 +1,69 @@
+// SettingsStore.cpp: the process-wide store and the in-memory store used before one is installed.
+#include "platform/SettingsStore.h"
+
+#include <map>
+#include <mutex>
+#include <variant>
+
+namespace platform {
+namespace {
+
+class MemorySettingsStore final : public SettingsStore {
+ public:
+  bool getBool(std::string_view key, bool d) override { return read<bool>(key, d); }
+  int getInt(std::string_view key, int d) override { return read<int>(key, d); }
+  float getFloat(std::string_view key, float d) override { return read<float>(key, d); }
+  std::string getString(std::string_view key, std::string_view d) override {
+    return read<std::string>(key, std::string(d));
+  }
+  void setBool(std::string_view key, bool v) override { write(key, v); }
+  void setInt(std::string_view key, int v) override { write(key, v); }
+  void setFloat(std::string_view key, float v) override { write(key, v); }
+  void setString(std::string_view key, std::string_view v) override { write(key, std::string(v)); }
+  bool contains(std::string_view key) override {
+    std::lock_guard lock(mutex_);
+    return values_.find(key) != values_.end();
+  }
+  void remove(std::string_view key) override {
+    std::lock_guard lock(mutex_);
+    if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+  }
+
+ private:
+  using Value = std::variant<bool, int, float, std::string>;
+
+  template <class T>
+  T read(std::string_view key, T fallback) {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    return fallback;
+  }
+  void write(std::string_view key, Value v) {
+    std::lock_guard lock(mutex_);
+    values_.insert_or_assign(std::string(key), std::move(v));
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, Value, std::less<>> values_;
+};
+
+std::unique_ptr<SettingsStore>& current() {
+  static std::unique_ptr<SettingsStore> store = makeMemorySettingsStore();
+  return store;
+}
+
+}  // namespace
+
+SettingsStore& settings() { return *current(); }
+
+void installSettings(std::unique_ptr<SettingsStore> store) {
+  current() = store ? std::move(store) : makeMemorySettingsStore();
+}
+
+std::unique_ptr<SettingsStore> makeMemorySettingsStore() {
+  return std::make_unique<MemorySettingsStore>();
+}
+
+}  // namespace platform
