@@ -1,0 +1,60 @@
+// Clock.cpp: the wall clock, its test pin, and UTC formatting and parsing.
+#include "puzzle/Clock.h"
+
+#include <atomic>
+#include <cstdint>
+#include <iomanip>
+#include <sstream>
+
+namespace tarnwick {
+namespace {
+
+std::atomic<bool> pinned{false};
+std::atomic<std::int64_t> pinnedSeconds{0};
+
+}  // namespace
+
+std::time_t Clock::now() {
+  if (pinned.load()) return static_cast<std::time_t>(pinnedSeconds.load());
+  return std::time(nullptr);
+}
+
+void Clock::setNowForTesting(std::time_t seconds) {
+  pinnedSeconds.store(static_cast<std::int64_t>(seconds));
+  pinned.store(true);
+}
+
+void Clock::advanceForTesting(std::time_t seconds) {
+  setNowForTesting(now() + seconds);
+}
+
+void Clock::clearNowForTesting() { pinned.store(false); }
+
+std::string formatUtc(std::time_t seconds, const char* format) {
+  std::tm parts{};
+  gmtime_r(&seconds, &parts);
+  char text[64];
+  std::size_t length = std::strftime(text, sizeof text, format, &parts);
+  return std::string(text, length);
+}
+
+std::string formatLocal(std::time_t seconds, const char* format) {
+  std::tm parts{};
+  localtime_r(&seconds, &parts);
+  char text[64];
+  std::size_t length = std::strftime(text, sizeof text, format, &parts);
+  return std::string(text, length);
+}
+
+std::optional<std::time_t> parseUtc(const std::string& text, const char* format) {
+  std::tm parts{};
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  in >> std::get_time(&parts, format);
+  if (in.fail()) return std::nullopt;
+  // Anything left over (other than nothing) means the text was not in this form.
+  if (in.peek() != std::char_traits<char>::eof()) return std::nullopt;
+  return timegm(&parts);
+}
+
+}  // namespace tarnwick
