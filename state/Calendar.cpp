@@ -1,0 +1,85 @@
+// Calendar.cpp: elapsed time from the stored origin, the unlocking rule and the play streak.
+#include "state/Calendar.h"
+
+#include <cstdio>
+
+#include "puzzle/Clock.h"
+#include "puzzle/Puzzle.h"
+#include "state/SettingsKeys.h"
+
+namespace tarnwick {
+
+void Calendar::setFirstStartTime() {
+  std::string now = formatUtc(Clock::now(), kTimestampFormat);
+  if (keys::FirstStartTime.get().empty()) keys::FirstStartTime.set(now);
+}
+
+std::string Calendar::getFirstStartTime() const { return keys::FirstStartTime.get(); }
+
+int Calendar::getFirstStartTimeDayDiff(bool days) {
+  std::string origin = keys::FirstStartTime.get();
+  if (origin.empty()) return -1;
+  // An origin the game did not write reads as "now": no days elapsed rather than garbage.
+  std::time_t start = parseUtc(origin, kTimestampFormat).value_or(Clock::now());
+  long long elapsed = static_cast<long long>(Clock::now()) - static_cast<long long>(start);
+  minutes = static_cast<double>((elapsed % 3600) / 60);
+  return static_cast<int>(days ? elapsed / 86400 : elapsed / 3600);
+}
+
+int Calendar::getHoursToPuzzleUnlock() {
+  if (keys::FirstStartTime.get().empty()) return -1;
+  int hours = getFirstStartTimeDayDiff(false);
+  int days = getFirstStartTimeDayDiff(true);
+  int remaining = 24 * days + 24 - hours;
+  if (remaining > 23) keys::HourLess.set(1);
+  return remaining - keys::HourLess.get();
+}
+
+std::string Calendar::gethoursToUnlackPuzzle() {
+  if (keys::FirstStartTime.get().empty()) return "";
+  int hours = getHoursToPuzzleUnlock();
+  int m = getMinutes();
+  int shownMinutes = hours == 0 ? 60 - m : 59 - m;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02dh:%02dm", hours, shownMinutes);
+  return text;
+}
+
+int Calendar::getLastGamePlayedTimeDayDiff() {
+  std::time_t now = Clock::now();
+  std::string today = formatUtc(now, kDateFormat);
+  std::string last = keys::LastGamePlayed.get();
+  if (last.empty()) {
+    keys::LastGamePlayed.set(today);
+    keys::LastGamePlayedDayDiff.set(0);
+    return keys::LastGamePlayedDayDiff.get();
+  }
+  std::optional<std::time_t> midnight = parseUtc(last, kDateFormat);
+  if (!midnight) {
+    // Not a date this game wrote: start counting again from today.
+    keys::LastGamePlayed.set(today);
+    keys::LastGamePlayedDayDiff.set(0);
+    return 0;
+  }
+  long long n = (static_cast<long long>(now) - static_cast<long long>(*midnight)) / 86400;
+  if (n == 1) keys::LastGamePlayedDayDiff.set(keys::LastGamePlayedDayDiff.get() + 1);
+  if (n > 1) keys::LastGamePlayedDayDiff.set(0);
+  if (n >= 1) keys::LastGamePlayed.set(today);
+  return keys::LastGamePlayedDayDiff.get();
+}
+
+int Calendar::unlockPuzzlesForElapsedDays(const std::vector<Puzzle*>& locked) {
+  if (keys::FirstStartTime.get().empty()) return 0;
+  int elapsedDays = getFirstStartTimeDayDiff(true);
+  int diff = elapsedDays - keys::DaysElapsedSaved.get();
+  int opened = 0;
+  for (Puzzle* puzzle : locked) {
+    if (opened >= diff) break;
+    puzzle->setOpened();
+    ++opened;
+  }
+  keys::DaysElapsedSaved.set(elapsedDays);
+  return opened;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,120 @@
+// ResourceManager.h: the game's state between screens: the puzzle collection, its queries,
+// screen-to-screen flags, the calendar and the entry points of inventory sync and preloading.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "state/Calendar.h"
+
+namespace tarnwick {
+
+class Puzzle;
+
+// The process-wide manager. Created by the first getInstance() (the application object makes
+// that call when it is constructed) and destroyed by destroyInstance() at process end, which
+// deletes the records and writes nothing.
+//
+// The collection has Puzzle::kDays slots once loadPuzzles ran; slot day - 1 holds the record of
+// that day or null when its catalogue entry is not ready. Every query skips null slots and keeps
+// catalogue order. Before loadPuzzles (that is, while the splash is still shown and while the
+// main menu scene is being constructed) the collection is empty.
+//
+// Game thread only. The one exception is resetPuzzles, which the settings screen may run on a
+// worker while nothing else touches the records or the store.
+class ResourceManager {
+ public:
+  static ResourceManager* getInstance();
+  // Deletes the manager and its records; the next getInstance() starts afresh (tests use this
+  // to simulate a new launch).
+  static void destroyInstance();
+
+  ResourceManager(const ResourceManager&) = delete;
+  ResourceManager& operator=(const ResourceManager&) = delete;
+
+  // Collection --------------------------------------------------------------------------------
+  // Builds the records of days 1..200 and loads their stored state. Only the first call does
+  // anything: the collection is never refilled or resized.
+  void loadPuzzles();
+  int puzzlesCount() const { return static_cast<int>(puzzles.size()); }
+  // Null for a day outside 1..200 or a day whose slot is null.
+  Puzzle* getPuzzle(int day) const;
+  // A copy of the slots (may hold null).
+  std::vector<Puzzle*> getPuzzles() const;
+  std::string getPuzzleNumber(const Puzzle* puzzle) const;
+  // First run only ("firstRun" true): opens days 1..5 and stores "firstRun" false.
+  void setOpenedFirst5Puzzles();
+  // Resets every opened or solved record, stores "firstRun" true and opens days 1..5 again.
+  // Leaves the calendar, the coins and the achievements alone.
+  void resetPuzzles();
+
+  // Queries -----------------------------------------------------------------------------------
+  int getPuzzlesTotalStars() const;
+  int getPuzzlesLockedCount() const;
+  int getPuzzlesSolvedCount() const;
+  // Opened and neither locked nor solved.
+  int getPuzzlesOpenedCount() const;
+  std::vector<Puzzle*> getPuzzlesLocked() const;
+  std::vector<Puzzle*> getPuzzlesSolved() const;
+  std::vector<Puzzle*> getPuzzlesOpened() const;
+  // Solved arcade-mode records whose stored score is above 0.
+  int getPuzzlesWithScoreCount() const;
+  // Solved arcade-mode records, highest stored score first (ties in no particular order).
+  std::vector<Puzzle*> getPuzzlesSortedByScore() const;
+  static bool comparePuzzleByScore(const Puzzle* a, const Puzzle* b);
+
+  // Screen-to-screen flags --------------------------------------------------------------------
+  // "MainMenu", "Game" or "".
+  void setSceneBefore(const std::string& name) { sceneBefore = name; }
+  const std::string& getSceneBefore() const { return sceneBefore; }
+  bool isRateGame() const { return rateGame; }
+  void setIsRateGame(bool value) { rateGame = value; }
+  bool isGridViewButtonsEnabled() const { return gridViewButtonsEnabled; }
+  void setGridViewButtonsEnabled(bool value) { gridViewButtonsEnabled = value; }
+
+  // Calendar (see Calendar.h) -------------------------------------------------------------------
+  void setFirstStartTime() { calendar.setFirstStartTime(); }
+  std::string getFirstStartTime() const { return calendar.getFirstStartTime(); }
+  int getFirstStartTimeDayDiff(bool days) { return calendar.getFirstStartTimeDayDiff(days); }
+  int getMinutes() const { return calendar.getMinutes(); }
+  int getHoursToPuzzleUnlock() { return calendar.getHoursToPuzzleUnlock(); }
+  std::string gethoursToUnlackPuzzle() { return calendar.gethoursToUnlackPuzzle(); }
+  int getLastGamePlayedTimeDayDiff() { return calendar.getLastGamePlayedTimeDayDiff(); }
+  // Opens one locked record per newly elapsed day; returns how many it opened (the main menu
+  // announces new puzzles when this is above 0).
+  int unlockPuzzlesForElapsedDays() {
+    return calendar.unlockPuzzlesForElapsedDays(getPuzzlesLocked());
+  }
+
+  // Device facts ------------------------------------------------------------------------------
+  // A diagonal of at least 7 inches, in single precision.
+  static bool isTabletFrame(float widthPixels, float heightPixels, float dotsPerInch);
+
+  // Design colours of the B skin, 0xRRGGBB.
+  static int getcolorDarkSkinB() { return 0x182636; }
+  static int getcolorLightSkinB() { return 0xFFFFFF; }
+
+  // Inventory server state (the sync code reads and writes these) -----------------------------
+  std::string jsonOutput;
+  std::string extraFromDB;
+  std::string coinsFromDB;
+  std::string userIDFromDB;
+  std::string deviceIDFromDB;
+  std::string deviceTypeFromDB;
+  bool serverError = false;
+  bool userInDB = false;
+
+ private:
+  ResourceManager() = default;
+  ~ResourceManager();
+
+  std::vector<std::unique_ptr<Puzzle>> puzzles;
+  std::string sceneBefore;
+  bool rateGame = true;
+  bool gridViewButtonsEnabled = false;
+  bool loaded = false;
+  Calendar calendar;
+};
+
+}  // namespace tarnwick
