@@ -32,13 +32,20 @@ void ResourceManager::destroyInstance() {
 ResourceManager::~ResourceManager() = default;
 
 void ResourceManager::loadPuzzles() {
+  std::vector<std::string> entries;
+  for (const char* entry : Puzzle::dayPuzzle) entries.emplace_back(entry ? entry : "");
+  loadPuzzlesFrom(entries);
+}
+
+void ResourceManager::loadPuzzlesFrom(const std::vector<std::string>& entries) {
   if (loaded) return;
   loaded = true;
   puzzles.clear();
   puzzles.reserve(Puzzle::kDays);
   for (int day = 1; day <= Puzzle::kDays; ++day) {
     auto puzzle = std::make_unique<Puzzle>();
-    if (puzzle->initWithDay(day)) {
+    const std::string entry = day <= static_cast<int>(entries.size()) ? entries[day - 1] : "";
+    if (puzzle->initWithEntry(day, entry)) {
       puzzle->loadData();
       puzzles.push_back(std::move(puzzle));
     } else {

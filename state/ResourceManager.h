@@ -37,6 +37,9 @@ class ResourceManager {
   // Builds the records of days 1..200 and loads their stored state. Only the first call does
   // anything: the collection is never refilled or resized.
   void loadPuzzles();
+  // The same from other entries (entry day - 1 for each day; missing or empty ones give null
+  // slots), for tests and tools that need a catalogue of their own.
+  void loadPuzzlesFrom(const std::vector<std::string>& entries);
   int puzzlesCount() const { return static_cast<int>(puzzles.size()); }
   // Null for a day outside 1..200 or a day whose slot is null.
   Puzzle* getPuzzle(int day) const;
