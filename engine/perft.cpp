@@ -1,0 +1,91 @@
+// perft.cpp: perft counting through doMove/undoMove, with and without bulk counting at the leaves.
+#include "engine/perft.h"
+
+#include "engine/movegen.h"
+#include "engine/notation.h"
+
+namespace merlon {
+
+namespace {
+
+template <bool Bulk>
+uint64_t countFrom(Board& b, int depth) {
+  Move moves[MaxMoves];
+  MoveGenerator gen(b);
+  const bool check = b.checkStatus() == InCheck;
+  int n;
+  if (check) {
+    n = gen.generateEvasions(moves);
+    if (Bulk && depth == 1) return uint64_t(n);
+  } else {
+    n = gen.generateCaptures(moves, b.occupiedBy[b.oppositeSide()]);
+    n += gen.generateNonCaptures(moves + n);
+    if (Bulk && depth == 1) {
+      uint64_t legal = 0;
+      for (int i = 0; i < n; ++i) legal += Perft::legalBeforeMove(b, moves[i]);
+      return legal;
+    }
+  }
+  uint64_t nodes = 0;
+  for (int i = 0; i < n; ++i) {
+    const Move m = moves[i];
+    const BoardState saved = b.state;
+    b.doMove(m);
+    if (check || b.wasLegal(m)) {
+      if (depth == 1) {
+        ++nodes;
+      } else {
+        b.checkStatus(m);
+        nodes += countFrom<Bulk>(b, depth - 1);
+      }
+    }
+    b.undoMove(m, saved);
+  }
+  return nodes;
+}
+
+}  // namespace
+
+bool Perft::legalBeforeMove(const Board& b, Move m) {
+  const ColorType side = b.sideToMove, opp = b.oppositeSide();
+  if (IsCastling(m)) return true;
+  const Square from = StartSquare(m), to = DestSquare(m);
+  if (PieceMoved(m) == King) {
+    Bitboard occ = b.occupied;
+    occ.clear(from);
+    if (Attacks::pawn_attacks[to][opp] & b.pawnBits[opp]) return false;
+    if (Attacks::knight_attacks[to] & b.knightBits[opp]) return false;
+    if (b.kingPos[opp] != InvalidSquare && Attacks::king_attacks[to].isSet(b.kingPos[opp])) return false;
+    Bitboard rq = b.rookBits[opp] | b.queenBits[opp], bq = b.bishopBits[opp] | b.queenBits[opp];
+    rq.clear(to);
+    bq.clear(to);
+    return !(Attacks::rookAttacks(to, occ) & rq) && !(Attacks::bishopAttacks(to, occ) & bq);
+  }
+  if (IsEnPassant(m)) {
+    Board copy(b);
+    copy.doMove(m);
+    return copy.wasLegal(m);
+  }
+  return !b.isPinned(side, from, to);
+}
+
+uint64_t Perft::count(Board& board, int depth) { return depth <= 0 ? 1 : countFrom<false>(board, depth); }
+
+uint64_t Perft::countBulk(Board& board, int depth) { return depth <= 0 ? 1 : countFrom<true>(board, depth); }
+
+std::vector<Perft::Division> Perft::divide(Board& board, int depth, bool bulk) {
+  std::vector<Division> result;
+  Move moves[MaxMoves];
+  const int n = GenerateLegalMoves(board, moves);
+  for (int i = 0; i < n; ++i) {
+    const BoardState saved = board.state;
+    board.doMove(moves[i]);
+    board.checkStatus(moves[i]);
+    const uint64_t nodes = depth <= 1 ? 1 : bulk ? countBulk(board, depth - 1) : count(board, depth - 1);
+    board.undoMove(moves[i], saved);
+    result.push_back({Notation::image(board, moves[i], Notation::UCI_OUT), nodes});
+  }
+  return result;
+}
+
+}  // namespace merlon
