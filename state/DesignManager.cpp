@@ -1,0 +1,39 @@
+// DesignManager.cpp: the design table.
+#include "state/DesignManager.h"
+
+#include "platform/DeviceInfo.h"
+#include "state/SettingsKeys.h"
+
+namespace tarnwick {
+
+Design DesignManager::getDesignWithResForOrientation() {
+  platform::FrameSize frame = platform::frameSize();
+  return getDesignForFrame(static_cast<float>(frame.width), static_cast<float>(frame.height));
+}
+
+Design DesignManager::getDesignForFrame(float width, float height) {
+  bool landscape = height > 0.0f && width / height > 1.0f;
+  bool large = landscape ? width > 1600.0f : height > 1600.0f;
+  Design design;
+  design.designSize = landscape ? scene::Size(1024, 768) : scene::Size(768, 1024);
+  if (large) {
+    design.resourceSize = landscape ? scene::Size(2048, 1536) : scene::Size(1536, 2048);
+  } else {
+    design.resourceSize = design.designSize;
+  }
+  // Both orientations share the folders named after the portrait size.
+  const std::string resolution = large ? "1536x2048" : "768x1024";
+  design.folders = setGameResources(resolution + "/wood", resolution + "/othello", resolution,
+                                    keys::OthelloIsEnabled.get());
+  return design;
+}
+
+std::vector<std::string> DesignManager::setGameResources(const std::string& wood,
+                                                         const std::string& othello,
+                                                         const std::string& base,
+                                                         bool othelloFirst) {
+  if (othelloFirst) return {othello, wood, base};
+  return {wood, othello, base};
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,35 @@
+// DesignManager.h: the design size, picture resolution and resource folders for a screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "scene/Geometry.h"
+
+namespace tarnwick {
+
+// A design: the size the screens are laid out in (design points), the size of the picture set
+// drawn for it (pixels) and the resource folders in lookup order.
+struct Design {
+  scene::Size designSize;
+  scene::Size resourceSize;
+  std::vector<std::string> folders;
+};
+
+// Two designs (portrait 768 x 1024, landscape 1024 x 768) in two picture resolutions: the
+// double set when the long side of the frame that matters (width in landscape, height in
+// portrait) is above 1600 pixels. A frame is landscape when width / height > 1, so a square one
+// is portrait. Static members only; any thread (reads the "othelloIsEnabled" setting).
+class DesignManager {
+ public:
+  // The design for the current frame size of the drawing surface.
+  static Design getDesignWithResForOrientation();
+  // The design for a frame of `width` x `height` pixels.
+  static Design getDesignForFrame(float width, float height);
+  // `othello`, `wood`, `base` when othelloFirst, else `wood`, `othello`, `base`.
+  static std::vector<std::string> setGameResources(const std::string& wood,
+                                                   const std::string& othello,
+                                                   const std::string& base, bool othelloFirst);
+};
+
+}  // namespace tarnwick
