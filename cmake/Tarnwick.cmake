@@ -32,9 +32,17 @@ function(tarnwick_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  # Property values pass through a list, so none may hold a ';' (each variable gets its own
+  # property), and an empty LABELS value would swallow the next property name.
+  set(props TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "TARNWICK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    ENVIRONMENT_MODIFICATION "TARNWICK_BUILD_DIR=set:${CMAKE_BINARY_DIR}")
+  if(ARG_LABELS)
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES NO_PRETTY_TYPES
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
-    ENVIRONMENT "TARNWICK_SOURCE_DIR=${PROJECT_SOURCE_DIR};TARNWICK_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES ${props})
 endfunction()
