@@ -37,14 +37,14 @@ size_t receive(char* data, size_t size, size_t count, void* user) {
 }
 
 // Fills in the easy handle; false when libcurl refuses an option (then the transfer fails).
-bool configure(Transfer& t, const HttpRequest& request, const HttpClient::Limits& limits) {
+bool configure(Transfer& t, const HttpRequest& request, const HttpClient::Options& options) {
   CURL* e = t.easy;
   for (const std::string& h : request.headers) t.headers = curl_slist_append(t.headers, h.c_str());
   // Without this libcurl holds larger bodies back for a second waiting for "100 Continue".
   t.headers = curl_slist_append(t.headers, "Expect:");
   t.requestBody = request.body;
-  t.maxBodyBytes = limits.maxBodyBytes;
-  const curl_off_t maxBody = static_cast<curl_off_t>(limits.maxBodyBytes);
+  t.maxBodyBytes = options.maxBodyBytes;
+  const curl_off_t maxBody = static_cast<curl_off_t>(options.maxBodyBytes);
   bool ok = curl_easy_setopt(e, CURLOPT_URL, request.url.c_str()) == CURLE_OK &&
             curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
   curl_easy_setopt(e, CURLOPT_POST, 1L);
@@ -55,12 +55,17 @@ bool configure(Transfer& t, const HttpRequest& request, const HttpClient::Limits
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, maxBody);
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options.trustedCertificates.empty()) {
+    ok = ok &&
+         curl_easy_setopt(e, CURLOPT_CAINFO, options.trustedCertificates.c_str()) == CURLE_OK &&
+         curl_easy_setopt(e, CURLOPT_CAPATH, nullptr) == CURLE_OK;
+  }
   curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
   return ok;
 }
@@ -81,9 +86,10 @@ void finish(Transfer& t, CURLcode result) {
 
 }  // namespace
 
-HttpClient::HttpClient(Poster poster) : HttpClient(std::move(poster), Limits{}) {}
+HttpClient::HttpClient(Poster poster) : HttpClient(std::move(poster), Options{}) {}
 
-HttpClient::HttpClient(Poster poster, Limits limits) : poster_(std::move(poster)), limits_(limits) {
+HttpClient::HttpClient(Poster poster, Options options)
+    : poster_(std::move(poster)), options_(std::move(options)) {
   static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   if (initialised) multi_ = curl_multi_init();
   if (!multi_) {
@@ -95,7 +101,6 @@ HttpClient::HttpClient(Poster poster, Limits limits) : poster_(std::move(poster)
 
 HttpClient::~HttpClient() {
   shutdown();
-  curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 void HttpClient::post(HttpRequest request, Callback done) {
@@ -121,6 +126,9 @@ void HttpClient::shutdown() {
     if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
   }
   if (worker_.joinable()) worker_.join();
+  // Closes the cached connections too, so no server waits on an idle keep-alive from us.
+  curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  multi_ = nullptr;
 }
 
 void HttpClient::run() {
@@ -137,7 +145,7 @@ void HttpClient::run() {
       Transfer& t = active.emplace_back();
       t.done = std::move(p.done);
       t.easy = curl_easy_init();
-      if (t.easy && configure(t, p.request, limits_) &&
+      if (t.easy && configure(t, p.request, options_) &&
           curl_multi_add_handle(multi, t.easy) == CURLM_OK) {
         continue;
       }

@@ -41,15 +41,18 @@ class HttpClient {
   using Poster = std::function<void(std::function<void()>)>;
   using Callback = std::function<void(const HttpResponse&)>;
 
-  struct Limits {
+  struct Options {
     std::chrono::milliseconds connectTimeout{10'000};
     std::chrono::milliseconds totalTimeout{30'000};  // from the start to the last body byte
     size_t maxBodyBytes = 1 << 20;                   // a longer answer fails the transfer
+    // A PEM file of certificates to trust instead of the system's, for a server with a private
+    // certificate authority; empty means the system's. Verification itself is never off.
+    std::string trustedCertificates;
   };
 
   // `poster` is called from the worker thread and must stay callable until shutdown returns.
   explicit HttpClient(Poster poster);
-  HttpClient(Poster poster, Limits limits);
+  HttpClient(Poster poster, Options options);
   ~HttpClient();  // shutdown()
 
   HttpClient(const HttpClient&) = delete;
@@ -59,7 +62,8 @@ class HttpClient {
   // still posted, with a failed answer.
   void post(HttpRequest request, Callback done);
 
-  // Aborts the transfers in flight, drops their callbacks and joins the worker. Idempotent; call
+  // Aborts the transfers in flight, drops their callbacks, joins the worker and closes the
+  // connections it kept open. Idempotent; call
   // it from the thread that owns the client, not from a callback.
   void shutdown();
 
@@ -72,7 +76,7 @@ class HttpClient {
   void run();
 
   Poster poster_;
-  Limits limits_;
+  Options options_;
   void* multi_ = nullptr;  // CURLM*, kept opaque so that libcurl stays out of this header
   std::mutex mutex_;
   std::deque<Pending> pending_;

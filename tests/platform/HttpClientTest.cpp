@@ -133,8 +133,8 @@ class HttpClientTest : public ::testing::Test {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
 
-  HttpClient::Limits limits() const {
-    HttpClient::Limits l;
+  HttpClient::Options options() const {
+    HttpClient::Options l;
     l.connectTimeout = 2s;
     l.totalTimeout = 5s;
     l.maxBodyBytes = kBodyBound;
@@ -166,7 +166,7 @@ class HttpClientTest : public ::testing::Test {
 };
 
 TEST_F(HttpClientTest, OkAnswerArrivesOnTheGameThread) {
-  HttpClient client(queue_.poster(), limits());
+  HttpClient client(queue_.poster(), options());
   std::optional<HttpResponse> answer;
   std::thread::id ranOn;
   client.post({url("/echo"),
@@ -185,7 +185,7 @@ TEST_F(HttpClientTest, OkAnswerArrivesOnTheGameThread) {
 }
 
 TEST_F(HttpClientTest, BodyWithAnyBytesIsSentAsIs) {
-  HttpClient client(queue_.poster(), limits());
+  HttpClient client(queue_.poster(), options());
   std::string body("\0\x01{}\xff", 5);
   body += std::string(3000, 'x');  // large enough that libcurl would otherwise wait for 100
   HttpResponse r = roundTrip(client, {url("/echo"), body, {}});
@@ -194,7 +194,7 @@ TEST_F(HttpClientTest, BodyWithAnyBytesIsSentAsIs) {
 }
 
 TEST_F(HttpClientTest, ServerErrorIsAFailureThatKeepsTheBody) {
-  HttpClient client(queue_.poster(), limits());
+  HttpClient client(queue_.poster(), options());
   HttpResponse r = roundTrip(client, {url("/fail"), "{}", {}});
   EXPECT_FALSE(r.succeeded);
   EXPECT_EQ(r.status, 500);
@@ -205,7 +205,7 @@ TEST_F(HttpClientTest, ServerErrorIsAFailureThatKeepsTheBody) {
 TEST_F(HttpClientTest, BrokenTransfersFail) {
   ClosingServer closing;
   const int refused = refusedPort();
-  HttpClient::Limits l = limits();
+  HttpClient::Options l = options();
   l.totalTimeout = 300ms;
   HttpClient client(queue_.poster(), l);
 
@@ -236,7 +236,7 @@ TEST_F(HttpClientTest, BrokenTransfersFail) {
 }
 
 TEST_F(HttpClientTest, TwoRequestsInFlightAnswerOneAtATime) {
-  HttpClient client(queue_.poster(), limits());
+  HttpClient client(queue_.poster(), options());
   std::vector<std::string> answers;
   bool inCallback = false;
   auto handle = [&](const HttpResponse& r) {
@@ -256,7 +256,7 @@ TEST_F(HttpClientTest, TwoRequestsInFlightAnswerOneAtATime) {
 }
 
 TEST_F(HttpClientTest, ShutdownDropsTransfersInFlightAndLaterPostsFail) {
-  HttpClient client(queue_.poster(), limits());
+  HttpClient client(queue_.poster(), options());
   int slowAnswers = 0;
   client.post({url("/slow"), "{}", {}}, [&](const HttpResponse&) { ++slowAnswers; });
   {
@@ -278,7 +278,7 @@ TEST_F(HttpClientTest, ShutdownDropsTransfersInFlightAndLaterPostsFail) {
 
 TEST_F(HttpClientTest, ProcessWideClientIsInstalledAndShutDown) {
   EXPECT_EQ(httpClient(), nullptr);
-  installHttpClient(std::make_unique<HttpClient>(queue_.poster(), limits()));
+  installHttpClient(std::make_unique<HttpClient>(queue_.poster(), options()));
   ASSERT_NE(httpClient(), nullptr);
   HttpResponse r = roundTrip(*httpClient(), {url("/echo"), "hi", {}});
   EXPECT_TRUE(r.succeeded) << r.error;
