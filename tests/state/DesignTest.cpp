@@ -1,11 +1,13 @@
 // DesignTest.cpp: the design table, the folder order and the line reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "scene/FileUtils.h"
 #include "state/DesignManager.h"
 #include "state/FileReader.h"
+#include "state/PictureNames.h"
 #include "state/SettingsKeys.h"
 #include "tests/puzzle/FreshStore.h"
 
@@ -70,6 +72,29 @@ TEST_F(Designs, FileReaderKeepsLines) {
   EXPECT_FALSE(reader.FileRead("missing.txt"));
   EXPECT_EQ(reader.linesCount(), 0);
   files->setSearchResolutionsOrder({});
+}
+
+TEST(PictureNames, SkinGroups) {
+  std::vector<std::string> a = pictures::skin("A");
+  std::vector<std::string> b = pictures::skin("B");
+  auto has = [](const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  // Board, 24 pieces, 17 single elements, 19 wheel pairs, 25 two-state buttons.
+  EXPECT_EQ(a.size(), 1u + 24u + 17u + 38u + 50u);
+  // Overlay, board, 12 pieces, the elements without number_tile and piece_shadow.
+  EXPECT_EQ(b.size(), 2u + 12u + 15u + 38u + 50u);
+  EXPECT_TRUE(has(a, "3D_black_knight.png"));
+  EXPECT_TRUE(has(a, "A_wheel_20_2.png"));
+  EXPECT_TRUE(has(a, "A_btriple_right_1.png"));
+  EXPECT_TRUE(has(a, "A_piece_shadow.png"));
+  EXPECT_FALSE(has(b, "B_piece_shadow.png"));
+  EXPECT_TRUE(has(b, "B_white_king.png"));
+  EXPECT_EQ(pictures::skin("x"), b) << "any letter but A is the B set";
+  EXPECT_EQ(pictures::background(false), "bg.png");
+  EXPECT_EQ(pictures::background(true), "bg_android.jpg");
+  EXPECT_EQ(pictures::badges().size(), 11u);
+  EXPECT_TRUE(has(pictures::common(), "c_window2_3.png"));
 }
 
 }  // namespace
