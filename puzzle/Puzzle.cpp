@@ -139,12 +139,15 @@ std::vector<MovePair*> Puzzle::getMovesHistory() const {
 
 void Puzzle::loadData() {
   platform::SettingsStore& s = store();
-  switch (s.getInt(storedKey(kState), kStateLocked)) {
-    case kStateLocked: setLocked(); break;
-    case kStateSolved: setSolved(); break;
-    case kStateOpened: setOpened(); break;
-    default: break;
-  }
+  // Loading rewrites nothing that is already stored as it is: a launch would otherwise pay one
+  // durable write per field and record. A fresh installation still stores every state key.
+  const std::string stateKey = storedKey(kState);
+  const bool stateStored = s.contains(stateKey);
+  const int state = s.getInt(stateKey, kStateLocked);
+  locked = state == kStateLocked;
+  opened = state == kStateOpened;
+  solved = state == kStateSolved;
+  if (!stateStored && (locked || opened || solved)) storeState(state);
   whiteCount = s.getInt(storedKey(kWhiteCount), 0);
   boardWhiteCount = s.getInt(storedKey(kBoardWhiteCount), 0);
   totalCount = s.getInt(storedKey(kTotalCount), 0);
@@ -154,6 +157,7 @@ void Puzzle::loadData() {
   arcade = s.getBool(storedKey(kMode), false);
   inProgress = s.getBool(storedKey(kInProgress), false);
   wasSolved = s.getBool(storedKey(kWasSolved), false);
+  if (solved && !wasSolved) setWasSolved(true);  // a solved record was always solved once
   wasFullySolved = s.getBool(storedKey(kWasFullySolved), false);
   firstStar = s.getBool(storedKey(kFirstStar), false);
   firstHintUsed = s.getBool(storedKey(kFirstHintUsed), false);
@@ -164,8 +168,8 @@ void Puzzle::loadData() {
   int start = s.getInt(storedKey(kStartSquare), kNoSquare);
   int end = s.getInt(storedKey(kEndSquare), kNoSquare);
   int type = s.getInt(storedKey(kPawnTypeSquare), 0);
-  if (type < 0 || type > 6) type = 0;
-  setFirstMove(makeMoveWord(start, end, type));
+  firstMove = makeMoveWord(start, end, type);
+  if (type < 0 || type > 6) setFirstMove(makeMoveWord(start, end, 0));
 
   std::string started = s.getString(getDayStr(), "");
   if (started.empty()) {

@@ -44,7 +44,7 @@ TEST_F(PuzzleRecord, FreshLoadStoresLockedAndFirstOpeningStartsTheClock) {
   EXPECT_FALSE(puzzle.isOpened());
   EXPECT_FALSE(puzzle.isSolved());
   EXPECT_EQ(storedInt("StateOfPuzzleNr7"), 1);
-  EXPECT_EQ(storedInt("StartSquareOfPuzzleNr7"), 127);
+  EXPECT_FALSE(store().contains("StartSquareOfPuzzleNr7")) << "defaults are not written back";
   EXPECT_EQ(puzzle.getFirstMove(), kNullMove);
   EXPECT_EQ(puzzle.getScore(), 1800);
   EXPECT_EQ(store().getString("7", "x"), "x") << "loading alone records no start time";
@@ -190,6 +190,21 @@ TEST_F(PuzzleRecord, LoadReadsBackEveryStoredField) {
   EXPECT_TRUE(puzzle.getMovesHistory()[1]->isSolved());
 }
 
+TEST_F(PuzzleRecord, LoadingStoresOnlyWhatIsMissing) {
+  Puzzle fresh;
+  load(fresh, 9);
+  EXPECT_EQ(storedInt("StateOfPuzzleNr9"), 1) << "a fresh install stores the locked state";
+  EXPECT_TRUE(fresh.isLocked());
+
+  store().setInt("StateOfPuzzleNr9", 2);
+  store().setBool("WasSolvedOfPuzzleNr9", false);
+  Puzzle solved;
+  load(solved, 9);
+  EXPECT_TRUE(solved.isSolved());
+  EXPECT_TRUE(solved.isWasSolved());
+  EXPECT_TRUE(store().getBool("WasSolvedOfPuzzleNr9", false));
+}
+
 TEST_F(PuzzleRecord, UnknownStoredValuesAreTolerated) {
   store().setInt("StateOfPuzzleNr8", 7);
   store().setInt("PawnTypeSquareOfPuzzleNr8", 9);
@@ -197,6 +212,8 @@ TEST_F(PuzzleRecord, UnknownStoredValuesAreTolerated) {
   load(puzzle, 8);
   EXPECT_FALSE(puzzle.isLocked() || puzzle.isOpened() || puzzle.isSolved());
   EXPECT_EQ(movePieceType(puzzle.getFirstMove()), 0) << "a type outside 0..6 counts as 0";
+  EXPECT_EQ(storedInt("PawnTypeSquareOfPuzzleNr8"), 0);
+  EXPECT_EQ(storedInt("StateOfPuzzleNr8"), 7) << "an unknown state is left as it is";
 }
 
 TEST_F(PuzzleRecord, ResetLocksOnlyDaysAboveFive) {
