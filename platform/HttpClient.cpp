@@ -127,6 +127,7 @@ void HttpClient::shutdown() {
   }
   if (worker_.joinable()) worker_.join();
   // Closes the cached connections too, so no server waits on an idle keep-alive from us.
+  std::lock_guard lock(mutex_);
   curl_multi_cleanup(static_cast<CURLM*>(multi_));
   multi_ = nullptr;
 }
