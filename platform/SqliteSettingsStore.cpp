@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <cmath>
 #include <ctime>
 #include <limits>
 #include <mutex>
