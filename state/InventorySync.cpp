@@ -80,6 +80,10 @@ void InventorySync::updateStateOnServer() {
   sendPost();
 }
 
+void InventorySync::updateStateOnServerIfConnected() {
+  if (keys::IsIDsSetted.get() && !keys::FirstConnectionToServer.get()) updateStateOnServer();
+}
+
 void InventorySync::onSendPostCompleted(const platform::HttpResponse* response) {
   // Step 1: no answer, or a failed transfer (a non-2xx status or an over-long body included).
   if (response == nullptr || !response->succeeded || response->body.size() > kMaxAnswerBytes) {

@@ -46,6 +46,9 @@ class InventorySync {
   // Uploads the stored identity's state. Callers do this only when "isIDsSetted" is true and
   // "FirstConnectionToServer" is false.
   void updateStateOnServer();
+  // updateStateOnServer() when that precondition holds, else nothing: what the game calls after
+  // every change that matters (an early unlock, a reset, a first star, a solved puzzle).
+  void updateStateOnServerIfConnected();
   // The answer handler; null stands for no answer at all.
   void onSendPostCompleted(const platform::HttpResponse* response);
 

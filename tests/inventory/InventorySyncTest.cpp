@@ -459,12 +459,18 @@ TEST_F(ServerSync, EmptyExtraUploadsTheLocalState) {
 }
 
 TEST_F(ServerSync, LaterChangesAreUploaded) {
+  // Without an identity, or before the first exchange, a change uploads nothing.
+  sync().updateStateOnServerIfConnected();
   storeIdentity();
+  sync().updateStateOnServerIfConnected();
+  EXPECT_EQ(manager->jsonOutput, "");
+
   keys::FirstConnectionToServer.set(false);
   manager->getPuzzle(9)->setOpened();
   keys::CoinsAtStart.set(90);
-  sync().updateStateOnServer();
+  sync().updateStateOnServerIfConnected();
   ASSERT_TRUE(runUntilHandled(1));
+  EXPECT_EQ(server.server().requestCount(), 1);
   auto held = server.store().find(kAnn);
   ASSERT_TRUE(held);
   EXPECT_EQ(held->extra, "1,2,3,4,5,9,");
