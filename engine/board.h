@@ -120,7 +120,8 @@ class Board {
   bool pinOnRankOrFile(Square sq, Square target, ColorType c) const;
 
   // --- draws
-  int repCount(int n = 1) const;
+  // Stops counting once n is reached; the default counts every occurrence.
+  int repCount(int n = RepHistorySize) const;
   bool materialDraw() const;
 
  private:
