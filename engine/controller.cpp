@@ -1,0 +1,145 @@
+// controller.cpp: findBestMove, the search limits, contempt and the game-clock time formula.
+#include "engine/controller.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "engine/search.h"
+
+namespace merlon {
+
+uint64_t getCurrentTime() {
+  timespec ts{};
+  if (clock_gettime(CLOCK_REALTIME, &ts) != 0) {
+    std::cerr << "clock_gettime" << std::endl;
+    return 0;
+  }
+  return uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1000000;
+}
+
+int calcTimeLimit(int movesToGo, int increment, int timeLeft, int, bool ponder, bool trace, std::ostream& out) {
+  if (trace) out << "# movestogo=" << movesToGo << " time_left=" << timeLeft << std::endl;
+  const int moves = movesToGo > 0 ? movesToGo : 35;
+  const int t = std::max(0, timeLeft - 75);
+  int target = t / moves + increment * 9 / 10;
+  if (ponder && moves > 4) target = target * 13 / 10;
+  if (target >= increment + t) {
+    if (trace) out << "# warning : time_target >= time_left" << std::endl;
+    target = (increment + t) * 8 / 10;
+  }
+  return std::max(target, 10);
+}
+
+SearchController::SearchController() : out_(&std::cout) {
+  Scoring::init();
+  Search::initTables();
+  hash_.initHash(options.search.hash_table_size);
+  root_ = std::make_unique<RootSearch>(*this, hash_);
+  threads_ = std::max(1, options.search.ncpus);
+  stats_ = &defaultStats_;
+}
+
+SearchController::~SearchController() = default;
+
+Move SearchController::findBestMove(const Board& board, int type, int timeLimit, int extraTime, int plyLimit,
+                                    int background, int uci, Statistics& statistics, int talkLevel) {
+  return findBestMove(board, type, timeLimit, extraTime, plyLimit, background, uci, statistics, talkLevel, nullptr, 0);
+}
+
+Move SearchController::findBestMove(const Board& board, int type, int timeLimit, int extraTime, int plyLimit,
+                                    int background, int uci, Statistics& statistics, int talkLevel,
+                                    const Move* excludes, int numExcludes) {
+  // Step 1. Limits and outputs.
+  type_ = type;
+  timeLimit_ = type == FixedDepth ? INFINITE_TIME : timeLimit;
+  extraTime_ = extraTime;
+  timeAdded_ = false;
+  timeCut_ = false;
+  background_ = background != 0;
+  uci_ = uci != 0;
+  talkLevel_ = talkLevel;
+  stats_ = &statistics;
+  // Step 2. Ply limit.
+  plyLimit_ = type == FixedDepth ? std::clamp(plyLimit, 1, 61) : 61;
+  // Step 3. Split depth (kept for the helper threads).
+  const int level = board.material[board.sideToMove].level;
+  splitDepth_ = (threads_ / 8 + 12) * 2;
+  if (level <= 11) splitDepth_ += 6;
+  else if (level <= 15) splitDepth_ += 2;
+  // Step 4. Time-check interval.
+  int interval = 256;
+  if (type == TimeLimit) interval = timeLimit <= 99 ? 64 : timeLimit <= 999 ? 128 : 256;
+  // Step 5. Settings into the search.
+  computerSide_ = board.sideToMove;
+  root_->setComputerSide(computerSide_);
+  root_->setTalkLevel(talkLevel_);
+  root_->setContempt(contempt_);
+  root_->setTimeCheckInterval(interval);
+  statistics.clear();
+  numExcludes = std::clamp(numExcludes, 0, 10);
+  // Step 6. Age, stop flags, start.
+  age_ = (age_ + 1) % 256;
+  stopRequested_.store(false);
+  root_->clearStopFlag();
+  root_->init(board);
+  active_.store(true);
+  startTime_ = getCurrentTime();
+  const Move best = root_->ply0_search(excludes, numExcludes);
+  active_.store(false);
+  statistics.elapsed_time = getCurrentTime() - startTime_;
+  if (talkLevel_ == 1 && !uci_) {
+    out() << "nodes per second: ";
+    statistics.printNPS(out());
+    out() << " tablebase probes: " << statistics.tb_probes << " hits: " << statistics.tb_hits << std::endl;
+  }
+  return ClearPhaseAndFlags(best);
+}
+
+void SearchController::terminateNow() {
+  if (talkLevel_ == 3) out() << "# terminating search (controller)" << std::endl;
+  stopAllThreads();
+}
+
+void SearchController::stopAllThreads() {
+  stopRequested_.store(true);
+  root_->stop();
+}
+
+void SearchController::clearStopFlags() {
+  stopRequested_.store(false);
+  root_->clearStopFlag();
+}
+
+bool SearchController::wasTerminated() const { return root_->wasStopped(); }
+
+int SearchController::getIterationDepth() const { return root_->getIterationDepth(); }
+
+void SearchController::clearHashTables() {
+  age_ = 0;
+  root_->clearHashTables();
+  hash_.clearHash();
+}
+
+void SearchController::resizeHash(size_t bytes) { hash_.resizeHash(bytes); }
+
+void SearchController::setThreadCount(int n) { threads_ = std::clamp(n, 1, 64); }
+
+void SearchController::updateSearchOptions() {
+  root_->setSearchOptions();
+  setThreadCount(options.search.ncpus);
+}
+
+void SearchController::setRatingDiff(int d) {
+  ratingDiff_ = d;
+  int c = 0;
+  if (d > 100) {
+    c = std::min(100, (d - 100) * 100 / 300);
+    if (d > 400) c += (d - 400) * 100 / 1000;
+  } else if (d < -100) {
+    c = std::max(-100, (d + 100) * 100 / 300);
+    if (d < -400) c += (d + 400) * 100 / 1000;
+  }
+  contempt_ = c;
+}
+
+}  // namespace merlon

@@ -1,0 +1,230 @@
+// hash.cpp: transposition table storage, replacement, probing and the learning-file loader.
+#include "engine/hash.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <new>
+#include <sstream>
+
+#include "engine/board.h"
+#include "engine/notation.h"
+#include "engine/options.h"
+
+namespace merlon {
+
+namespace {
+
+uint32_t word(const uint8_t* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24; }
+
+void putWord(uint8_t* b, uint32_t w) {
+  b[0] = uint8_t(w);
+  b[1] = uint8_t(w >> 8);
+  b[2] = uint8_t(w >> 16);
+  b[3] = uint8_t(w >> 24);
+}
+
+// Writes bytes 2-7 from the key and the already written bytes 8-15.
+void foldKey(HashEntry& e, uint64_t key) {
+  const uint32_t w2 = word(e.bytes + 8);
+  const uint32_t w3 = word(e.bytes + 12);
+  const uint16_t hi = uint16_t(((key >> 16) & 0xFFFF) ^ (w2 >> 16));
+  e.bytes[2] = uint8_t(hi);
+  e.bytes[3] = uint8_t(hi >> 8);
+  putWord(e.bytes + 4, uint32_t(key >> 32) ^ w3);
+}
+
+}  // namespace
+
+int HashEntry::staticValue() const {
+  const int v = int(bytes[0] | bytes[1] << 8);
+  return v == 0 ? -10001 : v - 10001;
+}
+
+bool HashEntry::empty() const { return word(bytes) == 0 && word(bytes + 4) == 0; }
+
+bool HashEntry::matches(uint64_t key) const {
+  return ((word(bytes) ^ word(bytes + 8)) >> 16) == ((key >> 16) & 0xFFFF) &&
+         (word(bytes + 4) ^ word(bytes + 12)) == uint32_t(key >> 32);
+}
+
+Move HashEntry::bestMove(const Board& board) const {
+  if (bytes[13] == InvalidSquare || bytes[13] > 63 || bytes[14] > 63) return NullMove;
+  Move m = CreateMove(board, Square(bytes[13]), Square(bytes[14]), PieceType(bytes[15] & 7));
+  if (bytes[12] & SingularReply) SetFlags(m, SingleReplyFlag);
+  if (bytes[12] & TwoReplies) SetFlags(m, TwoRepliesFlag);
+  return m;
+}
+
+HashEntry HashEntry::make(uint64_t key, int depth, int age, ValueType type, int score, int staticEval, int flags,
+                          Move best) {
+  HashEntry e;
+  const int ev = staticEval == -10001 ? 0 : staticEval + 10001;
+  e.bytes[0] = uint8_t(ev);
+  e.bytes[1] = uint8_t(ev >> 8);
+  const uint16_t s = uint16_t(int16_t(score));
+  e.bytes[8] = uint8_t(s);
+  e.bytes[9] = uint8_t(s >> 8);
+  e.bytes[10] = uint8_t(depth + 2);
+  e.bytes[11] = uint8_t(age);
+  e.bytes[12] = uint8_t((int(type) & 7) | (flags & 0xF8));
+  if (IsNull(best)) {
+    e.bytes[13] = InvalidSquare;
+    e.bytes[14] = InvalidSquare;
+    e.bytes[15] = 0;
+  } else {
+    e.bytes[13] = uint8_t(StartSquare(best));
+    e.bytes[14] = uint8_t(DestSquare(best));
+    e.bytes[15] = uint8_t(PromoteTo(best));
+  }
+  foldKey(e, key);
+  // A stored zero eval with a zero folded key would read as empty; key bit 16 or above is
+  // practically never all zero together with it, and such an entry is only lost, never wrong.
+  return e;
+}
+
+void HashEntry::setAge(uint64_t key, int newAge) {
+  bytes[11] = uint8_t(newAge);
+  foldKey(*this, key);
+}
+
+void Hash::initHash(size_t bytes) {
+  if (initDone_) return;
+  initDone_ = true;
+  size_t n = 1;
+  while (n * 2 * sizeof(HashEntry) <= bytes) n *= 2;
+  if (n * sizeof(HashEntry) > bytes) n = 0;
+  entries_ = n;
+  if (n == 0) return;
+  void* p = std::aligned_alloc(128, ((n + 4) * sizeof(HashEntry) + 127) / 128 * 128);
+  if (!p) {
+    std::cerr << "hash table allocation failed!" << std::endl;
+    entries_ = 0;
+    return;
+  }
+  table_ = static_cast<HashEntry*>(p);
+  mask_ = n - 1;
+  std::memset(static_cast<void*>(table_), 0, (n + 4) * sizeof(HashEntry));
+  emptyCount_ = n;
+}
+
+void Hash::resizeHash(size_t bytes) {
+  freeHash();
+  initHash(bytes);
+}
+
+void Hash::freeHash() {
+  std::free(table_);
+  table_ = nullptr;
+  entries_ = 0;
+  mask_ = 0;
+  emptyCount_ = 0;
+  initDone_ = false;
+}
+
+void Hash::clearHash() {
+  if (!table_) return;
+  std::memset(static_cast<void*>(table_), 0, (entries_ + 4) * sizeof(HashEntry));
+  emptyCount_ = entries_;
+  loadLearnInfo();
+}
+
+int Hash::pctFull() const {
+  if (entries_ == 0) return 0;
+  return int((entries_ - emptyCount_) * 1000 / entries_);
+}
+
+void Hash::storeHash(uint64_t key, int depth, int age, HashEntry::ValueType type, int score, int staticEval,
+                     int flags, Move bestMove) {
+  if (!table_) return;
+  HashEntry* bucket = table_ + (uint32_t(key) & mask_);
+  HashEntry* target = nullptr;
+  bool wasEmpty = false;
+  int bestPriority = -248;
+  for (int i = 0; i < 4; ++i) {
+    HashEntry copy;
+    std::memcpy(&copy, bucket + i, sizeof copy);
+    if (copy.empty()) {
+      target = bucket + i;
+      wasEmpty = true;
+      break;
+    }
+    if (copy.matches(key)) {
+      if (copy.flags() & (HashEntry::TbEntry | HashEntry::LearnedEntry)) return;
+      target = bucket + i;
+      break;
+    }
+    if (copy.flags() & (HashEntry::TbEntry | HashEntry::LearnedEntry)) continue;
+    if (copy.depth() <= depth || copy.age() != age) {
+      const int priority = std::abs(copy.age() - age) * 4096 - copy.depth();
+      if (priority > bestPriority) {
+        bestPriority = priority;
+        target = bucket + i;
+      }
+    }
+  }
+  if (!target) return;
+  if (wasEmpty) --emptyCount_;
+  const HashEntry e = HashEntry::make(key, depth, age, type, score, staticEval, flags, bestMove);
+  std::memcpy(static_cast<void*>(target), &e, sizeof e);
+}
+
+Hash::ProbeResult Hash::searchHash(uint64_t key, int depth, int age, HashEntry& out) {
+  if (!table_) return NotFound;
+  HashEntry* bucket = table_ + (uint32_t(key) & mask_);
+  for (int i = 0; i < 4; ++i) {
+    HashEntry copy;
+    std::memcpy(&copy, bucket + i, sizeof copy);
+    if (copy.empty() || !copy.matches(key)) continue;
+    if (copy.age() != 0 && copy.age() != age) {
+      copy.setAge(key, age);
+      std::memcpy(static_cast<void*>(bucket + i), &copy, sizeof copy);
+    }
+    out = copy;
+    if (copy.depth() < depth) return NoHit;
+    return ProbeResult(copy.type());
+  }
+  return NotFound;
+}
+
+int Hash::loadLearnInfo() {
+  if (!table_ || !options.learning.position_learning || learnFileName.empty()) return 0;
+  return loadLearnInfo(learnFileName);
+}
+
+int Hash::loadLearnInfo(const std::string& fileName) {
+  if (!table_) return 0;
+  std::ifstream in(fileName);
+  if (!in) return 0;
+  std::string line;
+  int stored = 0;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string keyText, moveText;
+    int check = 0, score = 0, depth = 0;
+    if (!(fields >> keyText >> check >> score >> depth >> moveText)) continue;
+    char* end = nullptr;
+    const uint64_t key = std::strtoull(keyText.c_str(), &end, 16);
+    if (end == keyText.c_str() || *end != '\0') continue;
+    if (score < -10000 || score > 10000 || depth < 0 || depth > 63) continue;
+    // Move image: origin, '-' or 'x', destination, optional '=' and a promotion letter.
+    if (moveText.size() != 5 && moveText.size() != 7) continue;
+    const Square from = SquareValue(std::string_view(moveText).substr(0, 2));
+    const Square to = SquareValue(std::string_view(moveText).substr(3, 2));
+    if (from == InvalidSquare || to == InvalidSquare || (moveText[2] != '-' && moveText[2] != 'x')) continue;
+    PieceType promotion = Empty;
+    if (moveText.size() == 7) {
+      if (moveText[5] != '=') continue;
+      promotion = PieceCharValue(moveText[6]);
+      if (promotion != Knight && promotion != Bishop && promotion != Rook && promotion != Queen) continue;
+    }
+    const Move m = CreateMove(from, to, Empty, Empty, promotion);
+    storeHash(key, depth * 4, 0, HashEntry::Valid, score, -10001, HashEntry::LearnedEntry, m);
+    ++stored;
+    (void)check;
+  }
+  return stored;
+}
+
+}  // namespace merlon

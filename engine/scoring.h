@@ -1,0 +1,93 @@
+// scoring.h: the static evaluation: material, positional terms, pawn structure, endgames, draws.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+
+#include "engine/bitboard.h"
+#include "engine/board.h"
+
+namespace merlon {
+
+class Hash;
+
+// One object per search thread, holding that thread's caches; nothing is shared except the
+// static tables that init() builds. Scores are centipawns from the side to move's view; mate
+// at distance ply scores 10000 - ply, |score| >= 9744 is a mate score, -10001 means "no value".
+class Scoring {
+ public:
+  struct Scores {
+    int mid = 0, end = 0, any = 0;
+    static const int MATERIAL_SCALE[32];
+  };
+
+  struct PawnData {
+    Bitboard passers;
+    Bitboard opponentPawnAttacks;
+    Bitboard weakPawns;
+    uint8_t weakopen = 0;
+    uint8_t pawnFileMask = 0;
+    uint8_t passedFileMask = 0;
+    int endgameScore = 0, midgameScore = 0;
+    int lightSquarePawns = 0, darkSquarePawns = 0;
+    int outsidePasser = 0;
+  };
+  struct PawnHashEntry {
+    uint64_t key = ~0ULL;
+    PawnData wPawnData, bPawnData;
+    const PawnData& data(ColorType c) const { return c == White ? wPawnData : bPawnData; }
+  };
+  struct KingCoverHashEntry {
+    uint32_t hc = 0;
+    int cover = 0;
+  };
+
+  explicit Scoring(Hash* hash = nullptr);
+  ~Scoring();
+  Scoring(const Scoring&) = delete;
+  Scoring& operator=(const Scoring&) = delete;
+
+  // Builds the static tables; calling it again rebuilds the same contents. Thread-safe.
+  static void init();
+  void clearHashTables();
+
+  int evalu8(const Board& board);
+  // The strength used by evalu8 (0..100); the search sets it from its options.
+  void setStrength(int s) { strength_ = s; }
+
+  const PawnHashEntry& pawnEntry(const Board& board);
+  int adjustMaterialScore(const Board& board, ColorType side) const;
+  int adjustMaterialScoreNoPawns(const Board& board, ColorType side) const;
+
+  static bool isDraw(const Board& board);
+  // At a search node: repCount gets the earlier occurrences; see the draw rules in scoring.cpp.
+  static bool isDraw(const Board& board, int& repCount, int ply);
+  static bool isLegalDraw(const Board& board);
+  static bool repetitionDraw(const Board& board);
+  static bool theoreticalDraw(const Board& board);
+  // 0 for a drawn king and pawn against king, -10001 for anything else.
+  static int tryBitbase(const Board& board);
+
+  static void printScore(int score, std::ostream& out);
+  static void printScoreUCI(int score, std::ostream& out);
+
+ private:
+  void positionalScore(const Board& board, const PawnHashEntry& pawns, ColorType side, Scores& scores,
+                       Scores& otherScores);
+  void pieceScore(const Board& board, const PawnHashEntry& pawns, ColorType side, Scores& scores,
+                  Scores& otherScores);
+  void pawnScore(const Board& board, ColorType side, const PawnData& data, Scores& scores) const;
+  void scoreEndgame(const Board& board, const PawnData& data, ColorType side, Scores& scores) const;
+  int calcCover(const Board& board, ColorType side);
+  int calcCover(const Board& board, ColorType side, int file, int rank) const;
+  static void calcPawnData(const Board& board, ColorType side, PawnData& data);
+
+  static constexpr int PawnTableSize = 16384;
+  static constexpr int KingCoverTableSize = 8192;
+  std::unique_ptr<PawnHashEntry[]> pawnTable_;
+  std::unique_ptr<KingCoverHashEntry[]> kingCoverTable_[2];
+  int strength_ = 100;
+};
+
+}  // namespace merlon

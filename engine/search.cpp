@@ -1,0 +1,718 @@
+// search.cpp: iterative deepening PVS with aspiration windows, quiescence with checks, pruning,
+// reductions and extensions.
+#include "engine/search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+
+#include "engine/boardhash.h"
+#include "engine/controller.h"
+#include "engine/hash.h"
+#include "engine/history.h"
+#include "engine/notation.h"
+#include "engine/see.h"
+
+namespace merlon {
+
+namespace {
+
+// Margins by depth in quarter plies 0..12, shared by the static null move and futility.
+constexpr int STATIC_NULL_MARGIN[13] = {100, 100, 100, 100, 200, 200, 200, 200, 300, 300, 400, 400, 500};
+int LMR_REDUCTION[2][16][64];
+int FUTILITY_MARGIN[13][64];
+struct LmpEntry {
+  int minIndex, threshold, maxIndex;
+};
+LmpEntry LMP_TABLE[48];
+std::once_flag tablesOnce;
+
+void buildTables() {
+  for (int pv = 0; pv < 2; ++pv)
+    for (int d = 0; d < 16; ++d)
+      for (int k = 0; k < 64; ++k) {
+        int a = 0;
+        if (k > 0 && d > 2) a = std::max(0, int(std::floor(std::log2(k))) + int(std::floor(std::log2(d))) - 2);
+        LMR_REDUCTION[pv][d][k] = pv ? a / 2 + 4 : a + 4;
+      }
+  for (int d = 0; d <= 12; ++d)
+    for (int i = 0; i < 64; ++i) {
+      const int m = STATIC_NULL_MARGIN[d];
+      FUTILITY_MARGIN[d][i] = (d >= 4 && i > 8) ? m - std::min(m / 4, m * (i - 8) / 128) : m;
+    }
+  for (int d = 0; d < 48; ++d) {
+    const int threshold =
+        d < 5 ? 22937 : int(0.7 / std::pow(std::log(double(d) * d / 16.0 + 2.0), 1.25) * 32768.0);
+    LMP_TABLE[d] = {d / 4 + 1, threshold, d * d / 32 + 3};
+  }
+}
+
+// A passed pawn push of `side` reaching at least `rank` (the mover's view, 1..8).
+bool passedPawnPush(const Board& board, Move m, int rank) {
+  if (PieceMoved(m) != Pawn) return false;
+  const ColorType side = board.sideToMove;
+  const Square to = DestSquare(m);
+  if (Ranks[RankOf(to)][side] < rank) return false;
+  const int f = FileOf(to);
+  for (Square sq = to + (side == White ? 8 : -8); OnBoard(sq); sq += (side == White ? 8 : -8))
+    for (int ff = std::max(0, f - 1); ff <= std::min(7, f + 1); ++ff) {
+      const Square s = MakeSquare(ff, RankOf(sq));
+      if (board.squares[s] == MakePiece(Pawn, OppositeColor(side))) return false;
+    }
+  return true;
+}
+
+bool isSlider(PieceType t) { return t == Bishop || t == Rook || t == Queen; }
+
+int toHashScore(int score, int ply) {
+  if (score >= 9744) return score + ply;
+  if (score <= -9744) return score - ply;
+  return score;
+}
+int fromHashScore(int score, int ply) {
+  if (score >= 9744) return score - ply;
+  if (score <= -9744) return score + ply;
+  return score;
+}
+
+}  // namespace
+
+void Search::initTables() { std::call_once(tablesOnce, buildTables); }
+
+Search::Search(SearchController& controller, Hash& hash)
+    : controller_(controller), hash_(hash), scoring_(&hash), nodeStack_(new NodeInfo[MaxPly + 1]) {
+  initTables();
+  setSearchOptions();
+}
+
+Search::~Search() { delete[] nodeStack_; }
+
+void Search::clearHashTables() { scoring_.clearHashTables(); }
+
+void Search::setSearchOptions() {
+  srcOpts_ = options.search;
+  scoring_.setStrength(srcOpts_.strength);
+}
+
+int Search::drawScore(const Board& board) const {
+  return board.sideToMove == computerSide_ ? contempt_ : -contempt_;
+}
+
+uint64_t Search::hashKey(int repCount) const {
+  return board_.hashCode() ^ BoardHash::rep_codes[std::min(repCount, 2)];
+}
+
+bool Search::movesRelated(Move move, Move threat) const {
+  if (IsNull(move) || IsNull(threat)) return false;
+  const Square mf = StartSquare(move), mt = DestSquare(move), tf = StartSquare(threat), tt = DestSquare(threat);
+  if (mt == tt || tf == mt) return true;
+  if (isSlider(PieceMoved(threat)) && Attacks::betweenSquares[tf][tt].isSet(mt)) return true;
+  // The moved piece now attacks the threat's destination (board_ is the position after move).
+  const Piece p = board_.squares[mt];
+  Bitboard att;
+  switch (TypeOfPiece(p)) {
+    case Pawn: att = Attacks::pawn_attacks[tt][PieceColor(p)]; return att.isSet(mt);
+    case Knight: return Attacks::knight_attacks[mt].isSet(tt);
+    case Bishop: return Attacks::bishopAttacks(mt, board_.occupied).isSet(tt);
+    case Rook: return Attacks::rookAttacks(mt, board_.occupied).isSet(tt);
+    case Queen: return Attacks::queenAttacks(mt, board_.occupied).isSet(tt);
+    case King: return Attacks::king_attacks[mt].isSet(tt);
+    default: break;
+  }
+  (void)mf;
+  return false;
+}
+
+bool Search::checkTime() {
+  if (controller_.stopRequested()) stop();
+  if (wasStopped()) return true;
+  const int type = controller_.searchType();
+  if (type == FixedDepth) return false;
+  const uint64_t elapsed = controller_.elapsed();
+  const int limit = controller_.timeLimit();
+  if (limit >= INFINITE_TIME) return false;
+  bool expired = false;
+  if (type == FixedTime) {
+    expired = elapsed >= uint64_t(limit);
+  } else {
+    RootSearch* root = dynamic_cast<RootSearch*>(this);
+    const int failHighs = root ? root->rootFailHighs() : 0;
+    if (controller_.timeAdded() && failHighs == 0) {
+      controller_.setTimeAdded(false);
+      if (talkLevel_ == 3) controller_.out() << "# resetting time_added - fail high is resolved" << std::endl;
+    }
+    if (!controller_.timeAdded() && controller_.extraTime() > 0 && elapsed > uint64_t(limit) && failHighs > 0) {
+      controller_.setTimeAdded(true);
+      if (talkLevel_ == 3)
+        controller_.out() << "# adding time due to root fail high, new target=" << limit + controller_.extraTime()
+                          << std::endl;
+    }
+    expired = elapsed > uint64_t(limit) + (controller_.timeAdded() ? uint64_t(controller_.extraTime()) : 0);
+  }
+  if (expired) {
+    if (talkLevel_ == 3) controller_.out() << "# terminating, time up" << std::endl;
+    stop();
+  }
+  return expired;
+}
+
+int Search::evalFor(NodeInfo* node) {
+  if (node->staticEval == NoValue) node->staticEval = scoring_.evalu8(board_);
+  return node->staticEval;
+}
+
+void Search::updatePV(NodeInfo* node, Move m) {
+  node->pv[node->ply] = m;
+  NodeInfo* child = node + 1;
+  int len = node->ply + 1;
+  if (node->ply < MaxPly) {
+    for (int i = node->ply + 1; i < child->pv_length; ++i) node->pv[i] = child->pv[i];
+    len = std::max(len, child->pv_length);
+  }
+  node->pv_length = len;
+}
+
+// A better move for the node; returns true (non-zero) on a cut-off.
+int Search::updateMove(NodeInfo* node, Move m, int value) {
+  node->best = m;
+  node->score = value;
+  if (value >= node->beta) {
+    if (!CaptureOrPromotion(m)) context_.setKiller(m, unsigned(node->ply));
+    ++node->cutoffs;
+    node->pv[node->ply] = m;
+    node->pv_length = node->ply + 1;
+    return 1;
+  }
+  if (value > node->alpha) node->alpha = value;
+  updatePV(node, m);
+  return 0;
+}
+
+void Search::storeHash(NodeInfo* node, int value, Move best) {
+  HashEntry::ValueType type;
+  if (value >= node->beta) type = HashEntry::LowerBound;
+  else if (value > node->alpha) type = HashEntry::Valid;  // alpha here is the original alpha
+  else type = HashEntry::UpperBound;
+  int flags = 0;
+  if (best & SingleReplyFlag) flags |= HashEntry::SingularReply;
+  if (best & TwoRepliesFlag) flags |= HashEntry::TwoReplies;
+  int repCount = 0;
+  for (int back = 2; back <= board_.state.halfMoves && board_.repTop - 1 - back >= 0; back += 2)
+    if (board_.repHistory[board_.repTop - 1 - back] == board_.state.hashKey) ++repCount;
+  hash_.storeHash(hashKey(repCount), node->depth, controller_.age(), type, toHashScore(value, node->ply),
+                  node->staticEval, flags, best);
+}
+
+int Search::calcExtensions(const Board& board, NodeInfo* node, NodeInfo*, int givesCheck, int moveIndex, Move move) {
+  node->extensions = 0;
+  const bool pv = node->pvNode();
+  const bool inCheck = board.state.checkState == InCheck;
+  int ext = 0;
+  if (inCheck) {
+    if (move & SingleReplyFlag) {
+      ext += 4;
+      node->extensions |= NodeInfo::ForcedReply;
+    } else if (move & TwoRepliesFlag) {
+      ext += 2;
+      node->extensions |= NodeInfo::ForcedReply;
+    }
+  }
+  if (givesCheck == 1 && seeSign(board, move, -100)) {
+    ext += pv ? 3 : 2;
+    node->extensions |= NodeInfo::Check;
+  }
+  if (PieceMoved(move) == Pawn && Ranks[RankOf(DestSquare(move))][board.sideToMove] == 7) {
+    ext += 4;
+    node->extensions |= NodeInfo::Pawn7th;
+  }
+  const ColorType opp = board.oppositeSide();
+  bool captureIntoEnding = false;
+  if (ext == 0 && TypeOfMove(move) == Normal && Capture(move) > Pawn && Capture(move) != King &&
+      board.material[opp].pieceValue() - KING_VALUE == PieceValues[Capture(move)]) {
+    captureIntoEnding = true;
+    const Material& mine = board.material[board.sideToMove];
+    if (mine.minorCount() + mine.rookCount() + mine.queenCount() <= 1 && pv &&
+        (MVV_LVA(move) > 0 || seeSign(board, move, 0))) {
+      ext += 2;
+      node->extensions |= NodeInfo::CaptureIntoEnding;
+    }
+  }
+  ext = std::min(ext, 4);
+  if (ext > 0 || inCheck) return ext;
+
+  // Pruning.
+  bool prunable = moveIndex > 0 && !IsCapture(move) && TypeOfMove(move) == Normal && !passedPawnPush(board, move, 5) &&
+                  !IsMateScore(node->alpha) && board.material[White].count + board.material[Black].count > 6;
+  if (prunable && !IsNull(node->threat)) {
+    const Move t = node->threat;
+    if (StartSquare(move) == DestSquare(t)) prunable = false;
+    else if (isSlider(PieceMoved(t)) && Attacks::betweenSquares[StartSquare(t)][DestSquare(t)].isSet(DestSquare(move)) &&
+             seeSign(board, move, 0))
+      prunable = false;
+    else if (PieceValues[Capture(t)] >= PieceValues[PieceMoved(t)] || PieceMoved(t) == King) {
+      Bitboard occ = board.occupied;
+      occ.clear(StartSquare(move));
+      occ.set(DestSquare(move));
+      const Square to = DestSquare(move), target = DestSquare(t);
+      bool attacks = false;
+      switch (PieceMoved(move)) {
+        case Pawn: attacks = Attacks::pawn_attacks[target][board.sideToMove].isSet(to); break;
+        case Knight: attacks = Attacks::knight_attacks[to].isSet(target); break;
+        case Bishop: attacks = Attacks::bishopAttacks(to, occ).isSet(target); break;
+        case Rook: attacks = Attacks::rookAttacks(to, occ).isSet(target); break;
+        case Queen: attacks = Attacks::queenAttacks(to, occ).isSet(target); break;
+        case King: attacks = Attacks::king_attacks[to].isSet(target); break;
+        default: break;
+      }
+      if (attacks) prunable = false;
+    }
+  }
+  const int depth = node->depth;
+  if (!pv && prunable) {
+    if (node->ply > 0 && depth <= 12 && node->eval != NoValue &&
+        node->eval < node->beta - FUTILITY_MARGIN[std::max(depth, 0)][std::min(moveIndex, 63)])
+      return -10000;
+    const int phase = GetPhase(move);
+    if (depth < 48 && (phase == HistoryPhase || phase == LosingCapturePhase)) {
+      const LmpEntry& e = LMP_TABLE[std::max(depth, 0)];
+      if (moveIndex >= e.maxIndex) return -10000;
+      if (moveIndex >= e.minIndex) {
+        const int rate = History::successRate(board.squares[StartSquare(move)], DestSquare(move));
+        if (rate < e.threshold) return -10000;
+      }
+    }
+  }
+  if (!pv && depth <= 4 && moveIndex > 0 && GetPhase(move) >= KillerPhase1 && GetPhase(move) <= LosingCapturePhase &&
+      !seeSign(board, move, 0))
+    return -10000;
+  if (depth > 8 && !captureIntoEnding && GetPhase(move) == HistoryPhase && !passedPawnPush(board, move, 6) &&
+      moveIndex > (pv ? 3 : 1)) {
+    node->extensions |= NodeInfo::Lmr;
+    return -LMR_REDUCTION[pv ? 1 : 0][std::min(depth / 4, 15)][std::min(moveIndex, 63)];
+  }
+  return 0;
+}
+
+int Search::search(int alpha, int beta, int ply, int depth, int flags) {
+  NodeInfo* node = nodeStack_ + ply;
+  node->alpha = alpha;
+  node->beta = beta;
+  node->score = -Illegal;
+  node->ply = ply;
+  node->depth = depth;
+  node->flags = flags;
+  node->num_try = 0;
+  node->pruned = 0;
+  node->cutoffs = 0;
+  node->best = NullMove;
+  node->threat = NullMove;
+  node->pv_length = ply;
+  node->staticEval = node->eval = NoValue;
+  node->extensions = 0;
+  if (ply > 0) node->last_move = (node - 1)->pv[ply - 1];
+  return searchNode(node);
+}
+
+int Search::searchNode(NodeInfo* node) {
+  const int ply = node->ply;
+  const int depth = node->depth;
+  const int origAlpha = node->alpha;
+  const int beta = node->beta;
+  const bool pv = node->pvNode();
+  // Step 1. Count the node and check the time.
+  ++nodeCount_;
+  if (--timeCheckCounter_ <= 0) {
+    timeCheckCounter_ = nodesPerCheck_;
+    if (checkTime()) stop();
+  }
+  // Step 2. Stopped.
+  if (wasStopped()) return node->alpha;
+  // Step 3. Draws and the deepest ply.
+  if (ply >= MaxPly) return scoring_.evalu8(board_);
+  int repCount = 0;
+  if (Scoring::isDraw(board_, repCount, ply)) return drawScore(board_);
+  // Step 4. Transposition table.
+  HashEntry entry;
+  Move hashMove = NullMove;
+  const uint64_t key = hashKey(repCount);
+  const Hash::ProbeResult probe = hash_.searchHash(key, depth, controller_.age(), entry);
+  HashEntry::ValueType hashType = HashEntry::Eval;
+  int hashValue = 0;
+  if (probe != Hash::NotFound) {
+    hashMove = entry.bestMove(board_);
+    if (!IsNull(hashMove) && !validMove(board_, hashMove)) hashMove = NullMove;
+    node->staticEval = entry.staticValue();
+    hashValue = fromHashScore(entry.value(), ply);
+    hashType = entry.type();
+    if (probe <= Hash::LowerBound && (!pv || entry.tablebase())) {
+      if (probe == Hash::UpperBound && hashValue <= origAlpha) return hashValue;
+      if (probe == Hash::LowerBound && hashValue >= beta) return hashValue;
+      if (probe == Hash::Valid) return hashValue;
+    }
+  }
+  // Step 6. Check status and static evaluation tightened by the hash bound.
+  const bool inCheck = board_.checkStatus() == InCheck;
+  if (!inCheck) {
+    const int ev = evalFor(node);
+    node->eval = ev;
+    if (probe == Hash::NoHit || probe <= Hash::LowerBound) {
+      if (hashType == HashEntry::LowerBound && hashValue > ev) node->eval = hashValue;
+      if (hashType == HashEntry::UpperBound && hashValue < ev) node->eval = hashValue;
+    }
+  }
+  const ColorType side = board_.sideToMove;
+  const bool hasPieces = !board_.material[side].kingAndPawnsOnly();
+  const bool lastWasNull = IsNull(node->last_move) && ply > 0;
+  // Steps 7-8. Pruning before moves and the null move.
+  if (!inCheck && !pv && !(node->flags & (NodeInfo::IID | NodeInfo::NoNull)) && !lastWasNull &&
+      !IsMateScore(origAlpha) && board_.state.halfMoves <= 98 && hasPieces) {
+    const int ev = node->eval;
+    if (depth <= 12 && ev > beta + STATIC_NULL_MARGIN[std::max(depth, 0)]) return ev - STATIC_NULL_MARGIN[std::max(depth, 0)];
+    if (depth <= 12 && IsNull(hashMove)) {
+      const int threshold = depth > 4 ? beta - 250 : beta - 100;
+      if (ev < threshold) {
+        const int v = quiesce(threshold - 1, threshold, ply + 1, 0);
+        if (wasStopped()) return node->alpha;
+        if (v < threshold) return v;
+      }
+    }
+    if (depth > 7) {
+      int r = depth - 16;
+      if (depth > 24 && ev > beta + 100) r -= std::min(4, 4 * (ev - beta - 50) / 200);
+      const bool skip = probe != Hash::NotFound && hashType == HashEntry::UpperBound && entry.depth() - 2 >= r &&
+                        hashValue < beta;
+      if (!skip) {
+        const BoardState saved = board_.state;
+        board_.doNull();
+        NodeInfo* child = node + 1;
+        child->last_move = NullMove;
+        node->pv[ply] = NullMove;
+        int v = r < 1 ? -quiesce(-beta, 1 - beta, ply + 1, 0) : -search(-beta, 1 - beta, ply + 1, r);
+        board_.undoMove(NullMove, saved);
+        if (wasStopped()) return node->alpha;
+        if (v < beta) {
+          node->threat = child->best;
+          if (ply > 0 && ((node - 1)->extensions & NodeInfo::Lmr) &&
+              movesRelated(node->last_move, node->threat))
+            return node->alpha;
+        } else {
+          if (depth > 23) {
+            v = search(beta - 1, beta, ply, depth - 20, NodeInfo::NoNull);
+            // The verification reused this node's slot: restore what the loop below needs.
+            node->alpha = origAlpha;
+            node->beta = beta;
+            node->depth = depth;
+            node->flags = 0;
+            node->score = -Illegal;
+            node->best = NullMove;
+            node->num_try = node->pruned = 0;
+            node->pv_length = ply;
+            node->eval = ev;
+            if (wasStopped()) return origAlpha;
+          }
+          if (v >= beta) return IsMateScore(v) ? beta : v;
+        }
+      }
+    }
+  }
+  // Step 9. Internal iterative deepening.
+  if (IsNull(hashMove) && depth > 15) {
+    const int iidDepth = std::min(depth - 8, depth / 2) + (pv ? 4 : 0) - 4;
+    const int saveFlags = node->flags;
+    const Move threat = node->threat;
+    const int saveEval = node->eval, saveStatic = node->staticEval;
+    const int v = search(origAlpha, beta, ply, iidDepth, NodeInfo::IID);
+    if (wasStopped()) return origAlpha;
+    if (v == Illegal || (node->flags & NodeInfo::NoLegalMoves)) return v;
+    hashMove = node->best;
+    node->alpha = origAlpha;
+    node->beta = beta;
+    node->depth = depth;
+    node->flags = saveFlags;
+    node->threat = threat;
+    node->score = -Illegal;
+    node->best = NullMove;
+    node->num_try = node->pruned = 0;
+    node->pv_length = ply;
+    node->eval = saveEval;
+    node->staticEval = saveStatic;
+  }
+  // Step 10. The move loop.
+  MoveGenerator gen(board_, &context_, unsigned(ply), hashMove);
+  int moveIndex = 0;
+  NodeInfo* child = node + 1;
+  for (;;) {
+    Move m = inCheck ? gen.nextEvasion() : gen.nextMove();
+    if (IsNull(m)) break;
+    if (IsExcluded(m)) continue;
+    if (Capture(m) == King) return Illegal;
+    const int givesCheck = board_.wouldCheck(m);
+    const int ext = calcExtensions(board_, node, node, givesCheck, moveIndex, m);
+    if (ext == -10000) {
+      ++node->pruned;
+      continue;
+    }
+    const BoardState saved = board_.state;
+    board_.doMove(m);
+    if (!inCheck && !board_.wasLegal(m)) {
+      board_.undoMove(m, saved);
+      continue;
+    }
+    if (givesCheck != 2) board_.state.checkState = givesCheck == 1 ? InCheck : NotInCheck;
+    node->pv[ply] = m;
+    child->last_move = m;
+    const int best = node->score;
+    int v;
+    const int childDepth = depth + ext - DEPTH_INCREMENT;
+    if (moveIndex == 0) {
+      v = childDepth <= 0 ? -quiesce(-beta, -node->alpha, ply + 1, 0) : -search(-beta, -node->alpha, ply + 1, childDepth);
+    } else {
+      const int lo = std::max(best, node->alpha);
+      v = childDepth <= 0 ? -quiesce(-lo - 1, -lo, ply + 1, 0) : -search(-lo - 1, -lo, ply + 1, childDepth);
+      if (v > lo && v < beta && !wasStopped() && !(child->flags & NodeInfo::NoLegalMoves) && v != -Illegal) {
+        const int full = depth - DEPTH_INCREMENT + std::max(ext, 0);
+        v = full <= 0 ? -quiesce(-beta, -lo, ply + 1, 0) : -search(-beta, -lo, ply + 1, full);
+      } else if (v > lo && ext < 0 && !wasStopped() && v != -Illegal) {
+        const int full = depth - DEPTH_INCREMENT;
+        v = full <= 0 ? -quiesce(-beta, -lo, ply + 1, 0) : -search(-beta, -lo, ply + 1, full);
+      }
+    }
+    board_.undoMove(m, saved);
+    if (wasStopped()) break;
+    if (v == -Illegal) continue;
+    node->done[node->num_try++] = m;
+    ++moveIndex;
+    if (v > node->score) {
+      if (updateMove(node, m, v)) break;
+      if (v >= MateScore - 1 - ply) break;
+    }
+  }
+  if (wasStopped()) return node->score > -Illegal && node->num_try > 0 ? std::max(node->score, origAlpha) : origAlpha;
+  // Step 11. No move: mate or stalemate.
+  if (node->num_try == 0 && node->pruned == 0) {
+    node->flags |= NodeInfo::NoLegalMoves;
+    const int v = inCheck ? ply - MateScore : drawScore(board_);
+    node->alpha = origAlpha;
+    node->score = v;
+    storeHash(node, v, NullMove);
+    return v;
+  }
+  if (node->num_try == 0) {
+    // Everything was pruned: fail low with the bound.
+    return origAlpha;
+  }
+  // Step 12. History.
+  if (node->score >= beta && !IsNull(node->best) && !CaptureOrPromotion(node->best) && TypeOfMove(node->best) == Normal)
+    History::updateHistory(board_, node->done, node->num_try, node->best, depth, side);
+  // Step 13. Store.
+  node->alpha = origAlpha;
+  Move best = node->best;
+  if (node->score <= origAlpha) best = hashMove;
+  storeHash(node, node->score, best);
+  return node->score;
+}
+
+int Search::quiesce(int alpha, int beta, int ply, int qdepth) {
+  NodeInfo* node = nodeStack_ + ply;
+  node->alpha = alpha;
+  node->beta = beta;
+  node->ply = ply;
+  node->depth = qdepth;
+  node->flags = 0;
+  node->num_try = 0;
+  node->pruned = 0;
+  node->best = NullMove;
+  node->pv_length = ply;
+  node->score = -Illegal;
+  node->staticEval = NoValue;
+  ++nodeCount_;
+  if (--timeCheckCounter_ <= 0) {
+    timeCheckCounter_ = nodesPerCheck_;
+    if (checkTime()) stop();
+  }
+  if (wasStopped()) return alpha;
+  if (ply >= MaxPly) return scoring_.evalu8(board_);
+  int repCount = 0;
+  if (Scoring::isDraw(board_, repCount, ply)) return drawScore(board_);
+  const bool pv = beta > alpha + 1;
+  const bool inCheck = board_.checkStatus() == InCheck;
+  const bool checksHere = srcOpts_.checks_in_qsearch && qdepth == 0;
+  const int probeDepth = (!inCheck && !checksHere) ? -2 : -1;
+  node->depth = probeDepth;
+  HashEntry entry;
+  const uint64_t key = hashKey(repCount);
+  const Hash::ProbeResult probe = hash_.searchHash(key, probeDepth, controller_.age(), entry);
+  Move hashMove = NullMove;
+  bool evalFromTable = false;
+  if (probe != Hash::NotFound) {
+    const int hv = fromHashScore(entry.value(), ply);
+    if (!pv) {
+      if (probe == Hash::UpperBound && hv <= alpha) return hv;
+      if (probe == Hash::LowerBound && hv >= beta) return hv;
+      if (probe == Hash::Valid) return hv;
+    }
+    hashMove = entry.bestMove(board_);
+    if (!IsNull(hashMove) && (!validMove(board_, hashMove) || !CaptureOrPromotion(hashMove))) hashMove = NullMove;
+    node->staticEval = entry.staticValue();
+    evalFromTable = node->staticEval != NoValue;
+  }
+  const ColorType side = board_.sideToMove;
+  const ColorType opp = board_.oppositeSide();
+  MoveGenerator gen(board_, &context_, unsigned(ply));
+  Move moves[MaxMoves];
+  NodeInfo* child = node + 1;
+  if (!inCheck) {
+    int ev;
+    const int bitbase = Scoring::tryBitbase(board_);
+    if (bitbase != NoValue) {
+      ev = bitbase;
+    } else {
+      if (node->staticEval == NoValue) node->staticEval = scoring_.evalu8(board_);
+      ev = node->staticEval;
+    }
+    if (ev >= beta) {
+      if (!evalFromTable)
+        hash_.storeHash(key, probeDepth, controller_.age(), HashEntry::Eval, ev, node->staticEval, 0, NullMove);
+      return ev;
+    }
+    node->score = ev;
+    if (ev > alpha) node->alpha = ev;
+    // Captures, hash move first, then by MVV_LVA.
+    int n = gen.generateCaptures(moves, board_.occupiedBy[opp]);
+    MoveGenerator::initialSortCaptures(moves, n);
+    if (!IsNull(hashMove)) {
+      for (int i = 0; i < n; ++i)
+        if (MovesEqual(moves[i], hashMove)) {
+          const Move h = moves[i];
+          for (int j = i; j > 0; --j) moves[j] = moves[j - 1];
+          moves[0] = h;
+          break;
+        }
+    }
+    const Bitboard pinned = board_.getPinned(board_.kingPos[opp], side);  // our pieces that could uncover check
+    const Material& om = board_.material[opp];
+    const int oPieces = om.minorCount() + om.rookCount() + om.queenCount();
+    for (int i = 0; i < n; ++i) {
+      const Move m = moves[i];
+      if (Capture(m) == King) return Illegal;
+      if (!pinned.isSet(StartSquare(m)) && (Capture(m) == Pawn || oPieces >= 2)) {
+        int gain = PieceValues[Capture(m)];
+        if (IsPromotion(m)) gain += PieceValues[PromoteTo(m)] - PAWN_VALUE;
+        if ((Capture(m) == Pawn && Ranks[RankOf(DestSquare(m))][opp] == 7) ||
+            (PieceMoved(m) == Pawn && Ranks[RankOf(DestSquare(m))][side] == 7))
+          gain += 50;
+        if (ev + gain + 75 < node->alpha) continue;
+        if (gain <= PieceValues[PieceMoved(m)] && !seeSign(board_, m, std::max(0, node->alpha - ev - 75))) continue;
+      }
+      const BoardState saved = board_.state;
+      board_.doMove(m);
+      if (!board_.wasLegal(m)) {
+        board_.undoMove(m, saved);
+        continue;
+      }
+      node->pv[ply] = m;
+      child->last_move = m;
+      const int v = -quiesce(-beta, -node->alpha, ply + 1, qdepth - 1);
+      board_.undoMove(m, saved);
+      if (wasStopped()) return node->alpha;
+      if (v == -Illegal) continue;
+      ++node->num_try;
+      if (v > node->score) {
+        node->score = v;
+        node->best = m;
+        if (v >= beta) {
+          hash_.storeHash(key, probeDepth, controller_.age(), HashEntry::LowerBound, toHashScore(v, ply),
+                          node->staticEval, 0, m);
+          return v;
+        }
+        if (v > node->alpha) {
+          node->alpha = v;
+          updatePV(node, m);
+        }
+      }
+    }
+    if (checksHere && ev >= node->alpha - 200) {
+      const Bitboard disc = board_.getPinned(board_.kingPos[opp], side);
+      const int nc = gen.generateChecks(moves, disc);
+      for (int i = 0; i < nc; ++i) {
+        const Move m = moves[i];
+        if (!disc.isSet(StartSquare(m)) && !seeSign(board_, m, 0)) continue;
+        const BoardState saved = board_.state;
+        board_.doMove(m);
+        if (!board_.wasLegal(m)) {
+          board_.undoMove(m, saved);
+          continue;
+        }
+        board_.state.checkState = InCheck;
+        node->pv[ply] = m;
+        child->last_move = m;
+        const int v = -quiesce(-beta, -node->alpha, ply + 1, qdepth - 1);
+        board_.undoMove(m, saved);
+        if (wasStopped()) return node->alpha;
+        if (v == -Illegal) continue;
+        ++node->num_try;
+        if (v > node->score) {
+          node->score = v;
+          node->best = m;
+          if (v >= beta) {
+            hash_.storeHash(key, probeDepth, controller_.age(), HashEntry::LowerBound, toHashScore(v, ply),
+                            node->staticEval, 0, m);
+            return v;
+          }
+          if (v > node->alpha) {
+            node->alpha = v;
+            updatePV(node, m);
+          }
+        }
+      }
+    }
+  } else {
+    const int n = gen.generateEvasions(moves);
+    int quiet = 0;
+    for (int i = 0; i < n; ++i) {
+      const Move m = moves[i];
+      const int givesCheck = board_.wouldCheck(m);
+      if (!pv && !CaptureOrPromotion(m) && givesCheck != 1) {
+        if (quiet > std::max(qdepth + 1, 0)) continue;
+        ++quiet;
+      }
+      const BoardState saved = board_.state;
+      board_.doMove(m);
+      if (givesCheck != 2) board_.state.checkState = givesCheck == 1 ? InCheck : NotInCheck;
+      node->pv[ply] = m;
+      child->last_move = m;
+      const int v = -quiesce(-beta, -node->alpha, ply + 1, qdepth - 1);
+      board_.undoMove(m, saved);
+      if (wasStopped()) return node->alpha;
+      if (v == -Illegal) continue;
+      ++node->num_try;
+      if (v > node->score) {
+        node->score = v;
+        node->best = m;
+        if (v >= beta) break;
+        if (v > node->alpha) {
+          node->alpha = v;
+          updatePV(node, m);
+        }
+      }
+    }
+    if (n == 0) {
+      node->score = ply - MateScore;
+    } else if (node->num_try == 0) {
+      node->score = alpha;  // only skipped quiet evasions: no claim either way
+    }
+  }
+  // Step 5. Store the result.
+  HashEntry::ValueType type = node->score >= beta ? HashEntry::LowerBound
+                              : node->score > alpha ? HashEntry::Valid
+                                                    : HashEntry::UpperBound;
+  hash_.storeHash(key, probeDepth, controller_.age(), type, toHashScore(node->score, ply), node->staticEval, 0,
+                  node->best);
+  return node->score;
+}
+
+}  // namespace merlon
