@@ -33,12 +33,13 @@ class Ref {
 };
 
 // Makes a T with `new`, runs its init(args...) and hands it to the autorelease pool; returns
-// null (and deletes the object) when init fails. This is the shape of every create... factory.
+// null (and frees the object) when init fails. This is the shape of every create... factory;
+// T needs a public default constructor (destructors stay protected: only release() deletes).
 template <typename T, typename... Args>
 T* createAutoreleased(Args&&... args) {
   T* object = new T();
   if (!object->init(std::forward<Args>(args)...)) {
-    delete object;
+    object->release();
     return nullptr;
   }
   object->autorelease();
@@ -68,6 +69,7 @@ class RefPtr {
   T* operator->() const { return object_; }
   T& operator*() const { return *object_; }
   explicit operator bool() const { return object_ != nullptr; }
+  bool operator==(const RefPtr& other) const { return object_ == other.object_; }
   void reset() { *this = RefPtr(); }
 
  private:

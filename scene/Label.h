@@ -1,0 +1,64 @@
+// Label.h: a node that shows text in a TrueType font.
+#pragma once
+
+#include <string>
+
+#include "scene/Node.h"
+#include "scene/Renderer.h"
+#include "scene/Texture.h"
+
+namespace scene {
+
+// Text in a TrueType font file (resolved through FileUtils), at a size in points, tinted by
+// the node colour. With a width (setWidth or the dimensions of createWithTTF) lines wrap at
+// spaces to fit it and are aligned inside it; with a height as well the text is aligned
+// vertically in that box. The content size is the box, or the text's own size without one.
+// The text is rasterised by the renderer at once whenever something changes, so the content
+// size is right immediately after a setter; with no renderer installed it stays 0 x 0.
+// The anchor point is the centre. Game thread only.
+class Label : public Node {
+ public:
+  static Label* createWithTTF(const std::string& text, const std::string& fontFile,
+                              float fontSize, const Size& dimensions = Size(),
+                              TextAlignment alignment = TextAlignment::Left,
+                              VerticalAlignment verticalAlignment = VerticalAlignment::Top);
+  bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                   const Size& dimensions, TextAlignment alignment,
+                   VerticalAlignment verticalAlignment);
+
+  void setString(const std::string& text);
+  const std::string& getString() const { return text_; }
+  void setFontFile(const std::string& fontFile);
+  const std::string& getFontFile() const { return fontFile_; }
+  void setFontSize(float size);
+  float getFontSize() const { return fontSize_; }
+  // The wrapping width in points (0 = no wrapping).
+  void setWidth(float width);
+  float getWidth() const { return dimensions_.width; }
+  void setDimensions(float width, float height);
+  const Size& getDimensions() const { return dimensions_; }
+  void setAlignment(TextAlignment alignment);
+  TextAlignment getAlignment() const { return alignment_; }
+  void setVerticalAlignment(VerticalAlignment alignment);
+  VerticalAlignment getVerticalAlignment() const { return verticalAlignment_; }
+  // The same as setColor; the text is drawn in this colour.
+  void setTextColor(const Color3B& color) { setColor(color); }
+
+  void drawSelf(RenderContext& context) override;
+
+ protected:
+  Label() = default;
+
+ private:
+  void rebuild();
+
+  std::string text_;
+  std::string fontFile_;
+  float fontSize_ = 12.0f;
+  Size dimensions_;
+  TextAlignment alignment_ = TextAlignment::Left;
+  VerticalAlignment verticalAlignment_ = VerticalAlignment::Top;
+  RefPtr<Texture> texture_;
+};
+
+}  // namespace scene

@@ -1,0 +1,28 @@
+// Texture.cpp: the texture handle's lifetime.
+#include "scene/Texture.h"
+
+#include "scene/Director.h"
+
+namespace scene {
+
+Texture* Texture::create(Renderer* renderer, TextureId id, const Size& pixelSize,
+                         const std::string& key) {
+  auto* texture = new Texture();
+  texture->renderer_ = renderer;
+  texture->id_ = id;
+  texture->pixelSize_ = pixelSize;
+  texture->key_ = key;
+  texture->autorelease();
+  return texture;
+}
+
+Texture::~Texture() {
+  if (renderer_ && id_ != 0) renderer_->releaseTexture(id_);
+}
+
+Size Texture::getContentSize() const {
+  float factor = Director::getInstance()->getContentScaleFactor();
+  return factor > 0 ? pixelSize_ / factor : pixelSize_;
+}
+
+}  // namespace scene

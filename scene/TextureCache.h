@@ -1,0 +1,39 @@
+// TextureCache.h: loads each picture once and hands out the shared texture.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "scene/Ref.h"
+#include "scene/Texture.h"
+
+namespace scene {
+
+// Textures by name. A name is resolved through FileUtils (search paths and resolution
+// folders); the cache key is the full path, so two names for the same file share one
+// texture. The cache holds one reference on each texture; removeUnusedTextures drops the
+// textures nobody else holds. A picture that cannot be found or decoded gives null and is
+// not cached. Uses the director's renderer; with none set every load gives null.
+// Game thread only.
+class TextureCache {
+ public:
+  static TextureCache* getInstance();
+
+  Texture* addImage(const std::string& name);
+  // The cached texture for a name or full path, or null; never loads.
+  Texture* getTextureForKey(const std::string& name) const;
+  void removeTexture(Texture* texture);
+  void removeTextureForKey(const std::string& name);
+  void removeUnusedTextures();
+  void removeAllTextures();
+  std::size_t getTextureCount() const { return textures_.size(); }
+
+ private:
+  TextureCache() = default;
+  ~TextureCache();
+  std::string keyFor(const std::string& name) const;
+
+  std::map<std::string, RefPtr<Texture>> textures_;
+};
+
+}  // namespace scene

@@ -1,0 +1,177 @@
+// NodeTest.cpp: transforms and space conversion, child order, cascading, lifetimes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SceneTestSupport.h"
+#include "scene/AutoreleasePool.h"
+#include "scene/Layer.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+
+namespace {
+
+using scene::Node;
+using scene::Rect;
+using scene::Size;
+using scene::Vec2;
+
+void expectNear(const Vec2& actual, const Vec2& expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+}
+
+// Records lifecycle hooks and its own destruction into a shared log.
+class LoggingNode : public Node {
+ public:
+  static LoggingNode* create(std::vector<std::string>* log, const std::string& name) {
+    auto* node = scene::createAutoreleased<LoggingNode>();
+    node->log_ = log;
+    node->setName(name);
+    return node;
+  }
+  ~LoggingNode() override {
+    if (log_) log_->push_back(getName() + ".deleted");
+  }
+  void onEnter() override {
+    Node::onEnter();
+    log_->push_back(getName() + ".enter");
+  }
+  void onExit() override {
+    log_->push_back(getName() + ".exit");
+    Node::onExit();
+  }
+  void drawSelf(scene::RenderContext&) override { log_->push_back(getName() + ".draw"); }
+
+ private:
+  std::vector<std::string>* log_ = nullptr;
+};
+
+class NodeTest : public scenetest::SceneTest {
+ protected:
+  // A member, not a local: nodes still in the autorelease pool log into it at tear-down.
+  std::vector<std::string> log;
+};
+
+TEST_F(NodeTest, TransformHonoursAnchorScaleAndClockwiseRotation) {
+  Node* parent = Node::create();
+  parent->setPosition(100, 200);
+  parent->setScale(2.0f);
+  Node* child = Node::create();
+  child->setContentSize(Size(40, 20));
+  child->setAnchorPoint(Vec2(0.5f, 0.5f));
+  child->setPosition(10, 0);
+  child->setRotation(90);  // clockwise: the child's +x axis points down on screen
+  parent->addChild(child);
+
+  // The child's anchor (its centre) sits at its position.
+  expectNear(child->convertToWorldSpace(Vec2(20, 10)), Vec2(120, 200));
+  // One point right of the centre in the child goes one point down, doubled by the parent.
+  expectNear(child->convertToWorldSpace(Vec2(21, 10)), Vec2(120, 198));
+  expectNear(child->convertToNodeSpace(Vec2(120, 198)), Vec2(21, 10));
+  expectNear(child->convertToNodeSpaceAR(Vec2(120, 200)), Vec2(0, 0));
+
+  // Rotated a quarter, the 40 x 20 box is 20 x 40 in the parent's space.
+  Rect box = child->getBoundingBox();
+  EXPECT_NEAR(box.size.width, 20, 1e-3f);
+  EXPECT_NEAR(box.size.height, 40, 1e-3f);
+  EXPECT_NEAR(box.getMidX(), 10, 1e-3f);
+}
+
+TEST_F(NodeTest, LayersIgnoreAnchorForPosition) {
+  scene::Layer* layer = scene::Layer::create();
+  layer->setPosition(50, 60);
+  EXPECT_EQ(layer->getContentSize(), Size(768, 1024));
+  expectNear(layer->convertToWorldSpace(Vec2()), Vec2(50, 60));
+  // Scaling a layer still happens around its anchor (the centre).
+  layer->setPosition(0, 0);
+  layer->setScale(0.5f);
+  expectNear(layer->convertToWorldSpace(Vec2()), Vec2(192, 256));
+}
+
+TEST_F(NodeTest, ChildrenSortByZOrderThenArrival) {
+  Node* root = Node::create();
+  root->addChild(LoggingNode::create(&log, "b"), 1);
+  root->addChild(LoggingNode::create(&log, "back"), -1);
+  root->addChild(LoggingNode::create(&log, "a"), 0);
+  root->addChild(LoggingNode::create(&log, "c"), 1);
+  root->visit(renderer_, scene::AffineTransform::identity(), 1.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"back.draw", "a.draw", "b.draw", "c.draw"}));
+
+  log.clear();
+  root->reorderChild(root->getChildByName("b"), 1);  // re-entering z 1 puts it after c
+  root->visit(renderer_, scene::AffineTransform::identity(), 1.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"back.draw", "a.draw", "c.draw", "b.draw"}));
+}
+
+TEST_F(NodeTest, InvisibleSubtreeIsNotDrawn) {
+  Node* root = Node::create();
+  Node* hidden = LoggingNode::create(&log, "hidden");
+  hidden->addChild(LoggingNode::create(&log, "inner"));
+  hidden->setVisible(false);
+  root->addChild(hidden);
+  root->visit(renderer_, scene::AffineTransform::identity(), 1.0f);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(NodeTest, OpacityCascadesOnlyWhereEnabled) {
+  Node* parent = Node::create();
+  Node* child = Node::create();
+  parent->addChild(child);
+  parent->setOpacity(128);
+  child->setOpacity(128);
+  EXPECT_EQ(child->getDisplayedOpacity(), 128);
+  parent->setCascadeOpacityEnabled(true);
+  EXPECT_EQ(child->getDisplayedOpacity(), 64);
+  parent->setCascadeColorEnabled(true);
+  parent->setColor(scene::Color3B(255, 0, 0));
+  child->setColor(scene::Color3B(128, 255, 255));
+  EXPECT_EQ(child->getDisplayedColor(), scene::Color3B(128, 0, 0));
+}
+
+TEST_F(NodeTest, ParentKeepsChildrenAliveAndReleasesThem) {
+  Node* parent = LoggingNode::create(&log, "parent");
+  parent->retain();
+  Node* child = LoggingNode::create(&log, "child");
+  parent->addChild(child);
+  scene::AutoreleasePool::getInstance()->clear();
+  EXPECT_EQ(child->getReferenceCount(), 1u);
+  EXPECT_TRUE(log.empty());
+
+  parent->removeChild(child);
+  EXPECT_EQ(log, (std::vector<std::string>{"child.deleted"}));
+  parent->addChild(LoggingNode::create(&log, "second"));
+  scene::AutoreleasePool::getInstance()->clear();
+  parent->release();
+  EXPECT_EQ(log, (std::vector<std::string>{"child.deleted", "parent.deleted", "second.deleted"}));
+}
+
+TEST_F(NodeTest, AddingToRunningParentEntersAndRemovalExits) {
+  scene::Scene* running = scene::Scene::create();
+  director_->runWithScene(running);
+  step();
+  Node* child = LoggingNode::create(&log, "child");
+  child->addChild(LoggingNode::create(&log, "grandchild"));
+  running->addChild(child);
+  EXPECT_TRUE(child->isRunning());
+  EXPECT_EQ(log, (std::vector<std::string>{"grandchild.enter", "child.enter"}));
+  log.clear();
+  child->removeFromParent();
+  EXPECT_EQ(log, (std::vector<std::string>{"child.exit", "grandchild.exit"}));
+}
+
+TEST_F(NodeTest, SpriteFromMissingFileIsNullAndSizeFollowsScaleFactor) {
+  EXPECT_EQ(scene::Sprite::create("missing.png"), nullptr);
+  std::string name = picture("board.png", 200, 100);
+  scene::Sprite* sprite = scene::Sprite::create(name);
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->getContentSize(), Size(200, 100));
+  director_->setContentScaleFactor(2.0f);
+  scene::Sprite* retina = scene::Sprite::create(name);
+  ASSERT_NE(retina, nullptr);
+  EXPECT_EQ(retina->getContentSize(), Size(100, 50));
+}
+
+}  // namespace
