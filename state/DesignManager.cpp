@@ -2,11 +2,17 @@
 #include "state/DesignManager.h"
 
 #include "platform/DeviceInfo.h"
+#include "scene/Director.h"
 #include "state/SettingsKeys.h"
 
 namespace tarnwick {
 
 Design DesignManager::getDesignWithResForOrientation() {
+  scene::Director* director = scene::Director::getInstance();
+  if (director->hasView()) {
+    const scene::Size& frame = director->getFrameSize();
+    return getDesignForFrame(frame.width, frame.height);
+  }
   platform::FrameSize frame = platform::frameSize();
   return getDesignForFrame(static_cast<float>(frame.width), static_cast<float>(frame.height));
 }

@@ -22,7 +22,8 @@ struct Design {
 // is portrait. Static members only; any thread (reads the "othelloIsEnabled" setting).
 class DesignManager {
  public:
-  // The design for the current frame size of the drawing surface.
+  // The design for the current frame size of the drawing surface: the director's view, or the
+  // platform's frame size before a view exists. Game thread.
   static Design getDesignWithResForOrientation();
   // The design for a frame of `width` x `height` pixels.
   static Design getDesignForFrame(float width, float height);

@@ -94,6 +94,21 @@ class ResourceManager {
   // A diagonal of at least 7 inches, in single precision.
   static bool isTabletFrame(float widthPixels, float heightPixels, float dotsPerInch);
 
+  // True when the drawing surface's diagonal is at least 7 inches (the director's frame size
+  // and the platform's dots per inch).
+  bool isTablet() const;
+  // Visible width / visible height of the director's view.
+  float getScreenRatio() const;
+
+  // Preloading (the texture cache skips pictures it cannot find) ---------------------------
+  // The splash picture, before the splash scene is built.
+  void loadSplashScreen();
+  // Background, the pictures of the skin in use, the shared pictures, badges and the sprite
+  // sheets; once, while the splash leaves the stage.
+  void loadResources();
+  // Only what a game scene draws first: background and the skin's pictures.
+  void loadPartOfResources();
+
   // Design colours of the B skin, 0xRRGGBB.
   static int getcolorDarkSkinB() { return 0x182636; }
   static int getcolorLightSkinB() { return 0xFFFFFF; }

@@ -1,0 +1,101 @@
+// DroidSplashScene.cpp: the splash picture, its worker thread and the hand-over to the menu.
+#include "app/DroidSplashScene.h"
+
+#include <pthread.h>
+
+#include "app/MainMenuFactory.h"
+#include "platform/Log.h"
+#include "scene/Director.h"
+#include "scene/GameThread.h"
+#include "scene/Sprite.h"
+#include "state/PictureNames.h"
+#include "state/ResourceManager.h"
+
+namespace tarnwick {
+
+std::mutex DroidSplashScene::mutex;
+
+namespace {
+constexpr const char* kTickKey = "DroidSplashScene.tick";
+}  // namespace
+
+DroidSplashScene* DroidSplashScene::create() {
+  auto* object = new DroidSplashScene();
+  if (!object->init()) {
+    delete object;
+    return nullptr;
+  }
+  object->autorelease();
+  return object;
+}
+
+bool DroidSplashScene::init() {
+  if (!Scene::init()) return false;
+  scene::Director* director = scene::Director::getInstance();
+  visibleSize = director->getVisibleSize();
+  visibleOrigin = director->getVisibleOrigin();
+
+  // A missing picture leaves a blank splash; the game still starts.
+  if (scene::Sprite* sprite = scene::Sprite::create(pictures::kSplash)) {
+    sprite->setPosition(visibleOrigin.x + visibleSize.width / 2,
+                        visibleOrigin.y + visibleSize.height / 2);
+    addChild(sprite, 0);
+    splash = sprite;
+  } else {
+    platform::logLine("splash: picture missing");
+  }
+  CreateThread();
+  return true;
+}
+
+void DroidSplashScene::CreateThread() {
+  retain();  // released by the request once it has run on the game thread
+  pthread_t thread;
+  if (pthread_create(&thread, nullptr, &DroidSplashScene::ThreadFunction, this) != 0) {
+    // No thread: make the same request from here; it still runs on a later frame.
+    platform::logLine("splash: no worker thread, scheduling directly");
+    ThreadFunction(this);
+    return;
+  }
+  pthread_detach(thread);
+}
+
+void* DroidSplashScene::ThreadFunction(void* splash) {
+  auto* self = static_cast<DroidSplashScene*>(splash);
+  std::lock_guard lock(mutex);
+  scene::performFunctionInGameThread([self] {
+    self->requestTick();
+    self->release();
+  });
+  return nullptr;
+}
+
+void DroidSplashScene::requestTick() {
+  schedule([this](float dt) { splashTick(dt); }, kSplashSeconds, kTickKey);
+}
+
+void DroidSplashScene::splashTick(float) {
+  unschedule(kTickKey);
+  if (switching) return;
+  scene::Scene* menu = createMainMenuScene();
+  if (menu == nullptr) {
+    platform::logLine("splash: the main menu could not be created");
+    return;
+  }
+  switching = true;
+  nextScene = menu;
+  scene::Director::getInstance()->replaceScene(menu);
+}
+
+void DroidSplashScene::onExit() {
+  Scene::onExit();
+  // Only the hand-over to the menu loads the collection; a splash torn down at shutdown does
+  // not start loading 200 records on its way out.
+  if (!switching) return;
+  ResourceManager* manager = ResourceManager::getInstance();
+  manager->loadPuzzles();
+  manager->setOpenedFirst5Puzzles();
+  manager->loadResources();
+}
+
+}  // namespace tarnwick

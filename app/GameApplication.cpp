@@ -1,0 +1,112 @@
+// GameApplication.cpp: the launch sequence and the lifecycle handlers.
+#include "app/GameApplication.h"
+
+#include <string>
+#include <vector>
+
+#include "app/DroidSplashScene.h"
+#include "app/LaunchSettings.h"
+#include "app/MainMenuFactory.h"
+#include "platform/Host.h"
+#include "platform/Log.h"
+#include "scene/Director.h"
+#include "scene/FileUtils.h"
+#include "scene/TextureCache.h"
+#include "state/DesignManager.h"
+#include "state/ResourceManager.h"
+#include "state/SettingsKeys.h"
+
+namespace tarnwick {
+
+GameApplication::GameApplication() { ResourceManager::getInstance(); }
+
+GameApplication::~GameApplication() { ResourceManager::destroyInstance(); }
+
+bool GameApplication::applicationDidFinishLaunching() {
+  // 1. The A skin is always the one in effect.
+  seedSkinAtLaunch();
+
+  // 2. The view is attached by the host before launch; the 2D layer draws without depth.
+  scene::Director* director = scene::Director::getInstance();
+  director->setDepthTest(false);
+
+  // 3. Lookup order: "Test_Res", the resource root, "Puzzle".
+  scene::FileUtils* files = scene::FileUtils::getInstance();
+  files->addSearchPath("Puzzle");
+  std::vector<std::string> paths = files->getSearchPaths();
+  paths.insert(paths.begin(), "Test_Res");
+  files->setSearchPaths(paths);
+
+  // 4. Design and picture resolution for this frame.
+  Design design = DesignManager::getDesignWithResForOrientation();
+  files->setSearchResolutionsOrder(design.folders);
+  director->setContentScaleFactor(design.resourceSize.width / design.designSize.width);
+  director->setDesignResolutionSize(design.designSize.width, design.designSize.height,
+                                    scene::ResolutionPolicy::FixedHeight);
+  const scene::Size& frame = director->getFrameSize();
+  platform::logLine("launch: frame " + std::to_string(static_cast<int>(frame.width)) + "x" +
+                    std::to_string(static_cast<int>(frame.height)) + ", scale factor " +
+                    std::to_string(director->getContentScaleFactor()));
+
+  // 5. Frame loop settings.
+  director->setDisplayStats(false);
+  director->setAnimationInterval(1.0 / 60.0);
+  director->setDepthTest(false);
+
+  // 6, 7. Launch count and the one-time coin grant.
+  seedCountersAtLaunch();
+
+  // 8. The splash picture first, so the splash shows at once.
+  ResourceManager::getInstance()->loadSplashScreen();
+
+  // 9. The splash scene.
+  DroidSplashScene* splash = DroidSplashScene::create();
+
+  // 10, 11. Status bar hidden, sound off.
+  platform::host().androidShowStatusBar(platform::hostcode::hideStatusBar);
+  seedSoundAtLaunch();
+
+  // 12. Run the splash. Should it fail, the collection is loaded here and the menu comes first.
+  if (splash != nullptr) {
+    director->runWithScene(splash);
+    return true;
+  }
+  platform::logLine("launch: no splash scene, going straight to the menu");
+  scene::Scene* menu = createMainMenuScene();
+  ResourceManager* manager = ResourceManager::getInstance();
+  manager->loadPuzzles();
+  manager->setOpenedFirst5Puzzles();
+  manager->loadResources();
+  if (menu != nullptr) director->runWithScene(menu);
+  return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+  scene::Director* director = scene::Director::getInstance();
+  director->stopAnimation();
+  director->pause();
+  scene::TextureCache::getInstance()->removeUnusedTextures();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+  scene::Director* director = scene::Director::getInstance();
+  director->startAnimation();
+  director->resume();
+  platform::host().androidShowStatusBar(keys::StatusBar.get() ? platform::hostcode::showStatusBar
+                                                              : platform::hostcode::hideStatusBar);
+}
+
+void GameApplication::applicationScreenSizeChanged(int width, int height) {
+  scene::Director* director = scene::Director::getInstance();
+  if (!director->hasView()) return;
+  const scene::Size& frame = director->getFrameSize();
+  if (frame.width == static_cast<float>(width) && frame.height == static_cast<float>(height)) {
+    return;
+  }
+  director->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+  Design design = DesignManager::getDesignWithResForOrientation();
+  director->setDesignResolutionSize(design.designSize.width, design.designSize.height,
+                                    scene::ResolutionPolicy::NoBorder);
+}
+
+}  // namespace tarnwick

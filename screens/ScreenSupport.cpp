@@ -1,0 +1,130 @@
+// ScreenSupport.cpp: the shared pieces of the menu screens.
+#include "screens/ScreenSupport.h"
+
+#include <algorithm>
+
+#include "platform/SoundEffects.h"
+#include "scene/Director.h"
+#include "scene/FileUtils.h"
+#include "scene/Transition.h"
+#include "screens/widgets/BackgroundLayer.h"
+#include "state/LanguageManager.h"
+#include "state/ResourceManager.h"
+#include "state/SettingsKeys.h"
+
+namespace tarnwick::ui {
+
+std::string skinLetter() { return keys::AorBskin.get(); }
+
+std::string skinPicture(const std::string& suffix) { return skinLetter() + suffix; }
+
+scene::Color3B darkColour() {
+  return scene::Color3B::fromRgb(static_cast<unsigned>(ResourceManager::getcolorDarkSkinB()));
+}
+
+scene::Color3B lightColour() {
+  return scene::Color3B::fromRgb(static_cast<unsigned>(ResourceManager::getcolorLightSkinB()));
+}
+
+void playClick() {
+  if (!keys::Sound.get()) return;
+  const std::string path = scene::FileUtils::getInstance()->fullPathForFilename(kClickSound);
+  if (!path.empty()) platform::soundEffects().playEffect(path);
+}
+
+scene::Rect visibleRect() {
+  scene::Director* director = scene::Director::getInstance();
+  return {director->getVisibleOrigin(), director->getVisibleSize()};
+}
+
+scene::Vec2 visibleCentre() {
+  const scene::Rect area = visibleRect();
+  return {area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2};
+}
+
+std::string tr(const std::string& key) { return LanguageManager::Translate(key); }
+
+scene::Label* makeLabel(const std::string& text, const char* font, float size,
+                        const scene::Color3B& colour, float wrapWidth,
+                        scene::TextAlignment alignment) {
+  scene::Label* label = scene::Label::createWithTTF(text, font, size, scene::Size(wrapWidth, 0),
+                                                    alignment);
+  if (label != nullptr) label->setColor(colour);
+  return label;
+}
+
+std::string paddedDay(int day) {
+  std::string digits = std::to_string(day);
+  if (day >= 0 && digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  return digits;
+}
+
+scene::Sprite* makeScreenBackground() {
+  scene::Sprite* background = scene::Sprite::create(skinPicture("_bg.png"));
+  if (background == nullptr) return nullptr;
+  const scene::Rect area = visibleRect();
+  background->setScale(
+      BackgroundLayer::coverScale(background->getContentSize(), area.size, false));
+  background->setPosition(visibleCentre());
+  if (scene::Sprite* banner = scene::Sprite::create("banner_bg.png")) {
+    banner->setAnchorPoint({0, 0});
+    banner->setPosition(0, 0);
+    background->addChild(banner, 1);
+  }
+  return background;
+}
+
+scene::Sprite* makePopupFrame(const std::string& picture) {
+  scene::Sprite* frame = scene::Sprite::create(picture);
+  if (frame != nullptr) frame->setPosition(visibleCentre());
+  return frame;
+}
+
+scene::MenuItemSprite* makePopupButton(const std::string& caption, float fontSize,
+                                       const scene::MenuItem::Callback& callback,
+                                       const char* font, const scene::Color3B& colour) {
+  scene::Sprite* normal = scene::Sprite::create(kPopupButton);
+  if (normal == nullptr) return nullptr;
+  scene::MenuItemSprite* button = scene::MenuItemSprite::create(
+      normal, scene::Sprite::create(kPopupButtonPressed), nullptr, callback);
+  if (button == nullptr) return nullptr;
+  const scene::Size size = button->getContentSize();
+  if (scene::Label* label = makeLabel(caption, font, fontSize, colour)) {
+    // Shrink a long caption until it fits the button.
+    float fitted = fontSize;
+    while (label->getContentSize().width > size.width * 0.9f && fitted > 6.0f) {
+      fitted -= 1.0f;
+      label->setFontSize(fitted);
+    }
+    label->setPosition(size.width / 2, size.height / 2);
+    label->setName("caption");
+    button->addChild(label, 1);
+  }
+  return button;
+}
+
+scene::Menu* makeMenuAtOrigin() {
+  scene::Menu* menu = scene::Menu::create();
+  if (menu != nullptr) menu->setPosition(0, 0);
+  return menu;
+}
+
+void setItemsEnabled(scene::Menu* menu, bool enabled) {
+  if (menu == nullptr) return;
+  for (scene::Node* child : menu->getChildren()) {
+    if (auto* item = dynamic_cast<scene::MenuItem*>(child)) item->setEnabled(enabled);
+  }
+}
+
+bool replaceWithFade(scene::Scene* next, float seconds) {
+  if (next == nullptr) return false;
+  scene::Director* director = scene::Director::getInstance();
+  if (director->getRunningScene() == nullptr) {
+    director->runWithScene(next);
+    return true;
+  }
+  director->replaceScene(scene::TransitionCrossFade::create(seconds, next));
+  return true;
+}
+
+}  // namespace tarnwick::ui

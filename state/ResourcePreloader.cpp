@@ -1,0 +1,48 @@
+// ResourcePreloader.cpp: ResourceManager's preloading of pictures and sprite sheets, and the
+// device facts it reads from the director.
+#include "platform/DeviceInfo.h"
+#include "scene/Director.h"
+#include "scene/SpriteFrameCache.h"
+#include "scene/TextureCache.h"
+#include "state/PictureNames.h"
+#include "state/ResourceManager.h"
+#include "state/SettingsKeys.h"
+
+namespace tarnwick {
+namespace {
+
+void addImages(const std::vector<std::string>& names) {
+  scene::TextureCache* cache = scene::TextureCache::getInstance();
+  for (const std::string& name : names) cache->addImage(name);
+}
+
+}  // namespace
+
+bool ResourceManager::isTablet() const {
+  const scene::Size& frame = scene::Director::getInstance()->getFrameSize();
+  return isTabletFrame(frame.width, frame.height, platform::dotsPerInch());
+}
+
+float ResourceManager::getScreenRatio() const {
+  scene::Size visible = scene::Director::getInstance()->getVisibleSize();
+  return visible.height > 0 ? visible.width / visible.height : 1.0f;
+}
+
+void ResourceManager::loadSplashScreen() { addImages({pictures::kSplash}); }
+
+void ResourceManager::loadPartOfResources() {
+  addImages({pictures::background(keys::OthelloIsEnabled.get())});
+  addImages(pictures::skin(keys::AorBskin.get()));
+}
+
+void ResourceManager::loadResources() {
+  loadPartOfResources();
+  addImages(pictures::common());
+  addImages(pictures::badges());
+  scene::SpriteFrameCache* frames = scene::SpriteFrameCache::getInstance();
+  for (const std::string& sheet : pictures::spriteFrameSheets()) {
+    frames->addSpriteFramesWithFile(sheet);
+  }
+}
+
+}  // namespace tarnwick
