@@ -1,6 +1,6 @@
 # artgen.cmake: the picture generator, included by resources/CMakeLists.txt.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET GLOBAL cairo)
 find_package(JPEG REQUIRED)
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 add_executable(artgen
