@@ -57,6 +57,9 @@ class SearchController {
   void updateSearchOptions();
   // d = opponent rating minus own rating; sets the contempt.
   void setRatingDiff(int d);
+  // Stops a search once this many nodes were searched (checked with the time); 0: no limit.
+  void setNodeLimit(uint64_t nodes) { nodeLimit_ = nodes; }
+  uint64_t nodeLimit() const { return nodeLimit_; }
   int contempt() const { return contempt_; }
 
   // --- read by the searches
@@ -98,6 +101,7 @@ class SearchController {
   Statistics* stats_ = nullptr;
   Statistics defaultStats_;
   uint64_t startTime_ = 0;
+  uint64_t nodeLimit_ = 0;
   std::unique_ptr<RootSearch> root_;
   std::atomic<bool> stopRequested_{false};
   std::atomic<bool> active_{false};

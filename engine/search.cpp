@@ -12,6 +12,7 @@
 
 #include "engine/boardhash.h"
 #include "engine/controller.h"
+#include "engine/gaviota.h"
 #include "engine/hash.h"
 #include "engine/history.h"
 #include "engine/notation.h"
@@ -130,6 +131,10 @@ bool Search::movesRelated(Move move, Move threat) const {
 bool Search::checkTime() {
   if (controller_.stopRequested()) stop();
   if (wasStopped()) return true;
+  if (controller_.nodeLimit() && nodeCount_ >= controller_.nodeLimit()) {
+    stop();
+    return true;
+  }
   const int type = controller_.searchType();
   if (type == FixedDepth) return false;
   const uint64_t elapsed = controller_.elapsed();
@@ -352,6 +357,20 @@ int Search::searchNode(NodeInfo* node) {
       if (probe == Hash::UpperBound && hashValue <= origAlpha) return hashValue;
       if (probe == Hash::LowerBound && hashValue >= beta) return hashValue;
       if (probe == Hash::Valid) return hashValue;
+    }
+  }
+  // Step 5. Tablebases.
+  const int men = board_.material[White].count + board_.material[Black].count;
+  if (srcOpts_.use_tablebases && EGTBMenCount && men <= EGTBMenCount && repCount == 0 &&
+      srcOpts_.tablebase_type == "Gaviota" && (ply <= 2 || depth >= 3 * iteration_ * DEPTH_INCREMENT)) {
+    Statistics& st = controller_.stats();
+    ++st.tb_probes;
+    int tbScore = 0;
+    if (GaviotaTb::probe_tb(board_, tbScore, ply, true)) {
+      ++st.tb_hits;
+      hash_.storeHash(key, 244, controller_.age(), HashEntry::Valid, toHashScore(tbScore, ply), NoValue,
+                      HashEntry::TbEntry, NullMove);
+      return tbScore;
     }
   }
   // Step 6. Check status and static evaluation tightened by the hash bound.
