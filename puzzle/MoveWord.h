@@ -4,19 +4,21 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/move.h"
+
 namespace tarnwick {
 
-// The chess engine's move word, bit for bit:
+// The chess engine's move word (merlon::Move), whose layout is:
 //   0-7 origin square, 8-15 destination, 16-23 moving piece type, 24-31 promotion type,
 //   32-39 captured type, 40-47 move type, 48-63 flags and generation phase.
 // Squares are rank * 8 + file (a1 = 0, h8 = 63), 127 is "no square". A catalogue move names
 // only the piece and its destination, so its origin is 127 until the board layer finds the piece
-// that can make it. Kept as a plain integer here so the puzzle model needs no engine library.
-using MoveWord = std::uint64_t;
+// that can make it. Only the engine's header is used: the puzzle model links no engine code.
+using MoveWord = merlon::Move;
 
-inline constexpr int kNoSquare = 127;
+inline constexpr int kNoSquare = merlon::InvalidSquare;
 // Origin and destination 127, everything else 0: "no move".
-inline constexpr MoveWord kNullMove = 0x7F7F;
+inline constexpr MoveWord kNullMove = merlon::NullMove;
 
 inline constexpr MoveWord makeMoveWord(int origin, int destination, int pieceType) {
   return static_cast<MoveWord>(origin & 0xFF) | static_cast<MoveWord>(destination & 0xFF) << 8 |

@@ -43,6 +43,8 @@ TEST(MoveToken, DecodesPieceAndDestination) {
 
 TEST(MoveToken, WordLayoutAndNullMove) {
   EXPECT_EQ(moveFromToken("Dh5"), 0x7Fu | (39u << 8) | (5u << 16));
+  EXPECT_EQ(moveFromToken("Dh5"), merlon::CreateMove(merlon::InvalidSquare, 39, merlon::Queen));
+  EXPECT_TRUE(merlon::IsNull(kNullMove));
   EXPECT_EQ(kNullMove, 0x7F7Fu);
   EXPECT_EQ(Puzzle::getSquareFromPosition('a', '1'), 0);
   EXPECT_EQ(Puzzle::getSquareFromPosition('h', '8'), 63);
