@@ -134,9 +134,21 @@ int findStartMove(const merlon::Board& engineBoard, int destination, int type, b
   for (int sq = 0; sq < PlainBoard::kSquares; ++sq)
     if (engineBoard.squares[sq] == wanted) candidates[count++] = sq;
   if (count == 1) return candidates[0];
+  // The word carries what the board says about the destination (the captured type, and a
+  // pawn's promotion, always a queen for Black, whose pawns become queens on rank 1), and a
+  // candidate must not leave its own king attacked: with the bare word a composed capture
+  // would never find its piece, and a pinned piece would be taken before a free one.
+  merlon::Board trial(engineBoard);
   for (int i = 0; i < count; ++i) {
-    const merlon::Move word = makeMoveWord(candidates[i], destination, type);
-    if (merlon::validMove(engineBoard, word)) return candidates[i];
+    const bool lastRank = type == 1 && (white ? destination / 8 == 7 : destination / 8 == 0);
+    const merlon::Move word =
+        merlon::CreateMove(engineBoard, candidates[i], destination, lastRank ? merlon::Queen : merlon::Empty);
+    if (!merlon::validMove(engineBoard, word)) continue;
+    const merlon::BoardState saved = trial.state;
+    trial.doMove(word);
+    const bool legal = trial.wasLegal(word);
+    trial.undoMove(word, saved);
+    if (legal) return candidates[i];
   }
   return kNoSquare;
 }

@@ -38,11 +38,11 @@ bool blackAttacks(const PlainBoard& board, int square);
 
 // findStartMove: the square of the piece of colour `white` and type `type` that makes a scripted
 // move to `destination`, or 127. Candidates are read in ascending square order; a single one is
-// returned untested, otherwise the first that engine validMove accepts for the word
-// origin | destination << 8 | type << 16. That word carries no capture and no promotion, so
-// with two or more candidates a capture or a pawn's arrival on the last rank finds none; and
-// validMove ignores pins, so a pinned piece may be chosen. Content must avoid both (the
-// catalogue prover checks this). `engineBoard` is the board loaded with the mover to move.
+// returned untested (content must make that piece's move legal; the catalogue prover checks
+// it), otherwise the first whose move engine validMove accepts and that does not leave its own
+// king attacked. The tested word is the full move the board implies: captured type from the
+// destination, a queen promotion on the last rank. `engineBoard` is the board loaded with the
+// mover to move.
 int findStartMove(const merlon::Board& engineBoard, int destination, int type, bool white);
 
 // checkLastMove: the move just made (destination, moving type) matches the expected move word,
