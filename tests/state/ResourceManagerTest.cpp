@@ -5,6 +5,8 @@
 #include "puzzle/Puzzle.h"
 #include "state/ResourceManager.h"
 #include "state/SettingsKeys.h"
+#include "platform/SqliteSettingsStore.h"
+#include "tests/app/CountingStore.h"
 #include "tests/puzzle/FreshStore.h"
 #include "tests/state/TestCatalogue.h"
 
@@ -62,6 +64,24 @@ TEST_F(Collection, LoadingHappensOnce) {
   Puzzle* first = manager->getPuzzle(1);
   manager->loadPuzzlesFrom(fullCatalogue({1}));
   EXPECT_EQ(manager->getPuzzle(1), first) << "the collection is never refilled";
+}
+
+// Each write is a durable transaction, so loading must not rewrite what is already stored.
+TEST_F(Collection, LoadingWritesOnlyWhatAFreshInstallLacks) {
+  auto countingLaunch = [this] {
+    ResourceManager::destroyInstance();
+    platform::installSettings(platform::makeMemorySettingsStore());
+    auto opened = platform::openSqliteSettingsStore(folder / "settings.db");
+    auto counter = std::make_unique<testing::CountingStore>(std::move(opened.store));
+    testing::CountingStore* raw = counter.get();
+    platform::installSettings(std::move(counter));
+    ResourceManager* manager = ResourceManager::getInstance();
+    manager->loadPuzzlesFrom(fullCatalogue());
+    manager->setOpenedFirst5Puzzles();
+    return raw->writes();
+  };
+  EXPECT_EQ(countingLaunch(), 200 + 5 + 1) << "200 locked states, 5 openings, firstRun";
+  EXPECT_EQ(countingLaunch(), 0);
 }
 
 TEST_F(Collection, NullSlotsAreSkipped) {
