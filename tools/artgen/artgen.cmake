@@ -1,6 +1,6 @@
 # artgen.cmake: the picture generator, included by resources/CMakeLists.txt.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET GLOBAL cairo)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET GLOBAL cairo fontconfig)
 find_package(JPEG REQUIRED)
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 add_executable(artgen

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <fontconfig/fontconfig.h>
+
 #include "tools/artgen/Boards.h"
 #include "tools/artgen/Canvas.h"
 #include "tools/artgen/Icons.h"
@@ -488,6 +490,9 @@ int main(int argc, char** argv) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("artgen: %d pictures at scale %g in %.2f s\n", out.count(), scale, seconds);
+    // Drop cairo's and fontconfig's caches so leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "artgen: %s\n", e.what());
     return 1;
