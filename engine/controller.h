@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -57,6 +58,10 @@ class SearchController {
   void updateSearchOptions();
   // d = opponent rating minus own rating; sets the contempt.
   void setRatingDiff(int d);
+  // Called on the search thread after every root pass; returning true ends the search
+  // ("terminating due to program or user input"). Empty: no callback.
+  void setPassCallback(std::function<bool(const Statistics&)> callback) { passCallback_ = std::move(callback); }
+  const std::function<bool(const Statistics&)>& passCallback() const { return passCallback_; }
   // Stops a search once this many nodes were searched (checked with the time); 0: no limit.
   void setNodeLimit(uint64_t nodes) { nodeLimit_ = nodes; }
   uint64_t nodeLimit() const { return nodeLimit_; }
@@ -102,6 +107,7 @@ class SearchController {
   Statistics defaultStats_;
   uint64_t startTime_ = 0;
   uint64_t nodeLimit_ = 0;
+  std::function<bool(const Statistics&)> passCallback_;
   std::unique_ptr<RootSearch> root_;
   std::atomic<bool> stopRequested_{false};
   std::atomic<bool> active_{false};

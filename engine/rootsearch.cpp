@@ -262,6 +262,10 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
         break;
       }
     }
+    if (controller_.passCallback() && controller_.passCallback()(st)) {
+      if (talkLevel_ == 3) controller_.out() << "# terminating due to program or user input" << std::endl;
+      stop();
+    }
     if (wasStopped() && IsNull(nodeStack_->best)) break;
     value = nodeStack_->score > -Illegal ? nodeStack_->score : value;
     if (!wasStopped()) st.depth = i;
