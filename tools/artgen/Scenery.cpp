@@ -157,23 +157,23 @@ void drawOverlay(cairo_t* cr, double w, double h) {
 
 void drawMakerLogo(cairo_t* cr, double w, double h) {
   const Colour ink = Colour::hex(0x182636);
-  quill(cr, h * 0.18, h * 0.82, h * 0.9, Colour::hex(0x3F7550));
-  centredText(cr, "QUILLFERN", w * 0.6, h * 0.45, h * 0.32, true, ink);
-  centredText(cr, "G A M E S", w * 0.6, h * 0.78, h * 0.15, false, Colour::hex(0x8C6A22));
+  quill(cr, h * 0.12, h * 0.85, h * 0.75, Colour::hex(0x3F7550));
+  centredText(cr, "QUILLFERN", w * 0.62, h * 0.45, h * 0.28, true, ink);
+  centredText(cr, "G A M E S", w * 0.62, h * 0.76, h * 0.14, false, Colour::hex(0x8C6A22));
 }
 
 void drawStudioLogo(cairo_t* cr, double w, double h) {
   const Colour ink = Colour::hex(0x182636);
   finch(cr, h * 0.05, h * 0.12, h * 0.8, Colour::hex(0xB0572B));
-  centredText(cr, "FINCHWELL", w * 0.6, h * 0.45, h * 0.30, true, ink);
-  centredText(cr, "S T U D I O", w * 0.6, h * 0.78, h * 0.15, false, Colour::hex(0x8C6A22));
+  centredText(cr, "FINCHWELL", w * 0.64, h * 0.45, h * 0.26, true, ink);
+  centredText(cr, "S T U D I O", w * 0.64, h * 0.76, h * 0.14, false, Colour::hex(0x8C6A22));
 }
 
 void drawSplash(cairo_t* cr, double w, double h) {
   drawBackdrop(cr, Backdrop::Parchment, w, h);
   cairo_save(cr);
-  cairo_translate(cr, w * 0.5 - 200, h * 0.42 - 75);
-  drawMakerLogo(cr, 400, 150);
+  cairo_translate(cr, w * 0.5 - 260, h * 0.40 - 97.5);
+  drawMakerLogo(cr, 520, 195);
   cairo_restore(cr);
   cairo_move_to(cr, w * 0.3, h * 0.56);
   cairo_line_to(cr, w * 0.7, h * 0.56);
