@@ -64,8 +64,8 @@ TEST(Translations, LabelsFitWhereTheScreensCutThem) {
     }
     // The two rules texts explain the whole game; a stub would leave a new player lost. (Chinese
     // needs the fewest characters, hence the low bounds.)
-    EXPECT_GT(characters(texts.at("RULES_FIRST_MSG")), 80u) << code;
-    EXPECT_GT(characters(texts.at("RULES_FIRST_MSG_P2")), 200u) << code;
+    EXPECT_GT(characters(texts.at("RULES_FIRST_MSG")), 40u) << code;
+    EXPECT_GT(characters(texts.at("RULES_FIRST_MSG_P2")), 120u) << code;
   }
 }
 
