@@ -48,7 +48,7 @@ const char* const kCodes[] = {"en", "zh", "fr", "it", "de", "es", "rus", "kr", "
 
 // The retry label is cut after 9 characters, the unlock label after 6 and language names
 // after 12; a text that long would lose its end on screen.
-TEST(Translations, LabelsFitWhereTheScreensCutThem) {
+TEST(ContentTranslations, LabelsFitWhereTheScreensCutThem) {
   const std::map<std::string, std::size_t> limits = {
       {"STRING_RETRY", 9},      {"STRING_UNLOCK_1", 6},   {"STRING_ENGLISH", 12},
       {"STRING_GERMAN", 12},    {"STRING_POLISH", 12},    {"STRING_FRENCH", 12},
@@ -69,7 +69,7 @@ TEST(Translations, LabelsFitWhereTheScreensCutThem) {
   }
 }
 
-TEST(Translations, EveryLanguageTranslatesRatherThanCopiesEnglish) {
+TEST(ContentTranslations, EveryLanguageTranslatesRatherThanCopiesEnglish) {
   const auto en = readTranslations(sourceRoot() / "resources" / "translations" / "en_strings.plist");
   for (const char* code : kCodes) {
     if (std::string(code) == "en") continue;
@@ -81,7 +81,7 @@ TEST(Translations, EveryLanguageTranslatesRatherThanCopiesEnglish) {
   }
 }
 
-TEST(Fonts, NamesTheCodeOpensAreFontFiles) {
+TEST(ContentFonts, NamesTheCodeOpensAreFontFiles) {
   struct Font { const char* name; const char* magic; };
   const Font fonts[] = {{"fonts/TrajanProBold.ttf", "OTTO"},
                         {"fonts/Trajan Pro Regular.ttf", "OTTO"},

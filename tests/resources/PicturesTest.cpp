@@ -67,7 +67,7 @@ const Set kSets[] = {{"768x1024", 1}, {"1536x2048", 2}};
 
 // The board layer puts its 8 x 8 squares at (0.066765, 0.086053) of the picture from its lower
 // left corner, 0.8664690 of it wide and high; the picture's squares must sit exactly there.
-TEST(Pictures, BoardSquaresSitWhereTheBoardLayerPutsThem) {
+TEST(ContentPictures, BoardSquaresSitWhereTheBoardLayerPutsThem) {
   for (const auto& set : kSets) {
     for (const char* style : {"wood", "othello"}) {
       for (const char* skin : {"A", "B"}) {
@@ -102,7 +102,7 @@ TEST(Pictures, BoardSquaresSitWhereTheBoardLayerPutsThem) {
   }
 }
 
-TEST(Pictures, TileMaskIsAHardFifteenDegreeWedgeFromTwelveOClock) {
+TEST(ContentPictures, TileMaskIsAHardFifteenDegreeWedgeFromTwelveOClock) {
   for (const auto& set : kSets) {
     Picture mask(resources() / set.folder / "icon_level_mask.png");
     ASSERT_TRUE(mask.ok());
@@ -125,7 +125,7 @@ TEST(Pictures, TileMaskIsAHardFifteenDegreeWedgeFromTwelveOClock) {
   }
 }
 
-TEST(Pictures, PressedButtonsDifferFromNormalOnesAndKeepTheirSize) {
+TEST(ContentPictures, PressedButtonsDifferFromNormalOnesAndKeepTheirSize) {
   int pairs = 0;
   for (const auto& set : kSets) {
     for (const auto& entry : fs::directory_iterator(resources() / set.folder)) {
@@ -145,7 +145,7 @@ TEST(Pictures, PressedButtonsDifferFromNormalOnesAndKeepTheirSize) {
 }
 
 // Every piece is drawn, the two styles differ, and white pieces are lighter than black ones.
-TEST(Pictures, PiecesAreDrawnAndTheTwoStylesDiffer) {
+TEST(ContentPictures, PiecesAreDrawnAndTheTwoStylesDiffer) {
   for (const auto& set : kSets) {
     for (const char* piece : {"pawn", "knight", "bishop", "rook", "queen", "king"}) {
       double mean[2] = {0, 0};
@@ -175,7 +175,7 @@ TEST(Pictures, PiecesAreDrawnAndTheTwoStylesDiffer) {
   }
 }
 
-TEST(Pictures, SheetFramesLieInsideTheirTextures) {
+TEST(ContentPictures, SheetFramesLieInsideTheirTextures) {
   const std::regex rect(R"(<key>([^<]+)</key>\s*<dict>\s*<key>frame</key>\s*<string>\{\{(\d+),(\d+)\},\{(\d+),(\d+)\}\}</string>)");
   for (const auto& set : kSets) {
     for (const char* sheet : {"quillfern_games_logo", "finchwell_main_logo", "ccactivityindicator"}) {
@@ -199,7 +199,7 @@ TEST(Pictures, SheetFramesLieInsideTheirTextures) {
   }
 }
 
-TEST(Sound, ClickIsAShortQuietMonoPcmWave) {
+TEST(ContentSound, ClickIsAShortQuietMonoPcmWave) {
   std::ifstream f(resources() / "snd_set.wav", std::ios::binary);
   std::vector<unsigned char> d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   ASSERT_GT(d.size(), 44u);

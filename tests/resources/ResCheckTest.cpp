@@ -35,7 +35,7 @@ const char* const kPlistHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pli
 
 }  // namespace
 
-TEST(StringLiterals, SkipsCommentsAndCharactersAndResolvesEscapes) {
+TEST(ResCheckLiterals, SkipsCommentsAndCharactersAndResolvesEscapes) {
   const auto lits = stringLiterals(
       "// \"commented.png\"\n"
       "/* \"block.png\" */ auto q = '\"'; f(\"a\\\"b.png\"); g(R\"x(raw.png)x\");\n"
@@ -43,14 +43,14 @@ TEST(StringLiterals, SkipsCommentsAndCharactersAndResolvesEscapes) {
   EXPECT_EQ(lits, (std::vector<std::string>{"a\"b.png", "raw.png", "bg.png"}));
 }
 
-TEST(ExpandBraces, MultipliesChoicesAndRanges) {
+TEST(ResCheckBraces, MultipliesChoicesAndRanges) {
   EXPECT_EQ(expandBraces("{A,B}_wheel_{2..3}_1.png"),
             (std::vector<std::string>{"A_wheel_2_1.png", "A_wheel_3_1.png", "B_wheel_2_1.png",
                                       "B_wheel_3_1.png"}));
   EXPECT_EQ(expandBraces("plain.png"), std::vector<std::string>{"plain.png"});
 }
 
-TEST(NamesFromLiterals, ExpandsSuffixesTheGameCompletes) {
+TEST(ResCheckNames, ExpandsSuffixesTheGameCompletes) {
   struct Case { const char* literal; std::vector<std::string> names; };
   const Case cases[] = {
       {"popup.png", {"popup.png"}},
@@ -70,7 +70,7 @@ TEST(NamesFromLiterals, ExpandsSuffixesTheGameCompletes) {
   }
 }
 
-TEST(KeysFromLiterals, TakesOnlyTranslationKeys) {
+TEST(ResCheckKeys, TakesOnlyTranslationKeys) {
   const auto keys = keysFromLiterals({"STRING_OK_BTN_LABEL", "RULES_FIRST_MSG", "NOT_ENOUGH_COINS_MSG",
                                       "Achieve_FLS", "STRING_lower", "LastPlayedArcade"});
   EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.end()),
