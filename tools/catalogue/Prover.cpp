@@ -301,6 +301,25 @@ EntryReport checkEntry(int day, std::string_view text) {
   return finish(report);
 }
 
+std::vector<std::string> matingAnswers(std::string_view entryText, const std::string& blackToken) {
+  CatalogueEntry entry;
+  PlainBoard plain;
+  Board board;
+  if (!parseEntry(entryText, entry) || !PlainBoard::fromCatalogueField(entry.board, plain) ||
+      !isWellFormedToken(blackToken) || !loadEngineBoard(plain, merlon::White, board))
+    return {};
+  Move firsts[merlon::MaxMoves];
+  const std::vector<Move> keys = withToken(firsts, gameMoves(board, firsts), entry.key);
+  if (keys.empty()) return {};
+  board.doMove(keys[0]);
+  const Move placed = placeBlackToken(board, blackToken);
+  if (merlon::IsNull(placed)) return {};
+  board.doMove(placed);
+  SearchStats stats;
+  Move mates[merlon::MaxMoves];
+  return tokensOf(mates, matingMoves(board, mates, stats));
+}
+
 std::pair<CatalogueEntry, EntryReport> solveBoard(int day, std::string_view boardField) {
   CatalogueEntry entry{std::string(boardField), "", {}};
   EntryReport report;

@@ -70,6 +70,10 @@ EntryReport checkEntry(int day, std::string_view text);
 // proved with checkEntry, whose report is returned together with it.
 std::pair<CatalogueEntry, EntryReport> solveBoard(int day, std::string_view boardField);
 
+// The White answer tokens that mate after `blackToken` (placed by findStartMove) follows the
+// entry's key; empty when the key or the token cannot be played. Used for hints and fixtures.
+std::vector<std::string> matingAnswers(std::string_view entryText, const std::string& blackToken);
+
 // The difficulty measure that orders the catalogue: White's choice of first moves, plus 30 when
 // the key gives no check and 15 when it captures nothing, plus 2 per Black defence.
 int difficulty(const EntryReport& report);

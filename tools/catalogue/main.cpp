@@ -5,6 +5,7 @@
 //                                       ROOT/puzzle/ExceptionTables.cpp (ROOT defaults to ".")
 //   tarnwick-catalogue check            prove the compiled-in catalogue and compare its tables
 //   tarnwick-catalogue prove ENTRY      judge one entry text (as day 1)
+//   tarnwick-catalogue mates ENTRY TOKEN the mating answers after that Black defence
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -204,7 +205,11 @@ int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "generate") return tarnwick::catalogue::generate(argc > 2 ? argv[2] : ".");
   if (command == "check") return tarnwick::catalogue::check();
+  if (command == "mates" && argc > 3) {
+    for (const std::string& t : tarnwick::catalogue::matingAnswers(argv[2], argv[3])) std::printf("%s\n", t.c_str());
+    return 0;
+  }
   if (command == "prove" && argc > 2) return tarnwick::catalogue::prove(argv[2]);
-  std::fprintf(stderr, "usage: tarnwick-catalogue generate [ROOT] | check | prove ENTRY\n");
+  std::fprintf(stderr, "usage: tarnwick-catalogue generate [ROOT] | check | prove ENTRY | mates ENTRY TOKEN\n");
   return 2;
 }
