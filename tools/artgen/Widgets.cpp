@@ -125,6 +125,19 @@ void drawButton(cairo_t* cr, const Skin& skin, double w, double h, bool pressed,
     cairo_fill(cr);
     cairo_pattern_destroy(sh);
   }
+  if (icon == Icon::None && seg == Segment::Whole && bw > 3.5 * bh) {
+    // Long menu bars carry a small gold lozenge at each end, clear of the centred caption.
+    for (const double cx : {x + bh * 0.45, x + bw - bh * 0.45}) {
+      const double cy = m + sink + bh / 2, d = bh * 0.12;
+      cairo_move_to(cr, cx, cy - d);
+      cairo_line_to(cr, cx + d, cy);
+      cairo_line_to(cr, cx, cy + d);
+      cairo_line_to(cr, cx - d, cy);
+      cairo_close_path(cr);
+      setColour(cr, pressed ? skin.buttonRim.mix(Colour{0, 0, 0, 1}, 0.3) : skin.buttonRim);
+      cairo_fill(cr);
+    }
+  }
   if (icon != Icon::None) {
     const double is = iconSize > 0 ? iconSize : std::min(bw, bh) * 0.62;
     cairo_save(cr);
