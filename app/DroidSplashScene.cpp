@@ -3,6 +3,9 @@
 
 #include <pthread.h>
 
+#include <chrono>
+#include <string>
+
 #include "app/MainMenuFactory.h"
 #include "platform/Log.h"
 #include "scene/Director.h"
@@ -16,7 +19,13 @@ namespace tarnwick {
 std::mutex DroidSplashScene::mutex;
 
 namespace {
+
 constexpr const char* kTickKey = "DroidSplashScene.tick";
+
+// Taken while the program's statics are initialised, before main: the start of the process for
+// the start-up figure in the log.
+const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+
 }  // namespace
 
 DroidSplashScene* DroidSplashScene::create() {
@@ -96,6 +105,10 @@ void DroidSplashScene::onExit() {
   manager->loadPuzzles();
   manager->setOpenedFirst5Puzzles();
   manager->loadResources();
+  auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - processStart);
+  platform::logLine("splash: main menu follows, " + std::to_string(sinceStart.count()) +
+                    " ms after the program started");
 }
 
 }  // namespace tarnwick
