@@ -106,16 +106,6 @@ void Board::makeEmpty() {
   state.castling[White] = state.castling[Black] = CantCastleEitherSide;
 }
 
-Bitboard& Board::bitsFor(PieceType t, ColorType c) {
-  switch (t) {
-    case Pawn: return pawnBits[c];
-    case Knight: return knightBits[c];
-    case Bishop: return bishopBits[c];
-    case Rook: return rookBits[c];
-    default: return queenBits[c];
-  }
-}
-
 Bitboard Board::pieceBits(PieceType t, ColorType c) const {
   switch (t) {
     case Pawn: return pawnBits[c];
@@ -157,6 +147,7 @@ void Board::setSecondaryVars() {
 // Move making. The helpers keep squares, bitboards and keys in step; material is adjusted by
 // the callers only where it changes (captures and promotions).
 
+template <bool Keys>
 inline void Board::putPiece(Square sq, Piece p) {
   const PieceType t = TypeOfPiece(p);
   const ColorType c = PieceColor(p);
@@ -168,10 +159,11 @@ inline void Board::putPiece(Square sq, Piece p) {
     bitsFor(t, c) |= m;
   occupiedBy[c] |= m;
   occupied |= m;
-  state.hashKey ^= BoardHash::hash_codes[sq][p];
+  if (Keys) state.hashKey ^= BoardHash::hash_codes[sq][p];
   if (t == Pawn) pawnKey[c] ^= BoardHash::hash_codes[sq][p];
 }
 
+template <bool Keys>
 inline void Board::takePiece(Square sq, Piece p) {
   const PieceType t = TypeOfPiece(p);
   const ColorType c = PieceColor(p);
@@ -180,10 +172,11 @@ inline void Board::takePiece(Square sq, Piece p) {
   if (t != King) bitsFor(t, c) &= m;
   occupiedBy[c] &= m;
   occupied &= m;
-  state.hashKey ^= BoardHash::hash_codes[sq][p];
+  if (Keys) state.hashKey ^= BoardHash::hash_codes[sq][p];
   if (t == Pawn) pawnKey[c] ^= BoardHash::hash_codes[sq][p];
 }
 
+template <bool Keys>
 inline void Board::movePiece(Square from, Square to, Piece p) {
   const PieceType t = TypeOfPiece(p);
   const ColorType c = PieceColor(p);
@@ -196,9 +189,11 @@ inline void Board::movePiece(Square from, Square to, Piece p) {
     bitsFor(t, c) ^= m;
   occupiedBy[c] ^= m;
   occupied ^= m;
-  const uint64_t k = BoardHash::hash_codes[from][p] ^ BoardHash::hash_codes[to][p];
-  state.hashKey ^= k;
-  if (t == Pawn) pawnKey[c] ^= k;
+  if (Keys || t == Pawn) {
+    const uint64_t k = BoardHash::hash_codes[from][p] ^ BoardHash::hash_codes[to][p];
+    if (Keys) state.hashKey ^= k;
+    if (t == Pawn) pawnKey[c] ^= k;
+  }
 }
 
 inline void Board::setCastling(ColorType c, CastleType cs) {
@@ -241,21 +236,23 @@ void Board::doMove(Move m) {
   if (mt == KCastle || mt == QCastle) {
     const Piece king = MakePiece(King, S), rook = MakePiece(Rook, S);
     if (mt == KCastle) {
-      movePiece(from, from + 2, king);
-      movePiece(from + 3, from + 1, rook);
+      movePiece<true>(from, from + 2, king);
+      movePiece<true>(from + 3, from + 1, rook);
       setCastling(S, CastledKSide);
     } else {
-      movePiece(from, from - 2, king);
-      movePiece(from - 4, from - 1, rook);
+      movePiece<true>(from, from - 2, king);
+      movePiece<true>(from - 4, from - 1, rook);
       setCastling(S, CastledQSide);
     }
     state.halfMoves = 0;
   } else {
-    const Piece p = squares[from];
-    const Piece victim = squares[to];
-    if (victim != EmptyPiece) {
-      const PieceType vt = TypeOfPiece(victim);
-      takePiece(to, victim);
+    // The pieces come from the move word, not the squares: it is shorter to compute, and a
+    // pseudo-legal move always agrees with the board.
+    const Piece p = MakePiece(PieceMoved(m), S);
+    if (Capture(m) != Empty && mt != EnPassant) {
+      const PieceType vt = Capture(m);
+      const Piece victim = MakePiece(vt, O);
+      takePiece<true>(to, victim);
       material[O].removePiece(vt);
       state.halfMoves = 0;
       if (vt == Rook)
@@ -265,7 +262,7 @@ void Board::doMove(Move m) {
         setCastling(O, CantCastleEitherSide);
       }
     }
-    movePiece(from, to, p);
+    movePiece<true>(from, to, p);
     switch (TypeOfPiece(p)) {
       case Rook: withdrawRookRight(S, from); break;
       case King:
@@ -275,13 +272,13 @@ void Board::doMove(Move m) {
       case Pawn:
         state.halfMoves = 0;
         if (mt == Promotion) {
-          takePiece(to, p);
-          putPiece(to, MakePiece(PromoteTo(m), S));
+          takePiece<true>(to, p);
+          putPiece<true>(to, MakePiece(PromoteTo(m), S));
           material[S].removePawn();
           material[S].addPiece(PromoteTo(m));
         } else if (mt == EnPassant) {
           const Square victimSq = S == White ? to - 8 : to + 8;
-          takePiece(victimSq, MakePiece(Pawn, O));
+          takePiece<true>(victimSq, MakePiece(Pawn, O));
           material[O].removePawn();
         } else if ((to ^ from) == 16 && (Attacks::ep_mask[FileOf(to)][S] & pawnBits[O])) {
           state.epSquare = to;
@@ -315,25 +312,25 @@ void Board::undoMove(Move m, const BoardState& saved) {
     const Square from = StartSquare(m), to = DestSquare(m);
     const MoveType mt = TypeOfMove(m);
     if (mt == KCastle) {
-      movePiece(from + 2, from, MakePiece(King, S));
-      movePiece(from + 1, from + 3, MakePiece(Rook, S));
+      movePiece<false>(from + 2, from, MakePiece(King, S));
+      movePiece<false>(from + 1, from + 3, MakePiece(Rook, S));
     } else if (mt == QCastle) {
-      movePiece(from - 2, from, MakePiece(King, S));
-      movePiece(from - 1, from - 4, MakePiece(Rook, S));
+      movePiece<false>(from - 2, from, MakePiece(King, S));
+      movePiece<false>(from - 1, from - 4, MakePiece(Rook, S));
     } else {
       if (mt == Promotion) {
-        takePiece(to, squares[to]);
+        takePiece<false>(to, MakePiece(PromoteTo(m), S));
         material[S].removePiece(PromoteTo(m));
         material[S].addPawn();
-        putPiece(from, MakePiece(Pawn, S));
+        putPiece<false>(from, MakePiece(Pawn, S));
       } else {
-        movePiece(to, from, squares[to]);
+        movePiece<false>(to, from, MakePiece(PieceMoved(m), S));
       }
       if (mt == EnPassant) {
-        putPiece(S == White ? to - 8 : to + 8, MakePiece(Pawn, O));
+        putPiece<false>(S == White ? to - 8 : to + 8, MakePiece(Pawn, O));
         material[O].addPawn();
       } else if (Capture(m) != Empty) {
-        putPiece(to, MakePiece(Capture(m), O));
+        putPiece<false>(to, MakePiece(Capture(m), O));
         material[O].addPiece(Capture(m));
       }
     }
@@ -515,8 +512,12 @@ bool Board::wasLegal(Move m) const {
   // The mover was not in check, so only a line through the vacated origin can now hit the king.
   const int dir = Attacks::directions[k][StartSquare(m)];
   if (dir == 0) return true;
-  if (isStraight(dir)) return !(Attacks::rookAttacks(k, occupied) & (rookBits[sideToMove] | queenBits[sideToMove]));
-  return !(Attacks::bishopAttacks(k, occupied) & (bishopBits[sideToMove] | queenBits[sideToMove]));
+  if (isStraight(dir)) {
+    const Bitboard rq = (rookBits[sideToMove] | queenBits[sideToMove]) & Attacks::rank_file_mask[k];
+    return !rq || !(Attacks::rookAttacks(k, occupied) & rq);
+  }
+  const Bitboard bq = (bishopBits[sideToMove] | queenBits[sideToMove]) & Attacks::diag_mask[k];
+  return !bq || !(Attacks::bishopAttacks(k, occupied) & bq);
 }
 
 bool Board::isPinned(ColorType c, Square from, Square to) const {

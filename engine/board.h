@@ -131,12 +131,20 @@ class Board {
   explicit Board(Uninitialised) {}
   void copyFrom(const Board& other);
 
+  // Keys = false leaves state.hashKey alone (undoMove restores it by copy); pawn keys are
+  // always kept.
+  template <bool Keys>
   void putPiece(Square sq, Piece p);
+  template <bool Keys>
   void takePiece(Square sq, Piece p);
+  template <bool Keys>
   void movePiece(Square from, Square to, Piece p);
   void setCastling(ColorType c, CastleType cs);
   void withdrawRookRight(ColorType c, Square rookSq);
-  Bitboard& bitsFor(PieceType t, ColorType c);
+  Bitboard& bitsFor(PieceType t, ColorType c) { return (this->*kBits[t])[c]; }
+  static constexpr Bitboard (Board::*kBits[8])[2] = {&Board::pawnBits,  &Board::pawnBits,   &Board::knightBits,
+                                                      &Board::bishopBits, &Board::rookBits,   &Board::queenBits,
+                                                      &Board::queenBits, &Board::queenBits};
 };
 
 // FEN text in and out: the first four fields are read; writing adds " 0 1".

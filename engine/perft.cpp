@@ -27,9 +27,11 @@ uint64_t countFrom(Board& b, int depth) {
     }
   }
   uint64_t nodes = 0;
+  // Every undoMove restores the same state, so one copy serves the whole loop (copying it
+  // afresh right after undoMove wrote it would also stall on store forwarding).
+  const BoardState saved = b.state;
   for (int i = 0; i < n; ++i) {
     const Move m = moves[i];
-    const BoardState saved = b.state;
     b.doMove(m);
     if (check || b.wasLegal(m)) {
       if (depth == 1) {

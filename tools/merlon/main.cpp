@@ -1,14 +1,15 @@
 // main.cpp: the merlon command line: "perft ..." runs perft, everything else the UCI loop.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "PerftCommand.h"
 
-// The UCI loop lives with the search; until engine/uci.h exists this tool only counts perft.
-#if __has_include("engine/uci.h")
+// The UCI loop lives with the search; the build defines MERLON_HAS_UCI once the engine
+// library contains it. Until then this tool only counts perft.
+#ifdef MERLON_HAS_UCI
 #include "engine/uci.h"
-#define MERLON_HAS_UCI 1
 #endif
 
 int main(int argc, char** argv) {
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
     return merlon::runPerftCommand(args, std::cout, std::cerr);
   }
 #ifdef MERLON_HAS_UCI
+  if (!args.empty() && args[0] == "bench") {
+    merlon::runBench(std::cout, args.size() > 1 ? std::atoi(args[1].c_str()) : 1, args.size() > 2 ? std::atoi(args[2].c_str()) : 0);
+    return 0;
+  }
   return merlon::runUci(std::cin, std::cout);
 #else
   std::cerr << "usage: merlon perft [FEN DEPTH [bulk]]\n";
