@@ -1,0 +1,356 @@
+// BoardChessLayer.cpp: the board layer's construction, squares and pieces, selection and marks.
+#include "play/BoardChessLayer.h"
+
+#include <mutex>
+#include <sstream>
+
+#include "engine/attacks.h"
+#include "engine/bitboard.h"
+#include "engine/controller.h"
+#include "engine/scoring.h"
+#include "play/FieldInBoard.h"
+#include "play/PawnInBoard.h"
+#include "play/ScoreAndPuzzleField.h"
+#include "play/StarField.h"
+#include "play/rules/MoveRules.h"
+#include "platform/Log.h"
+#include "puzzle/Puzzle.h"
+#include "scene/Director.h"
+#include "state/ResourceManager.h"
+#include "state/SettingsKeys.h"
+
+namespace tarnwick {
+namespace {
+
+// The inner board inside the board picture, as fractions of the picture's size.
+constexpr float kInnerBoardShare = 0.8664690f;
+constexpr float kInnerBoardLeft = 0.066765f;
+constexpr float kInnerBoardBottom = 0.086053f;
+
+void initEngineTables() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    merlon::Bitboard::init();
+    merlon::Attacks::init();
+    merlon::Scoring::init();
+  });
+}
+
+}  // namespace
+
+BoardChessLayer* BoardChessLayer::createWithPuzzle(Puzzle* puzzle) {
+  auto* layer = new BoardChessLayer();
+  if (!layer->initWithPuzzle(puzzle)) {
+    layer->release();
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+BoardChessLayer::~BoardChessLayer() {
+  for (FieldInBoard* field : fields) field->release();
+  if (boardKeep) boardKeep->release();
+}
+
+bool BoardChessLayer::initWithPuzzle(Puzzle* puzzle) {
+  // A record whose catalogue entry did not parse has no board and no variation to play.
+  if (!puzzle || !puzzle->isReady()) return false;
+  currentPuzzle = puzzle;
+  puzzle->loadData();
+  puzzle->storeData(false);
+  pawnsSet = puzzle->getPawnsSet();
+
+  blackPair = puzzle->randomMove();
+  const std::vector<MovePair*> moves = puzzle->getMovesHistory();
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    if (moves[i]->isUsed()) {
+      blackPair = moves[i];
+      puzzle->setCurSecondMove(static_cast<int>(i));
+    }
+  }
+  if (!blackPair) return false;
+  blackPair->setUsed(true);
+
+  const std::string mode = keys::ModeForPlay.get();
+  if (mode == keys::kModeArcade) {
+    keys::LastPlayedArcade.set(puzzle->getDay());
+  } else if (mode == keys::kModePuzzle) {
+    keys::LastPlayedPuzzle.set(puzzle->getDay());
+  }
+  if (!initLayer()) return false;
+  addFieldsInBoard();
+  return true;
+}
+
+bool BoardChessLayer::initLayer() {
+  if (!Layer::init()) return false;
+  boardWhiteCount = 0;
+  moveCounter = 0;
+  selectedField = nullptr;
+  draggedField = nullptr;
+  playing = true;
+  whiteTurn = true;
+  locked = false;
+  takingBack = false;
+  movePending = false;
+  blackInCheck = false;
+  firstMoveDone = false;
+  lastMovedPiece = nullptr;
+  skin = keys::AorBskin.get();
+
+  ResourceManager* resources = ResourceManager::getInstance();
+  resources->setFirstStartTime();
+  resources->getFirstStartTimeDayDiff(true);
+  resources->getLastGamePlayedTimeDayDiff();
+
+  setBackKeyEnabled(true);
+  setTouchPriority(0);
+  setSwallowsTouches(true);
+  setTouchEnabled(true);
+  setTag(kTag);
+
+  boardSprite = scene::Sprite::create(skin + "_chessboard.png");
+  if (!boardSprite) {
+    platform::logLine("board layer: no board picture for skin " + skin);
+    return false;
+  }
+  boardSprite->setAnchorPoint(scene::Vec2(0.5f, 0.5f));
+  addChild(boardSprite, 2);
+  boardSprite->retain();
+  boardKeep = boardSprite;
+
+  scene::Director* director = scene::Director::getInstance();
+  const scene::Size visible = director->getVisibleSize();
+  const scene::Size picture = boardSprite->getContentSize();
+  const float aspect = visible.height > 0.0f ? visible.width / visible.height : 1.0f;
+  gameboardScale = (aspect > 0.72f ? 0.8f : 1.0f) * visible.width / picture.width;
+  boardSprite->setScale(gameboardScale);
+
+  gameboard = scene::LayerColor::create(scene::Color4B(40, 50, 60, 0), kInnerBoardShare * picture.width,
+                                        kInnerBoardShare * picture.height);
+  gameboard->setPosition(kInnerBoardLeft * picture.width, kInnerBoardBottom * picture.height);
+  boardSprite->addChild(gameboard, 3);
+
+  initEngineTables();
+  searcher = std::make_unique<merlon::SearchController>();
+
+  scoreField = ScoreAndPuzzleField::create(this);
+  if (!scoreField) return false;
+  addChild(scoreField, 1);
+  scoreField->setWhiteMoves(boardWhiteCount);
+  starField = StarField::create(this);
+  if (!starField) return false;
+  addChild(starField, 1);
+  layout();
+  return true;
+}
+
+void BoardChessLayer::layout() {
+  scene::Director* director = scene::Director::getInstance();
+  const scene::Size visible = director->getVisibleSize();
+  const scene::Vec2 origin = director->getVisibleOrigin();
+  const float centreX = origin.x + visible.width / 2.0f;
+  const float top = origin.y + visible.height;
+  const float headerHeight = scoreField->getScoreFieldHeight();
+  const float barHeight = starField->getStarFieldHeight();
+  const float boardHeight = boardSprite->getContentSize().height * gameboardScale;
+
+  // Tall screens get separator lines and wider gaps; others are packed closely.
+  const bool tall = ResourceManager::getInstance()->getScreenRatio() < 0.6f;
+  float gap = 6.0f;
+  if (tall) {
+    const float spare = visible.height - headerHeight - boardHeight - barHeight;
+    gap = spare > 0.0f ? spare / 6.0f : gap;
+  }
+  float y = top - headerHeight;
+  scoreField->setPosition(origin.x, y);
+  y -= gap;
+  if (tall) {
+    if (scene::Sprite* line = scene::Sprite::create("line.png")) {
+      line->setScale(visible.width / line->getContentSize().width, 1.0f);
+      line->setPosition(centreX, y);
+      addChild(line, 1);
+    }
+    y -= gap;
+  }
+  boardSprite->setPosition(centreX, y - boardHeight / 2.0f);
+  y -= boardHeight + gap;
+  if (tall) {
+    if (scene::Sprite* line = scene::Sprite::create("line.png")) {
+      line->setScale(visible.width / line->getContentSize().width, 1.0f);
+      line->setPosition(centreX, y);
+      addChild(line, 1);
+    }
+    y -= gap;
+  }
+  starField->setPosition(origin.x, y - barHeight);
+}
+
+std::string BoardChessLayer::getPawnTypeAndColor(char letter, const std::string& style) {
+  switch (letter) {
+    case 'B': return style + "_white_pawn.png";
+    case 'S': return style + "_white_knight.png";
+    case 'L': return style + "_white_bishop.png";
+    case 'T': return style + "_white_rook.png";
+    case 'D': return style + "_white_queen.png";
+    case 'K': return style + "_white_king.png";
+    case 'b': return style + "_black_pawn.png";
+    case 's': return style + "_black_knight.png";
+    case 'l': return style + "_black_bishop.png";
+    case 't': return style + "_black_rook.png";
+    case 'd': return style + "_black_queen.png";
+    case 'k': return style + "_black_king.png";
+    default: return "";
+  }
+}
+
+void BoardChessLayer::addFieldsInBoard() {
+  const float side = getSquareSide();
+  const std::string style = keys::PiecesStyle.get();
+  fields.reserve(64);
+  for (int i = 0; i < 64; ++i) {
+    const int b = i / 8, a = i % 8;
+    FieldInBoard* field = FieldInBoard::create(a, b, this);
+    field->setX(static_cast<float>(a) * side);
+    field->setY(static_cast<float>(7 - b) * side);
+    gameboard->addChild(field, 2);
+    field->retain();
+    fields.push_back(field);
+    // A short position text (a malformed entry) leaves the rest of the board empty.
+    if (static_cast<std::size_t>(i) >= pawnsSet.size()) continue;
+    const std::string name = getPawnTypeAndColor(pawnsSet[static_cast<std::size_t>(i)], style);
+    if (name.empty()) continue;
+    PawnInBoard* piece = PawnInBoard::create(this, a, b, name);
+    if (!piece) continue;
+    piece->setPosition(field->getX(), field->getY());
+    gameboard->addChild(piece, 3);
+    field->setPawn(piece);
+    piece->setBlack(name.find("black") != std::string::npos);
+  }
+}
+
+bool BoardChessLayer::onTouchBegan(scene::Touch*) {
+  // Registered only so nothing below the board gets a touch first; the squares take them all.
+  return false;
+}
+
+FieldInBoard* BoardChessLayer::getFieldAt(int a, int b) const {
+  if (a < 0 || a > 7 || b < 0 || b > 7) return nullptr;
+  const std::size_t index = static_cast<std::size_t>(a + 8 * b);
+  return index < fields.size() ? fields[index] : nullptr;
+}
+
+FieldInBoard* BoardChessLayer::getFieldFromSquare(int square) const {
+  if (square < 0 || square > 63) return nullptr;
+  return getFieldAt(square % 8, 7 - square / 8);
+}
+
+FieldInBoard* BoardChessLayer::getFieldFromPoint(const scene::Vec2& point) const {
+  for (FieldInBoard* field : fields) {
+    if (field->getBoundingBox().containsPoint(point)) return field;
+  }
+  return nullptr;
+}
+
+float BoardChessLayer::getBoardWidth() const { return gameboard ? gameboard->getContentSize().width : 0.0f; }
+float BoardChessLayer::getBoardHeight() const { return gameboard ? gameboard->getContentSize().height : 0.0f; }
+float BoardChessLayer::getBoardX() const { return gameboard ? gameboard->getPositionX() : 0.0f; }
+float BoardChessLayer::getBoardY() const { return gameboard ? gameboard->getPositionY() : 0.0f; }
+
+PlainBoard BoardChessLayer::plainBoard() const {
+  PlainBoard plain;
+  for (FieldInBoard* field : fields) {
+    if (PawnInBoard* piece = field->getPawn()) {
+      plain.set(field->getSquare(), PlainBoard::pieceCode(piece->getType(), !piece->isBlack()));
+    }
+  }
+  return plain;
+}
+
+std::string BoardChessLayer::generateFEN() const { return plainBoard().generateFEN(); }
+
+void BoardChessLayer::setSelectedField(FieldInBoard* field) {
+  for (FieldInBoard* f : fields) {
+    f->setPossible(false);
+    f->setPossibleBeating(false);
+  }
+  if (selectedField) selectedField->setActive(false);
+  selectedField = field;
+  if (selectedField) {
+    drawPossibleFields(selectedField);
+    selectedField->setActive(true);
+  }
+}
+
+void BoardChessLayer::setDraggedField(FieldInBoard* field) {
+  if (draggedField) draggedField->setDragged(false);
+  draggedField = field;
+  if (draggedField) draggedField->setDragged(true);
+}
+
+void BoardChessLayer::lock() {
+  locked = true;
+  setDraggedField(nullptr);
+  for (FieldInBoard* f : fields) {
+    f->setPossible(false);
+    f->setPossibleBeating(false);
+    f->setActive(false);
+  }
+}
+
+void BoardChessLayer::unlock() { locked = false; }
+
+void BoardChessLayer::deletePawn(PawnInBoard* piece) {
+  if (!piece) return;
+  if (lastMovedPiece == piece) lastMovedPiece = nullptr;
+  if (heldPiece == piece) heldPiece = nullptr;
+  if (pawnDelay == piece) pawnDelay = nullptr;
+  gameboard->removeChild(piece, true);
+}
+
+void BoardChessLayer::setButtonsEnabled(bool on) {
+  if (starField) starField->setButtonsEnabled(on);
+  if (scoreField) scoreField->setButtonsEnabled(on);
+  if (on) {
+    unlock();
+  } else {
+    lock();
+  }
+}
+
+// Marks ---------------------------------------------------------------------------------------
+
+void BoardChessLayer::drawPossibleBeating(FieldInBoard* from, FieldInBoard* to) {
+  if (!from || !to || !from->getPawn() || !to->getPawn()) return;
+  if (to->getPawn()->isBlack() != from->getPawn()->isBlack()) to->setPossibleBeating(true);
+}
+
+void BoardChessLayer::drawPossibleFields(FieldInBoard* field) {
+  if (!field || !field->getPawn()) return;
+  // The rules live in play/rules (the same ray orders and king tests); the marks are applied
+  // in square order, which leaves every square in the state the ray walk would.
+  const TargetMarks marks = possibleTargets(plainBoard(), field->getSquare());
+  for (int square = 0; square < 64; ++square) {
+    FieldInBoard* target = getFieldFromSquare(square);
+    if ((marks.possible >> square) & 1U) target->setPossible(true);
+    if ((marks.beating >> square) & 1U) target->setPossibleBeating(true);
+  }
+}
+
+bool BoardChessLayer::isKingCheck(int a, int b, const char* label) {
+  const bool attacked = blackAttacks(plainBoard(), a + 8 * (7 - b));
+  (void)label;
+  return attacked;
+}
+
+int BoardChessLayer::findStartMove(int destination, int type, bool white) {
+  return tarnwick::findStartMove(board, destination, type, white);
+}
+
+bool BoardChessLayer::isSideInCheck(merlon::ColorType side) {
+  if (!loadEngineBoard(plainBoard(), side, board)) return false;
+  return board.checkStatus() == merlon::InCheck;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,269 @@
+// BoardChessLayer.h: the layer one puzzle is played on: board, squares, pieces, turns, pop-ups.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/board.h"
+#include "engine/statistics.h"
+#include "play/rules/PlainBoard.h"
+#include "puzzle/MoveWord.h"
+#include "scene/Label.h"
+#include "scene/Layer.h"
+#include "scene/Menu.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+
+namespace merlon {
+class SearchController;
+}
+
+namespace tarnwick {
+
+class FieldInBoard;
+class MovePair;
+class PawnInBoard;
+class Puzzle;
+class ScoreAndPuzzleField;
+class StarField;
+
+// The layer one play of one puzzle happens on. It owns the board picture with the inner
+// `gameboard` (squares at z 2, pieces at z 3 and up), the 64 squares, the piece nodes, the score
+// header, the star bar, an engine Board for check tests and the SearchController that answers
+// off the composed line. Every restart, retry, next variant and next puzzle builds a new game
+// scene and so a new layer: nothing is reset in place.
+//
+// A turn: a square turns a touch into movePawn(piece, from, to); the piece animates; at its
+// end onPawnMoved judges the move against the expected move (the key, then the current
+// variation's answer), updates the Puzzle record, and either takes the move back (arcade), asks
+// the promotion question, or hands over to Black (blackMove: lock, 0.8 s, onBlackMove: the
+// composed reply or the engine's, animated by movePawn too). The finish delay (0.5 s) leads to
+// finishGame and the success pop-up, the failure delay (1 s) to the failure pop-up (puzzle
+// mode). The engine search runs inside onBlackMove on the game thread with a 170 ms limit.
+//
+// Stored state goes through the Puzzle and MovePair records, which write every change at once;
+// what lives here is the transient state of this play (selection, drag, turn flags, pop-ups).
+//
+// Squares are (a, b) with b counted from the top (b = 0 is rank 8); `fields` is in the order
+// a + 8 b. Engine squares are a1 = 0; see getFieldFromSquare. Game thread only.
+class BoardChessLayer : public scene::Layer {
+ public:
+  static constexpr int kTag = 300;
+  // Seconds from handing the move to Black to Black's reply.
+  static constexpr float kBlackReplyDelay = 0.8f;
+  static constexpr float kFinishDelay = 0.5f;
+  static constexpr float kFailDelay = 1.0f;
+  static constexpr float kDelayTick = 0.1f;
+  static constexpr int kEngineTimeLimitMs = 170;
+
+  static BoardChessLayer* createWithPuzzle(Puzzle* puzzle);
+  bool initWithPuzzle(Puzzle* puzzle);
+  ~BoardChessLayer() override;
+
+  void onEnterTransitionDidFinish() override;
+  void onExit() override;
+  bool onTouchBegan(scene::Touch* touch) override;
+  // The back key acts like the board layer's menu button.
+  void keyBackClicked() override;
+
+  // Squares and pieces ------------------------------------------------------------------------
+  // The picture name for a position character ("" for anything outside the twelve letters).
+  static std::string getPawnTypeAndColor(char letter, const std::string& style);
+  FieldInBoard* getFieldAt(int a, int b) const;
+  // Null for 127 and any value outside 0..63.
+  FieldInBoard* getFieldFromSquare(int square) const;
+  // The first square in vector order whose box holds the point (gameboard space), or null.
+  FieldInBoard* getFieldFromPoint(const scene::Vec2& point) const;
+  const std::vector<FieldInBoard*>& getFields() const { return fields; }
+  float getBoardWidth() const;
+  float getBoardHeight() const;
+  float getBoardX() const;
+  float getBoardY() const;
+  float getSquareSide() const { return getBoardWidth() / 8.0f; }
+  scene::LayerColor* getGameboard() const { return gameboard; }
+  scene::Sprite* getBoardSprite() const { return boardSprite; }
+  float getGameboardScale() const { return gameboardScale; }
+  // The screen position as an engine-coded board (dimmed held pieces are on no square).
+  PlainBoard plainBoard() const;
+  // The position text of the screen (always Black to move, see PlainBoard::generateFEN).
+  std::string generateFEN() const;
+
+  // Selection, drag, locking -------------------------------------------------------------------
+  void setSelectedField(FieldInBoard* field);
+  FieldInBoard* getSelectedField() const { return selectedField; }
+  void setDraggedField(FieldInBoard* field);
+  FieldInBoard* getDraggedField() const { return draggedField; }
+  void lock();
+  void unlock();
+  bool isLocked() const { return locked; }
+  void endPlaying() { playing = false; }
+  bool isPlaying() const { return playing; }
+  bool isWhiteTurn() const { return whiteTurn; }
+  bool isTakingBack() const { return takingBack; }
+  void deletePawn(PawnInBoard* piece);
+  // Enables or disables the header's and star bar's buttons, then unlocks or locks the board.
+  // Pop-ups call it with false when they open and true when they close.
+  void setButtonsEnabled(bool on);
+
+  // Target marks and check tests ------------------------------------------------------------
+  void drawPossibleFields(FieldInBoard* field);
+  void drawPossibleBeating(FieldInBoard* from, FieldInBoard* to);
+  // True when Black attacks (a, b) in the screen position; `label` names the direction.
+  bool isKingCheck(int a, int b, const char* label);
+  // The engine square of the piece of colour `white` and `type` that can make a move to
+  // `destination` on the engine board as last loaded, or 127.
+  int findStartMove(int destination, int type, bool white);
+  bool isSideInCheck(merlon::ColorType side);
+
+  // Turns -------------------------------------------------------------------------------------
+  void movePawn(PawnInBoard* piece, FieldInBoard* from, FieldInBoard* to);
+  void onPawnMoved();
+  bool checkLastMove(int a, int b, int type) const;
+  bool checkIsFirstMoveIsCorrectFromTwo() const;
+  bool checkIsCorrectFromTwo() const;
+  void whiteMove();
+  void blackMove();
+  void onBlackMove();
+  void delayForFinishGame(float dt);
+  void delayForFaildGame(float dt);
+  void finishGame();
+  bool isPromotion() const;
+  // The 1-based position of the first used pair in the move list (0 when none is used).
+  int variationNumber() const;
+
+  // Pop-ups and exits (each button plays the click sound when "Sound" is on) -----------------
+  void showPromotionlayer();
+  void queenBtnCallback(scene::Ref* sender);
+  void knightBtnCallback(scene::Ref* sender);
+  void showSuccesslayer();
+  void showHidePupupBtnCallback(scene::Ref* sender);
+  void nextBtnCallback(scene::Ref* sender);
+  void replayVBtnCallback(scene::Ref* sender);
+  void nextVBtnCallback(scene::Ref* sender);
+  void showFailedlayer();
+  void retryBtnCallback(scene::Ref* sender);
+  void showUnavailableNextPuzzle();
+  void unlockBtnCallback(scene::Ref* sender);
+  void menuBtnCallback(scene::Ref* sender);
+  // To the main menu with no change to the record (the header's menu button).
+  void showMainMenu();
+  // Replaces the scene by a new game scene of the same day at once (undo).
+  void restartAtOnce();
+  void showBasicRulez();
+  void okBtnRulezCallback(scene::Ref* sender);
+  // Achievements: tests the ten rules once; true when one was granted by this call.
+  bool checkTypeOfAchievement();
+  void showAchievement();
+  void okBtnCallback(scene::Ref* sender);
+  const std::string& getAchievementText() const { return achievementText; }
+  int getAchievementCoins() const { return achievementCoins; }
+  // Destroys the search controller and takes the board picture off the layer; called before
+  // every scene change this layer makes.
+  void removeSearcher();
+
+  // State for the header, the star bar, the game scene and tests -------------------------------
+  Puzzle* getCurrentPuzzle() const { return currentPuzzle; }
+  bool getFirstMoveDone() const { return firstMoveDone; }
+  MovePair* getBlackPair() const { return blackPair; }
+  FieldInBoard* getStartFieldDelay() const { return startFieldDelay; }
+  FieldInBoard* getEndFieldDelay() const { return endFieldDelay; }
+  PawnInBoard* getPawnDelay() const { return pawnDelay; }
+  int getBoardWhiteCount() const { return boardWhiteCount; }
+  bool isBlackInCheck() const { return blackInCheck; }
+  PawnInBoard* getLastMovedPiece() const { return lastMovedPiece; }
+  scene::Label* getWrongMark() const { return wrongMark; }
+  PawnInBoard* getHeldPiece() const { return heldPiece; }
+  ScoreAndPuzzleField* getScoreField() const { return scoreField; }
+  StarField* getStarField() const { return starField; }
+  merlon::SearchController* getSearchController() const { return searcher.get(); }
+  // The node of the pop-up on show (promotion, success, failure, unavailable, rules,
+  // achievement), or null.
+  scene::Node* getOpenPopup() const;
+  scene::Sprite* getSuccessPopup() const { return successPopup; }
+  scene::Sprite* getFailedPopup() const { return failedPopup; }
+  scene::Sprite* getPromotionPopup() const { return promotionPopup; }
+  scene::Sprite* getAchievementPopup() const { return achievementPopup; }
+  scene::Sprite* getUnavailablePopup() const { return unavailablePopup; }
+  scene::Sprite* getRulesPopup() const { return rulesPopup; }
+  // Milliseconds each engine search inside onBlackMove took in this process (for the figures).
+  static const std::vector<double>& engineTimesMs();
+
+  // Design letter helpers shared by the play nodes.
+  const std::string& getSkin() const { return skin; }
+
+ protected:
+  BoardChessLayer() = default;
+
+ private:
+  friend class FieldInBoard;
+  bool initLayer();
+  void layout();
+  void addFieldsInBoard();
+  void replayStoredFirstMove();
+  void markWrongMove(FieldInBoard* to, int count, float scale);
+  void finishTakeBack();
+  void firstStarHandling();
+  void secondStarHandling();
+  void addCoins(int amount);
+  void scheduleFinishDelay();
+  void scheduleFailDelay();
+  void handleNoBlackMove();
+  void promote(int type, const char* suffix);
+  void removePopup(scene::Sprite*& popup);
+  void leaveTo(scene::Scene* scene, bool crossFade);
+  void showGameSceneOfDay(int day, bool crossFade);
+
+  Puzzle* currentPuzzle = nullptr;  // owned by the ResourceManager
+  std::vector<FieldInBoard*> fields;  // children of gameboard, retained here too
+  FieldInBoard* selectedField = nullptr;
+  FieldInBoard* draggedField = nullptr;
+  scene::LayerColor* gameboard = nullptr;  // child of boardSprite
+  scene::Sprite* boardSprite = nullptr;    // child until removeSearcher
+  scene::Sprite* boardKeep = nullptr;      // retained: squares and pieces outlive removeSearcher
+  float gameboardScale = 1.0f;
+  bool locked = false;
+  bool playing = true;
+  bool whiteTurn = true;
+  bool takingBack = false;
+  bool movePending = false;
+  int boardWhiteCount = 0;
+  int moveCounter = 0;
+  PawnInBoard* lastMovedPiece = nullptr;
+  PawnInBoard* heldPiece = nullptr;
+  FieldInBoard* heldField = nullptr;
+  scene::Label* wrongMark = nullptr;
+  MovePair* blackPair = nullptr;
+  bool firstMoveDone = false;
+  bool blackInCheck = false;
+  FieldInBoard* startFieldDelay = nullptr;
+  FieldInBoard* endFieldDelay = nullptr;
+  PawnInBoard* pawnDelay = nullptr;
+  std::string pawnsSet;
+  std::string skin;
+  float delayElapsed = 0.0f;
+  std::string achievementText;
+  int achievementCoins = 0;
+
+  merlon::Board board;
+  merlon::Statistics statistics;
+  std::unique_ptr<merlon::SearchController> searcher;
+
+  ScoreAndPuzzleField* scoreField = nullptr;  // child
+  StarField* starField = nullptr;             // child
+
+  scene::Sprite* promotionPopup = nullptr;
+  scene::Sprite* successPopup = nullptr;
+  scene::Sprite* failedPopup = nullptr;
+  scene::Sprite* unavailablePopup = nullptr;
+  scene::Sprite* rulesPopup = nullptr;
+  scene::Sprite* achievementPopup = nullptr;
+  bool successLowered = false;
+  scene::Vec2 successCentre;
+  bool leaving = false;
+  bool entered = false;
+  // The take-back's own arrival must not be stored as the attempt's first move.
+  bool inTakeBack = false;
+};
+
+}  // namespace tarnwick

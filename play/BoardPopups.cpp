@@ -1,0 +1,541 @@
+// BoardPopups.cpp: the board layer's pop-ups (promotion, success, failure, next puzzle not yet
+// available, rules, achievement) and the ways out of the play scene.
+#include "engine/controller.h"
+#include "play/Achievements.h"
+#include "play/BoardChessLayer.h"
+#include "play/FieldInBoard.h"
+#include "play/GameScene.h"
+#include "play/PawnInBoard.h"
+#include "play/PlayExits.h"
+#include "play/PlayUi.h"
+#include "play/ScoreAndPuzzleField.h"
+#include "play/StarField.h"
+#include "platform/Log.h"
+#include "puzzle/ExceptionTables.h"
+#include "puzzle/Puzzle.h"
+#include "scene/Director.h"
+#include "scene/IntervalActions.h"
+#include "scene/Transition.h"
+#include "screens/widgets/MenuButton.h"
+#include "state/InventorySync.h"
+#include "state/LanguageManager.h"
+#include "state/ResourceManager.h"
+#include "state/SettingsKeys.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr float kSceneFade = 0.25f;
+constexpr float kSuccessScale = 1.2f;
+
+std::string tr(const char* key) { return LanguageManager::Translate(key); }
+
+// A menu at the pop-up's origin holding `items`, so item positions are pop-up coordinates.
+scene::Menu* popupMenu(scene::Sprite* popup, const std::vector<scene::MenuItem*>& items) {
+  scene::Menu* menu = scene::Menu::createWithItems(items);
+  menu->setPosition(0.0f, 0.0f);
+  popup->addChild(menu, 10);
+  return menu;
+}
+
+scene::Label* addLabel(scene::Node* parent, const std::string& text, const char* font, float size,
+                       const scene::Color3B& colour, float x, float y, int z = 5) {
+  scene::Label* label = playui::label(text, font, size, colour);
+  label->setPosition(x, y);
+  parent->addChild(label, z);
+  return label;
+}
+
+void setCaptionColour(scene::MenuItem* item, const scene::Color3B& colour) {
+  if (auto* button = dynamic_cast<MenuButton*>(item)) {
+    if (button->getCaption()) button->getCaption()->setColor(colour);
+  }
+}
+
+}  // namespace
+
+scene::Node* BoardChessLayer::getOpenPopup() const {
+  for (scene::Sprite* popup :
+       {promotionPopup, successPopup, failedPopup, unavailablePopup, rulesPopup, achievementPopup}) {
+    if (popup) return popup;
+  }
+  return nullptr;
+}
+
+void BoardChessLayer::removePopup(scene::Sprite*& popup) {
+  if (!popup) return;
+  popup->removeFromParent();
+  popup = nullptr;
+}
+
+// Promotion ----------------------------------------------------------------------------------
+
+void BoardChessLayer::showPromotionlayer() {
+  setButtonsEnabled(false);
+  promotionPopup = playui::popup("popup.png");
+  if (!promotionPopup) return;
+  const scene::Size size = promotionPopup->getContentSize();
+  promotionPopup->setPosition(boardSprite->getContentSize().width / 2.0f,
+                              boardSprite->getContentSize().height / 2.0f);
+  promotionPopup->setScale(1.0f, 0.8f);
+  boardSprite->addChild(promotionPopup, 4);
+  const scene::Color3B light = playui::lightColour();
+  addLabel(promotionPopup, tr("STRING_PROMOTION"), playui::kBoldFont, 30.6f, light, size.width / 2.0f,
+           size.height * 0.82f)
+      ->setScale(1.0f, 1.25f);
+  scene::Label* text = addLabel(promotionPopup, tr("STRING_CHANGE_PAWN"), playui::kBoldFont, 30.6f, light,
+                                size.width / 2.0f, size.height * 0.62f);
+  text->setWidth(size.width * 0.9f);
+  text->setAlignment(scene::TextAlignment::Center);
+  text->setScale(1.0f, 1.25f);
+  scene::MenuItem* knight = scene::MenuItemImage::create("2D_white_knight.png", "2D_white_knight.png",
+                                                         [this](scene::Ref* s) { knightBtnCallback(s); });
+  scene::MenuItem* queen = scene::MenuItemImage::create("2D_white_queen.png", "2D_white_queen.png",
+                                                        [this](scene::Ref* s) { queenBtnCallback(s); });
+  std::vector<scene::MenuItem*> items;
+  if (knight) {
+    knight->setName("STRING_KNIGHT");
+    knight->setPosition(size.width * 0.32f, size.height * 0.3f);
+    knight->setScale(1.4f, 1.75f);
+    items.push_back(knight);
+  }
+  if (queen) {
+    queen->setName("STRING_QUEEN");
+    queen->setPosition(size.width * 0.68f, size.height * 0.3f);
+    queen->setScale(1.4f, 1.75f);
+    items.push_back(queen);
+  }
+  popupMenu(promotionPopup, items);
+}
+
+void BoardChessLayer::promote(int type, const char* suffix) {
+  removePopup(promotionPopup);
+  if (lastMovedPiece) {
+    lastMovedPiece->setType(type);
+    lastMovedPiece->setPicture(keys::PiecesStyle.get() + suffix);
+  }
+  blackMove();
+  whiteTurn = false;
+}
+
+void BoardChessLayer::queenBtnCallback(scene::Ref*) {
+  playui::playClick();
+  setButtonsEnabled(true);
+  if (currentPuzzle->isFirstMoveCorrect() && currentPuzzle->isSecondMoveCorrect() &&
+      isPromotionWrong(currentPuzzle->getDay(), variationNumber(), kQueen)) {
+    if (currentPuzzle->isArcade()) {
+      // The question stays open: keep the board and the bars frozen under it.
+      setButtonsEnabled(false);
+      return;
+    }
+    currentPuzzle->setSecondMoveUnCorrect();
+    playing = true;
+  }
+  promote(kQueen, "_white_queen.png");
+}
+
+void BoardChessLayer::knightBtnCallback(scene::Ref*) {
+  playui::playClick();
+  setButtonsEnabled(true);
+  if (currentPuzzle->isFirstMoveCorrect() && currentPuzzle->isSecondMoveCorrect() &&
+      isPromotionWrong(currentPuzzle->getDay(), variationNumber(), kKnight)) {
+    if (currentPuzzle->isArcade()) {
+      setButtonsEnabled(false);
+      return;
+    }
+    currentPuzzle->setSecondMoveUnCorrect();
+    playing = true;
+  }
+  promote(kKnight, "_white_knight.png");
+}
+
+// Success ------------------------------------------------------------------------------------
+
+void BoardChessLayer::showSuccesslayer() {
+  currentPuzzle->storeData(false);
+  setButtonsEnabled(false);
+  successPopup = playui::popup("popup_success.png");
+  if (!successPopup) return;
+  const scene::Size size = successPopup->getContentSize();
+  const scene::Size boardSize = boardSprite->getContentSize();
+  successCentre = scene::Vec2(boardSize.width / 2.0f, boardSize.height / 2.0f);
+  successLowered = false;
+  successPopup->setPosition(successCentre);
+  successPopup->setScale(0.2f);
+  successPopup->runAction(scene::ScaleTo::create(0.15f, kSuccessScale));
+  boardSprite->addChild(successPopup, 6);
+
+  const bool arcade = currentPuzzle->isArcade();
+  const scene::Color3B light = playui::lightColour();
+  addLabel(successPopup, tr("STRING_SUCCESS"), playui::kBoldFont, 34.0f, light, size.width / 2.0f,
+           size.height * 0.9f);
+  if (arcade) {
+    scene::Label* caption = addLabel(successPopup, tr("STRING_SCORE"), playui::kRegularFont, 26.0f, light,
+                                     size.width * 0.12f, size.height * 0.8f);
+    caption->setAnchorPoint(scene::Vec2(0.0f, 0.5f));
+    scene::Label* value = addLabel(successPopup, std::to_string(currentPuzzle->getScore()), playui::kBoldFont,
+                                   26.0f, light, size.width * 0.88f, size.height * 0.8f);
+    value->setAnchorPoint(scene::Vec2(1.0f, 0.5f));
+  }
+
+  // The wheel: one segment per variation, the solved ones drawn over the open ones.
+  const std::vector<MovePair*> moves = currentPuzzle->getMovesHistory();
+  const int total = static_cast<int>(moves.size());
+  int solved = 0;
+  for (MovePair* pair : moves) solved += pair->isSolved() ? 1 : 0;
+  if (scene::Sprite* wheel = scene::Sprite::create(skin + "_wheel_bg.png")) {
+    wheel->setScale(0.9f);
+    wheel->setPosition(size.width / 2.0f, size.height * (arcade ? 0.58f : 0.63f));
+    wheel->setName("wheel");
+    successPopup->addChild(wheel, 2);
+    const scene::Vec2 centre(wheel->getContentSize().width / 2.0f, wheel->getContentSize().height / 2.0f);
+    const float step = total == 7 ? 51.5f : static_cast<float>(360 / (total > 0 ? total : 1));
+    const std::string open = skin + "_wheel_" + std::to_string(total) + "_2.png";
+    const std::string done = skin + "_wheel_" + std::to_string(total) + "_1.png";
+    auto segment = [&](const std::string& picture, int k, int z) {
+      if (scene::Sprite* s = scene::Sprite::create(picture)) {
+        s->setPosition(centre);
+        s->setRotation(static_cast<float>(k - 1) * step);
+        s->setName(z == 4 ? "solved" : "open");
+        wheel->addChild(s, z);
+      }
+    };
+    segment(open, 1, 3);
+    segment(done, 1, 4);
+    for (int k = 2; k <= total; ++k) segment(open, k, 3);
+    for (int k = 2; k <= solved; ++k) segment(done, k, 4);
+    scene::Label* count = playui::label(std::to_string(solved) + "/" + std::to_string(total), playui::kBoldFont,
+                                        40.0f, light);
+    count->setPosition(centre);
+    count->setName("count");
+    wheel->addChild(count, 6);
+  }
+
+  scene::MenuItem* next = playui::button(tr("STRING_NEXT"), [this](scene::Ref* s) { nextBtnCallback(s); });
+  scene::MenuItem* replay =
+      playui::button(tr("STRING_REPLAY_VARIANT"), [this](scene::Ref* s) { replayVBtnCallback(s); });
+  scene::MenuItem* nextV =
+      playui::button(tr("STRING_NEXT_VARIANT"), [this](scene::Ref* s) { nextVBtnCallback(s); });
+  std::vector<scene::MenuItem*> items;
+  const float rows[] = {0.33f, 0.2f, 0.07f};
+  int row = 0;
+  for (scene::MenuItem* item : {next, replay, nextV}) {
+    if (!item) continue;
+    item->setScale(1.1f);
+    item->setPosition(size.width / 2.0f, size.height * rows[row++]);
+    items.push_back(item);
+  }
+  if (nextV && currentPuzzle->getStars() == 3) {
+    nextV->setEnabled(false);
+    nextV->setOpacity(100);
+    if (auto* button = dynamic_cast<MenuButton*>(nextV); button && button->getCaption()) {
+      button->getCaption()->setOpacity(100);
+    }
+  }
+  scene::MenuItem* hide = scene::MenuItemImage::create("hideButton.png", "hideButton.png", nullptr);
+  scene::MenuItem* show = scene::MenuItemImage::create("showButton.png", "showButton.png", nullptr);
+  if (hide && show) {
+    scene::MenuItemToggle* toggle = scene::MenuItemToggle::create(
+        {hide, show}, [this](scene::Ref* s) { showHidePupupBtnCallback(s); });
+    toggle->setName("toggle");
+    toggle->setPosition(size.width * 0.88f, size.height * 0.94f);
+    items.push_back(toggle);
+  }
+  popupMenu(successPopup, items);
+  if (keys::IsIDsSetted.get() && !keys::FirstConnectionToServer.get()) {
+    InventorySync(*ResourceManager::getInstance()).updateStateOnServer();
+  }
+}
+
+void BoardChessLayer::showHidePupupBtnCallback(scene::Ref*) {
+  if (!successPopup) return;
+  playui::playClick();
+  successLowered = !successLowered;
+  if (!successLowered) {
+    successPopup->setPosition(successCentre);
+    return;
+  }
+  // Lowered so that only its top band (title and toggle) stays over the bottom of the board.
+  const float height = successPopup->getContentSize().height * kSuccessScale;
+  successPopup->setPosition(successCentre.x, boardSprite->getContentSize().height * 0.22f - height / 2.0f);
+}
+
+void BoardChessLayer::nextBtnCallback(scene::Ref*) {
+  playui::playClick();
+  blackPair->setUsed(false);
+  removePopup(successPopup);
+  const std::vector<Puzzle*> opened = ResourceManager::getInstance()->getPuzzlesOpened();
+  if (opened.empty()) {
+    showUnavailableNextPuzzle();
+    return;
+  }
+  showGameSceneOfDay(opened.front()->getDay(), true);
+}
+
+void BoardChessLayer::replayVBtnCallback(scene::Ref*) {
+  playui::playClick();
+  removePopup(successPopup);
+  currentPuzzle->setScore(currentPuzzle->getPrevScore());
+  currentPuzzle->setCurrentSecondMove();
+  showGameSceneOfDay(currentPuzzle->getDay(), true);
+}
+
+void BoardChessLayer::nextVBtnCallback(scene::Ref*) {
+  playui::playClick();
+  blackPair->setUsed(false);
+  if (currentPuzzle->getStars() == 3) return;
+  removePopup(successPopup);
+  currentPuzzle->setCurrentSecondMove();
+  showGameSceneOfDay(currentPuzzle->getDay(), true);
+}
+
+// Failure and retry --------------------------------------------------------------------------
+
+void BoardChessLayer::showFailedlayer() {
+  setButtonsEnabled(false);
+  failedPopup = playui::popup("popup.png");
+  if (!failedPopup) return;
+  const scene::Size size = failedPopup->getContentSize();
+  failedPopup->setPosition(boardSprite->getContentSize().width / 2.0f, boardSprite->getContentSize().height / 2.0f);
+  failedPopup->setScale(1.0f, 0.8f);
+  boardSprite->addChild(failedPopup, 4);
+  scene::Label* title = addLabel(failedPopup, tr("STRING_PUZZLE_FAILED"), playui::kBoldFont, 34.0f,
+                                 playui::lightColour(), size.width / 2.0f, size.height * 0.68f);
+  title->setScale(1.0f, 1.25f);
+  scene::MenuItem* retry =
+      playui::button(tr("STRING_RETRY"), [this](scene::Ref* s) { retryBtnCallback(s); }, 30.0f, 9);
+  if (retry) {
+    retry->setPosition(size.width / 2.0f, size.height * 0.3f);
+    retry->setScale(1.0f, 1.25f);
+    popupMenu(failedPopup, {retry});
+  }
+}
+
+void BoardChessLayer::retryBtnCallback(scene::Ref*) {
+  playui::playClick();
+  removePopup(failedPopup);
+  currentPuzzle->resetForRetry();
+  showGameSceneOfDay(currentPuzzle->getDay(), true);
+}
+
+// No next puzzle yet ---------------------------------------------------------------------------
+
+void BoardChessLayer::showUnavailableNextPuzzle() {
+  setButtonsEnabled(false);
+  unavailablePopup = playui::popup("popup.png");
+  if (!unavailablePopup) return;
+  const scene::Size size = unavailablePopup->getContentSize();
+  unavailablePopup->setPosition(boardSprite->getContentSize().width / 2.0f,
+                                boardSprite->getContentSize().height / 2.0f);
+  boardSprite->addChild(unavailablePopup, 4);
+  const bool skinA = skin == "A";
+  const scene::Color3B buttonColour = skinA ? scene::Color3B(177, 225, 235) : playui::lightColour();
+  const scene::Color3B textColour = skinA ? scene::Color3B::kWhite : playui::lightColour();
+  const std::string text = tr("STRING_UNAVIALABLE_NEXT_LEVEL1") +
+                           ResourceManager::getInstance()->gethoursToUnlackPuzzle() +
+                           tr("STRING_UNAVIALABLE_NEXT_LEVEL2");
+  scene::Label* label = addLabel(unavailablePopup, text, playui::kBoldFont, 20.4f, textColour, size.width / 2.0f,
+                                 size.height * 0.62f);
+  label->setWidth(size.width * 0.9f);
+  label->setAlignment(scene::TextAlignment::Center);
+  scene::MenuItem* menu = playui::button(tr("STRING_MENU"), [this](scene::Ref* s) { menuBtnCallback(s); });
+  scene::MenuItem* unlockItem =
+      playui::button(tr("STRING_UNLOCK_1"), [this](scene::Ref* s) { unlockBtnCallback(s); }, 30.0f, 6);
+  std::vector<scene::MenuItem*> items;
+  if (menu) {
+    menu->setPosition(size.width * 0.27f, size.height * 0.2f);
+    setCaptionColour(menu, buttonColour);
+    items.push_back(menu);
+  }
+  if (unlockItem) {
+    unlockItem->setPosition(size.width * 0.73f, size.height * 0.2f);
+    setCaptionColour(unlockItem, buttonColour);
+    items.push_back(unlockItem);
+  }
+  popupMenu(unavailablePopup, items);
+}
+
+void BoardChessLayer::unlockBtnCallback(scene::Ref*) {
+  playui::playClick();
+  removePopup(unavailablePopup);
+  ResourceManager::getInstance()->setSceneBefore("Game");
+  scene::Scene* list = createLevelSelectSceneForPlay();
+  if (!list) {
+    platform::logLine("board layer: no puzzle list scene to go to");
+    return;
+  }
+  removeSearcher();
+  scene::Director* director = scene::Director::getInstance();
+  director->setProjection(scene::Projection::TwoD);
+  director->replaceScene(
+      scene::TransitionZoomFlip::create(kSceneFade, list, scene::TransitionZoomFlip::Axis::Horizontal));
+}
+
+// Menu and back key --------------------------------------------------------------------------
+
+void BoardChessLayer::keyBackClicked() { menuBtnCallback(nullptr); }
+
+void BoardChessLayer::menuBtnCallback(scene::Ref*) {
+  if (leaving) return;
+  playui::playClick();
+  if (successPopup) {
+    blackPair->setUsed(false);
+    removePopup(successPopup);
+  }
+  removePopup(failedPopup);
+  removePopup(unavailablePopup);
+  if (!currentPuzzle->isSolved()) {
+    currentPuzzle->reset();
+    currentPuzzle->setOpened();
+    currentPuzzle->setInProgress();
+  }
+  leaveTo(createMainMenuSceneForPlay(), true);
+}
+
+void BoardChessLayer::showMainMenu() {
+  if (leaving) return;
+  leaveTo(createMainMenuSceneForPlay(), true);
+}
+
+void BoardChessLayer::restartAtOnce() { showGameSceneOfDay(currentPuzzle->getDay(), false); }
+
+void BoardChessLayer::leaveTo(scene::Scene* next, bool crossFade) {
+  if (!next) {
+    platform::logLine("board layer: no scene to go to");
+    return;
+  }
+  removeSearcher();
+  scene::Director* director = scene::Director::getInstance();
+  director->setProjection(scene::Projection::TwoD);
+  if (crossFade) {
+    director->replaceScene(scene::TransitionCrossFade::create(kSceneFade, next));
+  } else {
+    director->replaceScene(next);
+  }
+}
+
+void BoardChessLayer::showGameSceneOfDay(int day, bool crossFade) {
+  leaveTo(GameScene::createWithDay(day), crossFade);
+}
+
+void BoardChessLayer::removeSearcher() {
+  leaving = true;
+  unschedule("onBlackMove");
+  unschedule("delayForFinishGame");
+  unschedule("delayForFaildGame");
+  if (boardSprite && boardSprite->getParent() == this) removeChild(boardSprite, true);
+  searcher.reset();
+}
+
+void BoardChessLayer::onExit() {
+  Layer::onExit();
+  if (scoreField) scoreField->enableTimer(false);
+}
+
+// Rules ----------------------------------------------------------------------------------------
+
+void BoardChessLayer::showBasicRulez() {
+  setButtonsEnabled(false);
+  rulesPopup = playui::popup("popup.png");
+  if (!rulesPopup) return;
+  const scene::Size size = rulesPopup->getContentSize();
+  rulesPopup->setPosition(boardSprite->getContentSize().width / 2.0f, boardSprite->getContentSize().height / 2.0f);
+  rulesPopup->setScale(1.3f);
+  boardSprite->addChild(rulesPopup, 4);
+  if (scene::Sprite* icon = scene::Sprite::create("icon_die.png")) {
+    icon->setPosition(size.width / 2.0f, size.height);
+    rulesPopup->addChild(icon, 5);
+  }
+  const scene::Color3B light = playui::lightColour();
+  addLabel(rulesPopup, tr("STRING_RULES"), playui::kBoldFont, 34.0f, light, size.width / 2.0f, size.height * 0.8f);
+  // The 2D layer has no scroll view yet: the text is shown from its top and shrunk to fit
+  // the area between the title and the button.
+  scene::Label* text = playui::label(tr("RULES_FIRST_MSG"), playui::kBoldFont, 34.0f, light);
+  text->setWidth(size.width * 0.9f);
+  text->setAlignment(scene::TextAlignment::Center);
+  text->setAnchorPoint(scene::Vec2(0.5f, 1.0f));
+  text->setPosition(size.width / 2.0f, size.height * 0.72f);
+  const float room = size.height * 0.45f;
+  if (text->getContentSize().height > room) text->setScale(room / text->getContentSize().height);
+  text->setName("rulesText");
+  rulesPopup->addChild(text, 5);
+  if (scene::MenuItem* ok = playui::button(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { okBtnRulezCallback(s); })) {
+    ok->setScale(0.909f);
+    ok->setPosition(size.width / 2.0f, size.height * 0.13f);
+    popupMenu(rulesPopup, {ok});
+  }
+}
+
+void BoardChessLayer::okBtnRulezCallback(scene::Ref*) {
+  playui::playClick();
+  setButtonsEnabled(true);
+  removePopup(rulesPopup);
+}
+
+// Achievements -------------------------------------------------------------------------------
+
+bool BoardChessLayer::checkTypeOfAchievement() {
+  achievementText.clear();
+  achievementCoins = 0;
+  const AchievementRule* rule = grantNextAchievement(AchievementFacts::collect(*currentPuzzle));
+  if (!rule) return false;
+  achievementText = LanguageManager::Translate(rule->textKey);
+  achievementCoins = rule->coins;
+  return true;
+}
+
+void BoardChessLayer::showAchievement() {
+  setButtonsEnabled(false);
+  achievementPopup = playui::popup("popup.png");
+  if (!achievementPopup) return;
+  const scene::Size size = achievementPopup->getContentSize();
+  achievementPopup->setPosition(boardSprite->getContentSize().width / 2.0f,
+                                boardSprite->getContentSize().height / 2.0f);
+  achievementPopup->setScale(1.3f);
+  boardSprite->addChild(achievementPopup, 4);
+  if (scene::Sprite* icon = scene::Sprite::create("icon_level_solved.png")) {
+    icon->setPosition(size.width / 2.0f, size.height);
+    achievementPopup->addChild(icon, 5);
+  }
+  const scene::Color3B light = playui::lightColour();
+  addLabel(achievementPopup, tr("STRING_ACHIEVEMENT"), playui::kBoldFont, 34.0f, light, size.width / 2.0f,
+           size.height * 0.84f);
+  for (float y : {0.76f, 0.42f}) {
+    if (scene::Sprite* separator = scene::Sprite::create("popup_separator.png")) {
+      separator->setPosition(size.width / 2.0f, size.height * y);
+      separator->setScale(size.width * 0.9f / separator->getContentSize().width, 1.0f);
+      achievementPopup->addChild(separator, 5);
+    }
+  }
+  scene::Label* text = addLabel(achievementPopup, achievementText, playui::kRegularFont, 34.0f, light,
+                                size.width / 2.0f, size.height * 0.59f);
+  text->setWidth(size.width * 0.9f);
+  text->setAlignment(scene::TextAlignment::Center);
+  if (text->getContentSize().height > size.height * 0.3f) {
+    text->setScale(size.height * 0.3f / text->getContentSize().height);
+  }
+  addLabel(achievementPopup, tr("STRING_COINS_ADDED") + " " + std::to_string(achievementCoins),
+           playui::kBoldFont, 26.0f, light, size.width / 2.0f, size.height * 0.34f);
+  scene::Label* current =
+      addLabel(achievementPopup, tr("STRING_CURRENT_COINS") + " " + std::to_string(keys::CoinsAtStart.get()),
+               playui::kBoldFont, 26.0f, light, size.width / 2.0f, size.height * 0.25f);
+  if (scene::Sprite* coin = scene::Sprite::create("icon_coin_mini.png")) {
+    coin->setPosition(size.width / 2.0f + current->getContentSize().width / 2.0f + 24.0f, size.height * 0.25f);
+    achievementPopup->addChild(coin, 5);
+  }
+  if (scene::MenuItem* ok = playui::button(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { okBtnCallback(s); })) {
+    ok->setScale(0.909f);
+    ok->setPosition(size.width / 2.0f, size.height * 0.1f);
+    popupMenu(achievementPopup, {ok});
+  }
+}
+
+void BoardChessLayer::okBtnCallback(scene::Ref*) {
+  playui::playClick();
+  setButtonsEnabled(true);
+  removePopup(achievementPopup);
+  const bool showSuccess = currentPuzzle->isArcade() ? !playing : !(playing && !blackInCheck);
+  if (showSuccess) showSuccesslayer();
+}
+
+}  // namespace tarnwick

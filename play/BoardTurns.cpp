@@ -1,0 +1,411 @@
+// BoardTurns.cpp: one play's progression: judging White's moves, Black's replies, stars, the end.
+#include <chrono>
+
+#include "engine/controller.h"
+#include "play/BoardChessLayer.h"
+#include "play/FieldInBoard.h"
+#include "play/PawnInBoard.h"
+#include "play/PlayUi.h"
+#include "play/ScoreAndPuzzleField.h"
+#include "play/StarField.h"
+#include "play/rules/MoveRules.h"
+#include "puzzle/ExceptionTables.h"
+#include "puzzle/Puzzle.h"
+#include "scene/IntervalActions.h"
+#include "state/InventorySync.h"
+#include "state/ResourceManager.h"
+#include "state/SettingsKeys.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr int kCoinsPerStar = 10;
+constexpr const char* kFinishKey = "delayForFinishGame";
+constexpr const char* kFailKey = "delayForFaildGame";
+constexpr const char* kBlackKey = "onBlackMove";
+
+std::vector<double>& engineTimes() {
+  static std::vector<double> times;
+  return times;
+}
+
+void updateServerIfConnected() {
+  if (keys::IsIDsSetted.get() && !keys::FirstConnectionToServer.get()) {
+    InventorySync(*ResourceManager::getInstance()).updateStateOnServer();
+  }
+}
+
+}  // namespace
+
+const std::vector<double>& BoardChessLayer::engineTimesMs() { return engineTimes(); }
+
+void BoardChessLayer::onEnterTransitionDidFinish() {
+  Layer::onEnterTransitionDidFinish();
+  if (entered) return;
+  entered = true;
+  Puzzle* puzzle = currentPuzzle;
+  if (puzzle->isDoFirstCorrectMove()) {
+    const MoveWord stored = puzzle->getFirstMove();
+    if (moveOrigin(stored) != kNoSquare && moveDestination(stored) != kNoSquare) {
+      startFieldDelay = getFieldFromSquare(moveOrigin(stored));
+      endFieldDelay = getFieldFromSquare(moveDestination(stored));
+      pawnDelay = startFieldDelay ? startFieldDelay->getPawn() : nullptr;
+      movePawn(pawnDelay, startFieldDelay, endFieldDelay);
+    }
+  }
+  ResourceManager::getInstance()->setSceneBefore("");
+  if (checkTypeOfAchievement()) showAchievement();
+  puzzle->setPrevScore(puzzle->getScore());
+}
+
+int BoardChessLayer::variationNumber() const {
+  const std::vector<MovePair*> moves = currentPuzzle->getMovesHistory();
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    if (moves[i]->isUsed()) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+bool BoardChessLayer::checkLastMove(int a, int b, int type) const {
+  const bool answerExpected = currentPuzzle->isFirstMoveCorrect() && firstMoveDone;
+  const MoveWord expected = answerExpected ? blackPair->getWhite() : currentPuzzle->getFirstGoodMove();
+  return tarnwick::checkLastMove(expected, a + 8 * (7 - b), type);
+}
+
+bool BoardChessLayer::checkIsFirstMoveIsCorrectFromTwo() const {
+  if (!lastMovedPiece) return true;
+  return !isKeyMoveRejected(currentPuzzle->getDay(), lastMovedPiece->getType(),
+                            lastMovedPiece->getPrevSquare());
+}
+
+bool BoardChessLayer::checkIsCorrectFromTwo() const {
+  if (!lastMovedPiece) return true;
+  return !isAnswerRejected(currentPuzzle->getDay(), variationNumber(), lastMovedPiece->getType(),
+                           lastMovedPiece->getPrevSquare());
+}
+
+bool BoardChessLayer::isPromotion() const {
+  return lastMovedPiece && !lastMovedPiece->isBlack() && lastMovedPiece->getType() == kPawn &&
+         lastMovedPiece->getB() == 0;
+}
+
+void BoardChessLayer::movePawn(PawnInBoard* piece, FieldInBoard* from, FieldInBoard* to) {
+  if (!piece || !from || !to || from == to || currentPuzzle->isSecondMoveCorrect()) return;
+  movePending = true;
+  piece->setPrevA(from->getA());
+  piece->setPrevB(from->getB());
+  lastMovedPiece = piece;
+  currentPuzzle->setInProgress();
+
+  PawnInBoard* captured = to->getPawn() != piece ? to->getPawn() : nullptr;
+  if (!currentPuzzle->isArcade()) {
+    if (captured) deletePawn(captured);
+  } else if (!whiteTurn) {
+    if (captured) deletePawn(captured);
+  } else {
+    const bool firstPhase = !currentPuzzle->isFirstMoveCorrect() || !firstMoveDone;
+    // The whole verdict, origin rule included: a capture by the wrong one of two pieces is
+    // taken back, so its victim must be held, not deleted.
+    const bool matches =
+        checkLastMove(to->getA(), to->getB(), piece->getType()) &&
+        (firstPhase ? checkIsFirstMoveIsCorrectFromTwo() : checkIsCorrectFromTwo());
+    if (matches) {
+      if (captured) deletePawn(captured);
+    } else if (firstPhase && boardWhiteCount == 0) {
+      markWrongMove(to, 1, 5.0f);
+    } else if (!firstPhase && boardWhiteCount == 1) {
+      markWrongMove(to, 2, 3.0f);
+    }
+  }
+  from->setPawn(nullptr);
+  to->setPawn(piece);
+  piece->setLocation(to);
+}
+
+void BoardChessLayer::markWrongMove(FieldInBoard* to, int count, float scale) {
+  heldPiece = to->getPawn();
+  heldField = heldPiece ? to : nullptr;
+  if (heldPiece) {
+    heldPiece->setOpacity(100);
+    to->setPawn(nullptr);
+  }
+  if (wrongMark) wrongMark->removeFromParent();
+  boardWhiteCount = count;
+  scoreField->setWhiteMoves(boardWhiteCount);
+  currentPuzzle->setBoardWhiteCount(boardWhiteCount);
+  wrongMark = scene::Label::createWithTTF("X", playui::kBoldFont, 50.0f);
+  wrongMark->setColor(scene::Color3B(255, 0, 0));
+  wrongMark->setPosition(getBoardWidth() / 2.0f, getBoardHeight() / 2.0f);
+  wrongMark->setScale(1.0f);
+  gameboard->addChild(wrongMark, 100);
+  wrongMark->runAction(scene::ScaleTo::create(0.1f, scale));
+}
+
+void BoardChessLayer::onPawnMoved() {
+  if (!movePending || currentPuzzle->isSecondMoveCorrect()) return;
+  movePending = false;
+  currentPuzzle->setInProgress();
+  currentPuzzle->incrementTotalCount();
+  if (!whiteTurn) {
+    whiteTurn = true;
+    return;
+  }
+  const bool firstPhase = !currentPuzzle->isFirstMoveCorrect() || !firstMoveDone;
+  if (!currentPuzzle->isArcade()) {
+    if (firstPhase) {
+      if (lastMovedPiece) {
+        const bool matched = checkLastMove(lastMovedPiece->getA(), lastMovedPiece->getB(),
+                                           lastMovedPiece->getType()) &&
+                             checkIsFirstMoveIsCorrectFromTwo();
+        currentPuzzle->setDoFirstCorrectMove(true);
+        whiteMove();
+        if (matched) firstStarHandling();
+      }
+    } else if (!currentPuzzle->isSecondMoveCorrect() && lastMovedPiece) {
+      const bool matched = checkLastMove(lastMovedPiece->getA(), lastMovedPiece->getB(),
+                                         lastMovedPiece->getType()) &&
+                           checkIsCorrectFromTwo();
+      whiteMove();
+      if (matched) secondStarHandling();
+    }
+  } else {
+    if (takingBack) {
+      finishTakeBack();
+      return;
+    }
+    if (!lastMovedPiece) return;
+    const bool matched =
+        checkLastMove(lastMovedPiece->getA(), lastMovedPiece->getB(), lastMovedPiece->getType()) &&
+        (firstPhase ? checkIsFirstMoveIsCorrectFromTwo() : checkIsCorrectFromTwo());
+    if (!matched) {
+      takingBack = true;
+      setSelectedField(nullptr);
+      movePawn(lastMovedPiece, getFieldAt(lastMovedPiece->getA(), lastMovedPiece->getB()),
+               getFieldAt(lastMovedPiece->getPrevA(), lastMovedPiece->getPrevB()));
+      return;
+    }
+    if (firstPhase) {
+      firstStarHandling();
+      currentPuzzle->setDoFirstCorrectMove(true);
+      currentPuzzle->incrementWhiteCount();
+      whiteMove();
+    } else {
+      secondStarHandling();
+      whiteMove();
+    }
+  }
+  if (isPromotion()) {
+    showPromotionlayer();
+    return;
+  }
+  blackMove();
+  whiteTurn = false;
+}
+
+void BoardChessLayer::finishTakeBack() {
+  const bool firstPhase = !currentPuzzle->isFirstMoveCorrect() || !firstMoveDone;
+  if (wrongMark) {
+    wrongMark->runAction(
+        scene::Sequence::create(scene::DelayTime::create(0.2f), scene::ScaleTo::create(0.3f, 0.0f)));
+  }
+  takingBack = false;
+  boardWhiteCount = firstPhase ? -1 : 0;
+  currentPuzzle->wrongMovePenalty();
+  inTakeBack = true;
+  whiteMove();
+  inTakeBack = false;
+  if (heldPiece) {
+    heldPiece->setOpacity(255);
+    if (heldField) heldField->setPawn(heldPiece);
+    heldPiece = nullptr;
+    heldField = nullptr;
+  }
+}
+
+void BoardChessLayer::addCoins(int amount) { keys::CoinsAtStart.set(keys::CoinsAtStart.get() + amount); }
+
+void BoardChessLayer::firstStarHandling() {
+  ResourceManager* resources = ResourceManager::getInstance();
+  const int before = resources->getPuzzlesTotalStars();
+  currentPuzzle->setFirstMoveCorrect();
+  if (resources->getPuzzlesTotalStars() > before && !currentPuzzle->isFirstStar()) {
+    addCoins(kCoinsPerStar);
+    currentPuzzle->setFirstStar(true);
+  }
+  updateServerIfConnected();
+}
+
+void BoardChessLayer::secondStarHandling() {
+  ResourceManager* resources = ResourceManager::getInstance();
+  const int before = resources->getPuzzlesTotalStars();
+  currentPuzzle->setSecondMoveCorrect();
+  if (resources->getPuzzlesTotalStars() > before && !currentPuzzle->isWasSolved()) {
+    addCoins(kCoinsPerStar);
+  }
+  playing = false;
+}
+
+void BoardChessLayer::whiteMove() {
+  ++boardWhiteCount;
+  if (boardWhiteCount == 1 && lastMovedPiece && !inTakeBack) {
+    currentPuzzle->setFirstMove(makeMoveWord(lastMovedPiece->getPrevSquare(), lastMovedPiece->getSquare(),
+                                             lastMovedPiece->getType()));
+  }
+  if (currentPuzzle->isArcade()) {
+    firstMoveDone = true;
+  } else if (!firstMoveDone) {
+    firstMoveDone = true;
+    currentPuzzle->incrementWhiteCount();
+  } else {
+    firstMoveDone = false;
+  }
+  scoreField->setWhiteMoves(boardWhiteCount);
+  currentPuzzle->setBoardWhiteCount(boardWhiteCount);
+  scoreField->updateScore();
+  starField->setFullStars(currentPuzzle->getStars());
+}
+
+void BoardChessLayer::scheduleFinishDelay() {
+  delayElapsed = 0.0f;
+  schedule([this](float dt) { delayForFinishGame(dt); }, kDelayTick, kFinishKey);
+}
+
+void BoardChessLayer::scheduleFailDelay() {
+  delayElapsed = 0.0f;
+  schedule([this](float dt) { delayForFaildGame(dt); }, kDelayTick, kFailKey);
+}
+
+void BoardChessLayer::blackMove() {
+  lock();
+  starField->setUndoEnabled(boardWhiteCount == 1);
+  if (!playing) {
+    scheduleFinishDelay();
+    return;
+  }
+  const bool whiteInCheck = isSideInCheck(merlon::White);
+  const bool blackCheck = isSideInCheck(merlon::Black);
+  if (!currentPuzzle->isArcade() && boardWhiteCount == 2) blackInCheck = blackCheck && !whiteInCheck;
+  loadEngineBoard(plainBoard(), merlon::Black, board);
+  scheduleOnce([this](float) { onBlackMove(); }, kBlackReplyDelay, kBlackKey);
+}
+
+void BoardChessLayer::onBlackMove() {
+  bool composed = currentPuzzle->isArcade() ||
+                  (boardWhiteCount == 1 && currentPuzzle->isFirstMoveCorrect()) ||
+                  (boardWhiteCount == 2 && currentPuzzle->isSecondMoveCorrect());
+  int origin = kNoSquare, destination = kNoSquare;
+  if (composed) {
+    const MoveWord reply = blackPair->getBlack();
+    origin = moveOrigin(reply);
+    destination = moveDestination(reply);
+    if (origin == kNoSquare) origin = findStartMove(destination, movePieceType(reply), false);
+    if (origin < 0 || origin > 63) composed = false;
+  }
+  if (!composed && searcher) {
+    const auto start = std::chrono::steady_clock::now();
+    const merlon::Move move = searcher->findBestMove(board, merlon::FixedTime, kEngineTimeLimitMs, 30, 62, 0, 1,
+                                                     statistics, 2);
+    engineTimes().push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    origin = static_cast<int>(move & 0xFF);
+    destination = static_cast<int>((move >> 8) & 0xFF);
+  }
+  FieldInBoard* from = getFieldFromSquare(origin);
+  FieldInBoard* to = getFieldFromSquare(destination);
+  if (!from || !to) {
+    handleNoBlackMove();
+    return;
+  }
+  PawnInBoard* piece = from->getPawn();
+  if (!piece) {
+    unlock();
+    return;
+  }
+  if (PawnInBoard* victim = to->getPawn(); victim && victim != piece) {
+    if (victim->getType() == kKing) playing = false;
+    to->setPawn(nullptr);
+    deletePawn(victim);
+  }
+  movePawn(piece, from, to);
+  if (blackInCheck) {
+    playing = false;
+  } else if (piece->isBlack() && piece->getType() == kPawn && to->getB() == 7) {
+    piece->setPicture(skin + "_black_queen.png");
+    piece->setType(kQueen);
+  }
+  const bool puzzleMode = !currentPuzzle->isArcade();
+  if (puzzleMode && !blackInCheck && boardWhiteCount == 2) {
+    unlock();
+    scheduleFailDelay();
+    return;
+  }
+  if (puzzleMode && !isSideInCheck(merlon::Black) && boardWhiteCount == 2) {
+    scheduleFailDelay();
+    return;
+  }
+  board.sideToMove = merlon::Black;
+  if (currentPuzzle->getWhiteCount() == 2 || !playing) {
+    scheduleFinishDelay();
+  } else {
+    unlock();
+  }
+}
+
+void BoardChessLayer::handleNoBlackMove() {
+  const bool whiteInCheck = isSideInCheck(merlon::White);
+  const bool blackCheck = isSideInCheck(merlon::Black);
+  blackInCheck = blackCheck && !whiteInCheck;
+  if (blackInCheck) {
+    playing = false;
+    scheduleFinishDelay();
+  } else {
+    unlock();
+    scheduleFailDelay();
+  }
+}
+
+void BoardChessLayer::delayForFinishGame(float dt) {
+  delayElapsed += dt;
+  if (delayElapsed + 1e-4f < kFinishDelay) return;
+  unschedule(kFinishKey);
+  if (playing) {
+    unlock();
+  } else {
+    finishGame();
+  }
+}
+
+void BoardChessLayer::delayForFaildGame(float dt) {
+  delayElapsed += dt;
+  if (delayElapsed + 1e-4f < kFailDelay) return;
+  unschedule(kFailKey);
+  if (!currentPuzzle->isArcade()) showFailedlayer();
+}
+
+void BoardChessLayer::finishGame() {
+  playing = false;
+  blackPair->setSolved();
+  currentPuzzle->setScore(currentPuzzle->getScore());
+  currentPuzzle->setSolved();
+  scoreField->enableTimer(false);
+  bool allSolved = true;
+  for (MovePair* pair : currentPuzzle->getMovesHistory()) {
+    if (!pair->isSolved() && !pair->isTilde()) allSolved = false;
+  }
+  if (allSolved) {
+    ResourceManager* resources = ResourceManager::getInstance();
+    const int before = resources->getPuzzlesTotalStars();
+    const bool wasFully = currentPuzzle->isWasFullySolved();
+    currentPuzzle->allMovesSolved();
+    if (resources->getPuzzlesTotalStars() > before && !wasFully) addCoins(kCoinsPerStar);
+  } else {
+    currentPuzzle->setStars(2);
+  }
+  if (checkTypeOfAchievement()) {
+    showAchievement();
+  } else {
+    showSuccesslayer();
+  }
+}
+
+}  // namespace tarnwick

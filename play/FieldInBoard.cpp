@@ -1,0 +1,175 @@
+// FieldInBoard.cpp: a board square's markers, and tap, drag and drop starting on it.
+#include "play/FieldInBoard.h"
+
+#include <cmath>
+
+#include "play/BoardChessLayer.h"
+#include "play/PawnInBoard.h"
+#include "scene/Touch.h"
+#include "state/SettingsKeys.h"
+
+namespace tarnwick {
+namespace {
+constexpr scene::Color3B kFieldColour{100, 12, 12};
+constexpr scene::Color3B kMarkColour{0, 255, 0};
+constexpr std::uint8_t kMarkOpacity = 50;
+// Not 0: the square stays a drawn, touchable node, just practically invisible.
+constexpr std::uint8_t kPlainOpacity = 1;
+}  // namespace
+
+FieldInBoard* FieldInBoard::create(int a, int b, BoardChessLayer* layer) {
+  auto* field = new FieldInBoard();
+  if (!field->initWithBoard(a, b, layer)) {
+    field->release();
+    return nullptr;
+  }
+  field->autorelease();
+  return field;
+}
+
+bool FieldInBoard::initWithBoard(int fileA, int rowB, BoardChessLayer* owner) {
+  if (!owner) return false;
+  const float side = owner->getSquareSide();
+  if (!initWithColor(scene::Color4B(kFieldColour, kPlainOpacity), side, side)) return false;
+  layer = owner;
+  a = fileA;
+  b = rowB;
+  setTouchPriority(kTouchPriority);
+  setSwallowsTouches(true);
+  setTouchEnabled(true);
+  return true;
+}
+
+void FieldInBoard::setX(float value) {
+  x = value;
+  setPosition(x, y);
+}
+
+void FieldInBoard::setY(float value) {
+  y = value;
+  setPosition(x, y);
+}
+
+void FieldInBoard::setPawn(PawnInBoard* piece) {
+  pawn = piece;
+  if (pawn) pawn->setBoardZOrder(b);
+}
+
+bool FieldInBoard::showsTargets() const { return keys::ShowPossibleMoves.get(); }
+
+void FieldInBoard::paint(bool marked) {
+  if (marked) {
+    setColor(kMarkColour);
+    setOpacity(kMarkOpacity);
+  } else {
+    setColor(kFieldColour);
+    setOpacity(kPlainOpacity);
+  }
+}
+
+void FieldInBoard::setActive(bool on) {
+  active = on;
+  paint(on);
+}
+
+void FieldInBoard::setPossible(bool on) {
+  possible = on;
+  if (showsTargets()) paint(on);
+}
+
+void FieldInBoard::setPossibleBeating(bool on) {
+  possibleBeating = on;
+  if (showsTargets()) paint(on);
+}
+
+void FieldInBoard::setDragged(bool on) { dragged = on; }
+
+void FieldInBoard::refresh() {
+  const bool targets = showsTargets() && (possible || possibleBeating);
+  paint(active || dragged || targets);
+}
+
+bool FieldInBoard::onTouchBegan(scene::Touch* touch) {
+  // A locked board claims every touch so that nothing under it reacts, and then ignores it.
+  if (layer->isLocked()) return true;
+  const scene::Vec2 origin = convertToWorldSpace(scene::Vec2(0.0f, 0.0f));
+  const float scale = layer->getGameboardScale();
+  const scene::Rect box(origin.x, origin.y, getContentSize().width * scale,
+                        getContentSize().height * scale);
+  dragStarted = false;
+  return box.containsPoint(touch->getLocation());
+}
+
+void FieldInBoard::onTouchMoved(scene::Touch* touch) {
+  if (layer->isLocked()) return;
+  if (!pawn || pawn->isBlack() || layer->getSelectedField() != this) return;
+  const scene::Vec2 delta = touch->getLocation() - touch->getStartLocation();
+  if (std::fabs(delta.x) <= kDragThreshold && std::fabs(delta.y) <= kDragThreshold && !moving) return;
+  moving = true;
+  if (!dragStarted) {
+    dragStarted = true;
+    pawn->setDragging(true);
+    pawn->setPrevA(a);
+    pawn->setPrevB(b);
+  }
+  const scene::Vec2 point = layer->getGameboard()->convertToNodeSpace(touch->getLocation());
+  FieldInBoard* under = layer->getFieldFromPoint(point);
+  if (!under) {
+    layer->setDraggedField(nullptr);
+    return;
+  }
+  // Only x is shifted, so the piece hangs under the finger rather than beside it.
+  pawn->setLocation(point.x - getContentSize().width / 2.0f, point.y);
+  if (under != layer->getSelectedField()) layer->setDraggedField(under);
+}
+
+void FieldInBoard::onTouchEnded(scene::Touch*) {
+  if (layer->isLocked()) {
+    moving = false;
+    return;
+  }
+  if (pawn) {
+    pawn->setDragging(false);
+    if (!pawn->isBlack()) {
+      if (moving) {
+        moving = false;
+        FieldInBoard* target = layer->getDraggedField();
+        if (!target || (!target->isPossible() && !target->isPossibleBeating())) {
+          layer->setDraggedField(nullptr);
+          pawn->setLocation(this);
+          layer->setSelectedField(this);
+          return;
+        }
+        if (!target->isPossible() && target->isPossibleBeating() && target->getPawn() &&
+            target->getPawn()->getType() == kKing) {
+          layer->endPlaying();
+        }
+        layer->setDraggedField(nullptr);
+        layer->movePawn(pawn, this, target);
+        return;
+      }
+      layer->setSelectedField(active ? nullptr : this);
+      return;
+    }
+    FieldInBoard* selected = layer->getSelectedField();
+    if (selected && possibleBeating && selected->getPawn()) {
+      if (pawn->getType() == kKing) layer->endPlaying();
+      layer->movePawn(selected->getPawn(), selected, this);
+    }
+    return;
+  }
+  FieldInBoard* selected = layer->getSelectedField();
+  if (selected && !moving && possible) layer->movePawn(selected->getPawn(), selected, this);
+}
+
+void FieldInBoard::onTouchCancelled(scene::Touch* touch) {
+  // A cancelled drag goes back like a drop outside every target.
+  if (moving && pawn && !layer->isLocked()) {
+    layer->setDraggedField(nullptr);
+    onTouchEnded(touch);
+    return;
+  }
+  moving = false;
+}
+
+}  // namespace tarnwick

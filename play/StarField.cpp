@@ -1,0 +1,345 @@
+// StarField.cpp: the star bar's layout, the hint offer and display pop-ups, and undo.
+#include "play/StarField.h"
+
+#include "play/BoardChessLayer.h"
+#include "play/PlayUi.h"
+#include "play/ScoreAndPuzzleField.h"
+#include "puzzle/MovePair.h"
+#include "puzzle/Puzzle.h"
+#include "scene/Director.h"
+#include "state/LanguageManager.h"
+#include "state/SettingsKeys.h"
+
+namespace tarnwick {
+namespace {
+
+std::string tr(const char* key) { return LanguageManager::Translate(key); }
+
+scene::Menu* menuOn(scene::Node* parent, const std::vector<scene::MenuItem*>& items) {
+  scene::Menu* menu = scene::Menu::createWithItems(items);
+  menu->setPosition(0.0f, 0.0f);
+  parent->addChild(menu, 10);
+  return menu;
+}
+
+}  // namespace
+
+StarField* StarField::create(BoardChessLayer* layer) {
+  auto* field = new StarField();
+  if (!field->initWithBoard(layer)) {
+    field->release();
+    return nullptr;
+  }
+  field->autorelease();
+  return field;
+}
+
+bool StarField::initWithBoard(BoardChessLayer* owner) {
+  if (!owner || !Layer::init()) return false;
+  layer = owner;
+  skin = keys::AorBskin.get();
+  emptyStar = skin + "_star_empty.png";
+  fullStar = skin + "_star_full.png";
+  background = scene::Sprite::create("frame_ingame.png");
+  hintButton = scene::MenuItemImage::create("button_hint_0.png", "button_hint_1.png",
+                                            [this](scene::Ref* s) { hintBtnCallback(s); });
+  undoButton = scene::MenuItemImage::create("button_undo_0.png", "button_undo_1.png",
+                                            [this](scene::Ref* s) { undoBtnCallback(s); });
+  if (!background || !hintButton || !undoButton) return false;
+  hintButton->setName("hint");
+  undoButton->setName("undo");
+
+  const scene::Size visible = scene::Director::getInstance()->getVisibleSize();
+  const scene::Size bg = background->getContentSize();
+  const float undoWidth = undoButton->getContentSize().width;
+  const float hintWidth = hintButton->getContentSize().width;
+  barScale = visible.width / (bg.width + undoWidth + hintWidth);
+  const float height = bg.height * barScale;
+  setContentSize(scene::Size(visible.width, height));
+
+  // Skin "A" puts hint on the left and undo on the right; the other skins the other way round.
+  const bool skinA = skin == "A";
+  scene::MenuItem* left = skinA ? hintButton : undoButton;
+  scene::MenuItem* right = skinA ? undoButton : hintButton;
+  left->setScale(barScale);
+  right->setScale(barScale);
+  const float leftWidth = left->getContentSize().width * barScale;
+  left->setPosition(leftWidth / 2.0f, height / 2.0f);
+  background->setScale(barScale);
+  background->setPosition(leftWidth + bg.width * barScale / 2.0f, height / 2.0f);
+  right->setPosition(leftWidth + bg.width * barScale + right->getContentSize().width * barScale / 2.0f,
+                     height / 2.0f);
+  addChild(background, 1);
+  menu = menuOn(this, {hintButton, undoButton});
+
+  for (int i = 0; i < 3; ++i) {
+    stars[i] = scene::Sprite::create(emptyStar);
+    if (!stars[i]) return false;
+    stars[i]->setPosition(bg.width * (0.3f + 0.2f * static_cast<float>(i)), bg.height / 2.0f);
+    background->addChild(stars[i], 2);
+  }
+  Puzzle* puzzle = layer->getCurrentPuzzle();
+  setFullStars(puzzle->getStars());
+  if (!puzzle->isArcade() && puzzle->getStars() < 2) {
+    background->setOpacity(1);
+    for (scene::Sprite* star : stars) star->setOpacity(1);
+  }
+  offerStep = 0;
+  displayStep = 0;
+  secondPhaseStarted = false;
+  setUndoEnabled(false);
+  return true;
+}
+
+void StarField::setFullStars(int n) {
+  if (n < 1 || n > 3) return;
+  for (int i = 0; i < n; ++i) {
+    stars[i]->setTexture(fullStar);
+    full[i] = true;
+  }
+}
+
+float StarField::getStarFieldHeight() const { return getContentSize().height; }
+
+void StarField::setButtonsEnabled(bool on) {
+  hintButton->setEnabled(on);
+  undoButton->setEnabled(on);
+  if (on) undoButton->setOpacity(255);
+}
+
+void StarField::setUndoEnabled(bool on) {
+  undoButton->setEnabled(on);
+  undoButton->setOpacity(on ? 255 : 100);
+}
+
+void StarField::setSpriteStrForHint(const std::string& moveText) {
+  piecePicture.clear();
+  pieceName.clear();
+  squareText.clear();
+  if (moveText.empty()) return;
+  static constexpr struct {
+    char letter;
+    const char* key;
+    const char* picture;
+  } kPieces[] = {{'B', "STRING_PAWN", "2D_white_pawn.png"},     {'S', "STRING_KNIGHT", "2D_white_knight.png"},
+                 {'L', "STRING_BISHOP", "2D_white_bishop.png"}, {'T', "STRING_ROOK", "2D_white_rook.png"},
+                 {'D', "STRING_QUEEN", "2D_white_queen.png"},   {'K', "STRING_KING", "2D_white_king.png"}};
+  for (const auto& p : kPieces) {
+    if (p.letter == moveText[0]) {
+      pieceName = tr(p.key);
+      piecePicture = p.picture;
+    }
+  }
+  const std::size_t from = moveText.size() > 1 && moveText[1] == 'x' ? 2 : 1;
+  if (moveText.size() > from) squareText = moveText.substr(from, 2);
+}
+
+void StarField::hintBtnCallback(scene::Ref*) {
+  backAndNext = false;
+  playui::playClick();
+  if (keys::CoinsAtStart.get() == 0) {
+    removeHintPopup();
+    notEnoughCoins();
+    return;
+  }
+  Puzzle* puzzle = layer->getCurrentPuzzle();
+  const bool keyPhase = !puzzle->isFirstMoveCorrect();
+  MovePair* pair = layer->getBlackPair();
+  const bool firstUsed = keyPhase ? puzzle->isFirstHintUsed() : pair->isFirstHintUsed();
+  const bool secondUsed = keyPhase ? puzzle->isSecondHintUsed() : pair->isSecondHintUsed();
+  // The steps follow what the records say was bought, whatever pop-ups were closed before.
+  offerStep = firstUsed ? 1 : 0;
+  displayStep = firstUsed ? 1 : 0;
+  if (secondUsed) {
+    displayStep = 1;
+    showSecondHint();
+    return;
+  }
+  if (keyPhase && layer->getFirstMoveDone()) backAndNext = true;
+  layer->setButtonsEnabled(false);
+  openOffer();
+  offerStep ^= 1;
+}
+
+void StarField::openOffer() {
+  removeHintPopup();
+  hintPopup = playui::popup("popup.png");
+  if (!hintPopup) return;
+  const scene::Size size = hintPopup->getContentSize();
+  hintPopup->setPosition(layer->getBoardSprite()->getPosition());
+  hintPopup->setScale(1.2f);
+  hintPopup->setName("hintOffer");
+  layer->addChild(hintPopup, 4);
+  const scene::Color3B light = playui::lightColour();
+  if (scene::Sprite* coin = scene::Sprite::create(skin + "_button_coin_0.png")) {
+    coin->setPosition(size.width * 0.18f, size.height * 0.78f);
+    hintPopup->addChild(coin, 2);
+  }
+  if (scene::Sprite* step = scene::Sprite::create(offerStep == 0 ? "hint_step1.png" : "hint_step2.png")) {
+    step->setPosition(size.width * 0.5f, size.height * 0.75f);
+    hintPopup->addChild(step, 2);
+  }
+  scene::Label* text =
+      playui::label(tr(offerStep == 0 ? "STRING_HINT_TEXT1" : "STRING_HINT_TEXT2"), playui::kBoldFont, 24.0f, light);
+  text->setWidth(size.width * 0.86f);
+  text->setAlignment(scene::TextAlignment::Center);
+  text->setPosition(size.width / 2.0f, size.height * 0.47f);
+  hintPopup->addChild(text, 2);
+  if (scene::Sprite* coin = scene::Sprite::create("icon_coin_mini.png")) {
+    coin->setScale(0.8f);
+    coin->setPosition(size.width * 0.78f, size.height * 0.78f);
+    hintPopup->addChild(coin, 2);
+  }
+  scene::Label* coins =
+      playui::label(std::to_string(keys::CoinsAtStart.get()), playui::kBoldFont, 24.0f, light);
+  coins->setPosition(size.width * 0.88f, size.height * 0.78f);
+  coins->setName("coins");
+  hintPopup->addChild(coins, 2);
+  scene::MenuItem* ok = playui::button(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { okBtnCallback(s); });
+  scene::MenuItem* cancel =
+      playui::button(tr("STRING_CANCEL_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); });
+  std::vector<scene::MenuItem*> items;
+  if (ok) {
+    ok->setPosition(size.width * 0.27f, size.height * 0.16f);
+    items.push_back(ok);
+  }
+  if (cancel) {
+    cancel->setPosition(size.width * 0.73f, size.height * 0.16f);
+    items.push_back(cancel);
+  }
+  menuOn(hintPopup, items);
+}
+
+void StarField::okBtnCallback(scene::Ref*) {
+  layer->getCurrentPuzzle()->setInProgress();
+  showSecondHint();
+}
+
+bool StarField::buyStep(bool firstUsed, bool secondUsed, bool& boughtFirst, bool& boughtSecond) {
+  boughtFirst = boughtSecond = false;
+  if (firstUsed && secondUsed) return true;
+  const int coins = keys::CoinsAtStart.get();
+  if (coins < kHintPrice) return false;
+  keys::CoinsAtStart.set(coins - kHintPrice);
+  (firstUsed ? boughtSecond : boughtFirst) = true;
+  return true;
+}
+
+void StarField::showSecondHint() {
+  playui::playClick();
+  Puzzle* puzzle = layer->getCurrentPuzzle();
+  bool boughtFirst = false, boughtSecond = false;
+  if (!puzzle->isFirstMoveCorrect()) {
+    setSpriteStrForHint(puzzle->getFirstGoodMoveStr());
+    if (!buyStep(puzzle->isFirstHintUsed(), puzzle->isSecondHintUsed(), boughtFirst, boughtSecond)) return;
+    if (boughtFirst) puzzle->setFirstHintUsed(true);
+    if (boughtSecond) puzzle->setSecondHintUsed(true);
+  } else {
+    MovePair* pair = layer->getBlackPair();
+    setSpriteStrForHint(puzzle->getSecondGoodMoveStr());
+    if (!buyStep(pair->isFirstHintUsed(), pair->isSecondHintUsed(), boughtFirst, boughtSecond)) return;
+    if (boughtFirst) pair->setFirstHintUsed(true);
+    if (boughtSecond) pair->setSecondHintUsed(true);
+    secondPhaseStarted = true;
+  }
+  puzzle->hintBought();
+  if (layer->getScoreField()) layer->getScoreField()->updateScore();
+
+  layer->setButtonsEnabled(false);
+  removeHintPopup();
+  hintPopup = playui::popup("popup.png");
+  if (!hintPopup) return;
+  const scene::Size size = hintPopup->getContentSize();
+  hintPopup->setPosition(layer->getBoardSprite()->getPosition());
+  hintPopup->setScale(1.2f);
+  hintPopup->setName("hintDisplay");
+  layer->addChild(hintPopup, 4);
+  const scene::Color3B light = playui::lightColour();
+  if (scene::Sprite* coin = scene::Sprite::create(skin + "_button_coin_0.png")) {
+    coin->setPosition(size.width * 0.18f, size.height * 0.78f);
+    hintPopup->addChild(coin, 2);
+  }
+  if (scene::Sprite* step = scene::Sprite::create(displayStep == 0 ? "hint_step1.png" : "hint_step2.png")) {
+    step->setPosition(size.width * 0.82f, size.height * 0.78f);
+    hintPopup->addChild(step, 2);
+  }
+  scene::Sprite* marker = scene::Sprite::create(skin + "_marker_move.png");
+  if (marker) {
+    marker->setPosition(size.width * 0.62f, size.height * 0.55f);
+    hintPopup->addChild(marker, 2);
+  }
+  if (!piecePicture.empty()) {
+    if (scene::Sprite* piece = scene::Sprite::create(piecePicture)) {
+      piece->setScale(1.2f);
+      piece->setPosition(size.width * 0.3f, size.height * 0.55f);
+      hintPopup->addChild(piece, 3);
+    }
+  }
+  hintSquareLabel = playui::label(squareText, playui::kBoldFont, 75.0f, light);
+  hintSquareLabel->setPosition(size.width * 0.62f, size.height * 0.55f);
+  hintPopup->addChild(hintSquareLabel, 4);
+  hintLabel = playui::label("", playui::kBoldFont, 26.0f, light);
+  hintLabel->setWidth(size.width * 0.9f);
+  hintLabel->setAlignment(scene::TextAlignment::Center);
+  hintLabel->setPosition(size.width / 2.0f, size.height * 0.32f);
+  hintPopup->addChild(hintLabel, 4);
+  if (displayStep == 0) {
+    if (marker) marker->setVisible(false);
+    hintSquareLabel->setVisible(false);
+    hintLabel->setString(tr(backAndNext ? "STRING_BACK_AND_NEXT_MOVE" : "STRING_NEXT_MOVE") + " " + pieceName);
+    displayStep = 1;
+  } else {
+    hintLabel->setString(pieceName);
+  }
+  if (scene::MenuItem* ok =
+          playui::button(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); })) {
+    ok->setPosition(size.width / 2.0f, size.height * 0.13f);
+    menuOn(hintPopup, {ok});
+  }
+}
+
+void StarField::removeHintPopup() {
+  if (hintPopup) hintPopup->removeFromParent();
+  hintPopup = nullptr;
+  hintLabel = nullptr;
+  hintSquareLabel = nullptr;
+}
+
+void StarField::cancelBtnCallback(scene::Ref*) {
+  playui::playClick();
+  offerStep ^= 1;
+  layer->setButtonsEnabled(true);
+  removeHintPopup();
+  if (coinsPopup) coinsPopup->removeFromParent();
+  coinsPopup = nullptr;
+}
+
+void StarField::notEnoughCoins() {
+  if (coinsPopup) coinsPopup->removeFromParent();
+  coinsPopup = playui::popup("popup.png");
+  if (!coinsPopup) return;
+  const scene::Size size = coinsPopup->getContentSize();
+  coinsPopup->setPosition(layer->getBoardSprite()->getPosition());
+  coinsPopup->setName("notEnoughCoins");
+  layer->addChild(coinsPopup, 10);
+  scene::Label* text = playui::label(tr("NOT_ENOUGH_COINS_MSG"), playui::kBoldFont, popupFontSize, playui::lightColour());
+  text->setWidth(size.width * 0.9f);
+  text->setAlignment(scene::TextAlignment::Center);
+  text->setPosition(size.width / 2.0f, size.height * 0.6f);
+  coinsPopup->addChild(text, 2);
+  if (scene::MenuItem* cancel =
+          playui::button(tr("STRING_CANCEL_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); })) {
+    cancel->setPosition(size.width / 2.0f, size.height * 0.18f);
+    menuOn(coinsPopup, {cancel});
+  }
+}
+
+void StarField::undoBtnCallback(scene::Ref*) {
+  playui::playClick();
+  Puzzle* puzzle = layer->getCurrentPuzzle();
+  puzzle->resetForRetry();
+  if (!puzzle->isSolved()) puzzle->setDoFirstCorrectMove(false);
+  layer->restartAtOnce();
+}
+
+}  // namespace tarnwick
