@@ -19,6 +19,7 @@
 #include "tools/artgen/Boards.h"
 #include "tools/artgen/Canvas.h"
 #include "tools/artgen/Icons.h"
+#include "tools/artgen/Mockup.h"
 #include "tools/artgen/Pieces.h"
 #include "tools/artgen/Scenery.h"
 #include "tools/artgen/Sheets.h"
@@ -153,7 +154,7 @@ void skinElements(Output& out, const Skin& skin) {
     drawIcon(cr, Icon::Lock, 56, skin.buttonBottom);
   });
   // The variation wheel: background, a 5 degree sliver and one segment per wheel size.
-  const double ws = 300;
+  const double ws = 220;
   out.picture(p + "_wheel_bg.png", ws, ws, [&](cairo_t* cr) { drawWheelBackground(cr, skin, ws); });
   for (int solved = 0; solved < 2; ++solved) {
     const char* state = solved ? "_1.png" : "_2.png";
@@ -222,21 +223,21 @@ void common(Output& out) {
   for (int i = 1; i <= 3; ++i) panel(out, a, "c_window2_" + std::to_string(i) + ".png", 600, 120.0 * i);
   panel(out, a, "popup.png", 480, 380);
   panel(out, a, "popup_big.png", 560, 720);
-  out.picture("popup_success.png", 480, 500, [&](cairo_t* cr) {
-    drawPanel(cr, a, 480, 500, 22, 10);
-    // A gold garland under the title.
-    for (int side = -1; side <= 1; side += 2) {
-      for (int i = 0; i < 6; ++i) {
-        cairo_save(cr);
-        cairo_translate(cr, 240 + side * (60 + i * 22), 96 - i * 3.0);
-        cairo_rotate(cr, side * (0.5 + i * 0.12));
-        cairo_scale(cr, 1, 0.45);
-        cairo_arc(cr, 0, 0, 9, 0, 2 * kPi);
-        cairo_restore(cr);
-        setColour(cr, Colour::hex(0xC9962E, 0.85));
-        cairo_fill(cr);
-      }
-    }
+  // Tall enough for the title, the score row, the wheel (centred at 0.58 of the height) and
+  // three stacked buttons under it; at the game's scale of 1.2 it just fits the board.
+  out.picture("popup_success.png", 480, 560, [&](cairo_t* cr) {
+    drawPanel(cr, a, 480, 560, 22, 10);
+    cairo_pattern_t* g = cairo_pattern_create_linear(90, 0, 390, 0);
+    addStop(g, 0, Colour::hex(0xB08A3A, 0));
+    addStop(g, 0.5, Colour::hex(0xB08A3A, 1));
+    addStop(g, 1, Colour::hex(0xB08A3A, 0));
+    cairo_set_source(cr, g);
+    cairo_rectangle(cr, 90, 95, 300, 1.5);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    starPath(cr, 240, 95.75, 6, 2.5, 4);
+    setColour(cr, Colour::hex(0xB08A3A));
+    cairo_fill(cr);
   });
   panel(out, a, "frame_ingame.png", 528, 90, 14, 3);
   panel(out, a, "frame_settings.png", 700, 110, 16, 4);
@@ -454,7 +455,8 @@ int contactSheet(const std::string& outPath, const std::vector<std::string>& inp
 int usage() {
   std::fprintf(stderr,
                "usage: artgen --scale 1|2 --out FOLDER\n"
-               "       artgen --contact-sheet OUT.png PICTURE.png...\n");
+               "       artgen --contact-sheet OUT.png PICTURE.png...\n"
+               "       artgen --mockup OUT.png RESOLUTION_FOLDER SCALE 2D|3D [popup]\n");
   return 2;
 }
 
@@ -463,6 +465,9 @@ int usage() {
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--contact-sheet") == 0) {
     return contactSheet(argv[2], std::vector<std::string>(argv + 3, argv + argc));
+  }
+  if (argc >= 6 && std::strcmp(argv[1], "--mockup") == 0) {
+    return writeMockup(argv[3], std::atof(argv[4]), argv[5], argc > 6, argv[2]);
   }
   double scale = 0;
   std::string folder;
