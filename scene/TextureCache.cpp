@@ -34,6 +34,20 @@ Texture* TextureCache::addImage(const std::string& name) {
   return texture;
 }
 
+Texture* TextureCache::addImageFromPixels(const std::string& key, const std::uint8_t* rgba,
+                                          int width, int height) {
+  if (key.empty()) return nullptr;
+  if (auto found = textures_.find(key); found != textures_.end()) return found->second.get();
+  Renderer* renderer = Director::getInstance()->getRenderer();
+  if (!renderer) return nullptr;
+  TextureId id = renderer->createTextureFromPixels(rgba, width, height);
+  if (id == 0) return nullptr;
+  Texture* texture = Texture::create(renderer, id,
+                                     Size(static_cast<float>(width), static_cast<float>(height)), key);
+  textures_[key] = texture;
+  return texture;
+}
+
 Texture* TextureCache::getTextureForKey(const std::string& name) const {
   auto found = textures_.find(name);
   if (found == textures_.end()) found = textures_.find(keyFor(name));

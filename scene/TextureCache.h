@@ -1,6 +1,7 @@
 // TextureCache.h: loads each picture once and hands out the shared texture.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -20,6 +21,10 @@ class TextureCache {
   static TextureCache* getInstance();
 
   Texture* addImage(const std::string& name);
+  // A texture made from straight-alpha RGBA pixels (rows from the top), cached under `key`
+  // (a name that is not a file, e.g. "generated:board"); an existing key is returned as is.
+  Texture* addImageFromPixels(const std::string& key, const std::uint8_t* rgba, int width,
+                              int height);
   // The cached texture for a name or full path, or null; never loads.
   Texture* getTextureForKey(const std::string& name) const;
   void removeTexture(Texture* texture);

@@ -1,0 +1,253 @@
+// DesktopRunner.cpp: option parsing, start-up of the backend and the frame loop.
+#include "platform/desktop/DesktopRunner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+#include "scene/Application.h"
+#include "scene/Device.h"
+#include "scene/Director.h"
+#include "scene/FileUtils.h"
+#include "scene/GameThread.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kDefaultWidth = 768;
+constexpr int kDefaultHeight = 1024;
+
+bool parseInt(const std::string& text, int& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || v < 0 || v > 1000000000L) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+  auto x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  if (!parseInt(text.substr(0, x), w) || !parseInt(text.substr(x + 1), h)) return false;
+  if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+// "de_DE.UTF-8" -> "de"; "C" and "POSIX" -> "en".
+std::string languageCodeFromEnvironment() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) continue;
+    std::string locale(value);
+    std::string code = locale.substr(0, locale.find_first_of("_.@-"));
+    for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (code.size() < 2 || code.size() > 3 || code == "c" || code == "posix") return "en";
+    return code;
+  }
+  return "en";
+}
+
+}  // namespace
+
+DesktopRunner::DesktopRunner(std::string title) : title_(std::move(title)) {}
+
+DesktopRunner::~DesktopRunner() = default;
+
+void DesktopRunner::addOption(const std::string& name, bool takesValue, const std::string& help,
+                              std::function<bool(const std::string&)> handler) {
+  extra_[name] = Option{takesValue, help, std::move(handler)};
+}
+
+bool DesktopRunner::parse(int argc, const char* const* argv, std::string* error) {
+  auto fail = [error](const std::string& message) {
+    if (error) *error = message;
+    return false;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg.rfind("--", 0) != 0) {
+      unrecognized_.push_back(arg);
+      continue;
+    }
+    std::string name = arg.substr(2);
+    std::string value;
+    bool hasInlineValue = false;
+    if (auto eq = name.find('='); eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+      hasInlineValue = true;
+    }
+    auto takeValue = [&]() -> bool {
+      if (hasInlineValue) return true;
+      if (i + 1 >= argc) return false;
+      value = argv[++i];
+      return true;
+    };
+    if (name == "headless") {
+      options_.headless = true;
+    } else if (name == "help") {
+      options_.help = true;
+    } else if (name == "frames") {
+      if (!takeValue() || !parseInt(value, options_.frames)) return fail("--frames needs a count");
+    } else if (name == "screenshot") {
+      if (!takeValue() || value.empty()) return fail("--screenshot needs a file name");
+      options_.screenshot = value;
+    } else if (name == "size") {
+      if (!takeValue() || !parseSize(value, options_.width, options_.height)) {
+        return fail("--size needs WIDTHxHEIGHT in pixels, e.g. 768x1024");
+      }
+    } else if (name == "resources") {
+      if (!takeValue() || value.empty()) return fail("--resources needs a folder");
+      options_.resources = value;
+    } else if (auto extra = extra_.find(name); extra != extra_.end()) {
+      if (extra->second.takesValue && !takeValue()) return fail("--" + name + " needs a value");
+      if (extra->second.handler && !extra->second.handler(value)) {
+        return fail("bad value for --" + name + ": " + value);
+      }
+    } else {
+      unrecognized_.push_back(arg);
+    }
+  }
+  return true;
+}
+
+std::string DesktopRunner::usage() const {
+  std::ostringstream out;
+  out << "Usage: " << title_ << " [options]\n"
+      << "  --headless         run without a window (offscreen frame, 1/60 s per frame)\n"
+      << "  --frames N         run N frames, then exit\n"
+      << "  --screenshot FILE  save the last frame as a PNG file\n"
+      << "  --size WxH         frame size in pixels (default 768x1024 fitted to the screen)\n"
+      << "  --resources DIR    resource folder\n"
+      << "  --help             show this text\n";
+  for (const auto& [name, option] : extra_) {
+    std::string left = "--" + name + (option.takesValue ? " VALUE" : "");
+    out << "  " << left << std::string(left.size() < 19 ? 19 - left.size() : 1, ' ')
+        << option.help << "\n";
+  }
+  return out.str();
+}
+
+std::string DesktopRunner::defaultResourceRoot() {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  if (const char* env = std::getenv("TARNWICK_RESOURCES"); env && *env) return env;
+  if (char* base = SDL_GetBasePath()) {
+    fs::path exe(base);
+    SDL_free(base);
+    for (const fs::path& candidate : {exe / "resources", exe / ".." / "resources",
+                                      exe / ".." / "share" / "tarnwick" / "resources"}) {
+      if (fs::is_directory(candidate, ignored)) return fs::weakly_canonical(candidate, ignored).string();
+    }
+  }
+#ifdef TARNWICK_SOURCE_RESOURCES
+  if (fs::is_directory(TARNWICK_SOURCE_RESOURCES, ignored)) return TARNWICK_SOURCE_RESOURCES;
+#endif
+  return fs::current_path(ignored).string();
+}
+
+int DesktopRunner::run(scene::Application& app) {
+  if (options_.help) {
+    std::fputs(usage().c_str(), stdout);
+    return 0;
+  }
+  scene::setGameThread();
+  scene::Director* director = scene::Director::getInstance();
+
+  int width = options_.width > 0 ? options_.width : kDefaultWidth;
+  int height = options_.height > 0 ? options_.height : kDefaultHeight;
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<SdlRenderer> offscreen;
+  if (options_.headless) {
+    offscreen = SdlRenderer::createOffscreen(width, height);
+    if (!offscreen) {
+      std::fprintf(stderr, "%s: cannot make an offscreen frame: %s\n", title_.c_str(), SDL_GetError());
+      return 1;
+    }
+    renderer_ = offscreen.get();
+  } else {
+    if (options_.width <= 0) fitToDisplay(width, height);
+    window = SdlWindow::create(title_, width, height);
+    if (!window) {
+      std::fprintf(stderr, "%s: cannot open a window (%s); try --headless\n", title_.c_str(),
+                   SDL_GetError());
+      return 1;
+    }
+    renderer_ = &window->renderer();
+    window->drawableSize(width, height);
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
+      scene::Device::setDPI(static_cast<int>(ddpi + 0.5f));
+    }
+  }
+  scene::Device::setLanguageCode(languageCodeFromEnvironment());
+  scene::FileUtils::getInstance()->setDefaultResourceRootPath(
+      options_.resources.empty() ? defaultResourceRoot() : options_.resources);
+
+  director->setRenderer(renderer_);
+  director->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+  director->setDesignResolutionSize(static_cast<float>(width), static_cast<float>(height),
+                                    scene::ResolutionPolicy::ShowAll);
+  bool wantShot = !options_.screenshot.empty();
+  renderer_->setKeepFrames(wantShot && options_.frames < 0);
+
+  int exitCode = 0;
+  if (!app.applicationDidFinishLaunching()) {
+    std::fprintf(stderr, "%s: the application did not start\n", title_.c_str());
+    exitCode = 1;
+  } else {
+    const double interval = director->getAnimationInterval();
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (int frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
+      if (window && !window->pumpEvents(&app)) break;
+      if (director->isEnded()) break;
+      if (wantShot && options_.frames >= 0) renderer_->setKeepFrames(frame + 1 == options_.frames);
+      float dt = static_cast<float>(director->getAnimationInterval());
+      if (window) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        dt = static_cast<float>(std::min(0.1, (now - last) / frequency));
+        last = now;
+      }
+      if (director->isAnimating()) {
+        director->mainLoop(dt);
+      } else {
+        scene::drainGameThreadQueue();
+        if (window) SDL_Delay(50);
+      }
+      if (director->isEnded()) break;
+      if (window) {
+        // Without vsync, keep to the frame interval instead of spinning.
+        double spent = (SDL_GetPerformanceCounter() - last) / frequency;
+        if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+      }
+    }
+    if (wantShot && !renderer_->saveLastFrame(options_.screenshot)) {
+      std::fprintf(stderr, "%s: could not save the screenshot to %s\n", title_.c_str(),
+                   options_.screenshot.c_str());
+      exitCode = 2;
+    }
+  }
+
+  director->reset();
+  director->setRenderer(nullptr);
+  renderer_ = nullptr;
+  offscreen.reset();
+  window.reset();
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return exitCode;
+}
+
+}  // namespace platform

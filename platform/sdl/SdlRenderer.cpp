@@ -1,0 +1,341 @@
+// SdlRenderer.cpp: geometry submission, texture handles, clipping and frame capture.
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+bool imageLibraryReady() {
+  static const bool ready = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
+  return ready;
+}
+
+SDL_Vertex toSdl(const scene::Vertex& v, const scene::ViewTransform& view) {
+  scene::Vec2 p = view.toPixels(v.position);
+  return SDL_Vertex{SDL_FPoint{p.x, p.y}, SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a},
+                    SDL_FPoint{v.texCoord.x, v.texCoord.y}};
+}
+
+// True for an axis-aligned rectangle whose texture is not mapped upright (turned by a
+// quarter, or mirrored): the case a plain blit would get wrong.
+bool needsTriangles(const SDL_Vertex (&v)[4]) {
+  float minX = v[0].position.x, minY = v[0].position.y, maxX = minX, maxY = minY;
+  float minU = v[0].tex_coord.x, minV = v[0].tex_coord.y;
+  for (const SDL_Vertex& p : v) {
+    minX = std::min(minX, p.position.x);
+    maxX = std::max(maxX, p.position.x);
+    minY = std::min(minY, p.position.y);
+    maxY = std::max(maxY, p.position.y);
+    minU = std::min(minU, p.tex_coord.x);
+    minV = std::min(minV, p.tex_coord.y);
+  }
+  // Rotations by a quarter turn leave float noise in the corners; SDL rounds them away.
+  auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  for (const SDL_Vertex& p : v) {
+    bool onX = near(p.position.x, minX) || near(p.position.x, maxX);
+    bool onY = near(p.position.y, minY) || near(p.position.y, maxY);
+    if (!onX || !onY) return false;  // not a rectangle: SDL rasterises it exactly
+  }
+  for (const SDL_Vertex& p : v) {
+    // Upright: the left edge samples the texture's left, the top edge its top.
+    if (near(p.position.x, minX) != near(p.tex_coord.x, minU)) return true;
+    if (near(p.position.y, minY) != near(p.tex_coord.y, minV)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+  std::unique_ptr<SdlRenderer> renderer(new SdlRenderer());
+  if (!renderer->resizeOffscreen(width, height)) return nullptr;
+  return renderer;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
+  if (!window) return nullptr;
+  std::unique_ptr<SdlRenderer> renderer(new SdlRenderer());
+  renderer->renderer_ = SDL_CreateRenderer(
+      window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer->renderer_) {
+    renderer->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer->renderer_) return nullptr;
+  renderer->windowed_ = true;
+  SDL_RendererInfo info;
+  renderer->software_ = SDL_GetRendererInfo(renderer->renderer_, &info) == 0 &&
+                        (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  SDL_SetRenderDrawBlendMode(renderer->renderer_, SDL_BLENDMODE_BLEND);
+  return renderer;
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+bool SdlRenderer::resizeOffscreen(int width, int height) {
+  if (windowed_ || width <= 0 || height <= 0) return false;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return false;
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  // Textures belong to the renderer that made them, so the surface (and with it the
+  // renderer) can only change while no texture exists.
+  if (renderer_ && !textures_.empty()) {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  renderer_ = renderer;
+  surface_ = surface;
+  software_ = true;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+int SdlRenderer::outputWidth() const {
+  int w = 0, h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int SdlRenderer::outputHeight() const {
+  int w = 0, h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+scene::TextureId SdlRenderer::add(SDL_Texture* texture) {
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  scene::TextureId id = nextId_++;
+  textures_[id] = texture;
+  return id;
+}
+
+scene::TextureId SdlRenderer::loadTexture(const std::string& fullPath, scene::Size& pixelSize) {
+  if (!renderer_ || !imageLibraryReady()) return 0;
+  SDL_Surface* image = IMG_Load(fullPath.c_str());
+  if (!image) return 0;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, image);
+  int w = image->w, h = image->h;
+  SDL_FreeSurface(image);
+  if (!texture) return 0;
+  pixelSize = scene::Size(static_cast<float>(w), static_cast<float>(h));
+  return add(texture);
+}
+
+scene::TextureId SdlRenderer::createTextTexture(const scene::TextRequest& request,
+                                                scene::Size& pixelSize) {
+  if (!renderer_) return 0;
+  SDL_Surface* surface = text_.render(request);
+  if (!surface) return 0;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  int w = surface->w, h = surface->h;
+  SDL_FreeSurface(surface);
+  if (!texture) return 0;
+  pixelSize = scene::Size(static_cast<float>(w), static_cast<float>(h));
+  return add(texture);
+}
+
+scene::TextureId SdlRenderer::createTextureFromPixels(const std::uint8_t* rgba, int width,
+                                                      int height) {
+  if (!renderer_ || !rgba || width <= 0 || height <= 0) return 0;
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!texture) return 0;
+  SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
+  return add(texture);
+}
+
+void SdlRenderer::releaseTexture(scene::TextureId texture) {
+  auto it = textures_.find(texture);
+  if (it == textures_.end()) return;
+  SDL_DestroyTexture(it->second);
+  textures_.erase(it);
+}
+
+void SdlRenderer::beginFrame(const scene::ViewTransform& view, const scene::Color4B& clearColor) {
+  view_ = view;
+  scissors_.clear();
+  stencils_.clear();
+  if (!renderer_) return;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::drawQuad(scene::TextureId texture, const scene::Vertex (&v)[4]) {
+  if (!renderer_) return;
+  SDL_Texture* sdlTexture = nullptr;
+  if (texture != 0) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return;
+    sdlTexture = it->second;
+  }
+  SDL_Vertex vertices[4] = {toSdl(v[0], view_), toSdl(v[1], view_), toSdl(v[2], view_),
+                            toSdl(v[3], view_)};
+  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  if (software_ && sdlTexture && needsTriangles(vertices)) {
+    // SDL's software renderer turns a pair of triangles that forms an axis-aligned rectangle
+    // into a plain scaled blit and loses a turned or mirrored texture mapping; one triangle
+    // per call keeps it on the exact path.
+    SDL_RenderGeometry(renderer_, sdlTexture, vertices, 4, kIndices, 3);
+    SDL_RenderGeometry(renderer_, sdlTexture, vertices, 4, kIndices + 3, 3);
+    return;
+  }
+  SDL_RenderGeometry(renderer_, sdlTexture, vertices, 4, kIndices, 6);
+}
+
+void SdlRenderer::applyScissor() {
+  if (!renderer_) return;
+  if (scissors_.empty()) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const scene::Rect& r = scissors_.back();
+  SDL_Rect clip{static_cast<int>(std::floor(r.getMinX())), static_cast<int>(std::floor(r.getMinY())),
+                static_cast<int>(std::ceil(r.size.width)), static_cast<int>(std::ceil(r.size.height))};
+  // An empty clip rectangle means "no clipping" to SDL; clip to a pixel off-screen instead.
+  if (clip.w <= 0 || clip.h <= 0) clip = SDL_Rect{-2, -2, 1, 1};
+  SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void SdlRenderer::pushScissor(const scene::Rect& worldRect) {
+  scene::Vec2 a = view_.toPixels(worldRect.origin);
+  scene::Vec2 b = view_.toPixels(worldRect.origin + scene::Vec2(worldRect.size.width, worldRect.size.height));
+  scene::Rect pixels(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+  if (!scissors_.empty()) {
+    const scene::Rect& outer = scissors_.back();
+    float minX = std::max(outer.getMinX(), pixels.getMinX());
+    float minY = std::max(outer.getMinY(), pixels.getMinY());
+    float maxX = std::min(outer.getMaxX(), pixels.getMaxX());
+    float maxY = std::min(outer.getMaxY(), pixels.getMaxY());
+    pixels = scene::Rect(minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY));
+  }
+  scissors_.push_back(pixels);
+  applyScissor();
+}
+
+void SdlRenderer::popScissor() {
+  if (!scissors_.empty()) scissors_.pop_back();
+  applyScissor();
+}
+
+SDL_Texture* SdlRenderer::makeTarget() {
+  int w = outputWidth(), h = outputHeight();
+  SDL_Texture* target =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!target) return nullptr;
+  SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderClear(renderer_);
+  applyScissor();
+  return target;
+}
+
+bool SdlRenderer::readTarget(SDL_Texture* target, std::vector<std::uint8_t>& rgba) {
+  int w = outputWidth(), h = outputHeight();
+  rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+  SDL_SetRenderTarget(renderer_, target);
+  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
+}
+
+void SdlRenderer::beginStencil() {
+  if (!renderer_) return;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  stencils_.push_back(Stencil{previous, makeTarget()});
+}
+
+void SdlRenderer::beginClipped(float alphaThreshold, bool inverted) {
+  if (!renderer_ || stencils_.empty()) return;
+  Stencil& stencil = stencils_.back();
+  stencil.threshold = alphaThreshold;
+  stencil.inverted = inverted;
+  stencil.content = makeTarget();
+}
+
+void SdlRenderer::endClipped() {
+  if (!renderer_ || stencils_.empty()) return;
+  Stencil stencil = stencils_.back();
+  stencils_.pop_back();
+  std::vector<std::uint8_t> mask, content;
+  bool ok = stencil.mask && stencil.content && readTarget(stencil.mask, mask) &&
+            readTarget(stencil.content, content);
+  SDL_SetRenderTarget(renderer_, stencil.previousTarget);
+  applyScissor();
+  if (ok) {
+    // A stencil pixel lets content through when its alpha is above the threshold; a
+    // threshold of 1 or more accepts any stencil pixel that is not fully transparent.
+    int limit = stencil.threshold >= 1.0f ? 0 : static_cast<int>(stencil.threshold * 255.0f);
+    for (std::size_t i = 3; i < content.size(); i += 4) {
+      bool inside = mask[i] > limit;
+      if (inside == stencil.inverted) content[i] = 0;
+    }
+    int w = outputWidth(), h = outputHeight();
+    SDL_Texture* composite = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                               SDL_TEXTUREACCESS_STATIC, w, h);
+    if (composite) {
+      SDL_UpdateTexture(composite, nullptr, content.data(), w * 4);
+      SDL_SetTextureBlendMode(composite, SDL_BLENDMODE_BLEND);
+      SDL_RenderCopy(renderer_, composite, nullptr, nullptr);
+      SDL_DestroyTexture(composite);
+    }
+  }
+  if (stencil.mask) SDL_DestroyTexture(stencil.mask);
+  if (stencil.content) SDL_DestroyTexture(stencil.content);
+}
+
+void SdlRenderer::endFrame() {
+  if (!renderer_) return;
+  // Unbalanced stencils (a node threw away its end) must not leave us drawing off-screen.
+  while (!stencils_.empty()) endClipped();
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (keepFrames_) {
+    lastWidth_ = outputWidth();
+    lastHeight_ = outputHeight();
+    lastFrame_.assign(static_cast<std::size_t>(lastWidth_) * lastHeight_ * 4, 0);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, lastFrame_.data(),
+                             lastWidth_ * 4) != 0) {
+      lastFrame_.clear();
+    }
+  }
+  if (windowed_) SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::saveLastFrame(const std::string& path) const {
+  if (lastFrame_.empty() || !imageLibraryReady()) return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(lastFrame_.data()), lastWidth_, lastHeight_, 32, lastWidth_ * 4,
+      SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return false;
+  bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+scene::Color4B SdlRenderer::pixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= lastWidth_ || y >= lastHeight_ || lastFrame_.empty()) return {0, 0, 0, 0};
+  const std::uint8_t* p = &lastFrame_[(static_cast<std::size_t>(y) * lastWidth_ + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace platform

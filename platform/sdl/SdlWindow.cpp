@@ -1,0 +1,156 @@
+// SdlWindow.cpp: window creation and the event translation.
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "scene/Application.h"
+#include "scene/Director.h"
+
+namespace platform {
+
+namespace {
+
+bool videoReady() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+}  // namespace
+
+void fitToDisplay(int& width, int& height) {
+  if (!videoReady()) return;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  double limitW = usable.w * 0.9, limitH = usable.h * 0.9;
+  if (width <= limitW && height <= limitH) return;
+  double scale = std::min(limitW / width, limitH / height);
+  width = std::max(1, static_cast<int>(width * scale));
+  height = std::max(1, static_cast<int>(height * scale));
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width, int height) {
+  if (!videoReady()) return nullptr;
+  std::unique_ptr<SdlWindow> window(new SdlWindow());
+  window->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, width, height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window->window_) return nullptr;
+  window->renderer_ = SdlRenderer::createForWindow(window->window_);
+  if (!window->renderer_) return nullptr;
+  window->drawableSize(window->lastWidth_, window->lastHeight_);
+  return window;
+}
+
+SdlWindow::~SdlWindow() {
+  renderer_.reset();
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::drawableSize(int& width, int& height) const {
+  width = renderer_ ? renderer_->outputWidth() : 0;
+  height = renderer_ ? renderer_->outputHeight() : 0;
+  if ((width <= 0 || height <= 0) && window_) SDL_GetWindowSize(window_, &width, &height);
+}
+
+bool SdlWindow::pumpEvents(scene::Application* app) {
+  scene::Director* director = scene::Director::getInstance();
+  scene::TouchDispatcher* touches = director->getTouchDispatcher();
+  // Mouse positions are in window points; the drawing is in drawable pixels.
+  int windowW = 1, windowH = 1, pixelW = 1, pixelH = 1;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  drawableSize(pixelW, pixelH);
+  float toPixelX = windowW > 0 ? static_cast<float>(pixelW) / windowW : 1.0f;
+  float toPixelY = windowH > 0 ? static_cast<float>(pixelH) / windowH : 1.0f;
+  auto mouse = [&](int x, int y) { return director->convertToDesign(x * toPixelX, y * toPixelY); };
+  auto finger = [&](float x, float y) { return director->convertToDesign(x * pixelW, y * pixelH); };
+  // Finger ids are 64-bit; the dispatcher wants small ints, and 0 is the mouse.
+  auto fingerId = [](SDL_FingerID id) { return 1 + static_cast<int>(id & 0x3fffffff); };
+
+  bool open = true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        director->end();
+        open = false;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+          mouseDown_ = true;
+          touches->touchBegan(0, mouse(event.button.x, event.button.y));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (mouseDown_ && event.motion.which != SDL_TOUCH_MOUSEID) {
+          touches->touchMoved(0, mouse(event.motion.x, event.motion.y));
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && mouseDown_ &&
+            event.button.which != SDL_TOUCH_MOUSEID) {
+          mouseDown_ = false;
+          touches->touchEnded(0, mouse(event.button.x, event.button.y));
+        }
+        break;
+      case SDL_FINGERDOWN:
+        touches->touchBegan(fingerId(event.tfinger.fingerId), finger(event.tfinger.x, event.tfinger.y));
+        break;
+      case SDL_FINGERMOTION:
+        touches->touchMoved(fingerId(event.tfinger.fingerId), finger(event.tfinger.x, event.tfinger.y));
+        break;
+      case SDL_FINGERUP:
+        touches->touchEnded(fingerId(event.tfinger.fingerId), finger(event.tfinger.x, event.tfinger.y));
+        break;
+      case SDL_KEYDOWN:
+        if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE ||
+                                  event.key.keysym.sym == SDLK_BACKSPACE ||
+                                  event.key.keysym.sym == SDLK_AC_BACK)) {
+          director->getBackKeyDispatcher()->dispatchBackKey();
+        }
+        break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            int w = 0, h = 0;
+            drawableSize(w, h);
+            if ((w != lastWidth_ || h != lastHeight_) && w > 0 && h > 0) {
+              lastWidth_ = w;
+              lastHeight_ = h;
+              if (app) app->applicationScreenSizeChanged(w, h);
+            }
+            break;
+          }
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            if (!background_) {
+              background_ = true;
+              touches->cancelAllTouches();
+              mouseDown_ = false;
+              if (app) app->applicationDidEnterBackground();
+            }
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+            if (background_) {
+              background_ = false;
+              if (app) app->applicationWillEnterForeground();
+            }
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (mouseDown_) {
+              mouseDown_ = false;
+              touches->cancelAllTouches();
+            }
+            break;
+          default: break;
+        }
+        break;
+      default: break;
+    }
+  }
+  return open;
+}
+
+}  // namespace platform

@@ -1,0 +1,255 @@
+// SdlRenderTest.cpp: headless SDL frames read back pixel by pixel, PNG round trips, text
+// with fallback glyphs, and the desktop runner's options and screenshot.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "platform/desktop/DesktopRunner.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlText.h"
+#include "scene/Application.h"
+#include "scene/Director.h"
+#include "scene/FileUtils.h"
+#include "scene/Label.h"
+#include "scene/Layer.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "scene/TextureCache.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using scene::Color4B;
+using scene::Vec2;
+
+// Writes a PNG whose left half is red and right half blue (opaque), so orientation shows.
+void writeTwoColourPng(const fs::path& path, int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  SDL_Rect left{0, 0, width / 2, height}, right{width / 2, 0, width - width / 2, height};
+  SDL_FillRect(surface, &left, SDL_MapRGBA(surface->format, 255, 0, 0, 255));
+  SDL_FillRect(surface, &right, SDL_MapRGBA(surface->format, 0, 0, 255, 255));
+  fs::create_directories(path.parent_path());
+  ASSERT_EQ(IMG_SavePNG(surface, path.string().c_str()), 0);
+  SDL_FreeSurface(surface);
+}
+
+class SdlRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device seed;
+    root_ = fs::temp_directory_path() / ("sdl_render_" + std::to_string(seed()));
+    fs::create_directories(root_);
+    savedRoot_ = scene::FileUtils::getInstance()->getDefaultResourceRootPath();
+    scene::FileUtils::getInstance()->setDefaultResourceRootPath(root_.string());
+    director_ = scene::Director::getInstance();
+    director_->reset();
+    renderer_ = platform::SdlRenderer::createOffscreen(200, 100);
+    ASSERT_NE(renderer_, nullptr);
+    renderer_->setKeepFrames(true);
+    director_->setRenderer(renderer_.get());
+    director_->setFrameSize(200, 100);
+    director_->setDesignResolutionSize(200, 100, scene::ResolutionPolicy::ShowAll);
+  }
+  void TearDown() override {
+    director_->reset();
+    director_->setRenderer(nullptr);
+    renderer_.reset();
+    scene::FileUtils::getInstance()->setDefaultResourceRootPath(savedRoot_);
+    fs::remove_all(root_);
+  }
+  // Runs one frame of a scene holding `nodes` (already added by the caller).
+  scene::Scene* stage() {
+    scene::Scene* s = scene::Scene::create();
+    director_->runWithScene(s);
+    director_->mainLoop(1.0f / 60);
+    return s;
+  }
+  void frame() { director_->mainLoop(1.0f / 60); }
+  // Pixel in frame coordinates with y counted from the bottom, like the design space here.
+  Color4B at(int x, int yFromBottom) { return renderer_->pixelAt(x, 99 - yFromBottom); }
+
+  fs::path root_;
+  std::string savedRoot_;
+  scene::Director* director_ = nullptr;
+  std::unique_ptr<platform::SdlRenderer> renderer_;
+};
+
+void expectColor(const Color4B& actual, int r, int g, int b, int tolerance = 2) {
+  EXPECT_NEAR(actual.r, r, tolerance);
+  EXPECT_NEAR(actual.g, g, tolerance);
+  EXPECT_NEAR(actual.b, b, tolerance);
+}
+
+TEST_F(SdlRenderTest, HalfOpaqueColourLayerBlendsOverTheClearColour) {
+  scene::Scene* s = stage();
+  director_->setClearColor(Color4B(0, 0, 0, 255));
+  auto* white = scene::LayerColor::create(Color4B(255, 255, 255, 255), 100, 100);
+  s->addChild(white);
+  auto* green = scene::LayerColor::create(Color4B(0, 255, 0, 128), 50, 50);
+  green->setPosition(Vec2(25, 25));
+  s->addChild(green);
+  frame();
+  expectColor(at(10, 10), 255, 255, 255);
+  expectColor(at(50, 50), 127, 255, 127, 3);  // half green over white
+  expectColor(at(150, 50), 0, 0, 0);          // outside both layers
+}
+
+TEST_F(SdlRenderTest, RotatedSpriteLandsWhereTheTransformSays) {
+  writeTwoColourPng(root_ / "pic.png", 40, 20);
+  scene::Scene* s = stage();
+  scene::Sprite* sprite = scene::Sprite::create("pic.png");
+  ASSERT_NE(sprite, nullptr);
+  sprite->setPosition(Vec2(100, 50));
+  s->addChild(sprite);
+  frame();
+  // Unrotated: red on the left of the centre, blue on the right.
+  expectColor(at(90, 50), 255, 0, 0);
+  expectColor(at(110, 50), 0, 0, 255);
+
+  sprite->setRotation(90);  // clockwise: the left half now points up
+  frame();
+  expectColor(at(100, 60), 255, 0, 0);
+  expectColor(at(100, 40), 0, 0, 255);
+  expectColor(at(86, 50), 0, 0, 0);  // the box is now 20 wide: x = 86 is outside
+
+  sprite->setFlippedX(true);
+  frame();
+  expectColor(at(100, 60), 0, 0, 255);
+}
+
+TEST_F(SdlRenderTest, FramePngRoundTrip) {
+  scene::Scene* s = stage();
+  auto* layer = scene::LayerColor::create(Color4B(10, 200, 30, 255), 200, 100);
+  s->addChild(layer);
+  frame();
+  fs::path shot = root_ / "frame.png";
+  ASSERT_TRUE(renderer_->saveLastFrame(shot.string()));
+  SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->w, 200);
+  EXPECT_EQ(loaded->h, 100);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + 50 * rgba->pitch + 100 * 4;
+  EXPECT_EQ(p[0], 10);
+  EXPECT_EQ(p[1], 200);
+  EXPECT_EQ(p[2], 30);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(loaded);
+}
+
+TEST_F(SdlRenderTest, TexturesAreReleasedWithTheirLastUser) {
+  writeTwoColourPng(root_ / "pic.png", 8, 8);
+  scene::Scene* s = stage();
+  scene::Sprite* sprite = scene::Sprite::create("pic.png");
+  s->addChild(sprite);
+  frame();
+  EXPECT_EQ(renderer_->liveTextureCount(), 1u);
+  sprite->removeFromParent();
+  scene::TextureCache::getInstance()->removeUnusedTextures();
+  EXPECT_EQ(renderer_->liveTextureCount(), 0u);
+}
+
+TEST(SdlTextTest, FallbackFontDrawsGlyphsThePrimaryLacks) {
+  std::string sans = platform::SdlText::systemSansFont();
+  if (sans.empty()) GTEST_SKIP() << "no system font";
+  platform::SdlText text;
+  scene::TextRequest request;
+  request.text = "Mate";
+  request.fontPath = "";  // no primary font: the system font stands in
+  request.pixelSize = 24;
+  SDL_Surface* latin = text.render(request);
+  ASSERT_NE(latin, nullptr);
+  EXPECT_GT(latin->w, 20);
+  EXPECT_GT(latin->h, 10);
+  SDL_FreeSurface(latin);
+
+  // Wrapping keeps lines inside the width and adds lines.
+  request.text = "one two three four five six seven";
+  request.wrapWidth = 80;
+  SDL_Surface* wrapped = text.render(request);
+  ASSERT_NE(wrapped, nullptr);
+  EXPECT_LE(wrapped->w, 80 + 1);
+  EXPECT_GT(wrapped->h, 3 * 24);
+  SDL_FreeSurface(wrapped);
+
+  // Malformed UTF-8 still renders instead of failing.
+  request.text = std::string("ok\xff\xfe", 4);
+  request.wrapWidth = 0;
+  SDL_Surface* broken = text.render(request);
+  EXPECT_NE(broken, nullptr);
+  SDL_FreeSurface(broken);
+}
+
+TEST(DesktopRunnerTest, ParsesCommonAndCallerOptions) {
+  platform::DesktopRunner runner("t");
+  std::string seen;
+  runner.addOption("script", true, "a script", [&](const std::string& v) {
+    seen = v;
+    return true;
+  });
+  const char* argv[] = {"t", "--headless", "--frames", "3", "--size=320x480", "--script", "a.txt",
+                        "--data-dir", "x"};
+  std::string error;
+  ASSERT_TRUE(runner.parse(9, argv, &error)) << error;
+  EXPECT_TRUE(runner.options().headless);
+  EXPECT_EQ(runner.options().frames, 3);
+  EXPECT_EQ(runner.options().width, 320);
+  EXPECT_EQ(runner.options().height, 480);
+  EXPECT_EQ(seen, "a.txt");
+  EXPECT_EQ(runner.unrecognized(), (std::vector<std::string>{"--data-dir", "x"}));
+
+  const char* bad[][3] = {{"t", "--frames", "many"}, {"t", "--size", "12"}, {"t", "--screenshot", ""}};
+  for (auto& args : bad) {
+    platform::DesktopRunner other("t");
+    EXPECT_FALSE(other.parse(3, args, &error)) << args[1];
+  }
+}
+
+// Counts launches and draws one colour layer.
+class ColourApp : public scene::Application {
+ public:
+  bool applicationDidFinishLaunching() override {
+    ++launches;
+    scene::Director* director = scene::Director::getInstance();
+    director->setDesignResolutionSize(100, 100, scene::ResolutionPolicy::ExactFit);
+    scene::Scene* s = scene::Scene::create();
+    s->addChild(scene::LayerColor::create(Color4B(200, 100, 50, 255)));
+    director->runWithScene(s);
+    return true;
+  }
+  int launches = 0;
+};
+
+TEST(DesktopRunnerTest, HeadlessRunSavesTheLastFrame) {
+  fs::path shot = fs::temp_directory_path() / ("runner_shot_" + std::to_string(std::random_device{}()) + ".png");
+  platform::DesktopRunner runner("t");
+  std::string arg = "--screenshot=" + shot.string();
+  const char* argv[] = {"t", "--headless", "--frames", "5", "--size", "64x48", arg.c_str()};
+  std::string error;
+  ASSERT_TRUE(runner.parse(7, argv, &error)) << error;
+  ColourApp app;
+  EXPECT_EQ(runner.run(app), 0);
+  EXPECT_EQ(app.launches, 1);
+  SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->w, 64);
+  EXPECT_EQ(loaded->h, 48);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + 24 * rgba->pitch + 32 * 4;
+  EXPECT_EQ(p[0], 200);
+  EXPECT_EQ(p[1], 100);
+  EXPECT_EQ(p[2], 50);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(loaded);
+  fs::remove(shot);
+  EXPECT_EQ(scene::Director::getInstance()->getRunningScene(), nullptr);
+}
+
+}  // namespace
