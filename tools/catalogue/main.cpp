@@ -76,13 +76,11 @@ int generate(const std::string& root) {
     EntryReport report;
   };
   std::vector<Accepted> accepted;
-  std::set<std::string> boards{CatalogueEntry{}.board};
-  {
+  // Boards already in the catalogue (the fixed days) and of earlier rows are not taken twice.
+  std::set<std::string> boards;
+  for (const char* fixedDay : {kDayOne, kDayTwo}) {
     CatalogueEntry e;
-    parseEntry(kDayOne, e);
-    boards.insert(e.board);
-    parseEntry(kDayTwo, e);
-    boards.insert(e.board);
+    if (parseEntry(fixedDay, e)) boards.insert(e.board);
   }
   for (const Candidate& c : candidates) {
     const char* flag = nullptr;
