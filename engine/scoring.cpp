@@ -186,7 +186,7 @@ void Scoring::calcPawnData(const Board& board, ColorType c, PawnData& data) {
             if (ff >= 0 && ff < 8) behindAdj.set(MakeSquare(ff, rr));
       if ((behindAdj & mine).isClear()) {
         const Square stop = sq + (c == White ? 8 : -8);
-        if (OnBoard(stop) && !board.occupied.isSet(stop)) {
+        if (OnBoard(stop) && !(mine | theirs).isSet(stop)) {  // pawns only: the entry is cached by pawn key
           const int attackers = (Attacks::pawn_attacks[stop][o] & theirs).bitCount();
           if (attackers > 0) {
             data.midgameScore -= 8;
