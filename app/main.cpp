@@ -1,17 +1,52 @@
 // main.cpp: the tarnwick program: the desktop runner with the application object.
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "app/DemoScene.h"
+#include "app/GameApplication.h"
+#include "app/ResourceRoot.h"
+#include "platform/DesktopServices.h"
 #include "platform/desktop/DesktopRunner.h"
+#include "platform/Host.h"
+#include "scene/GameThread.h"
+#include "scene/NotificationCenter.h"
 
 int main(int argc, char** argv) {
   platform::DesktopRunner runner("tarnwick");
+  // Read by the desktop services below; registered so --help lists it.
+  runner.addOption("data-dir", true, "save folder (default: TARNWICK_DATA_DIR, else XDG data)",
+                   [](const std::string& dir) { return !dir.empty(); });
+  // The game's resource folder comes first; a --resources on the command line still wins.
+  std::string root = tarnwick::resolveResourceRoot(tarnwick::executablePath(argv[0])).string();
+  std::vector<const char*> args(argv, argv + argc);
+  std::string rootOption = "--resources=" + root;
+  args.insert(args.begin() + 1, rootOption.c_str());
   std::string error;
-  if (!runner.parse(argc, argv, &error)) {
+  if (!runner.parse(static_cast<int>(args.size()), args.data(), &error)) {
     std::fprintf(stderr, "tarnwick: %s\n%s", error.c_str(), runner.usage().c_str());
     return 1;
   }
-  tarnwick::DemoApplication app;
-  return runner.run(app);
+  if (runner.options().help) {
+    std::fputs(runner.usage().c_str(), stdout);
+    return 0;
+  }
+  platform::DesktopServices services =
+      platform::startDesktopServices(argc, argv, scene::performFunctionInGameThread);
+  if (!services.settingsProblem.empty()) {
+    std::fprintf(stderr, "tarnwick: saved progress could not be used: %s\n",
+                 services.settingsProblem.c_str());
+  }
+  // The host may learn of the player's account on any thread; the game hears of it on its own.
+  platform::host().setAccountListener([] {
+    scene::performFunctionInGameThread(
+        [] { scene::NotificationCenter::getInstance()->postNotification("email_setted"); });
+  });
+  platform::host().start();
+  int code;
+  {
+    tarnwick::GameApplication app;
+    code = runner.run(app);
+  }
+  platform::stopDesktopServices();
+  return code;
 }
