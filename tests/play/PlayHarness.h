@@ -98,6 +98,34 @@ class PlayHarness : public ::testing::Test {
 
   Puzzle* puzzle(int day) { return ResourceManager::getInstance()->getPuzzle(day); }
 
+  // Reloads the collection from the compiled catalogue with `day`'s entry changed by `edit`,
+  // which gets the entry's '|'-separated fields (board, key, then Black and White per pair).
+  void editEntry(int day, const std::function<void(std::vector<std::string>&)>& edit) {
+    std::vector<std::string> entries(Puzzle::dayPuzzle, Puzzle::dayPuzzle + Puzzle::kDays);
+    std::vector<std::string> fields;
+    std::string field;
+    for (char c : entries[static_cast<std::size_t>(day - 1)] + "|") {
+      if (c == '|') {
+        fields.push_back(field);
+        field.clear();
+      } else {
+        field += c;
+      }
+    }
+    edit(fields);
+    std::string joined;
+    for (std::size_t i = 0; i < fields.size(); ++i) joined += (i ? "|" : "") + fields[i];
+    entries[static_cast<std::size_t>(day - 1)] = joined;
+    ResourceManager::destroyInstance();
+    ResourceManager::getInstance()->loadPuzzlesFrom(entries);
+  }
+
+  // Makes variation `v` (1-based) the one the next layer of `day` plays.
+  void forceVariation(int day, int v) {
+    const std::vector<MovePair*> pairs = puzzle(day)->getMovesHistory();
+    for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i]->setUsed(static_cast<int>(i) + 1 == v);
+  }
+
   // Opens `day` in `mode` and runs frames until its board layer is on the stage.
   void start(int day, const char* mode = keys::kModeArcade) {
     keys::ModeForPlay.set(mode);
@@ -196,7 +224,8 @@ class PlayHarness : public ::testing::Test {
   }
   // A legal white move on the screen that is not `avoid` (destination and type), none capturing
   // the black king; {-1, -1} when there is none.
-  std::pair<int, int> someWrongMove(MoveWord avoid, bool quiet = false) const {
+  enum class Kind { Any, Quiet, Capture };
+  std::pair<int, int> someWrongMove(MoveWord avoid, Kind kind = Kind::Any) const {
     const PlainBoard plain = layer()->plainBoard();
     for (int s = 0; s < 64; ++s) {
       if (!PlainBoard::isWhitePiece(plain.at(s))) continue;
@@ -205,7 +234,8 @@ class PlayHarness : public ::testing::Test {
         if (!marks.accepts(t)) continue;
         if (t == moveDestination(avoid) && PlainBoard::typeOf(plain.at(s)) == movePieceType(avoid)) continue;
         if (plain.at(t) == 14) continue;
-        if (quiet && plain.at(t) != 0) continue;
+        if (kind == Kind::Quiet && plain.at(t) != 0) continue;
+        if (kind == Kind::Capture && plain.at(t) == 0) continue;
         if (PlainBoard::typeOf(plain.at(s)) == 1 && t / 8 == 7) continue;
         return {s, t};
       }
