@@ -22,6 +22,7 @@ bool BoardIO::readFEN(Board& board, std::string_view text) {
 
   // Placement, rank 8 first.
   int rank = 7, file = 0;
+  bool kings[2] = {false, false};
   for (; i < text.size() && !isBlank(text[i]); ++i) {
     const char c = text[i];
     if (c == '/') {
@@ -38,7 +39,15 @@ bool BoardIO::readFEN(Board& board, std::string_view text) {
     const PieceType t = PieceCharValue(char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
     if (t == Empty || !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
     if (file > 7) return false;
-    board.squares[MakeSquare(file, rank)] = MakePiece(t, c >= 'a' ? Black : White);
+    // A pawn on the first or last rank, or a second king, has no moves the generator could
+    // make on the board, so such text is refused rather than searched.
+    if (t == Pawn && (rank == 0 || rank == 7)) return false;
+    const ColorType colour = c >= 'a' ? Black : White;
+    if (t == King) {
+      if (kings[colour]) return false;
+      kings[colour] = true;
+    }
+    board.squares[MakeSquare(file, rank)] = MakePiece(t, colour);
     ++file;
   }
 

@@ -10,6 +10,7 @@ class Board;
 
 struct BoardIO {
   // Reads the placement, side, castling and en passant fields; the counters are ignored.
+  // Pawns on the first or last rank and a second king of one colour are refused.
   // On success halfMoves is 1 and the key is the single history entry. On failure returns
   // false and the board is partly set up: it must not be searched.
   static bool readFEN(Board& board, std::string_view text);

@@ -146,11 +146,25 @@ Move Notation::value(const Board& board, ColorType side, InputFormat format, std
   while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
   std::string_view t = text.substr(start);
   if (t.empty() || !std::isalpha(static_cast<unsigned char>(t[0]))) return NullMove;
+  // The legality tests below are made for the side to move, so a caller asking about the other
+  // side gets the answer on a copy with that side to move.
+  if (board.sideToMove != side) {
+    Board turned(board);
+    turned.sideToMove = side;
+    turned.state.epSquare = InvalidSquare;
+    turned.state.checkState = CheckUnknown;
+    turned.setSecondaryVars();
+    return value(turned, side, format, t);
+  }
   if (t[0] == 'O') {
     // Castling text ends at white space.
     size_t end = 0;
     while (end < t.size() && !std::isspace(static_cast<unsigned char>(t[end]))) ++end;
-    return parseCastling(board, side, t.substr(0, end));
+    // parseCastling only reads the text; here it must also be a legal move.
+    const Move castle = parseCastling(board, side, t.substr(0, end));
+    if (IsNull(castle) || !validMove(board, castle) || !leavesKingSafe(board, castle))
+      return NullMove;
+    return castle;
   }
 
   if (format == UCI_IN) {
@@ -163,16 +177,7 @@ Move Notation::value(const Board& board, ColorType side, InputFormat format, std
     return CreateMove(board, squareAt(t, 0), squareAt(t, 2), promo);
   }
 
-  // SAN. The legality tests below are made for the side to move, so a caller asking about the
-  // other side gets the answer on a copy with that side to move.
-  if (board.sideToMove != side) {
-    Board turned(board);
-    turned.sideToMove = side;
-    turned.state.epSquare = InvalidSquare;
-    turned.state.checkState = CheckUnknown;
-    turned.setSecondaryVars();
-    return value(turned, side, format, t);
-  }
+  // SAN.
   PieceType moving = Pawn;
   size_t pos = 0;
   if (std::isupper(static_cast<unsigned char>(t[0]))) {

@@ -60,6 +60,9 @@ TEST(BoardFen, RejectsMalformedText) {
       "rnbqkbnrr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
       "8/8/8/8/8/8/8/8/8 w - -",
       "rnbqkbnr/pppp#ppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+      "P3k3/8/8/8/8/8/8/4K3 w - -",  // pawns cannot stand on the first or last rank
+      "4k3/8/8/8/8/8/8/4K2p b - -",
+      "4k3/8/8/8/8/8/8/4K2K w - -",  // one king per side
   };
   for (const char* text : bad) {
     Board b;

@@ -179,6 +179,9 @@ TEST(Notation, RejectsSanThatNamesNoSingleLegalMove) {
       {"4k3/8/8/8/8/8/8/K6N w - -", "1. Nf2"},
       {"4k3/8/8/8/8/8/8/K6N w - -", "0-0"},
       {"4k3/8/8/8/8/8/8/K6N w - -", "O-O-O-O"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "O-O"},  // not possible here
+      {"r3k2r/8/8/8/8/8/8/R3K2R w - -", "O-O"},                          // no rights
+      {"r3k2r/8/8/8/8/8/5r2/R3K2R w KQ -", "O-O"},                       // through check
       {"4k3/8/8/8/8/8/8/K6N w - -", "i4"},
       {"4k3/8/8/8/8/8/4P3/K7 w - -", "e5"},       // too far
       {"4k3/8/8/8/8/8/8/K3r3 w - -", "Kb1"},      // into check
