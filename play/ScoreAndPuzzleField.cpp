@@ -93,8 +93,9 @@ bool ScoreAndPuzzleField::initWithBoard(BoardChessLayer* owner) {
   badge->addChild(numberLabel, 2);
 
   if (puzzle->isArcade()) {
-    timer();
+    // Started first so that a score already at 0 stops it at once.
     enableTimer(true);
+    timer();
   }
   return true;
 }

@@ -2,6 +2,7 @@
 // penalties, the red "X", stars, score and coins.
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
+#include "puzzle/ExceptionTables.h"
 #include "tests/play/PlayHarness.h"
 
 namespace tarnwick::testing {
@@ -51,6 +52,125 @@ TEST_F(ArcadePlay, KeyThenAnswerSolvesWithStarsScoreCoinsAndTheSuccessWheel) {
   ASSERT_NE(count, nullptr);
   EXPECT_EQ(count->getString(), "1/" + std::to_string(p->getMovesHistory().size()));
   EXPECT_EQ(p->getStars(), 2) << "other variations are still open";
+}
+
+TEST_F(ArcadePlay, WrongKeysAreMarkedTakenBackAndCostGrowingPenalties) {
+  start(2);
+  BoardChessLayer* board = layer();
+  Puzzle* p = board->getCurrentPuzzle();
+  const std::string initial = board->generateFEN();
+  const std::string moveZero = LanguageManager::Translate("STRING_MOVE") + " 0";
+
+  // A wrong capture first, so the take-back has a piece to give back.
+  auto [from, to] = someWrongMove(p->getFirstGoodMove(), Kind::Capture);
+  ASSERT_GE(from, 0) << "day 2 offers White a capture";
+  PawnInBoard* victim = board->getFieldFromSquare(to)->getPawn();
+  ASSERT_NE(victim, nullptr);
+  const int scoreBefore = p->getScore();
+  tapSquare(from);
+  tapSquare(to);
+  advance(0.15f);
+  ASSERT_NE(board->getWrongMark(), nullptr);
+  EXPECT_EQ(board->getWrongMark()->getString(), "X");
+  EXPECT_FLOAT_EQ(board->getWrongMark()->getScale(), 5.0f);
+  EXPECT_EQ(board->getWrongMark()->getColor(), scene::Color3B(255, 0, 0));
+  EXPECT_EQ(victim->getPawnSprite()->getOpacity(), 100) << "the captured piece is held, dimmed";
+  EXPECT_EQ(board->getHeldPiece(), victim);
+  advance(0.2f);  // the move has arrived: the take-back runs
+  EXPECT_TRUE(board->isTakingBack());
+  advance(0.35f);
+  EXPECT_FALSE(board->isTakingBack());
+  EXPECT_EQ(board->generateFEN(), initial) << "both pieces are back";
+  EXPECT_EQ(board->getFieldFromSquare(to)->getPawn(), victim);
+  EXPECT_EQ(victim->getPawnSprite()->getOpacity(), 255);
+  EXPECT_EQ(board->getScoreField()->getMoveLabel()->getString(), moveZero);
+  EXPECT_EQ(board->getBoardWhiteCount(), 0);
+  EXPECT_NEAR(scoreBefore - p->getScore(), 100.5, 0.5);
+  advance(0.6f);
+  EXPECT_FLOAT_EQ(board->getWrongMark()->getScale(), 0.0f) << "the X shrinks away";
+
+  // Two quiet wrong moves: 150, then 200.
+  for (int penalty : {150, 200}) {
+    auto [f, t] = someWrongMove(p->getFirstGoodMove(), Kind::Quiet);
+    ASSERT_GE(f, 0);
+    const int before = p->getScore();
+    playMove(f, t);
+    advance(0.5f);
+    EXPECT_NEAR(before - p->getScore(), penalty + 0.5, 0.5) << "penalty " << penalty;
+    EXPECT_EQ(board->generateFEN(), initial);
+  }
+  EXPECT_FALSE(p->isFirstMoveCorrect());
+  EXPECT_EQ(p->getStars(), 0);
+  EXPECT_FALSE(board->isLocked()) << "the player moves again";
+}
+
+TEST_F(ArcadePlay, AWrongAnswerIsMarkedSmallerAndTheCounterReturnsToOne) {
+  start(2);
+  BoardChessLayer* board = layer();
+  Puzzle* p = board->getCurrentPuzzle();
+  playWord(p->getFirstGoodMove());
+  advance(1.2f);
+  const std::string afterReply = board->generateFEN();
+  const auto [from, to] = someWrongMove(board->getBlackPair()->getWhite(), Kind::Quiet);
+  ASSERT_GE(from, 0);
+  tapSquare(from);
+  tapSquare(to);
+  advance(0.15f);
+  ASSERT_NE(board->getWrongMark(), nullptr);
+  EXPECT_FLOAT_EQ(board->getWrongMark()->getScale(), 3.0f);
+  EXPECT_EQ(board->getBoardWhiteCount(), 2);
+  advance(0.8f);
+  EXPECT_EQ(board->getBoardWhiteCount(), 1);
+  EXPECT_EQ(board->getScoreField()->getMoveLabel()->getString(), LanguageManager::Translate("STRING_MOVE") + " 1");
+  EXPECT_EQ(board->generateFEN(), afterReply);
+  EXPECT_TRUE(p->isFirstMoveCorrect());
+  EXPECT_FALSE(p->isSecondMoveCorrect());
+  // The stored first move is still the key, not the taken-back answer.
+  const MoveWord first = p->getFirstMove();
+  EXPECT_EQ(moveDestination(first), moveDestination(p->getFirstGoodMove()));
+  EXPECT_EQ(movePieceType(first), movePieceType(p->getFirstGoodMove()));
+  // And the right answer still solves.
+  playWord(board->getBlackPair()->getWhite());
+  EXPECT_TRUE(p->isSecondMoveCorrect());
+}
+
+TEST_F(ArcadePlay, TheKeyByTheWrongOfTwoPiecesIsTakenBack) {
+  // Day 48: the key square is reachable by two rooks; the one from e8 is the wrong one.
+  ASSERT_TRUE(isKeyMoveRejected(48, kRook, sq("e8")));
+  start(48);
+  BoardChessLayer* board = layer();
+  Puzzle* p = board->getCurrentPuzzle();
+  const std::string initial = board->generateFEN();
+  ASSERT_EQ(board->getFieldFromSquare(sq("e8"))->getPawn()->getType(), kRook);
+  playMove(sq("e8"), moveDestination(p->getFirstGoodMove()));
+  advance(0.5f);
+  EXPECT_FALSE(p->isFirstMoveCorrect());
+  EXPECT_EQ(board->generateFEN(), initial);
+  const int other = originForOther(p->getFirstGoodMove(), sq("e8"));
+  ASSERT_GE(other, 0);
+  playMove(other, moveDestination(p->getFirstGoodMove()));
+  EXPECT_TRUE(p->isFirstMoveCorrect());
+}
+
+TEST_F(ArcadePlay, TheScoreClockTicksOncePerSecondAndStopsAtZero) {
+  start(3);
+  Puzzle* p = layer()->getCurrentPuzzle();
+  EXPECT_EQ(layer()->getScoreField()->getScoreLabel()->getString(), "1799");
+  advance(60.0f);
+  EXPECT_EQ(p->getScore(), 1739);
+  EXPECT_EQ(layer()->getScoreField()->getScoreLabel()->getString(), "1739");
+  EXPECT_EQ(layer()->getScoreField()->getNumberLabel()->getString(), "003");
+}
+
+TEST_F(ArcadePlay, ClockAtZeroStaysStopped) {
+  Puzzle* p = puzzle(4);
+  p->setOpened();
+  p->setScore(0);
+  start(4);
+  EXPECT_EQ(layer()->getCurrentPuzzle()->getScore(), 0);
+  EXPECT_FALSE(layer()->getScoreField()->isTimerEnabled());
+  advance(3.0f);
+  EXPECT_EQ(p->getScore(), 0);
 }
 
 }  // namespace
