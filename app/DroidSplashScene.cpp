@@ -101,14 +101,17 @@ void DroidSplashScene::onExit() {
   // Only the hand-over to the menu loads the collection; a splash torn down at shutdown does
   // not start loading 200 records on its way out.
   if (!switching) return;
+  auto loadStart = std::chrono::steady_clock::now();
   ResourceManager* manager = ResourceManager::getInstance();
   manager->loadPuzzles();
   manager->setOpenedFirst5Puzzles();
   manager->loadResources();
-  auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - processStart);
-  platform::logLine("splash: main menu follows, " + std::to_string(sinceStart.count()) +
-                    " ms after the program started");
+  auto now = std::chrono::steady_clock::now();
+  auto ms = [](auto duration) {
+    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count());
+  };
+  platform::logLine("splash: main menu follows, " + ms(now - processStart) +
+                    " ms after the program started (loading " + ms(now - loadStart) + " ms)");
 }
 
 }  // namespace tarnwick
