@@ -120,31 +120,33 @@ SdlText::~SdlText() {
 }
 
 std::string SdlText::systemSansFont() {
-  static const std::string found = [] {
-    // A private configuration, destroyed after the one question, leaves no fontconfig state
-    // behind (nothing for a leak checker to report at exit).
-    std::string path;
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return path;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-    if (pattern) {
-      FcConfigSubstitute(config, pattern, FcMatchPattern);
-      FcDefaultSubstitute(pattern);
-      FcResult result = FcResultNoMatch;
-      FcPattern* match = FcFontMatch(config, pattern, &result);
-      if (match) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-          path = reinterpret_cast<const char*>(file);
-        }
-        FcPatternDestroy(match);
-      }
-      FcPatternDestroy(pattern);
-    }
-    FcConfigDestroy(config);
-    return path;
-  }();
+  static const std::string found = systemFont("sans-serif");
   return found;
+}
+
+std::string SdlText::systemFont(const std::string& query) {
+  // A private configuration, destroyed after the one question, leaves no fontconfig state
+  // behind (nothing for a leak checker to report at exit).
+  std::string path;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return path;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(query.c_str()));
+  if (pattern) {
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    if (match) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+        path = reinterpret_cast<const char*>(file);
+      }
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+  }
+  FcConfigDestroy(config);
+  return path;
 }
 
 TTF_Font* SdlText::font(const std::string& path, int pixelSize) {

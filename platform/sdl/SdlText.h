@@ -38,6 +38,8 @@ class SdlText {
 
   // The system font fontconfig picks for "sans-serif" (a full path), or "".
   static std::string systemSansFont();
+  // The system font fontconfig picks for a pattern such as "sans-serif:lang=ja", or "".
+  static std::string systemFont(const std::string& pattern);
 
  private:
   TTF_Font* font(const std::string& path, int pixelSize);

@@ -13,6 +13,8 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlText.h"
 #include "scene/Application.h"
+#include "scene/ClippingNode.h"
+#include "scene/ScrollView.h"
 #include "scene/Director.h"
 #include "scene/FileUtils.h"
 #include "scene/Label.h"
@@ -156,6 +158,51 @@ TEST_F(SdlRenderTest, TexturesAreReleasedWithTheirLastUser) {
   EXPECT_EQ(renderer_->liveTextureCount(), 0u);
 }
 
+// A PNG whose left half is opaque white and right half fully transparent.
+void writeHalfMaskPng(const fs::path& path, int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
+  SDL_Rect left{0, 0, width / 2, height};
+  SDL_FillRect(surface, &left, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
+  ASSERT_EQ(IMG_SavePNG(surface, path.string().c_str()), 0);
+  SDL_FreeSurface(surface);
+}
+
+TEST_F(SdlRenderTest, StencilShowsContentOnlyWhereTheMaskIsOpaque) {
+  writeHalfMaskPng(root_ / "mask.png", 100, 100);
+  scene::Scene* s = stage();
+  for (bool inverted : {false, true}) {
+    SCOPED_TRACE(inverted);
+    s->removeAllChildren();
+    scene::Sprite* mask = scene::Sprite::create("mask.png");
+    ASSERT_NE(mask, nullptr);
+    mask->setPosition(Vec2(50, 50));
+    auto* clip = scene::ClippingNode::create(mask);
+    clip->setAlphaThreshold(0.0f);
+    clip->setInverted(inverted);
+    clip->addChild(scene::LayerColor::create(Color4B(0, 255, 0, 255), 100, 100));
+    s->addChild(clip);
+    frame();
+    Color4B left = at(20, 50), right = at(80, 50);
+    expectColor(inverted ? right : left, 0, 255, 0);
+    expectColor(inverted ? left : right, 0, 0, 0);
+    expectColor(at(150, 50), 0, 0, 0);  // outside the content
+  }
+}
+
+TEST_F(SdlRenderTest, ScrollViewClipsItsContainer) {
+  scene::Scene* s = stage();
+  scene::ScrollView* view = scene::ScrollView::create(scene::Size(50, 50));
+  view->setPosition(Vec2(10, 10));
+  view->getContainer()->addChild(scene::LayerColor::create(Color4B(255, 255, 0, 255), 150, 80));
+  s->addChild(view);
+  frame();
+  expectColor(at(30, 30), 255, 255, 0);
+  expectColor(at(80, 30), 0, 0, 0);  // inside the container, outside the view
+  expectColor(at(30, 70), 0, 0, 0);
+}
+
 TEST(SdlTextTest, FallbackFontDrawsGlyphsThePrimaryLacks) {
   std::string sans = platform::SdlText::systemSansFont();
   if (sans.empty()) GTEST_SKIP() << "no system font";
@@ -185,6 +232,47 @@ TEST(SdlTextTest, FallbackFontDrawsGlyphsThePrimaryLacks) {
   SDL_Surface* broken = text.render(request);
   EXPECT_NE(broken, nullptr);
   SDL_FreeSurface(broken);
+}
+
+TEST(SdlTextTest, CjkTextFallsBackToTheFallbackFontAndWrapsWithoutSpaces) {
+  std::string sans = platform::SdlText::systemSansFont();
+  std::string cjk = platform::SdlText::systemFont("sans-serif:lang=ja");
+  if (sans.empty() || cjk.empty() || cjk == sans) GTEST_SKIP() << "no separate CJK font";
+  fs::path root = fs::temp_directory_path() / ("sdl_text_" + std::to_string(std::random_device{}()));
+  fs::create_directories(root / "fonts");
+  std::string savedRoot = scene::FileUtils::getInstance()->getDefaultResourceRootPath();
+  scene::FileUtils::getInstance()->setDefaultResourceRootPath(root.string());
+
+  scene::TextRequest request;
+  request.text = "\u738b\u738b\u738b\u738b";  // four times the character for "king"
+  request.pixelSize = 24;
+  auto widthWith = [&](const std::string& primary) {
+    platform::SdlText text;  // fresh font cache: the fallback file may have changed
+    request.fontPath = primary;
+    SDL_Surface* surface = text.render(request);
+    int w = surface ? surface->w : -1;
+    SDL_FreeSurface(surface);
+    return w;
+  };
+  int alone = widthWith(sans);  // DejaVu draws four missing-glyph boxes
+  fs::create_symlink(cjk, root / "fonts" / "fallback.ttc");
+  int withFallback = widthWith(sans);
+  int direct = widthWith(cjk);
+  EXPECT_EQ(withFallback, direct);
+  EXPECT_NE(withFallback, alone);
+
+  // No spaces, yet the line breaks between the characters to fit.
+  request.wrapWidth = static_cast<float>(direct) / 2 + 1;
+  platform::SdlText text;
+  request.fontPath = sans;
+  SDL_Surface* wrapped = text.render(request);
+  ASSERT_NE(wrapped, nullptr);
+  EXPECT_LE(wrapped->w, direct / 2 + 1);
+  EXPECT_GE(wrapped->h, 2 * 24);
+  SDL_FreeSurface(wrapped);
+
+  scene::FileUtils::getInstance()->setDefaultResourceRootPath(savedRoot);
+  fs::remove_all(root);
 }
 
 TEST(DesktopRunnerTest, ParsesCommonAndCallerOptions) {
