@@ -83,7 +83,7 @@ int writeMockup(const std::string& dir, double scale, const std::string& style, 
   centredText(cr, "MOVE 1", 250, 49, 33, true, dark);
   centredText(cr, "1742", 515, 49, 33, true, dark);
   p.put("icon_level_number.png", 648, 4);
-  centredText(cr, "No.", 708, 22, 20, true, Colour::hex(0xFFFFFF));
+  centredText(cr, "No.", 708, 29, 22, true, Colour::hex(0xFFFFFF));
   centredText(cr, "042", 708, 64, 32, true, dark);
   p.put("line.png", 0, 98);
   // Board and a position (a two-mover from the catalogue's style of play).

@@ -247,7 +247,7 @@ void common(Output& out) {
     cairo_save(cr);
     roundedRect(cr, 3, 3, 114, 84, 14);
     cairo_clip(cr);
-    cairo_rectangle(cr, 3, 3, 114, 30);
+    cairo_rectangle(cr, 3, 3, 114, 37);  // the caption is centred at 0.72 of the height
     setColour(cr, Colour::hex(0x182636));
     cairo_fill(cr);
     cairo_restore(cr);
