@@ -244,4 +244,28 @@ TEST_F(DirectorTest, PausedDirectorDrawsButDoesNotAdvance) {
   EXPECT_EQ(ticks, 1);
 }
 
+TEST_F(DirectorTest, ZoomFlipShowsOneSideAtATimeTurningAroundTheCentre) {
+  scene::Scene* menu = scene::Scene::create();
+  menu->addChild(scene::LayerColor::create(scene::Color4B(255, 0, 0, 255)));
+  director_->runWithScene(menu);
+  step();
+  scene::Scene* next = scene::Scene::create();
+  next->addChild(scene::LayerColor::create(scene::Color4B(0, 0, 255, 255)));
+  director_->replaceScene(scene::TransitionZoomFlip::create(1.0f, next));
+  step(15);  // a quarter: the old scene, half turned and smaller, centred
+  ASSERT_EQ(renderer_.draws().size(), 1u);
+  const auto& early = renderer_.draws()[0];
+  EXPECT_EQ(early.v[0].color.r, 255);
+  EXPECT_NEAR(early.center().x, 384, 0.5f);
+  EXPECT_NEAR(early.center().y, 512, 0.5f);
+  EXPECT_LT(early.bounds().size.width, 768 * 0.75f * 0.75f);
+  EXPECT_NEAR(early.bounds().size.height, 1024 * 0.75f, 2.0f);
+  step(30);  // three quarters: the new scene coming back
+  ASSERT_EQ(renderer_.draws().size(), 1u);
+  EXPECT_EQ(renderer_.draws()[0].v[0].color.b, 255);
+  step(16);
+  EXPECT_EQ(director_->getRunningScene(), next);
+  EXPECT_NEAR(renderer_.draws()[0].bounds().size.width, 768, 1e-3f);
+}
+
 }  // namespace

@@ -9,7 +9,9 @@
 #include "scene/Layer.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
+#include "scene/Label.h"
 #include "scene/Sprite.h"
+#include "scene/TextureCache.h"
 
 namespace {
 
@@ -172,6 +174,46 @@ TEST_F(NodeTest, SpriteFromMissingFileIsNullAndSizeFollowsScaleFactor) {
   scene::Sprite* retina = scene::Sprite::create(name);
   ASSERT_NE(retina, nullptr);
   EXPECT_EQ(retina->getContentSize(), Size(100, 50));
+}
+
+TEST_F(NodeTest, LabelSizeFollowsTextWrappingAndBox) {
+  // The recording renderer's model: 0.5 x size per character, 1.25 x size per line.
+  scene::Label* label = scene::Label::createWithTTF("Mate in two", "fonts/TrajanProBold.ttf", 20);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getContentSize(), Size(110, 25));
+  label->setWidth(60);  // "Mate in" and "two" no longer fit one line of 60
+  EXPECT_EQ(label->getContentSize().width, 60);
+  EXPECT_EQ(label->getContentSize().height, 50);
+  ASSERT_FALSE(renderer_.textRequests().empty());
+  EXPECT_EQ(renderer_.textRequests().back().wrapWidth, 60);
+  label->setString("");
+  EXPECT_EQ(label->getContentSize(), Size(60, 0));
+
+  // On a double-density screen the text is rasterised at twice the size, same points.
+  director_->setContentScaleFactor(2.0f);
+  scene::Label* sharp = scene::Label::createWithTTF("ab", "fonts/TrajanProBold.ttf", 20);
+  EXPECT_EQ(renderer_.textRequests().back().pixelSize, 40);
+  EXPECT_EQ(sharp->getContentSize(), Size(20, 25));
+}
+
+TEST_F(NodeTest, TextureCacheSharesAndPrunes) {
+  auto* cache = scene::TextureCache::getInstance();
+  std::string name = picture("bg.png", 64, 32);
+  scene::Texture* first = cache->addImage(name);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(cache->addImage(root_.string() + "/bg.png"), first);  // same file, same texture
+  EXPECT_EQ(cache->addImage("missing.png"), nullptr);
+  EXPECT_EQ(cache->getTextureCount(), 1u);
+
+  scene::Sprite* user = scene::Sprite::create(name);
+  user->retain();
+  scene::AutoreleasePool::getInstance()->clear();
+  cache->removeUnusedTextures();
+  EXPECT_EQ(cache->getTextureCount(), 1u);  // the sprite still shows it
+  user->release();
+  cache->removeUnusedTextures();
+  EXPECT_EQ(cache->getTextureCount(), 0u);
+  EXPECT_EQ(renderer_.liveTextureCount(), 0u);  // and the renderer let it go
 }
 
 }  // namespace
