@@ -32,6 +32,10 @@ bool isResult(const std::string& t) { return t == "1-0" || t == "0-1" || t == "1
 bool ChessIO::load_fen(std::istream& in, Board& board) {
   in >> board;
   if (in.fail()) return false;
+  // A FEN line may carry counters after the four fields; they are not read, but they must not
+  // be taken for the next position.
+  skipLine(in);
+  in.clear(in.rdstate() & std::ios::badbit);
   board.state.halfMoves = 0;
   return true;
 }

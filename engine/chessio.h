@@ -30,8 +30,9 @@ struct ChessIO {
 
   enum TokenType { Eof, Tag, MoveNumber, GameMove, Result, Comment, Nag, VariationStart, VariationEnd, Unknown };
 
-  // FEN from a stream (the four position fields); halfMoves becomes 0. True when the stream is
-  // not in a failed state afterwards; on false the board must not be used.
+  // One FEN line from a stream: the four position fields are read and the rest of the line
+  // (the counters) is skipped; halfMoves becomes 0. True when the stream is not in a failed
+  // state afterwards; on false the board must not be used.
   static bool load_fen(std::istream& in, Board& board);
   // The FEN with counters and an end of line; true when the stream is still good.
   static bool store_fen(std::ostream& out, const Board& board);
