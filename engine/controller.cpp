@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/search.h"
+#include "engine/threadpool.h"
 
 namespace merlon {
 
@@ -35,11 +36,11 @@ SearchController::SearchController() : out_(&std::cout) {
   Search::initTables();
   hash_.initHash(options.search.hash_table_size);
   root_ = std::make_unique<RootSearch>(*this, hash_);
-  threads_ = std::max(1, options.search.ncpus);
   stats_ = &defaultStats_;
+  setThreadCount(options.search.ncpus);
 }
 
-SearchController::~SearchController() = default;
+SearchController::~SearchController() { pool_.reset(); }
 
 Move SearchController::findBestMove(const Board& board, int type, int timeLimit, int extraTime, int plyLimit,
                                     int background, int uci, Statistics& statistics, int talkLevel) {
@@ -75,6 +76,15 @@ Move SearchController::findBestMove(const Board& board, int type, int timeLimit,
   root_->setTalkLevel(talkLevel_);
   root_->setContempt(contempt_);
   root_->setTimeCheckInterval(interval);
+  root_->setPool(pool_.get(), splitDepth_);
+  if (pool_)
+    pool_->forEachHelper([this](Search& s) {
+      s.setComputerSide(computerSide_);
+      s.setTalkLevel(0);
+      s.setContempt(contempt_);
+      s.clearStopFlag();
+      s.resetCounters();
+    });
   statistics.clear();
   numExcludes = std::clamp(numExcludes, 0, 10);
   // Step 6. Age, stop flags, start.
@@ -87,6 +97,15 @@ Move SearchController::findBestMove(const Board& board, int type, int timeLimit,
   const Move best = root_->ply0_search(excludes, numExcludes);
   active_.store(false);
   statistics.elapsed_time = getCurrentTime() - startTime_;
+  statistics.tb_probes += root_->tbProbes();
+  statistics.tb_hits += root_->tbHits();
+  if (pool_) {
+    statistics.num_nodes += pool_->helperNodes();
+    pool_->forEachHelper([&statistics](Search& s) {
+      statistics.tb_probes += s.tbProbes();
+      statistics.tb_hits += s.tbHits();
+    });
+  }
   if (talkLevel_ == 1 && !uci_) {
     out() << "nodes per second: ";
     statistics.printNPS(out());
@@ -103,11 +122,13 @@ void SearchController::terminateNow() {
 void SearchController::stopAllThreads() {
   stopRequested_.store(true);
   root_->stop();
+  if (pool_) pool_->forEachHelper([](Search& s) { s.stop(); });
 }
 
 void SearchController::clearStopFlags() {
   stopRequested_.store(false);
   root_->clearStopFlag();
+  if (pool_) pool_->forEachHelper([](Search& s) { s.clearStopFlag(); });
 }
 
 bool SearchController::wasTerminated() const { return root_->wasStopped(); }
@@ -117,15 +138,24 @@ int SearchController::getIterationDepth() const { return root_->getIterationDept
 void SearchController::clearHashTables() {
   age_ = 0;
   root_->clearHashTables();
+  if (pool_) pool_->forEachHelper([](Search& s) { s.clearHashTables(); });
   hash_.clearHash();
 }
 
 void SearchController::resizeHash(size_t bytes) { hash_.resizeHash(bytes); }
 
-void SearchController::setThreadCount(int n) { threads_ = std::clamp(n, 1, 64); }
+void SearchController::setThreadCount(int n) {
+  n = std::clamp(n, 1, 64);
+  if (n == threads_ && (n == 1) == !pool_) return;
+  pool_.reset();  // joins the old helpers
+  root_->setPool(nullptr, splitDepth_);
+  threads_ = n;
+  if (n > 1) pool_ = std::make_unique<ThreadPool>(*this, hash_, n);
+}
 
 void SearchController::updateSearchOptions() {
   root_->setSearchOptions();
+  if (pool_) pool_->forEachHelper([](Search& s) { s.setSearchOptions(); });
   setThreadCount(options.search.ncpus);
 }
 

@@ -14,6 +14,7 @@
 namespace merlon {
 
 class RootSearch;
+class ThreadPool;
 
 enum SearchType { FixedDepth = 0, TimeLimit = 1, FixedTime = 2 };
 constexpr int INFINITE_TIME = 1 << 30;  // ms; "no time limit"
@@ -86,6 +87,7 @@ class SearchController {
   uint64_t elapsed() const { return getCurrentTime() - startTime_; }
   Statistics& stats() { return *stats_; }
   bool stopRequested() const { return stopRequested_.load(std::memory_order_relaxed); }
+  void requestStop() { stopRequested_.store(true, std::memory_order_relaxed); }
   ColorType computerSide() const { return computerSide_; }
   std::ostream& out() { return *out_; }
   void setOutput(std::ostream& out) { out_ = &out; }
@@ -98,7 +100,7 @@ class SearchController {
   bool timeAdded_ = false, timeCut_ = false;
   int plyLimit_ = 61;
   bool background_ = false, uci_ = false;
-  int talkLevel_ = 0;
+  std::atomic<int> talkLevel_{0};  // also read by terminateNow from other threads
   int splitDepth_ = 24;
   int threads_ = 1;
   ColorType computerSide_ = White;
@@ -109,6 +111,7 @@ class SearchController {
   uint64_t nodeLimit_ = 0;
   std::function<bool(const Statistics&)> passCallback_;
   std::unique_ptr<RootSearch> root_;
+  std::unique_ptr<ThreadPool> pool_;  // null with one thread
   std::atomic<bool> stopRequested_{false};
   std::atomic<bool> active_{false};
   std::ostream* out_;

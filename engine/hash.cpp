@@ -89,6 +89,20 @@ void HashEntry::setAge(uint64_t key, int newAge) {
   foldKey(*this, key);
 }
 
+HashEntry Hash::load(const Slot& s) {
+  const uint64_t w[2] = {s.w[0].load(std::memory_order_relaxed), s.w[1].load(std::memory_order_relaxed)};
+  HashEntry e;
+  std::memcpy(e.bytes, w, sizeof w);
+  return e;
+}
+
+void Hash::save(Slot& s, const HashEntry& e) {
+  uint64_t w[2];
+  std::memcpy(w, e.bytes, sizeof w);
+  s.w[0].store(w[0], std::memory_order_relaxed);
+  s.w[1].store(w[1], std::memory_order_relaxed);
+}
+
 void Hash::initHash(size_t bytes) {
   if (initDone_) return;
   initDone_ = true;
@@ -97,16 +111,15 @@ void Hash::initHash(size_t bytes) {
   if (n * sizeof(HashEntry) > bytes) n = 0;
   entries_ = n;
   if (n == 0) return;
-  void* p = std::aligned_alloc(128, ((n + 4) * sizeof(HashEntry) + 127) / 128 * 128);
-  if (!p) {
+  static_assert(sizeof(Slot) == sizeof(HashEntry));
+  table_ = new (std::align_val_t(128), std::nothrow) Slot[n + 4];
+  if (!table_) {
     std::cerr << "hash table allocation failed!" << std::endl;
     entries_ = 0;
     return;
   }
-  table_ = static_cast<HashEntry*>(p);
   mask_ = n - 1;
-  std::memset(static_cast<void*>(table_), 0, (n + 4) * sizeof(HashEntry));
-  emptyCount_ = n;
+  clearHash();
 }
 
 void Hash::resizeHash(size_t bytes) {
@@ -115,7 +128,7 @@ void Hash::resizeHash(size_t bytes) {
 }
 
 void Hash::freeHash() {
-  std::free(table_);
+  if (table_) ::operator delete[](table_, std::align_val_t(128));
   table_ = nullptr;
   entries_ = 0;
   mask_ = 0;
@@ -125,26 +138,25 @@ void Hash::freeHash() {
 
 void Hash::clearHash() {
   if (!table_) return;
-  std::memset(static_cast<void*>(table_), 0, (entries_ + 4) * sizeof(HashEntry));
+  for (size_t i = 0; i < entries_ + 4; ++i) save(table_[i], HashEntry());
   emptyCount_ = entries_;
   loadLearnInfo();
 }
 
 int Hash::pctFull() const {
   if (entries_ == 0) return 0;
-  return int((entries_ - emptyCount_) * 1000 / entries_);
+  return int((entries_ - emptyCount_.load(std::memory_order_relaxed)) * 1000 / entries_);
 }
 
 void Hash::storeHash(uint64_t key, int depth, int age, HashEntry::ValueType type, int score, int staticEval,
                      int flags, Move bestMove) {
   if (!table_) return;
-  HashEntry* bucket = table_ + (uint32_t(key) & mask_);
-  HashEntry* target = nullptr;
+  Slot* bucket = table_ + (uint32_t(key) & mask_);
+  Slot* target = nullptr;
   bool wasEmpty = false;
   int bestPriority = -248;
   for (int i = 0; i < 4; ++i) {
-    HashEntry copy;
-    std::memcpy(&copy, bucket + i, sizeof copy);
+    const HashEntry copy = load(bucket[i]);
     if (copy.empty()) {
       target = bucket + i;
       wasEmpty = true;
@@ -165,21 +177,19 @@ void Hash::storeHash(uint64_t key, int depth, int age, HashEntry::ValueType type
     }
   }
   if (!target) return;
-  if (wasEmpty) --emptyCount_;
-  const HashEntry e = HashEntry::make(key, depth, age, type, score, staticEval, flags, bestMove);
-  std::memcpy(static_cast<void*>(target), &e, sizeof e);
+  if (wasEmpty) emptyCount_.fetch_sub(1, std::memory_order_relaxed);
+  save(*target, HashEntry::make(key, depth, age, type, score, staticEval, flags, bestMove));
 }
 
 Hash::ProbeResult Hash::searchHash(uint64_t key, int depth, int age, HashEntry& out) {
   if (!table_) return NotFound;
-  HashEntry* bucket = table_ + (uint32_t(key) & mask_);
+  Slot* bucket = table_ + (uint32_t(key) & mask_);
   for (int i = 0; i < 4; ++i) {
-    HashEntry copy;
-    std::memcpy(&copy, bucket + i, sizeof copy);
+    HashEntry copy = load(bucket[i]);
     if (copy.empty() || !copy.matches(key)) continue;
     if (copy.age() != 0 && copy.age() != age) {
       copy.setAge(key, age);
-      std::memcpy(static_cast<void*>(bucket + i), &copy, sizeof copy);
+      save(bucket[i], copy);
     }
     out = copy;
     if (copy.depth() < depth) return NoHit;

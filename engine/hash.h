@@ -1,6 +1,7 @@
 // hash.h: the transposition table shared by all search threads, with XOR-folded 16-byte entries.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -79,10 +80,18 @@ class Hash {
   bool enabled() const { return entries_ != 0; }
 
  private:
-  HashEntry* table_ = nullptr;
+  // An entry as two words, each read and written in one piece (relaxed atomics: no ordering
+  // is needed, the folded key catches a pair of words from two different writers).
+  struct Slot {
+    std::atomic<uint64_t> w[2];
+  };
+  static HashEntry load(const Slot& s);
+  static void save(Slot& s, const HashEntry& e);
+
+  Slot* table_ = nullptr;
   size_t entries_ = 0;
   uint64_t mask_ = 0;
-  size_t emptyCount_ = 0;
+  std::atomic<size_t> emptyCount_{0};
   bool initDone_ = false;
 };
 

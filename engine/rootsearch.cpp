@@ -34,7 +34,7 @@ void RootSearch::clearHashTables() { Search::clearHashTables(); }
 
 void RootSearch::init(const Board& board) {
   board_ = board;
-  nodeCount_ = 0;
+  resetCounters();
   iteration_ = 0;
   context_.clearKiller();
   timeCheckCounter_ = nodesPerCheck_;

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "engine/boardhash.h"
 #include "engine/controller.h"
@@ -17,6 +18,7 @@
 #include "engine/history.h"
 #include "engine/notation.h"
 #include "engine/see.h"
+#include "engine/threadpool.h"
 
 namespace merlon {
 
@@ -68,6 +70,10 @@ bool passedPawnPush(const Board& board, Move m, int rank) {
 }
 
 bool isSlider(PieceType t) { return t == Bishop || t == Rook || t == Queen; }
+
+// searchMove's answers besides a score.
+constexpr int PrunedMove = 20000;
+constexpr int IllegalMove = 20001;
 
 int toHashScore(int score, int ply) {
   if (score >= 9744) return score + ply;
@@ -161,6 +167,7 @@ bool Search::checkTime() {
   if (expired) {
     if (talkLevel_ == 3) controller_.out() << "# terminating, time up" << std::endl;
     stop();
+    controller_.requestStop();  // the helper threads see it at their next time check
   }
   return expired;
 }
@@ -363,11 +370,10 @@ int Search::searchNode(NodeInfo* node) {
   const int men = board_.material[White].count + board_.material[Black].count;
   if (srcOpts_.use_tablebases && EGTBMenCount && men <= EGTBMenCount && repCount == 0 &&
       srcOpts_.tablebase_type == "Gaviota" && (ply <= 2 || depth >= 3 * iteration_ * DEPTH_INCREMENT)) {
-    Statistics& st = controller_.stats();
-    ++st.tb_probes;
+    ++tbProbes_;
     int tbScore = 0;
     if (GaviotaTb::probe_tb(board_, tbScore, ply, true)) {
-      ++st.tb_hits;
+      ++tbHits_;
       hash_.storeHash(key, 244, controller_.age(), HashEntry::Valid, toHashScore(tbScore, ply), NoValue,
                       HashEntry::TbEntry, NullMove);
       return tbScore;
@@ -463,52 +469,27 @@ int Search::searchNode(NodeInfo* node) {
   // Step 10. The move loop.
   MoveGenerator gen(board_, &context_, unsigned(ply), hashMove);
   int moveIndex = 0;
-  NodeInfo* child = node + 1;
   for (;;) {
     Move m = inCheck ? gen.nextEvasion() : gen.nextMove();
     if (IsNull(m)) break;
     if (IsExcluded(m)) continue;
     if (Capture(m) == King) return Illegal;
-    const int givesCheck = board_.wouldCheck(m);
-    const int ext = calcExtensions(board_, node, node, givesCheck, moveIndex, m);
-    if (ext == -10000) {
+    const int lo = moveIndex == 0 ? node->alpha : std::max(node->score, node->alpha);
+    const int v = searchMove(node, m, moveIndex, lo, beta, moveIndex == 0);
+    if (v == PrunedMove) {
       ++node->pruned;
       continue;
     }
-    const BoardState saved = board_.state;
-    board_.doMove(m);
-    if (!inCheck && !board_.wasLegal(m)) {
-      board_.undoMove(m, saved);
-      continue;
-    }
-    if (givesCheck != 2) board_.state.checkState = givesCheck == 1 ? InCheck : NotInCheck;
-    node->pv[ply] = m;
-    child->last_move = m;
-    const int best = node->score;
-    int v;
-    const int childDepth = depth + ext - DEPTH_INCREMENT;
-    if (moveIndex == 0) {
-      v = childDepth <= 0 ? -quiesce(-beta, -node->alpha, ply + 1, 0) : -search(-beta, -node->alpha, ply + 1, childDepth);
-    } else {
-      const int lo = std::max(best, node->alpha);
-      v = childDepth <= 0 ? -quiesce(-lo - 1, -lo, ply + 1, 0) : -search(-lo - 1, -lo, ply + 1, childDepth);
-      if (v > lo && v < beta && !wasStopped() && !(child->flags & NodeInfo::NoLegalMoves) && v != -Illegal) {
-        const int full = depth - DEPTH_INCREMENT + std::max(ext, 0);
-        v = full <= 0 ? -quiesce(-beta, -lo, ply + 1, 0) : -search(-beta, -lo, ply + 1, full);
-      } else if (v > lo && ext < 0 && !wasStopped() && v != -Illegal) {
-        const int full = depth - DEPTH_INCREMENT;
-        v = full <= 0 ? -quiesce(-beta, -lo, ply + 1, 0) : -search(-beta, -lo, ply + 1, full);
-      }
-    }
-    board_.undoMove(m, saved);
     if (wasStopped()) break;
-    if (v == -Illegal) continue;
-    node->done[node->num_try++] = m;
+    if (v == IllegalMove || v == -Illegal) continue;
+    node->done[std::min(node->num_try++, MaxMoves - 1)] = m;
     ++moveIndex;
     if (v > node->score) {
       if (updateMove(node, m, v)) break;
       if (v >= MateScore - 1 - ply) break;
     }
+    // Step 10a. With helper threads, the rest of the moves may be shared out.
+    if (pool_ && !inCheck && depth >= splitDepth_ && maybeSplit(node, gen, moveIndex)) break;
   }
   if (wasStopped()) return node->score > -Illegal && node->num_try > 0 ? std::max(node->score, origAlpha) : origAlpha;
   // Step 11. No move: mate or stalemate.
@@ -533,6 +514,142 @@ int Search::searchNode(NodeInfo* node) {
   if (node->score <= origAlpha) best = hashMove;
   storeHash(node, node->score, best);
   return node->score;
+}
+
+// One move of an interior node: extensions and pruning, make, PVS with re-search, unmake.
+// `lo` is the bound the move must beat; the first move gets the full window (lo, beta).
+int Search::searchMove(NodeInfo* node, Move m, int moveIndex, int lo, int beta, bool firstMove) {
+  const int ply = node->ply, depth = node->depth;
+  const bool inCheck = board_.state.checkState == InCheck;
+  NodeInfo* child = node + 1;
+  const int givesCheck = board_.wouldCheck(m);
+  const int ext = calcExtensions(board_, node, node, givesCheck, moveIndex, m);
+  if (ext == -10000) return PrunedMove;
+  const BoardState saved = board_.state;
+  board_.doMove(m);
+  if (!inCheck && !board_.wasLegal(m)) {
+    board_.undoMove(m, saved);
+    return IllegalMove;
+  }
+  if (givesCheck != 2) board_.state.checkState = givesCheck == 1 ? InCheck : NotInCheck;
+  node->pv[ply] = m;
+  child->last_move = m;
+  int v;
+  const int childDepth = depth + ext - DEPTH_INCREMENT;
+  if (firstMove) {
+    v = childDepth <= 0 ? -quiesce(-beta, -lo, ply + 1, 0) : -search(-beta, -lo, ply + 1, childDepth);
+  } else {
+    v = childDepth <= 0 ? -quiesce(-lo - 1, -lo, ply + 1, 0) : -search(-lo - 1, -lo, ply + 1, childDepth);
+    if (v > lo && v < beta && !wasStopped() && !(child->flags & NodeInfo::NoLegalMoves) && v != -Illegal) {
+      const int full = depth - DEPTH_INCREMENT + std::max(ext, 0);
+      v = full <= 0 ? -quiesce(-beta, -lo, ply + 1, 0) : -search(-beta, -lo, ply + 1, full);
+    } else if (v > lo && ext < 0 && !wasStopped() && v != -Illegal) {
+      const int full = depth - DEPTH_INCREMENT;
+      v = full <= 0 ? -quiesce(-beta, -lo, ply + 1, 0) : -search(-beta, -lo, ply + 1, full);
+    }
+  }
+  board_.undoMove(m, saved);
+  return v;
+}
+
+bool Search::wasStopped() const {
+  if (stopped_.load(std::memory_order_relaxed)) return true;
+  for (const SplitPoint* sp = activeSplit_; sp; sp = sp->parent)
+    if (sp->cutoff.load(std::memory_order_relaxed)) return true;
+  return false;
+}
+
+bool Search::maybeSplit(NodeInfo* node, MoveGenerator& gen, int moveIndex) {
+  if (wasStopped() || !pool_->anyIdle()) return false;
+  if (srcOpts_.use_tablebases && EGTBMenCount &&
+      board_.material[White].count + board_.material[Black].count <= EGTBMenCount)
+    return false;
+  auto sp = std::make_unique<SplitPoint>();
+  const int count = gen.generateAllMoves(node, sp.get());
+  if (count == 0) return true;  // nothing left: the node is done
+  // From here on the generator serves the split point's list, also to this thread alone.
+  sp->parent = activeSplit_;
+  sp->board = board_;
+  sp->node = *node;
+  sp->generator = &gen;
+  sp->ply = node->ply;
+  sp->depth = node->depth;
+  sp->beta = node->beta;
+  sp->iteration = iteration_;
+  sp->pv = node->pvNode();
+  sp->alpha.store(std::max(node->alpha, node->score));
+  sp->bestScore = node->score;
+  sp->bestMove = node->best;
+  sp->searched = moveIndex;
+  for (int i = node->ply; i < node->pv_length; ++i) sp->pvLine[i] = node->pv[i];
+  sp->pvLength = node->pv_length;
+  // At most one helper per move beyond the one this thread takes.
+  pool_->checkOut(sp.get(), count - 1);
+  searchSMP(sp.get(), true);
+  while (sp->workers.load(std::memory_order_acquire) > 0) std::this_thread::yield();
+  std::lock_guard<std::mutex> guard(sp->mutex);
+  // The split point started from this node's best; its best is the node's best now.
+  node->num_try = sp->searched;
+  node->score = sp->bestScore;
+  node->best = sp->bestMove;
+  for (int i = node->ply; i < sp->pvLength; ++i) node->pv[i] = sp->pvLine[i];
+  node->pv_length = sp->pvLength;
+  node->alpha = sp->node.alpha;
+  if (node->score >= node->beta) {
+    if (!CaptureOrPromotion(node->best)) context_.setKiller(node->best, unsigned(node->ply));
+  } else if (node->score > node->alpha) {
+    node->alpha = node->score;
+  }
+  return true;
+}
+
+void Search::searchSMP(SplitPoint* sp, bool master) {
+  SplitPoint* const outer = activeSplit_;
+  const int ply = sp->ply;
+  if (!master) {
+    board_ = sp->board;
+    nodeStack_[ply] = sp->node;
+    iteration_ = sp->iteration;
+    timeCheckCounter_ = nodesPerCheck_;
+  }
+  // A cut-off here or at any enclosing split point ends this thread's share.
+  activeSplit_ = sp;
+  NodeInfo* node = nodeStack_ + ply;
+  for (;;) {
+    if (wasStopped()) break;
+    const Move m = sp->generator->nextMove(sp);
+    if (IsNull(m)) break;
+    if (IsExcluded(m) || Capture(m) == King) continue;
+    int index;
+    {
+      std::lock_guard<std::mutex> guard(sp->mutex);
+      index = sp->searched++;
+    }
+    const int lo = sp->alpha.load(std::memory_order_relaxed);
+    node->alpha = lo;
+    node->score = lo;
+    node->pv_length = ply;
+    const int v = searchMove(node, m, index, lo, sp->beta, false);
+    if (wasStopped()) break;
+    std::lock_guard<std::mutex> guard(sp->mutex);
+    if (v == PrunedMove || v == IllegalMove || v == -Illegal) {
+      --sp->searched;
+      continue;
+    }
+    if (v > sp->bestScore) {
+      sp->bestScore = v;
+      sp->bestMove = m;
+      NodeInfo* child = node + 1;
+      sp->pvLine[ply] = m;
+      int len = ply + 1;
+      for (int i = ply + 1; i < child->pv_length && i <= MaxPly; ++i) sp->pvLine[i] = child->pv[i];
+      len = std::max(len, std::min(child->pv_length, MaxPly + 1));
+      sp->pvLength = len;
+      if (v >= sp->beta) sp->cutoff.store(true, std::memory_order_relaxed);
+      else if (v > sp->alpha.load(std::memory_order_relaxed)) sp->alpha.store(v, std::memory_order_relaxed);
+    }
+  }
+  activeSplit_ = outer;
 }
 
 int Search::quiesce(int alpha, int beta, int ply, int qdepth) {

@@ -15,6 +15,8 @@ namespace merlon {
 
 class SearchController;
 class Hash;
+class ThreadPool;
+struct SplitPoint;
 
 constexpr int MaxPly = 61;          // deepest ply; a node there returns the static evaluation
 constexpr int DEPTH_INCREMENT = 4;  // quarter plies per ply
@@ -63,7 +65,23 @@ class Search {
   bool checkTime();
   void stop() { stopped_.store(true, std::memory_order_relaxed); }
   void clearStopFlag() { stopped_.store(false, std::memory_order_relaxed); }
-  bool wasStopped() const { return stopped_.load(std::memory_order_relaxed); }
+  // Stopped by time or request, or a cut-off at a split point this thread works for.
+  bool wasStopped() const;
+  // Takes moves from the split point until none are left or it is cut off. A helper copies
+  // the split point's board first; the master searches on its own board.
+  void searchSMP(SplitPoint* sp, bool master);
+  // Helper threads and the depth (quarter plies) from which nodes may be split; null pool: no
+  // splitting.
+  void setPool(ThreadPool* pool, int splitDepth) {
+    pool_ = pool;
+    splitDepth_ = splitDepth;
+  }
+  void resetCounters() {
+    nodeCount_ = 0;
+    tbProbes_ = tbHits_ = 0;
+  }
+  uint64_t tbProbes() const { return tbProbes_; }
+  uint64_t tbHits() const { return tbHits_; }
   bool movesRelated(Move move, Move threat) const;
 
   void setSearchOptions();
@@ -84,6 +102,9 @@ class Search {
   void storeHash(NodeInfo* node, int value, Move best);
   uint64_t hashKey(int repCount) const;
   int evalFor(NodeInfo* node);
+  // Shares the rest of the node's moves out; true when the node was finished that way.
+  bool maybeSplit(NodeInfo* node, MoveGenerator& gen, int moveIndex);
+  int searchMove(NodeInfo* node, Move m, int moveIndex, int lo, int beta, bool firstMove);
 
   SearchController& controller_;
   Hash& hash_;
@@ -100,6 +121,10 @@ class Search {
   int nodesPerCheck_ = 256;
   int timeCheckCounter_ = 256;
   int iteration_ = 0;
+  ThreadPool* pool_ = nullptr;
+  int splitDepth_ = 24;
+  SplitPoint* activeSplit_ = nullptr;
+  uint64_t tbProbes_ = 0, tbHits_ = 0;
 };
 
 // The search at ply 0: iterative deepening, aspiration windows, the root move loop.
