@@ -10,8 +10,8 @@
 namespace tarnwick {
 namespace {
 
-// Puzzle play is not part of this library yet; without it a puzzle cannot be opened and the
-// request is logged and dropped, leaving the player on the screen they tapped.
+// Without an installed factory a puzzle cannot be opened: the request is logged and dropped,
+// leaving the player on the screen they tapped.
 scene::Scene* defaultGameScene(int day) {
   platform::logLine("screens: no game scene for puzzle " + std::to_string(day));
   return nullptr;
@@ -35,7 +35,7 @@ bool PuzzleLauncher::openPuzzle(int day, float fadeSeconds) {
   return ui::replaceWithFade(game, fadeSeconds);
 }
 
-void PuzzleLauncher::setFactoryForTesting(Factory replacement) {
+void PuzzleLauncher::setFactory(Factory replacement) {
   factory() = replacement ? std::move(replacement) : Factory(defaultGameScene);
 }
 

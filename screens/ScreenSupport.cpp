@@ -109,6 +109,53 @@ scene::Menu* makeMenuAtOrigin() {
   return menu;
 }
 
+Header addHeader(scene::Node* parent, const std::string& title,
+                 const scene::MenuItem::Callback& onBack, int zOrder) {
+  Header header;
+  const scene::Rect area = visibleRect();
+  scene::Sprite* normal = scene::Sprite::create("button_menu_0.png");
+  if (normal == nullptr) return header;
+  header.back = scene::MenuItemSprite::create(
+      normal, scene::Sprite::create("button_menu_1.png"), nullptr, onBack);
+  if (header.back == nullptr) return header;
+  header.back->setScale(0.165f * area.size.width / header.back->getContentSize().width);
+  const scene::Size shown = header.back->getBoundingBox().size;
+  const float top = area.origin.y + area.size.height;
+  header.back->setPosition(area.origin.x + 10 + shown.width / 2, top - 10 - shown.height / 2);
+  header.menu = makeMenuAtOrigin();
+  header.menu->addChild(header.back);
+  parent->addChild(header.menu, zOrder);
+  header.title = makeLabel(title, kBoldFont, 0.42f * shown.height * keys::LargeFont.get(),
+                           darkColour());
+  if (header.title != nullptr) {
+    header.title->setAnchorPoint({1.0f, 0.5f});
+    header.title->setPosition(area.origin.x + area.size.width - 24, top - 10 - shown.height / 2);
+    parent->addChild(header.title, zOrder);
+  }
+  header.bottom = top - 10 - shown.height;
+  return header;
+}
+
+scene::ScrollView* makeVerticalScrollView(const scene::Size& viewSize, float contentHeight) {
+  scene::ScrollView* view = scene::ScrollView::create(viewSize);
+  if (view == nullptr) return nullptr;
+  view->setDirection(scene::ScrollView::Direction::Vertical);
+  setScrollContentHeight(view, contentHeight);
+  return view;
+}
+
+void setScrollContentHeight(scene::ScrollView* view, float contentHeight) {
+  const scene::Size size = view->getViewSize();
+  view->setContainerSize({size.width, std::max(contentHeight, size.height)});
+  view->setContentOffset(view->getMinContainerOffset());
+}
+
+scene::Menu* makePopupMenu() {
+  scene::Menu* menu = makeMenuAtOrigin();
+  if (menu != nullptr) menu->setTouchPriority(kPopupMenuPriority);
+  return menu;
+}
+
 void setItemsEnabled(scene::Menu* menu, bool enabled) {
   if (menu == nullptr) return;
   for (scene::Node* child : menu->getChildren()) {

@@ -10,6 +10,7 @@
 #include "scene/Menu.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
+#include "scene/ScrollView.h"
 #include "scene/Sprite.h"
 
 namespace tarnwick::ui {
@@ -68,6 +69,31 @@ scene::MenuItemSprite* makePopupButton(const std::string& caption, float fontSiz
 
 // A menu placed at the origin of its parent, so its items sit in the parent's coordinates.
 scene::Menu* makeMenuAtOrigin();
+
+// The header of a screen: the back button ("button_menu_0/1.png") in the top left corner,
+// 0.165 of the visible width wide, and the title right-aligned near the top right corner in
+// the dark colour at 0.42 of the button's height. `bottom` is the header's lower edge.
+struct Header {
+  scene::MenuItemSprite* back = nullptr;
+  scene::Menu* menu = nullptr;
+  scene::Label* title = nullptr;
+  float bottom = 0.0f;
+};
+Header addHeader(scene::Node* parent, const std::string& title,
+                 const scene::MenuItem::Callback& onBack, int zOrder = 5);
+
+// A vertical scroll view of `viewSize` whose container is `contentHeight` high, or the view's
+// height when the content is shorter (so content laid out from the container's top always
+// starts at the top of the view), scrolled to the top.
+scene::ScrollView* makeVerticalScrollView(const scene::Size& viewSize, float contentHeight);
+// Sets the container's height as above and shows its top.
+void setScrollContentHeight(scene::ScrollView* view, float contentHeight);
+
+// The menu of a pop-up's buttons, at the origin of the pop-up: it is asked before the
+// screen's own menus and tables (touch priority kPopupMenuPriority), so a pop-up's button wins
+// over a button drawn under it.
+inline constexpr int kPopupMenuPriority = -160;
+scene::Menu* makePopupMenu();
 
 // Sets every item of `menu` enabled or disabled (the menu itself stays enabled).
 void setItemsEnabled(scene::Menu* menu, bool enabled);

@@ -6,10 +6,10 @@
 
 #include "app/DroidSplashScene.h"
 #include "app/GameApplication.h"
-#include "app/PlaceholderMenuScene.h"
 #include "platform/SqliteSettingsStore.h"
 #include "puzzle/Puzzle.h"
 #include "scene/FileUtils.h"
+#include "screens/MenuScene.h"
 #include "state/SettingsKeys.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/CountingStore.h"
@@ -25,8 +25,7 @@ class Launch : public testing::AppFixture {
     return dynamic_cast<DroidSplashScene*>(Director::getInstance()->getRunningScene()) != nullptr;
   }
   bool menuRunning() {
-    return dynamic_cast<PlaceholderMenuScene*>(Director::getInstance()->getRunningScene()) !=
-           nullptr;
+    return dynamic_cast<MenuScene*>(Director::getInstance()->getRunningScene()) != nullptr;
   }
   // One process lifetime up to the main menu; returns the game time the splash took.
   float launchToMenu() {

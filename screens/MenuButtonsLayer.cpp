@@ -1,0 +1,563 @@
+// MenuButtonsLayer.cpp: the main menu's items, their actions, the catch-up and the pop-ups.
+#include "screens/MenuButtonsLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Host.h"
+#include "puzzle/Puzzle.h"
+#include "scene/Director.h"
+#include "scene/NotificationCenter.h"
+#include "scene/Transition.h"
+#include "screens/HighscoreScene.h"
+#include "screens/InfoScene.h"
+#include "screens/LevelSelectScene.h"
+#include "screens/NewLevelSelectScene.h"
+#include "screens/PuzzleLauncher.h"
+#include "screens/ScreenSupport.h"
+#include "screens/SettingsScene.h"
+#include "screens/widgets/MenuButton.h"
+#include "state/InventorySync.h"
+#include "state/ResourceManager.h"
+#include "state/SettingsKeys.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr const char* kAccountChosen = "email_setted";
+constexpr const char* kWalletTimer = "wallet";
+// Share of an item's height left free between two items of the column.
+constexpr float kColumnGap = 0.25f;
+
+int tagOf(scene::Ref* sender) {
+  auto* node = dynamic_cast<scene::Node*>(sender);
+  return node != nullptr ? node->getTag() : scene::Node::kInvalidTag;
+}
+
+}  // namespace
+
+MenuButtonsLayer* MenuButtonsLayer::create() {
+  return scene::createAutoreleased<MenuButtonsLayer>();
+}
+
+MenuButtonsLayer::~MenuButtonsLayer() {
+  scene::NotificationCenter::getInstance()->removeAllObservers(this);
+}
+
+bool MenuButtonsLayer::init() {
+  if (!Layer::init()) return false;
+  // Step 1: skin, screen sizes, menu font, items, tags, positions; back key.
+  skin = ui::skinLetter();
+  scene::Director* director = scene::Director::getInstance();
+  visibleSize = director->getVisibleSize();
+  visibleOrigin = director->getVisibleOrigin();
+  designSize = director->getDesignResolutionSize();
+  if (designSize.width <= 0 || designSize.height <= 0) designSize = visibleSize;
+  setMenuFont();
+  createItems();
+  if (menu == nullptr) return false;
+  setBtnTag();
+  setItemsPositions();
+  addItemsToLayer();
+  setBackKeyEnabled(true);
+
+  // Step 2: nothing opened this screen.
+  ResourceManager* manager = ResourceManager::getInstance();
+  manager->setSceneBefore("");
+
+  // Step 3: the rating prompt, at most once per run.
+  const int starts = keys::GameStartCount.get();
+  const bool rateCount = std::find(std::begin(kRateCounts), std::end(kRateCounts), starts) !=
+                         std::end(kRateCounts);
+  if (!keys::Rated.get() && rateCount && manager->isRateGame()) {
+    showRateThisApp();
+    manager->setIsRateGame(false);
+  }
+
+  // Step 4: captions, touch, mode.
+  resizeCaptions();
+  setTouchEnabled(true);
+  setPuzzleArcadeBtn();
+  modeSwitch->setVisible(false);
+  modeSwitch->setEnabled(false);
+  return true;
+}
+
+void MenuButtonsLayer::setMenuFont() {
+  float factor;
+  float base;
+  if (designSize.width < designSize.height) {
+    factor = visibleSize.height / designSize.height;
+    base = designSize.height == 960 ? 36.0f : 46.0f;
+  } else {
+    factor = visibleSize.width / designSize.width;
+    base = designSize.height == 640 ? 36.0f : 46.0f;
+  }
+  menuFontSize = std::floor(factor * base);
+}
+
+void MenuButtonsLayer::createItems() {
+  auto callback = [this](scene::Ref* sender) { menuBtnCallback(sender); };
+  auto button = [&](int image, const char* key) -> scene::MenuItem* {
+    const std::string stem = skin + "_bmenu" + std::to_string(image);
+    return MenuButton::create(stem + "_0.png", stem + "_1.png", callback, ui::tr(key),
+                              menuFontSize);
+  };
+  playItem = button(1, "STRING_PLAY");
+  puzzlesItem = button(2, "STRING_LEVEL_SELECT");
+  highscoresItem = button(3, "STRING_HIGHSCORES");
+  settingsItem = button(4, "STRING_SETTINGS");
+  infoItem = button(5, "STRING_INFO");
+  moreGamesItem = button(5, "STRING_MOREGAMES");
+  socialItem = MenuButton::create("A_bmenu_fb_0.png", "A_bmenu_fb_1.png",
+                                  [this](scene::Ref* sender) { menuBtnCallback(sender); }, "",
+                                  menuFontSize);
+  coinsItem = MenuButton::create(skin + "_button_coin_0.png", skin + "_button_coin_1.png",
+                                 callback, "", menuFontSize);
+
+  scene::MenuItem* puzzleLook = scene::MenuItemImage::create(
+      skin + "_bmenu_switch_l_0.png", skin + "_bmenu_switch_l_0.png", nullptr);
+  scene::MenuItem* arcadeLook = scene::MenuItemImage::create(
+      skin + "_bmenu_switch_r_0.png", skin + "_bmenu_switch_r_0.png", nullptr);
+  if (puzzleLook != nullptr && arcadeLook != nullptr) {
+    modeSwitch = scene::MenuItemToggle::create({puzzleLook, arcadeLook}, callback);
+  }
+
+  const scene::MenuItem* all[] = {playItem,    puzzlesItem, highscoresItem, settingsItem,
+                                  infoItem,    moreGamesItem, socialItem,   coinsItem,
+                                  modeSwitch};
+  for (const scene::MenuItem* item : all) {
+    if (item == nullptr) return;  // a missing picture: no menu, and create() fails
+  }
+  menu = ui::makeMenuAtOrigin();
+  columnItems = {playItem, puzzlesItem, highscoresItem, settingsItem, infoItem, moreGamesItem};
+}
+
+void MenuButtonsLayer::setBtnTag() {
+  playItem->setTag(kPlayTag);
+  settingsItem->setTag(kSettingsTag);
+  puzzlesItem->setTag(kPuzzlesTag);
+  highscoresItem->setTag(kHighscoresTag);
+  moreGamesItem->setTag(kMoreGamesTag);
+  socialItem->setTag(kSocialTag);
+  infoItem->setTag(kInfoTag);
+  modeSwitch->setTag(kModeSwitchTag);
+  coinsItem->setTag(kCoinsTag);
+}
+
+void MenuButtonsLayer::setItemsPositions() {
+  // The buttons are drawn for the design height; they scale with the visible area.
+  const float scale = std::min(visibleSize.width / designSize.width,
+                               visibleSize.height / designSize.height);
+  for (scene::MenuItem* item : columnItems) item->setScale(scale);
+  socialItem->setScale(scale);
+  coinsItem->setScale(scale);
+  modeSwitch->setScale(scale);
+
+  const float centreX = visibleOrigin.x + visibleSize.width / 2;
+  const float top = visibleOrigin.y + visibleSize.height;
+  const float k =
+      visibleSize.height / designSize.height * (designSize.height == 960 ? 100.0f : 110.0f);
+  float y = top - k;  // the upper edge of the next item
+  for (scene::MenuItem* item : columnItems) {
+    const float height = item->getContentSize().height * scale;
+    item->setPosition(centreX, y - height / 2);
+    y -= height * (1.0f + kColumnGap);
+    if (item == playItem) {
+      // The mode switch is never shown here; it keeps Play's place instead of a row.
+      modeSwitch->setPosition(centreX, item->getPositionY());
+    }
+  }
+  const scene::Rect last = moreGamesItem->getBoundingBox();
+  const float socialHeight = socialItem->getContentSize().height * scale;
+  const float socialWidth = socialItem->getContentSize().width * scale;
+  socialItem->setPosition(last.origin.x + last.size.width - socialWidth / 2,
+                          last.origin.y - socialHeight * kColumnGap - socialHeight / 2);
+
+  const float coinSide = coinsItem->getContentSize().width * scale;
+  coinsItem->setPosition(visibleOrigin.x + visibleSize.width - coinSide * 0.75f,
+                         top - coinSide * 0.75f);
+}
+
+void MenuButtonsLayer::addItemsToLayer() {
+  for (scene::MenuItem* item : columnItems) menu->addChild(item);
+  menu->addChild(socialItem);
+  menu->addChild(coinsItem);
+  menu->addChild(modeSwitch);
+  addChild(menu, 2);
+
+  walletLabel = ui::makeLabel("", ui::kBoldFont, menuFontSize * 0.7f * keys::LargeFont.get(),
+                              ui::darkColour());
+  if (walletLabel != nullptr) {
+    walletLabel->setAnchorPoint({1.0f, 0.5f});
+    const scene::Rect coin = coinsItem->getBoundingBox();
+    walletLabel->setPosition(coin.origin.x - 10, coin.origin.y + coin.size.height / 2);
+    addChild(walletLabel, 2);
+  }
+  refreshWallet();
+}
+
+void MenuButtonsLayer::resizeCaptions() {
+  const float o = 0.42f * moreGamesItem->getContentSize().height;
+  for (scene::MenuItem* item : columnItems) {
+    auto* button = dynamic_cast<MenuButton*>(item);
+    if (button == nullptr || button->getCaption() == nullptr) continue;
+    scene::Label* caption = button->getCaption();
+    float size = (item == playItem ? 1.3f : 0.9f) * o;
+    caption->setFontSize(size);
+    while (caption->getContentSize().width >
+               item->getContentSize().width * MenuButton::kCaptionWidthShare &&
+           size > 6.0f) {
+      size -= 1.0f;
+      caption->setFontSize(size);
+    }
+  }
+}
+
+void MenuButtonsLayer::onEnter() {
+  Layer::onEnter();
+  scene::NotificationCenter::getInstance()->addObserver(
+      this, kAccountChosen, [this](scene::Ref*) { onAccountChosen(); });
+  schedule([this](float) { refreshWallet(); }, 0.5f, kWalletTimer);
+  refreshWallet();
+}
+
+void MenuButtonsLayer::onExit() {
+  scene::NotificationCenter::getInstance()->removeObserver(this, kAccountChosen);
+  unschedule(kWalletTimer);
+  Layer::onExit();
+}
+
+void MenuButtonsLayer::enterStage() {
+  if (returningFromPushedScene) {
+    returningFromPushedScene = false;
+    setPuzzleArcadeButtonState();
+    return;
+  }
+  // Step 1: the calendar.
+  unlockPuzzlesForElapsedDays();
+  // Step 2: the network.
+  if (platform::host().getInternetConnection() == 1) {
+    if (!keys::IsIDsSetted.get() && !keys::OneTimeAskAboutAccount.get()) {
+      keys::OneTimeAskAboutAccount.set(true);
+    }
+  } else {
+    showConnectionInfo(ui::tr("STRING_IC_FAILD"));
+  }
+  // Step 3: the status bar.
+  platform::host().androidShowStatusBar(keys::StatusBar.get() ? platform::hostcode::showStatusBar
+                                                              : platform::hostcode::hideStatusBar);
+  // Step 4: the mode.
+  setPuzzleArcadeButtonState();
+}
+
+void MenuButtonsLayer::keyBackClicked() { scene::Director::getInstance()->end(); }
+
+void MenuButtonsLayer::menuBtnCallback(scene::Ref* sender) {
+  lastPressed = dynamic_cast<scene::MenuItem*>(sender);
+  scene::Director* director = scene::Director::getInstance();
+  switch (tagOf(sender)) {
+    case kPlayTag:
+      ui::playClick();
+      continuePlaying();
+      break;
+    case kSettingsTag:
+      ui::playClick();
+      director->setDepthTest(false);
+      ui::replaceWithFade(SettingsScene::create(), ui::kFadeFromMenu);
+      break;
+    case kPuzzlesTag:
+      director->setDepthTest(false);
+      ui::replaceWithFade(NewLevelSelectScene::create(), ui::kFadeFromMenu);
+      break;
+    case kHighscoresTag:
+      ui::playClick();
+      director->setDepthTest(false);
+      ui::replaceWithFade(HighscoreScene::create(), ui::kFadeFromMenu);
+      break;
+    case kMoreGamesTag:
+      ui::playClick();
+      platform::host().notifyWebSiteJNI(platform::hostcode::moreGamesPage);
+      break;
+    case kSocialTag:
+      fbBtnCallback(sender);
+      break;
+    case kInfoTag:
+      director->setDepthTest(false);
+      if (scene::Scene* info = InfoScene::create()) {
+        returningFromPushedScene = true;
+        director->pushScene(scene::TransitionCrossFade::create(ui::kFadeFromMenu, info));
+      }
+      break;
+    case kCoinsTag:
+      coinsBtnCallback(sender);
+      break;
+    default:
+      break;
+  }
+}
+
+Puzzle* MenuButtonsLayer::puzzleToContinue() {
+  ResourceManager* manager = ResourceManager::getInstance();
+  const std::string mode = keys::ModeForMenus.get();
+  const bool arcade = mode == keys::kModeArcade;
+  int candidate = -1;
+  if (arcade) {
+    candidate = keys::LastPlayedArcade.get();
+  } else if (mode == keys::kModePuzzle) {
+    candidate = keys::LastPlayedPuzzle.get();
+  }
+  if (candidate >= 1) {
+    Puzzle* last = manager->getPuzzle(candidate);
+    // A locked record is never opened for free, whatever the last-played key says.
+    if (last != nullptr && !last->isSolved() && !last->isLocked()) return last;
+  }
+  for (Puzzle* puzzle : manager->getPuzzlesOpened()) {
+    if (!puzzle->isInProgress() || puzzle->isArcade() == arcade) return puzzle;
+  }
+  return nullptr;
+}
+
+void MenuButtonsLayer::continuePlaying() {
+  Puzzle* next = puzzleToContinue();
+  if (next == nullptr) {
+    showUnavailableNextPuzzle();
+    return;
+  }
+  PuzzleLauncher::openPuzzle(next->getDay(), ui::kFadeFromMenu);
+}
+
+int MenuButtonsLayer::unlockPuzzlesForElapsedDays() {
+  ResourceManager* manager = ResourceManager::getInstance();
+  if (manager->getFirstStartTime().empty()) return 0;
+  const int opened = manager->unlockPuzzlesForElapsedDays();
+  if (opened > 0) showNewPuzzlesAvailable();
+  return opened;
+}
+
+bool MenuButtonsLayer::isPopupShow() const {
+  return ratePopup != nullptr || newPuzzlesPopup != nullptr || connectionPopup != nullptr;
+}
+
+scene::Sprite* MenuButtonsLayer::openPopupFrame(scene::Menu*& buttons) {
+  buttons = nullptr;
+  scene::Sprite* frame = ui::makePopupFrame();
+  if (frame == nullptr) return nullptr;
+  buttons = ui::makePopupMenu();
+  frame->addChild(buttons, 2);
+  addChild(frame, kPopupZ);
+  setAllItemsEnabled(false);
+  return frame;
+}
+
+void MenuButtonsLayer::showNewPuzzlesAvailable() {
+  if (isPopupShow()) return;
+  scene::Menu* buttons = nullptr;
+  newPuzzlesPopup = openPopupFrame(buttons);
+  if (newPuzzlesPopup == nullptr) return setAllItemsEnabled(true);
+  const scene::Size size = newPuzzlesPopup->getContentSize();
+  const float scale = keys::LargeFont.get();
+  if (scene::Label* title = ui::makeLabel(ui::tr("STRING_NEW_PUZZLES"), ui::kBoldFont,
+                                          30.6f * scale, ui::darkColour(), size.width * 0.9f)) {
+    title->setPosition(size.width / 2, size.height * 0.72f);
+    title->setName("newPuzzles");
+    title->setVisible(ResourceManager::getInstance()->getPuzzlesLockedCount() > 0);
+    newPuzzlesPopup->addChild(title, 1);
+  }
+  if (scene::Label* text = ui::makeLabel(ui::tr("STRING_NEW_FREE_COINS"), ui::kBoldFont,
+                                         27.2f * scale, ui::darkColour(), size.width * 0.9f)) {
+    text->setPosition(size.width / 2, size.height * 0.5f);
+    newPuzzlesPopup->addChild(text, 1);
+  }
+  if (scene::MenuItem* ok = ui::makePopupButton(
+          ui::tr("STRING_OK_BTN_LABEL"), 34.0f * scale,
+          [this](scene::Ref* sender) { okBtnCallback(sender); }, ui::kBoldFont,
+          ui::lightColour())) {
+    ok->setPosition(size.width / 2, size.height * 0.2f);
+    buttons->addChild(ok);
+  }
+}
+
+void MenuButtonsLayer::showRateThisApp() {
+  if (isPopupShow()) return;
+  scene::Menu* buttons = nullptr;
+  ratePopup = openPopupFrame(buttons);
+  if (ratePopup == nullptr) return setAllItemsEnabled(true);
+  const scene::Size size = ratePopup->getContentSize();
+  const float scale = keys::LargeFont.get();
+  if (scene::Label* title = ui::makeLabel(ui::tr("STRING_RATETITLE"), ui::kBoldFont,
+                                          30.6f * scale, ui::darkColour(), size.width * 0.9f)) {
+    title->setPosition(size.width / 2, size.height * 0.82f);
+    ratePopup->addChild(title, 1);
+  }
+  if (scene::Label* text = ui::makeLabel(ui::tr("STRING_RATETHIS"), ui::kBoldFont,
+                                         27.2f * scale, ui::darkColour(), size.width * 0.85f)) {
+    text->setPosition(size.width / 2, size.height * 0.58f);
+    ratePopup->addChild(text, 1);
+  }
+  scene::MenuItem* now = ui::makePopupButton(
+      ui::tr("STRING_RATENOW"), 27.2f * scale,
+      [this](scene::Ref* sender) { nowBtnCallback(sender); }, ui::kBoldFont, ui::lightColour());
+  scene::MenuItem* later = ui::makePopupButton(
+      ui::tr("STRING_RATELATER"), 27.2f * scale,
+      [this](scene::Ref* sender) { cancelUnlockBtnCallback(sender); }, ui::kBoldFont,
+      ui::lightColour());
+  if (now != nullptr) {
+    now->setPosition(size.width * 0.27f, size.height * 0.2f);
+    buttons->addChild(now);
+  }
+  if (later != nullptr) {
+    later->setPosition(size.width * 0.73f, size.height * 0.2f);
+    buttons->addChild(later);
+  }
+}
+
+void MenuButtonsLayer::showUnavailableNextPuzzle() {
+  if (isPopupShow()) return;
+  scene::Menu* buttons = nullptr;
+  ratePopup = openPopupFrame(buttons);
+  if (ratePopup == nullptr) return setAllItemsEnabled(true);
+  const scene::Size size = ratePopup->getContentSize();
+  const float scale = keys::LargeFont.get();
+  const std::string text = ui::tr("STRING_UNAVIALABLE_NEXT_LEVEL1") +
+                           ResourceManager::getInstance()->gethoursToUnlackPuzzle() +
+                           ui::tr("STRING_UNAVIALABLE_NEXT_LEVEL2");
+  if (scene::Label* label = ui::makeLabel(text, ui::kBoldFont, 20.4f * scale, ui::darkColour(),
+                                          size.width * 0.9f)) {
+    label->setPosition(size.width / 2, size.height * 0.62f);
+    label->setName("message");
+    ratePopup->addChild(label, 1);
+  }
+  scene::MenuItem* unlock = ui::makePopupButton(
+      ui::tr("STRING_UNLOCK_1"), 27.2f * scale,
+      [this](scene::Ref* sender) { unlockBtnCallback(sender); }, ui::kBoldFont,
+      ui::lightColour());
+  scene::MenuItem* cancel = ui::makePopupButton(
+      ui::tr("STRING_CANCEL_BTN_LABEL"), 27.2f * scale,
+      [this](scene::Ref* sender) { cancelUnlockBtnCallback(sender); }, ui::kBoldFont,
+      ui::lightColour());
+  if (unlock != nullptr) {
+    unlock->setPosition(size.width * 0.27f, size.height * 0.2f);
+    buttons->addChild(unlock);
+  }
+  if (cancel != nullptr) {
+    cancel->setPosition(size.width * 0.73f, size.height * 0.2f);
+    buttons->addChild(cancel);
+  }
+}
+
+void MenuButtonsLayer::showConnectionInfo(const std::string& text) {
+  if (isPopupShow()) return;
+  scene::Menu* buttons = nullptr;
+  connectionPopup = openPopupFrame(buttons);
+  if (connectionPopup == nullptr) return setAllItemsEnabled(true);
+  const scene::Size size = connectionPopup->getContentSize();
+  const float scale = keys::LargeFont.get();
+  if (scene::Label* label = ui::makeLabel(text, ui::kBoldFont, 30.6f * scale, ui::darkColour(),
+                                          size.width * 0.85f)) {
+    label->setPosition(size.width / 2, size.height * 0.6f);
+    label->setName("message");
+    connectionPopup->addChild(label, 1);
+  }
+  if (scene::MenuItem* ok = ui::makePopupButton(
+          ui::tr("STRING_OK_BTN_LABEL"), 34.0f * scale,
+          [this](scene::Ref* sender) { okBtnCallback(sender); }, ui::kBoldFont,
+          ui::lightColour())) {
+    ok->setPosition(size.width / 2, size.height * 0.2f);
+    buttons->addChild(ok);
+  }
+}
+
+void MenuButtonsLayer::removePopups() {
+  for (scene::Sprite** slot : {&ratePopup, &newPuzzlesPopup, &connectionPopup}) {
+    if (*slot != nullptr) {
+      (*slot)->removeFromParent();
+      *slot = nullptr;
+    }
+  }
+}
+
+void MenuButtonsLayer::okBtnCallback(scene::Ref*) {
+  ui::playClick();
+  setAllItemsEnabled(true);
+  removePopups();
+  setPuzzleArcadeButtonState();
+}
+
+void MenuButtonsLayer::nowBtnCallback(scene::Ref*) {
+  ui::playClick();
+  platform::host().notifyWebSiteJNI(platform::hostcode::ratePage);
+  keys::Rated.set(true);
+  setAllItemsEnabled(true);
+  removePopups();
+  setPuzzleArcadeButtonState();
+}
+
+void MenuButtonsLayer::cancelUnlockBtnCallback(scene::Ref*) {
+  ui::playClick();
+  setAllItemsEnabled(true);
+  removePopups();
+  setPuzzleArcadeButtonState();
+}
+
+void MenuButtonsLayer::unlockBtnCallback(scene::Ref*) {
+  removePopups();
+  setAllItemsEnabled(true);
+  ResourceManager::getInstance()->setSceneBefore("MainMenu");
+  scene::Director::getInstance()->setProjection(scene::Projection::TwoD);
+  ui::replaceWithFade(LevelSelectScene::create(), ui::kFadeBack);
+}
+
+void MenuButtonsLayer::fbBtnCallback(scene::Ref*) {
+  ui::playClick();
+  platform::host().facebookClick(platform::hostcode::socialButton);
+}
+
+void MenuButtonsLayer::coinsBtnCallback(scene::Ref*) {
+  ui::playClick();
+  InventorySync sync(*ResourceManager::getInstance());
+  const std::string key = sync.requestCoinBalance(platform::host());
+  refreshWallet();
+  if (!key.empty()) showConnectionInfo(ui::tr(key));
+}
+
+void MenuButtonsLayer::onAccountChosen() {
+  InventorySync sync(*ResourceManager::getInstance());
+  const std::string key = sync.runFirstConnection(platform::host());
+  refreshWallet();
+  if (!key.empty()) showConnectionInfo(ui::tr(key));
+}
+
+void MenuButtonsLayer::refreshWallet() {
+  if (walletLabel == nullptr) return;
+  const std::string coins = std::to_string(keys::CoinsAtStart.get());
+  if (walletLabel->getString() != coins) walletLabel->setString(coins);
+}
+
+void MenuButtonsLayer::setPuzzleArcadeBtn() { setPuzzleArcadeButtonState(); }
+
+void MenuButtonsLayer::setPuzzleArcadeButtonState() {
+  if (keys::ModeForMenus.get() == keys::kModePuzzle) {
+    keys::ModeForMenus.set(keys::kModePuzzle);
+    puzzleMode = true;
+    if (modeSwitch != nullptr) modeSwitch->setSelectedIndex(0);
+  } else {
+    keys::ModeForMenus.set(keys::kModeArcade);
+    puzzleMode = false;
+    if (modeSwitch != nullptr) modeSwitch->setSelectedIndex(1);
+  }
+}
+
+void MenuButtonsLayer::setAllItemsEnabled(bool enabled) {
+  for (scene::MenuItem* item : columnItems) item->setEnabled(enabled);
+  if (socialItem != nullptr) socialItem->setEnabled(enabled);
+  if (coinsItem != nullptr) coinsItem->setEnabled(enabled);
+  // The mode switch stays disabled: the mode is chosen in the settings.
+}
+
+scene::MenuItem* MenuButtonsLayer::getItem(int tag) const {
+  if (menu == nullptr) return nullptr;
+  return dynamic_cast<scene::MenuItem*>(menu->getChildByTag(tag));
+}
+
+}  // namespace tarnwick

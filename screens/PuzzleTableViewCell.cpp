@@ -1,0 +1,184 @@
+// PuzzleTableViewCell.cpp: drawing the four tiles of a grid row and routing their taps.
+#include "screens/PuzzleTableViewCell.h"
+
+#include <algorithm>
+#include <string>
+
+#include "puzzle/Puzzle.h"
+#include "scene/Label.h"
+#include "scene/Layer.h"
+#include "screens/NewLevelSelectLayer.h"
+#include "screens/ScreenSupport.h"
+#include "scene/ClippingNode.h"
+#include "screens/TileLook.h"
+#include "state/ResourceManager.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr const char* kWedgeName = "wedge";
+
+}  // namespace
+
+PuzzleTableViewCell* PuzzleTableViewCell::create() {
+  return scene::createAutoreleased<PuzzleTableViewCell>();
+}
+
+void PuzzleTableViewCell::createView(NewLevelSelectLayer* owner, float rowWidth, float width,
+                                     float /*tileWidth2*/, float height, float margin) {
+  layer = owner;
+  tileWidth = width;
+  tileHeight = height;
+  setContentSize({rowWidth, height + margin});
+  if (scene::Sprite* probe = scene::Sprite::create("icon_level.png")) {
+    tileScale = width / probe->getContentSize().width;
+  }
+  for (int k = 0; k < 4; ++k) {
+    const auto index = static_cast<std::size_t>(k);
+    origins[index] = {margin + static_cast<float>(k) * (width + margin), 0.0f};
+    scene::LayerColor* square = scene::LayerColor::create({0, 0, 0, 60}, width, height);
+    scene::MenuItemSprite* area = scene::MenuItemSprite::create(
+        square, nullptr, nullptr, [this](scene::Ref* item) { puzzleTappedCallback(item); });
+    if (area == nullptr) continue;
+    area->setTag(k + 1);
+    area->setAnchorPoint({0, 0});
+    area->setPosition(0, 0);
+    scene::Menu* menu = scene::Menu::create(area);
+    menu->setPosition(origins[index]);
+    addChild(menu, 0);
+    areas[index] = area;
+  }
+}
+
+void PuzzleTableViewCell::createButtonsForPuzzles(const Puzzles& shown, TapCallback callback) {
+  tapped = std::move(callback);
+  puzzles = shown;
+  for (int k = 0; k < 4; ++k) {
+    createViewForPuzzle(tiles[static_cast<std::size_t>(k)], puzzles[static_cast<std::size_t>(k)],
+                        k, true);
+  }
+}
+
+void PuzzleTableViewCell::updateWithPuzzles(const Puzzles& shown, bool showClock) {
+  puzzles = shown;
+  for (int k = 0; k < 4; ++k) {
+    createViewForPuzzle(tiles[static_cast<std::size_t>(k)], puzzles[static_cast<std::size_t>(k)],
+                        k, !showClock);
+  }
+}
+
+void PuzzleTableViewCell::createViewForPuzzle(scene::Sprite*& picture, Puzzle* puzzle,
+                                              int position, bool noClock) {
+  if (picture != nullptr) {
+    picture->removeFromParent();
+    picture = nullptr;
+  }
+  if (puzzle == nullptr || position < 0 || position > 3) return;
+  const char* image = puzzle->isSolved()   ? "icon_level_solved.png"
+                      : puzzle->isLocked() ? "icon_level_locked.png"
+                                           : "icon_level.png";
+  scene::Sprite* tile = scene::Sprite::create(image);
+  if (tile == nullptr) return;
+  picture = tile;
+  tile->setAnchorPoint({0, 0});
+  tile->setPosition(origins[static_cast<std::size_t>(position)]);
+  addChild(tile, 1);
+  drawTileContent(tile, puzzle, noClock);
+  tile->setScale(tileScale);
+}
+
+void PuzzleTableViewCell::drawTileContent(scene::Sprite* tile, Puzzle* puzzle, bool noClock) {
+  // Tile coordinates: the picture's own size, before the tile scale.
+  const float w = tile->getContentSize().width;
+  const float h = tile->getContentSize().height;
+  if (scene::Label* number = ui::makeLabel(ui::tr("STRING_PUZZLE_NR") + puzzle->getDayStr(),
+                                           ui::kRegularFont, 0.15f * h)) {
+    number->setPosition(w / 2, 0.87f * h);
+    number->setName("number");
+    tile->addChild(number, 10);
+  }
+
+  ResourceManager* manager = ResourceManager::getInstance();
+  if (puzzle->isLocked()) {
+    const std::vector<Puzzle*> locked = manager->getPuzzlesLocked();
+    if (!noClock && !locked.empty() && locked.front() == puzzle) {
+      const int hoursLeft = manager->getHoursToPuzzleUnlock();
+      if (hoursLeft != -1) {
+        const int wedges = std::clamp(kWedgesPerDay - hoursLeft, 0, kWedgesPerDay);
+        for (int k = 0; k < wedges; ++k) {
+          scene::Sprite* mask = scene::Sprite::create("icon_level_mask.png");
+          scene::Sprite* face = scene::Sprite::create("icon_level.png");
+          if (mask == nullptr || face == nullptr) break;
+          mask->setRotation(kWedgeDegrees * static_cast<float>(k));
+          scene::ClippingNode* wedge = scene::ClippingNode::create(mask);
+          wedge->setAlphaThreshold(0.0f);
+          wedge->setInverted(false);
+          wedge->addChild(face);
+          wedge->setPosition(w / 2, h / 2);
+          wedge->setName(kWedgeName);
+          tile->addChild(wedge, 5);
+        }
+      }
+    }
+    if (scene::Sprite* lock = scene::Sprite::create("icon_lock.png")) {
+      lock->setPosition(w / 2, h / 2);
+      lock->setName("lock");
+      tile->addChild(lock, 10);
+    }
+    return;
+  }
+
+  const TileLook look = TileLook::of(*puzzle);
+  for (int k = 0; k < 3; ++k) {
+    scene::Sprite* star = scene::Sprite::create(look.stars[static_cast<std::size_t>(k)]
+                                                    ? "star_mini_full.png"
+                                                    : "star_mini_empty.png");
+    if (star == nullptr) continue;
+    star->setPosition(w / 2 + 35.0f * static_cast<float>(k - 1), h / 2);
+    star->setName("star" + std::to_string(k + 1));
+    tile->addChild(star, 10);
+  }
+  if (look.marksDrawn) {
+    const bool full[2] = {look.firstMark, look.secondMark};
+    for (int k = 0; k < 2; ++k) {
+      scene::Sprite* mark =
+          scene::Sprite::create(full[k] ? "icon_move_full.png" : "icon_move_empty.png");
+      if (mark == nullptr) continue;
+      mark->setPosition(w / 2 + (k == 0 ? -15.0f : 15.0f), h / 2 - 45.0f);
+      mark->setName("mark" + std::to_string(k + 1));
+      tile->addChild(mark, 10);
+    }
+  }
+  if (puzzle->isArcade() && puzzle->isSolved()) {
+    const int score = puzzle->getScore();
+    if (score > 0) {
+      if (scene::Label* label =
+              ui::makeLabel(std::to_string(score), ui::kRegularFont, 0.15f * h)) {
+        label->setPosition(w / 2, 0.15f * h);
+        label->setName("score");
+        tile->addChild(label, 10);
+      }
+    }
+  }
+}
+
+void PuzzleTableViewCell::puzzleTappedCallback(scene::Ref* item) {
+  if (!ResourceManager::getInstance()->isGridViewButtonsEnabled()) return;
+  if (layer != nullptr && (layer->justDidScroll() || !layer->touchStartedInTable())) return;
+  auto* node = dynamic_cast<scene::Node*>(item);
+  const int tag = node != nullptr ? node->getTag() : 0;
+  if (tag < 1 || tag > 4) return;
+  Puzzle* puzzle = puzzles[static_cast<std::size_t>(tag - 1)];
+  if (puzzle == nullptr || !tapped) return;
+  tapped(puzzle);
+}
+
+int PuzzleTableViewCell::getWedgeCount(int position) const {
+  const scene::Sprite* tile = getTile(position);
+  if (tile == nullptr) return 0;
+  return static_cast<int>(std::count_if(
+      tile->getChildren().begin(), tile->getChildren().end(),
+      [](const scene::Node* child) { return child->getName() == kWedgeName; }));
+}
+
+}  // namespace tarnwick
