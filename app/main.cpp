@@ -1,5 +1,6 @@
 // main.cpp: the tarnwick program: the desktop runner with the application object.
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "app/ResourceRoot.h"
 #include "platform/DesktopServices.h"
 #include "platform/desktop/DesktopRunner.h"
+#include "puzzle/CatalogueDump.h"
 #include "platform/Host.h"
 #include "scene/GameThread.h"
 #include "scene/NotificationCenter.h"
@@ -16,6 +18,9 @@ int main(int argc, char** argv) {
   // Read by the desktop services below; registered so --help lists it.
   runner.addOption("data-dir", true, "save folder (default: TARNWICK_DATA_DIR, else XDG data)",
                    [](const std::string& dir) { return !dir.empty(); });
+  bool dumpCatalogue = false;
+  runner.addOption("dump-catalogue", false, "print the 200 puzzle entries as compiled in, then exit",
+                   [&dumpCatalogue](const std::string&) { return dumpCatalogue = true; });
   // The game's resource folder comes first; a --resources on the command line still wins.
   std::string root = tarnwick::resolveResourceRoot(tarnwick::executablePath(argv[0])).string();
   std::vector<const char*> args(argv, argv + argc);
@@ -30,6 +35,7 @@ int main(int argc, char** argv) {
     std::fputs(runner.usage().c_str(), stdout);
     return 0;
   }
+  if (dumpCatalogue) return tarnwick::dumpCatalogue(std::cout);
   platform::DesktopServices services =
       platform::startDesktopServices(argc, argv, scene::performFunctionInGameThread);
   if (!services.settingsProblem.empty()) {
