@@ -35,7 +35,10 @@ int main(int argc, char** argv) {
     std::fputs(runner.usage().c_str(), stdout);
     return 0;
   }
-  if (dumpCatalogue) return tarnwick::dumpCatalogue(std::cout);
+  if (dumpCatalogue) {
+    tarnwick::dumpCatalogue(std::cout);  // returns the number of entries printed
+    return std::cout.good() ? 0 : 1;
+  }
   platform::DesktopServices services =
       platform::startDesktopServices(argc, argv, scene::performFunctionInGameThread);
   if (!services.settingsProblem.empty()) {
