@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/controller.h"
+#include "engine/gaviota.h"
 #include "engine/hash.h"
 #include "engine/notation.h"
 #include "engine/search.h"
@@ -214,6 +215,17 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
     st.end_of_game = true;
     return NullMove;
   }
+  // The root itself in the tablebases: the search then only picks the move that keeps the score.
+  const int men = board_.material[White].count + board_.material[Black].count;
+  bool tbHit = false;
+  if (srcOpts_.use_tablebases && EGTBMenCount && men <= EGTBMenCount && srcOpts_.tablebase_type == "Gaviota") {
+    int tbScore = 0;
+    ++tbProbes_;
+    if (GaviotaTb::probe_tb(board_, tbScore, 0, true)) {
+      ++tbHits_;
+      tbHit = true;
+    }
+  }
   // Step 3. Reduced strength: waiting and a depth cap.
   int iterationLimit = controller_.plyLimit();
   waitTime_ = 0;
@@ -290,6 +302,10 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
     if (wasStopped()) break;
     // Step 7. Decisive scores and the easy move.
     if (!(controller_.uci() && controller_.timeLimit() >= INFINITE_TIME && controller_.searchType() != FixedDepth)) {
+      if (men <= 5 && tbHit && !IsNull(nodeStack_->best) && i >= 3 && srcOpts_.multipv <= 1) {
+        if (talkLevel_ == 3) controller_.out() << "# terminating, tablebase hit" << std::endl;
+        break;
+      }
       if (value < i - 9999) {
         if (talkLevel_ == 3) controller_.out() << "# terminating, low score" << std::endl;
         break;

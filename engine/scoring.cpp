@@ -208,7 +208,7 @@ void Scoring::calcPawnData(const Board& board, ColorType c, PawnData& data) {
   while (it.iterate(sq)) {
     const int r = rankOf(sq, c);
     const bool beside = FileOf(sq) < 7 && data.passers.isSet(sq + 1);
-    const bool defended = (Attacks::pawn_attacks[sq][c] & data.passers).bitCount() > 0;
+    const bool defended = bool(Attacks::pawn_attacks[sq][c] & data.passers);
     if (beside || defended) {
       data.midgameScore += CONNECTED_PASSER_MID[r];
       data.endgameScore += CONNECTED_PASSER_END[r];
@@ -356,10 +356,10 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, ColorTy
     const Bitboard att = Attacks::knight_attacks[sq];
     s.any += KNIGHT_MOBILITY[(att & safe).bitCount()];
     if (KNIGHT_OUTPOST[os_] && (passedMask[c][sq] & ~Attacks::file_mask[FileOf(sq)] & board.pawnBits[o]).isClear()) {
-      const bool defended = (Attacks::pawn_attacks[sq][c] & board.pawnBits[c]).bitCount() > 0;
+      const bool defended = bool(Attacks::pawn_attacks[sq][c] & board.pawnBits[c]);
       s.any += defended ? KNIGHT_OUTPOST[os_] : KNIGHT_OUTPOST[os_] * 2 / 3;
     }
-    if ((att & kz).bitCount()) {
+    if (att & kz) {
       attackWeight += 2;
       ++attackers;
     }
@@ -370,13 +370,13 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, ColorTy
     const Square os_ = own(sq, c);
     s.mid += BISHOP_PST[os_];
     const Bitboard att = board.bishopAttacks(sq, c);
-    if ((att & kz).bitCount()) {
+    if (att & kz) {
       attackWeight += 2;
       ++attackers;
     }
     attackedRing |= att & ring;
     if (BISHOP_OUTPOST[os_] && (passedMask[c][sq] & ~Attacks::file_mask[FileOf(sq)] & board.pawnBits[o]).isClear()) {
-      const bool defended = (Attacks::pawn_attacks[sq][c] & board.pawnBits[c]).bitCount() > 0;
+      const bool defended = bool(Attacks::pawn_attacks[sq][c] & board.pawnBits[c]);
       s.any += defended ? BISHOP_OUTPOST[os_] : BISHOP_OUTPOST[os_] * 2 / 3;
     }
     if (OnBoard(oKing) && board.pinOnDiag(sq, oKing, c)) ++pins;
@@ -390,11 +390,11 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, ColorTy
     }
     if (((board.pawnBits[White] | board.pawnBits[Black]) & Attacks::file_mask[FileOf(sq)]).isClear()) s.any += 20;
     const Bitboard att = board.rookAttacks(sq, c);
-    if ((att & theirs.weakPawns).bitCount()) s.any += 10;
+    if (att & theirs.weakPawns) s.any += 10;
     const int n = (att & safe).bitCount();
     s.mid += ROOK_MOBILITY_MID[std::min(14, n)];
     s.end += ROOK_MOBILITY_END[std::min(15, n)];
-    if ((att & kz).bitCount()) attackWeight += (att & ring).bitCount() >= 2 ? 4 : 3;
+    if (att & kz) attackWeight += (att & ring).bitCount() >= 2 ? 4 : 3;
     attackedRing |= att & ring;
     if (OnBoard(oKing) && board.pinOnRankOrFile(sq, oKing, c)) ++pins;
   }
@@ -407,7 +407,7 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, ColorTy
       s.mid -= undeveloped * (r <= 5 ? 6 : r <= 7 ? 7 : 8);
     }
     const Bitboard att = board.bishopAttacks(sq, c) | board.rookAttacks(sq, c);
-    if ((att & kz).bitCount()) {
+    if (att & kz) {
       const int inRing = (att & ring).bitCount();
       attackWeight += inRing >= 2 ? 6 : inRing == 1 ? 5 : 4;
     }
@@ -421,7 +421,7 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, ColorTy
     s.mid += 42;
     s.end += 55;
   } else if (bishops == 1) {
-    const bool light = (board.bishopBits[c] & Board::white_squares).bitCount() > 0;
+    const bool light = bool(board.bishopBits[c] & Board::white_squares);
     const int same = light ? mine.lightSquarePawns : mine.darkSquarePawns;
     const int other = light ? mine.darkSquarePawns : mine.lightSquarePawns;
     const int pawnsC = board.material[c].pawnCount();
@@ -461,7 +461,7 @@ void Scoring::scoreEndgame(const Board& board, const PawnData& data, ColorType c
     const uint32_t kr = Material::masks[King] | Material::masks[Rook];
     const uint32_t kq = Material::masks[King] | Material::masks[Queen];
     if (mc.info == kbn) {
-      const bool dark = (board.bishopBits[c] & Board::black_squares).bitCount() > 0;
+      const bool dark = bool(board.bishopBits[c] & Board::black_squares);
       s.end += KBNK_TABLE[dark ? Flip(ok) : ok] - 8 * distance + 32;
       return;
     }
@@ -540,7 +540,7 @@ void Scoring::positionalScore(const Board& board, const PawnHashEntry& pawns, Co
   for (const Trap& t : traps) {
     const Bitboard bish = c == White ? t.bishops : Bitboard(__builtin_bswap64(t.bishops.value));
     const Bitboard pawnSq = c == White ? t.pawns : Bitboard(__builtin_bswap64(t.pawns.value));
-    if ((board.bishopBits[c] & bish).bitCount() && (board.pawnBits[o] & pawnSq).bitCount()) s.any -= 147;
+    if ((board.bishopBits[c] & bish) && (board.pawnBits[o] & pawnSq)) s.any -= 147;
   }
   if (board.material[o].level >= 12 && OnBoard(board.kingPos[c])) {
     s.mid += calcCover(board, c) - KING_OFF_BACK_RANK[rankOf(board.kingPos[c], c) - 1];
@@ -701,7 +701,7 @@ bool Scoring::theoreticalDraw(const Board& board) {
       if (FileOf(pawn) != 0 && FileOf(pawn) != 7) continue;
       const Square queening = MakeSquare(FileOf(pawn), strong == White ? 7 : 0);
       const bool queenLight = Board::white_squares.isSet(queening);
-      const bool bishopLight = (board.bishopBits[strong] & Board::white_squares).bitCount() > 0;
+      const bool bishopLight = bool(board.bishopBits[strong] & Board::white_squares);
       if (bishopLight == queenLight) continue;
       const Square wk = board.kingPos[weak], sk = board.kingPos[strong];
       if (distances[wk][queening] <= 1) return true;

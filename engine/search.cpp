@@ -141,6 +141,23 @@ bool Search::checkTime() {
     stop();
     return true;
   }
+  // With helpers, the root thread tunes the split depth by the node rate (quarter plies).
+  if (pool_ && pool_->size() > 1 && dynamic_cast<RootSearch*>(this)) {
+    const uint64_t now = controller_.elapsed();
+    if (now >= 101 && now >= lastSplitCheck_ + 50) {
+      // The helpers' counters belong to their threads; the root's rate times the thread count
+      // stands in for the total.
+      const uint64_t nodes = nodeCount_ * uint64_t(pool_->size());
+      if (lastSplitCheck_ > 0 && now > lastSplitCheck_) {
+        const uint64_t rate = (nodes - lastSplitNodes_) * 1000 / (now - lastSplitCheck_) / 1000;  // per ms
+        const uint64_t threads = uint64_t(pool_->size());
+        if (rate > threads * 180) splitDepth_ = std::min(56, splitDepth_ + 2);
+        else if (rate < threads * 60) splitDepth_ = std::max(20, splitDepth_ - 2);
+      }
+      lastSplitCheck_ = now;
+      lastSplitNodes_ = nodes;
+    }
+  }
   const int type = controller_.searchType();
   if (type == FixedDepth) return false;
   const uint64_t elapsed = controller_.elapsed();

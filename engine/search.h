@@ -79,6 +79,7 @@ class Search {
   void resetCounters() {
     nodeCount_ = 0;
     tbProbes_ = tbHits_ = 0;
+    lastSplitCheck_ = lastSplitNodes_ = 0;
   }
   uint64_t tbProbes() const { return tbProbes_; }
   uint64_t tbHits() const { return tbHits_; }
@@ -125,6 +126,7 @@ class Search {
   int splitDepth_ = 24;
   SplitPoint* activeSplit_ = nullptr;
   uint64_t tbProbes_ = 0, tbHits_ = 0;
+  uint64_t lastSplitCheck_ = 0, lastSplitNodes_ = 0;  // ms and nodes at the last split-depth check
 };
 
 // The search at ply 0: iterative deepening, aspiration windows, the root move loop.
