@@ -89,6 +89,24 @@ TEST(SearchControllerTest, GameCallFindsMateInOne) {
   }
 }
 
+TEST(SearchControllerTest, GameCallAnswersALegalMoveInABusyPosition) {
+  // The reply the puzzle game asks for after a white move that leaves the solution.
+  const Board b = fromFen("r1b2rk1/2q1b1pp/p2ppn2/1p6/3QP3/1BN1B3/PPP3PP/R4RK1 b - - 0 1");
+  Statistics stats;
+  const Move m = controller().findBestMove(b, FixedTime, 170, 30, 62, 0, 1, stats, 2);
+  Move legal[MaxMoves];
+  const int n = GenerateLegalMoves(b, legal);
+  bool found = false;
+  for (int i = 0; i < n; ++i) found = found || MovesEqual(legal[i], m);
+  EXPECT_TRUE(found) << uciText(b, m);
+  EXPECT_EQ(stats.state, Statistics::Normal);
+  EXPECT_FALSE(stats.end_of_game);
+  EXPECT_GE(stats.depth, 2);
+  EXPECT_GT(stats.num_nodes, 0u);
+  EXPECT_TRUE(MovesEqual(stats.best_line[0], m));
+  EXPECT_FALSE(stats.best_line_image.empty());
+}
+
 TEST(SearchControllerTest, SingleLegalMoveReturnsSoon) {
   Statistics stats;
   Move legal[MaxMoves];
