@@ -9,6 +9,7 @@
 #include "scene/GameThread.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
+#include "scene/SpriteFrameCache.h"
 #include "scene/TextureCache.h"
 #include "scene/Transition.h"
 
@@ -281,6 +282,7 @@ void Director::reset() {
   touchDispatcher_->removeAllReceivers();
   touchDispatcher_->setDispatchEvents(true);
   AutoreleasePool::getInstance()->clear();
+  SpriteFrameCache::getInstance()->removeSpriteFrames();
   TextureCache::getInstance()->removeAllTextures();
   drainGameThreadQueue();
   ending_ = ended_ = paused_ = false;

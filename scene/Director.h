@@ -130,9 +130,9 @@ class Director {
   TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }
   BackKeyDispatcher* getBackKeyDispatcher() const { return backKeyDispatcher_.get(); }
 
-  // Ends every scene at once, clears timers, actions, receivers, caches and the
-  // autorelease pool, and restores the default state (the renderer and the view stay).
-  // For tests and the runner's shutdown.
+  // Ends every scene at once, clears timers, actions, receivers, the texture and sprite-frame
+  // caches and the autorelease pool, and restores the default state (the renderer and the
+  // view stay). For tests and the runner's shutdown; call it before replacing the renderer.
   void reset();
 
   // Used by transitions: makes `scene` the running scene in place of the finished

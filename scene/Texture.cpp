@@ -17,7 +17,10 @@ Texture* Texture::create(Renderer* renderer, TextureId id, const Size& pixelSize
 }
 
 Texture::~Texture() {
-  if (renderer_ && id_ != 0) renderer_->releaseTexture(id_);
+  // A renderer that was replaced has freed its textures itself; never call into it.
+  if (renderer_ && id_ != 0 && renderer_ == Director::getInstance()->getRenderer()) {
+    renderer_->releaseTexture(id_);
+  }
 }
 
 Size Texture::getContentSize() const {

@@ -12,7 +12,9 @@ namespace scene {
 // A renderer texture with its size. The texture is released from the renderer when the last
 // reference goes. Sizes: getPixelSize() is in image pixels; getContentSize() is in design
 // points, the pixel size divided by the director's content scale factor (a 2x picture set
-// shows at the same size as the 1x one). Game thread only.
+// shows at the same size as the 1x one). A texture belongs to the renderer that was the
+// director's when it was made; if that renderer is replaced, the texture stops drawing and
+// is not released into it. Game thread only.
 class Texture : public Ref {
  public:
   // Takes ownership of `id` from `renderer`; `key` is the cache key (the full path).
