@@ -143,12 +143,12 @@ int memory() {
 int threads() {
   std::ostringstream sink;
   const uint64_t t1 = getCurrentTime();
-  const uint64_t n1 = runBench(sink, 1, 0);
+  const uint64_t n1 = runBench(sink, 1, 11);
   const uint64_t ms1 = getCurrentTime() - t1;
   const uint64_t t4 = getCurrentTime();
-  const uint64_t n4 = runBench(sink, 4, 0);
+  const uint64_t n4 = runBench(sink, 4, 11);
   const uint64_t ms4 = getCurrentTime() - t4;
-  std::cout << "bench 1 thread: " << ms1 << " ms, " << n1 << " nodes; 4 threads: " << ms4 << " ms, " << n4
+  std::cout << "bench to depth 11, 1 thread: " << ms1 << " ms, " << n1 << " nodes; 4 threads: " << ms4 << " ms, " << n4
             << " nodes; speed-up " << (ms4 ? double(ms1) / double(ms4) : 0) << std::endl;
   return 0;
 }
