@@ -93,6 +93,7 @@ void Board::copyFrom(const Board& o) {
     rookBits[c] = o.rookBits[c];
     queenBits[c] = o.queenBits[c];
     occupiedBy[c] = o.occupiedBy[c];
+    kingBits_[c] = o.kingBits_[c];
   }
   occupied = o.occupied;
   repTop = o.repTop;
@@ -122,7 +123,7 @@ void Board::setSecondaryVars() {
   kingPos[White] = kingPos[Black] = InvalidSquare;
   for (int c = 0; c < 2; ++c) {
     material[c].clear();
-    pawnBits[c] = knightBits[c] = bishopBits[c] = rookBits[c] = queenBits[c] = occupiedBy[c] = Bitboard();
+    pawnBits[c] = knightBits[c] = bishopBits[c] = rookBits[c] = queenBits[c] = occupiedBy[c] = kingBits_[c] = Bitboard();
   }
   occupied = Bitboard();
   for (Square sq = 0; sq < 64; ++sq) {
@@ -131,10 +132,8 @@ void Board::setSecondaryVars() {
     const PieceType t = TypeOfPiece(p);
     const ColorType c = PieceColor(p);
     material[c].addPiece(t);
-    if (t == King)
-      kingPos[c] = sq;
-    else
-      bitsFor(t, c).set(sq);
+    if (t == King) kingPos[c] = sq;
+    bitsFor(t, c).set(sq);
     occupiedBy[c].set(sq);
   }
   occupied = occupiedBy[White] | occupiedBy[Black];
@@ -148,52 +147,45 @@ void Board::setSecondaryVars() {
 // the callers only where it changes (captures and promotions).
 
 template <bool Keys>
-inline void Board::putPiece(Square sq, Piece p) {
-  const PieceType t = TypeOfPiece(p);
-  const ColorType c = PieceColor(p);
+inline void Board::putPiece(Square sq, PieceType t, ColorType c) {
+  const Piece p = int(t) + 8 * int(c);
   squares[sq] = p;
   const Bitboard m = Bitboard::mask[sq];
-  if (t == King)
-    kingPos[c] = sq;
-  else
-    bitsFor(t, c) |= m;
+  if (t == King) kingPos[c] = sq;
+  bitsFor(t, c) |= m;
   occupiedBy[c] |= m;
   occupied |= m;
-  if (Keys) state.hashKey ^= BoardHash::hash_codes[sq][p];
-  if (t == Pawn) pawnKey[c] ^= BoardHash::hash_codes[sq][p];
+  const uint64_t k = BoardHash::hash_codes[sq][p];
+  if (Keys) state.hashKey ^= k;
+  pawnKey[c] ^= k & (uint64_t(0) - uint64_t(t == Pawn));
 }
 
 template <bool Keys>
-inline void Board::takePiece(Square sq, Piece p) {
-  const PieceType t = TypeOfPiece(p);
-  const ColorType c = PieceColor(p);
+inline void Board::takePiece(Square sq, PieceType t, ColorType c) {
+  const Piece p = int(t) + 8 * int(c);
   squares[sq] = EmptyPiece;
   const Bitboard m = ~Bitboard::mask[sq];
-  if (t != King) bitsFor(t, c) &= m;
+  bitsFor(t, c) &= m;
   occupiedBy[c] &= m;
   occupied &= m;
-  if (Keys) state.hashKey ^= BoardHash::hash_codes[sq][p];
-  if (t == Pawn) pawnKey[c] ^= BoardHash::hash_codes[sq][p];
+  const uint64_t k = BoardHash::hash_codes[sq][p];
+  if (Keys) state.hashKey ^= k;
+  pawnKey[c] ^= k & (uint64_t(0) - uint64_t(t == Pawn));
 }
 
 template <bool Keys>
-inline void Board::movePiece(Square from, Square to, Piece p) {
-  const PieceType t = TypeOfPiece(p);
-  const ColorType c = PieceColor(p);
+inline void Board::movePiece(Square from, Square to, PieceType t, ColorType c) {
+  const Piece p = int(t) + 8 * int(c);
   squares[from] = EmptyPiece;
   squares[to] = p;
   const Bitboard m = Bitboard::mask[from] | Bitboard::mask[to];
-  if (t == King)
-    kingPos[c] = to;
-  else
-    bitsFor(t, c) ^= m;
+  if (t == King) kingPos[c] = to;
+  bitsFor(t, c) ^= m;
   occupiedBy[c] ^= m;
   occupied ^= m;
-  if (Keys || t == Pawn) {
-    const uint64_t k = BoardHash::hash_codes[from][p] ^ BoardHash::hash_codes[to][p];
-    if (Keys) state.hashKey ^= k;
-    if (t == Pawn) pawnKey[c] ^= k;
-  }
+  const uint64_t k = BoardHash::hash_codes[from][p] ^ BoardHash::hash_codes[to][p];
+  if (Keys) state.hashKey ^= k;
+  pawnKey[c] ^= k & (uint64_t(0) - uint64_t(t == Pawn));
 }
 
 inline void Board::setCastling(ColorType c, CastleType cs) {
@@ -234,25 +226,23 @@ void Board::doMove(Move m) {
   const Square from = StartSquare(m), to = DestSquare(m);
   const MoveType mt = TypeOfMove(m);
   if (mt == KCastle || mt == QCastle) {
-    const Piece king = MakePiece(King, S), rook = MakePiece(Rook, S);
     if (mt == KCastle) {
-      movePiece<true>(from, from + 2, king);
-      movePiece<true>(from + 3, from + 1, rook);
+      movePiece<true>(from, from + 2, King, S);
+      movePiece<true>(from + 3, from + 1, Rook, S);
       setCastling(S, CastledKSide);
     } else {
-      movePiece<true>(from, from - 2, king);
-      movePiece<true>(from - 4, from - 1, rook);
+      movePiece<true>(from, from - 2, King, S);
+      movePiece<true>(from - 4, from - 1, Rook, S);
       setCastling(S, CastledQSide);
     }
     state.halfMoves = 0;
   } else {
     // The pieces come from the move word, not the squares: it is shorter to compute, and a
     // pseudo-legal move always agrees with the board.
-    const Piece p = MakePiece(PieceMoved(m), S);
+    const PieceType pt = PieceMoved(m);
     if (Capture(m) != Empty && mt != EnPassant) {
       const PieceType vt = Capture(m);
-      const Piece victim = MakePiece(vt, O);
-      takePiece<true>(to, victim);
+      takePiece<true>(to, vt, O);
       material[O].removePiece(vt);
       state.halfMoves = 0;
       if (vt == Rook)
@@ -262,8 +252,8 @@ void Board::doMove(Move m) {
         setCastling(O, CantCastleEitherSide);
       }
     }
-    movePiece<true>(from, to, p);
-    switch (TypeOfPiece(p)) {
+    movePiece<true>(from, to, pt, S);
+    switch (pt) {
       case Rook: withdrawRookRight(S, from); break;
       case King:
         if (state.castling[S] != CastledKSide && state.castling[S] != CastledQSide && state.castling[S] != CantCastleEitherSide)
@@ -272,13 +262,13 @@ void Board::doMove(Move m) {
       case Pawn:
         state.halfMoves = 0;
         if (mt == Promotion) {
-          takePiece<true>(to, p);
-          putPiece<true>(to, MakePiece(PromoteTo(m), S));
+          takePiece<true>(to, Pawn, S);
+          putPiece<true>(to, PromoteTo(m), S);
           material[S].removePawn();
           material[S].addPiece(PromoteTo(m));
         } else if (mt == EnPassant) {
           const Square victimSq = S == White ? to - 8 : to + 8;
-          takePiece<true>(victimSq, MakePiece(Pawn, O));
+          takePiece<true>(victimSq, Pawn, O);
           material[O].removePawn();
         } else if ((to ^ from) == 16 && (Attacks::ep_mask[FileOf(to)][S] & pawnBits[O])) {
           state.epSquare = to;
@@ -312,25 +302,25 @@ void Board::undoMove(Move m, const BoardState& saved) {
     const Square from = StartSquare(m), to = DestSquare(m);
     const MoveType mt = TypeOfMove(m);
     if (mt == KCastle) {
-      movePiece<false>(from + 2, from, MakePiece(King, S));
-      movePiece<false>(from + 1, from + 3, MakePiece(Rook, S));
+      movePiece<false>(from + 2, from, King, S);
+      movePiece<false>(from + 1, from + 3, Rook, S);
     } else if (mt == QCastle) {
-      movePiece<false>(from - 2, from, MakePiece(King, S));
-      movePiece<false>(from - 1, from - 4, MakePiece(Rook, S));
+      movePiece<false>(from - 2, from, King, S);
+      movePiece<false>(from - 1, from - 4, Rook, S);
     } else {
       if (mt == Promotion) {
-        takePiece<false>(to, MakePiece(PromoteTo(m), S));
+        takePiece<false>(to, PromoteTo(m), S);
         material[S].removePiece(PromoteTo(m));
         material[S].addPawn();
-        putPiece<false>(from, MakePiece(Pawn, S));
+        putPiece<false>(from, Pawn, S);
       } else {
-        movePiece<false>(to, from, MakePiece(PieceMoved(m), S));
+        movePiece<false>(to, from, PieceMoved(m), S);
       }
       if (mt == EnPassant) {
-        putPiece<false>(S == White ? to - 8 : to + 8, MakePiece(Pawn, O));
+        putPiece<false>(S == White ? to - 8 : to + 8, Pawn, O);
         material[O].addPawn();
       } else if (Capture(m) != Empty) {
-        putPiece<false>(to, MakePiece(Capture(m), O));
+        putPiece<false>(to, Capture(m), O);
         material[O].addPiece(Capture(m));
       }
     }

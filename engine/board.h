@@ -134,17 +134,20 @@ class Board {
   // Keys = false leaves state.hashKey alone (undoMove restores it by copy); pawn keys are
   // always kept.
   template <bool Keys>
-  void putPiece(Square sq, Piece p);
+  void putPiece(Square sq, PieceType t, ColorType c);
   template <bool Keys>
-  void takePiece(Square sq, Piece p);
+  void takePiece(Square sq, PieceType t, ColorType c);
   template <bool Keys>
-  void movePiece(Square from, Square to, Piece p);
+  void movePiece(Square from, Square to, PieceType t, ColorType c);
   void setCastling(ColorType c, CastleType cs);
   void withdrawRookRight(ColorType c, Square rookSq);
   Bitboard& bitsFor(PieceType t, ColorType c) { return (this->*kBits[t])[c]; }
-  static constexpr Bitboard (Board::*kBits[8])[2] = {&Board::pawnBits,  &Board::pawnBits,   &Board::knightBits,
-                                                      &Board::bishopBits, &Board::rookBits,   &Board::queenBits,
-                                                      &Board::queenBits, &Board::queenBits};
+  // The king's square as a set, kept beside kingPos so that moving any piece is the same few
+  // operations without a branch on its type.
+  Bitboard kingBits_[2];
+  static constexpr Bitboard (Board::*kBits[8])[2] = {&Board::pawnBits,  &Board::pawnBits, &Board::knightBits,
+                                                      &Board::bishopBits, &Board::rookBits, &Board::queenBits,
+                                                      &Board::kingBits_,  &Board::queenBits};
 };
 
 // FEN text in and out: the first four fields are read; writing adds " 0 1".
