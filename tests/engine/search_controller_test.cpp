@@ -10,6 +10,7 @@
 #include "engine/movegen.h"
 #include "engine/notation.h"
 #include "engine/search.h"
+#include "engine/uci.h"
 
 namespace merlon {
 namespace {
@@ -153,6 +154,15 @@ TEST(SearchControllerTest, ExcludingAllButOneMoveSearchesOnlyThatMove) {
   Statistics stats;
   const Move m = controller().findBestMove(b, FixedDepth, 0, 0, 4, 0, 0, stats, 2, excluded, k);
   for (int i = 0; i < k; ++i) EXPECT_FALSE(MovesEqual(m, excluded[i]));
+}
+
+TEST(SearchControllerTest, BenchNodeCountIsDeterministic) {
+  std::ostringstream first, second;
+  const uint64_t a = runBench(first, 1, 5);
+  const uint64_t b = runBench(second, 1, 5);
+  EXPECT_EQ(a, b);
+  EXPECT_GT(a, 1000u);
+  EXPECT_NE(first.str().find("Nodes searched  : " + std::to_string(a)), std::string::npos) << first.str();
 }
 
 TEST(SearchControllerTest, ContemptFollowsTheRatingDifference) {
