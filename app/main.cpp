@@ -1,11 +1,13 @@
 // main.cpp: the tarnwick program: the desktop runner with the application object.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/GameApplication.h"
 #include "app/ResourceRoot.h"
+#include "app/ScriptPlayer.h"
 #include "platform/DesktopServices.h"
 #include "platform/desktop/DesktopRunner.h"
 #include "puzzle/CatalogueDump.h"
@@ -21,6 +23,15 @@ int main(int argc, char** argv) {
   bool dumpCatalogue = false;
   runner.addOption("dump-catalogue", false, "print the 200 puzzle entries as compiled in, then exit",
                    [&dumpCatalogue](const std::string&) { return dumpCatalogue = true; });
+  std::string scriptFile;
+  int day = 0;
+  runner.addOption("script", true, "play the commands of FILE in the game (see app/ScriptPlayer.h)",
+                   [&scriptFile](const std::string& file) { return !(scriptFile = file).empty(); });
+  runner.addOption("day", true, "open the puzzle of day N (1-200) once the game has started",
+                   [&day](const std::string& value) {
+                     day = std::atoi(value.c_str());
+                     return day >= 1 && day <= 200;
+                   });
   // The game's resource folder comes first; a --resources on the command line still wins.
   std::string root = tarnwick::resolveResourceRoot(tarnwick::executablePath(argv[0])).string();
   std::vector<const char*> args(argv, argv + argc);
@@ -39,6 +50,11 @@ int main(int argc, char** argv) {
     tarnwick::dumpCatalogue(std::cout);  // returns the number of entries printed
     return std::cout.good() ? 0 : 1;
   }
+  tarnwick::ScriptPlayer script;
+  if (!scriptFile.empty() && !script.load(scriptFile, &error)) {
+    std::fprintf(stderr, "tarnwick: %s\n", error.c_str());
+    return 2;
+  }
   platform::DesktopServices services =
       platform::startDesktopServices(argc, argv, scene::performFunctionInGameThread);
   if (!services.settingsProblem.empty()) {
@@ -54,7 +70,13 @@ int main(int argc, char** argv) {
   int code;
   {
     tarnwick::GameApplication app;
+    if (!scriptFile.empty() || day > 0) {
+      script.setDay(day);
+      script.setQuitAtEnd(runner.options().headless && !scriptFile.empty());
+      script.start();
+    }
     code = runner.run(app);
+    if (code == 0) code = script.exitCode();
   }
   platform::stopDesktopServices();
   return code;

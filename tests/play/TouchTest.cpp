@@ -1,0 +1,197 @@
+// TouchTest.cpp: selection, tap and drag on the squares, the drag threshold, the animations
+// and their z-order, and touches while Black thinks.
+#include "play/Achievements.h"
+#include "tests/play/PlayHarness.h"
+
+namespace tarnwick::testing {
+namespace {
+
+class TouchPlay : public PlayHarness {
+ protected:
+  int keyFrom() { return originFor(layer()->getCurrentPuzzle()->getFirstGoodMove()); }
+  int keyTo() { return moveDestination(layer()->getCurrentPuzzle()->getFirstGoodMove()); }
+  int greenSquares() {
+    int n = 0;
+    for (FieldInBoard* f : layer()->getFields()) n += f->getOpacity() == 50 ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(TouchPlay, ATapSelectsAndMarksTargetsASecondTapDeselects) {
+  start(2);
+  const int from = keyFrom();
+  tapSquare(from);
+  FieldInBoard* field = layer()->getFieldFromSquare(from);
+  EXPECT_EQ(layer()->getSelectedField(), field);
+  EXPECT_TRUE(field->isActive());
+  const TargetMarks marks = possibleTargets(layer()->plainBoard(), from);
+  int marked = 0;
+  for (int s = 0; s < 64; ++s) {
+    FieldInBoard* f = layer()->getFieldFromSquare(s);
+    EXPECT_EQ(f->isPossible() || f->isPossibleBeating(), marks.accepts(s)) << "square " << s;
+    marked += marks.accepts(s) ? 1 : 0;
+  }
+  EXPECT_EQ(greenSquares(), marked + 1);
+  tapSquare(from);
+  EXPECT_EQ(layer()->getSelectedField(), nullptr);
+  EXPECT_EQ(greenSquares(), 0);
+}
+
+TEST_F(TouchPlay, DragAndDropMakesTheMove) {
+  start(2);
+  const int from = keyFrom(), to = keyTo();
+  tapSquare(from);  // a drag starts from the selected square
+  dragSquares(from, to);
+  advance(0.4f);
+  EXPECT_TRUE(layer()->getCurrentPuzzle()->isFirstMoveCorrect());
+  EXPECT_EQ(layer()->getFieldFromSquare(from)->getPawn(), nullptr);
+}
+
+TEST_F(TouchPlay, AMoveShorterThanTheThresholdIsATap) {
+  start(2);
+  const int from = keyFrom();
+  tapSquare(from);
+  const scene::Vec2 c = centreOf(from);
+  touchDown(c);
+  frames(1);
+  touchMove(c + scene::Vec2(6.0f, -6.0f));  // inside 6.1 points in both axes
+  frames(1);
+  touchUp(c + scene::Vec2(6.0f, -6.0f));
+  frames(1);
+  EXPECT_EQ(layer()->getSelectedField(), nullptr) << "the tap toggled the selection off";
+  EXPECT_FALSE(layer()->getFieldFromSquare(from)->getPawn()->isDragging());
+  EXPECT_EQ(layer()->getBoardWhiteCount(), 0);
+}
+
+TEST_F(TouchPlay, ADropOutsideEveryTargetSendsThePieceBackAndKeepsItSelected) {
+  start(2);
+  const int from = keyFrom();
+  const TargetMarks marks = possibleTargets(layer()->plainBoard(), from);
+  int outside = -1;
+  for (int s = 0; s < 64 && outside < 0; ++s) {
+    if (s != from && !marks.accepts(s)) outside = s;
+  }
+  ASSERT_GE(outside, 0);
+  PawnInBoard* piece = layer()->getFieldFromSquare(from)->getPawn();
+  const scene::Vec2 home = piece->getPosition();
+  tapSquare(from);
+  dragSquares(from, outside);
+  EXPECT_TRUE(piece->isAnimating());
+  advance(0.35f);
+  EXPECT_FALSE(piece->isAnimating());
+  EXPECT_EQ(piece->getPosition(), home);
+  EXPECT_EQ(layer()->getSelectedField(), layer()->getFieldFromSquare(from));
+  EXPECT_EQ(layer()->getBoardWhiteCount(), 0);
+}
+
+TEST_F(TouchPlay, WithoutMarkedTargetsTheTargetsStillAcceptTheMove) {
+  keys::ShowPossibleMoves.set(false);
+  start(2);
+  tapSquare(keyFrom());
+  EXPECT_EQ(greenSquares(), 1) << "only the selected square is painted";
+  EXPECT_TRUE(layer()->getFieldFromSquare(keyTo())->isPossible() ||
+              layer()->getFieldFromSquare(keyTo())->isPossibleBeating());
+  tapSquare(keyTo());
+  advance(0.4f);
+  EXPECT_TRUE(layer()->getCurrentPuzzle()->isFirstMoveCorrect());
+}
+
+TEST_F(TouchPlay, MovesAnimateForThreeTenthsAndKnightsInTwoLegs) {
+  start(2);
+  const int from = keyFrom(), to = keyTo();
+  PawnInBoard* piece = layer()->getFieldFromSquare(from)->getPawn();
+  tapSquare(from);
+  tapSquare(to);
+  EXPECT_EQ(piece->getA(), to % 8) << "the square is taken at the start";
+  frames(16);  // about 0.27 s
+  EXPECT_TRUE(piece->isAnimating());
+  frames(3);
+  EXPECT_FALSE(piece->isAnimating());
+  EXPECT_EQ(piece->getLocalZOrder(), 7 - to / 8 + 10) << "z-order follows the row";
+}
+
+TEST_F(TouchPlay, AKnightGoesOneSquareAlongItsLongerLegFirst) {
+  // The first puzzle whose board has a white knight with a free square to jump to.
+  int day = 0, from = -1, to = -1;
+  for (int d = 1; d <= 20 && from < 0; ++d) {
+    PlainBoard plain;
+    if (!PlainBoard::fromCatalogueField(puzzle(d)->getPawnsSet(), plain)) continue;
+    for (int s = 0; s < 64 && from < 0; ++s) {
+      if (plain.at(s) != 2) continue;
+      const TargetMarks marks = possibleTargets(plain, s);
+      for (int t = 0; t < 64; ++t) {
+        if (marks.accepts(t) && plain.at(t) == 0) {
+          day = d, from = s, to = t;
+          break;
+        }
+      }
+    }
+  }
+  ASSERT_GT(day, 0);
+  start(day, keys::kModePuzzle);  // the move stands: no take-back follows
+  PawnInBoard* knight = layer()->getFieldFromSquare(from)->getPawn();
+  const scene::Vec2 start = knight->getPosition();
+  const float side = layer()->getSquareSide();
+  const int df = to % 8 - from % 8, dr = to / 8 - from / 8;
+  scene::Vec2 leg = start;
+  if (std::abs(df) >= 2) {
+    leg.x += df > 0 ? side : -side;
+  } else {
+    leg.y += dr > 0 ? side : -side;
+  }
+  tapSquare(from);
+  tapSquare(to);
+  // The frame after the lift ran the first step; the first leg ends after 9 (0.15 s).
+  frames(8);
+  EXPECT_NEAR(knight->getPosition().x, leg.x, 0.5f);
+  EXPECT_NEAR(knight->getPosition().y, leg.y, 0.5f);
+  EXPECT_TRUE(knight->isAnimating()) << "the second leg follows";
+  frames(14);  // a float clock may need one frame more per leg
+  EXPECT_FALSE(knight->isAnimating());
+  EXPECT_EQ(knight->getPosition(), scene::Vec2(layer()->getFieldFromSquare(to)->getX(),
+                                               layer()->getFieldFromSquare(to)->getY()));
+}
+
+TEST_F(TouchPlay, TouchesWhileBlackThinksAreClaimedAndIgnored) {
+  start(2);
+  playWord(layer()->getCurrentPuzzle()->getFirstGoodMove());
+  ASSERT_TRUE(layer()->isLocked());
+  const std::string position = layer()->generateFEN();
+  const auto [from, to] = someWrongMove(layer()->getBlackPair()->getWhite(), Kind::Quiet);
+  tapSquare(from);
+  tapSquare(to);
+  EXPECT_EQ(layer()->getFieldFromSquare(from)->isActive(), false);
+  EXPECT_EQ(layer()->generateFEN(), position);
+  EXPECT_EQ(layer()->getBoardWhiteCount(), 1);
+}
+
+TEST_F(TouchPlay, OffBoardLookupsGiveNoSquare) {
+  start(2);
+  EXPECT_EQ(layer()->getFieldFromSquare(127), nullptr);
+  EXPECT_EQ(layer()->getFieldFromSquare(-1), nullptr);
+  EXPECT_EQ(layer()->getFieldFromSquare(64), nullptr);
+  EXPECT_EQ(layer()->getFieldAt(8, 0), nullptr);
+  EXPECT_EQ(layer()->getFieldAt(0, -1), nullptr);
+  EXPECT_EQ(layer()->getFieldFromSquare(0), layer()->getFieldAt(0, 7));
+  EXPECT_EQ(layer()->getFieldFromSquare(63), layer()->getFieldAt(7, 0));
+  EXPECT_EQ(BoardChessLayer::getPawnTypeAndColor('x', "2D"), "");
+  EXPECT_EQ(BoardChessLayer::getPawnTypeAndColor('S', "3D"), "3D_white_knight.png");
+  EXPECT_EQ(PawnInBoard::typeFromFileName("2D_black_knight.png"), kKnight);
+}
+
+TEST_F(TouchPlay, ModeSettingsDecideModeAndProgressFlag) {
+  platform::settings().remove("Mode");
+  // A missing key opens arcade and marks the record in progress.
+  ASSERT_TRUE(GameScene::createWithDay(3) != nullptr);
+  EXPECT_TRUE(puzzle(3)->isArcade());
+  EXPECT_TRUE(puzzle(3)->isInProgress());
+  keys::ModeForPlay.set(keys::kModePuzzle);
+  puzzle(4)->setNoInProgress();
+  ASSERT_TRUE(GameScene::createWithDay(4) != nullptr);
+  EXPECT_FALSE(puzzle(4)->isArcade());
+  EXPECT_FALSE(puzzle(4)->isInProgress()) << "puzzle mode leaves the flag alone";
+  EXPECT_EQ(keys::LastPlayedPuzzle.get(), 4);
+}
+
+}  // namespace
+}  // namespace tarnwick::testing
