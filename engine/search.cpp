@@ -158,6 +158,17 @@ bool Search::checkTime() {
       lastSplitNodes_ = nodes;
     }
   }
+  // The periodic UCI status line, from the root thread at most every 2 seconds.
+  if (controller_.uci() && !activeSplit_ && dynamic_cast<RootSearch*>(this)) {
+    const uint64_t now = controller_.elapsed();
+    if (now >= lastInfo_ + 2000) {
+      lastInfo_ = now;
+      std::ostream& out = controller_.out();
+      out << "info";
+      if (now >= 300) out << " nps " << nodeCount_ * 1000 / now;
+      out << " nodes " << nodeCount_ << " hashfull " << hash_.pctFull() << std::endl;
+    }
+  }
   const int type = controller_.searchType();
   if (type == FixedDepth) return false;
   const uint64_t elapsed = controller_.elapsed();

@@ -80,6 +80,7 @@ class Search {
     nodeCount_ = 0;
     tbProbes_ = tbHits_ = 0;
     lastSplitCheck_ = lastSplitNodes_ = 0;
+    lastInfo_ = 0;
   }
   uint64_t tbProbes() const { return tbProbes_; }
   uint64_t tbHits() const { return tbHits_; }
@@ -127,6 +128,7 @@ class Search {
   SplitPoint* activeSplit_ = nullptr;
   uint64_t tbProbes_ = 0, tbHits_ = 0;
   uint64_t lastSplitCheck_ = 0, lastSplitNodes_ = 0;  // ms and nodes at the last split-depth check
+  uint64_t lastInfo_ = 0;                              // ms of the last periodic UCI line
 };
 
 // The search at ply 0: iterative deepening, aspiration windows, the root move loop.
