@@ -76,8 +76,9 @@ bool HighscoreLayer::init() {
   }
   float listTop = captionY - 26;
   if (scene::Sprite* separator = scene::Sprite::create("separator.png")) {
-    const scene::Size size = separator->getContentSize();
-    separator->setScale(0.9f * area.size.width / size.width, 2.0f / size.height);
+    // The picture is an upright rule; turned a quarter it runs across the screen.
+    separator->setRotation(90.0f);
+    separator->setScale(1.0f, 0.9f * area.size.width / separator->getContentSize().height);
     separator->setPosition(centreX, listTop);
     addChild(separator, 3);
     listTop -= 8;

@@ -58,8 +58,9 @@ void InfoLayer::createRadioBtnInInfoLayer() {
   }
   float top = captionY - 26;
   if (scene::Sprite* separator = scene::Sprite::create("separator.png")) {
-    const scene::Size size = separator->getContentSize();
-    separator->setScale(0.9f * area.size.width / size.width, 2.0f / size.height);
+    // The picture is an upright rule; turned a quarter it runs across the screen.
+    separator->setRotation(90.0f);
+    separator->setScale(1.0f, 0.9f * area.size.width / separator->getContentSize().height);
     separator->setPosition(centreX, top);
     addChild(separator, 3);
     top -= 8;

@@ -91,8 +91,10 @@ void PuzzleTableViewCell::drawTileContent(scene::Sprite* tile, Puzzle* puzzle, b
   // Tile coordinates: the picture's own size, before the tile scale.
   const float w = tile->getContentSize().width;
   const float h = tile->getContentSize().height;
+  // Light text on the dark locked tile, dark text on the light open and solved ones.
+  const scene::Color3B numberColour = puzzle->isLocked() ? ui::lightColour() : ui::darkColour();
   if (scene::Label* number = ui::makeLabel(ui::tr("STRING_PUZZLE_NR") + puzzle->getDayStr(),
-                                           ui::kRegularFont, 0.15f * h)) {
+                                           ui::kRegularFont, 0.15f * h, numberColour)) {
     number->setPosition(w / 2, 0.87f * h);
     number->setName("number");
     tile->addChild(number, 10);

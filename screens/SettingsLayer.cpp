@@ -173,12 +173,25 @@ void SettingsLayer::createShadowContentLayer() {
     captions[static_cast<std::size_t>(row)] = caption;
     if (row == kLanguageRow) continue;
     const SwitchRow& texts = kSwitchRows[row];
-    const float switchFont = 0.8f * captionSize;
+    scene::Sprite* mask = scene::Sprite::create("slider_bg.png");
+    scene::Sprite* thumb = scene::Sprite::create("slider_handle.png");
+    // A caption fits the part of the switch the thumb leaves free.
+    const float room = mask != nullptr && thumb != nullptr
+                           ? 0.85f * (mask->getContentSize().width - thumb->getContentSize().width)
+                           : 0.0f;
+    auto fitted = [&](const char* key) {
+      float size = 0.8f * captionSize;
+      scene::Label* label = ui::makeLabel(ui::tr(key), ui::kBoldFont, size);
+      while (label != nullptr && room > 0 && label->getContentSize().width > room && size > 8) {
+        size -= 1.0f;
+        label->setFontSize(size);
+      }
+      return label;
+    };
     scene::ControlSwitch* control = scene::ControlSwitch::create(
-        scene::Sprite::create("slider_bg.png"), scene::Sprite::create("slider_bg_left.png"),
-        scene::Sprite::create("slider_bg_right.png"), scene::Sprite::create("slider_handle.png"),
-        ui::makeLabel(ui::tr(texts.onKey), ui::kBoldFont, switchFont),
-        ui::makeLabel(ui::tr(texts.offKey), ui::kBoldFont, switchFont));
+        mask, scene::Sprite::create("slider_bg_left.png"),
+        scene::Sprite::create("slider_bg_right.png"), thumb, fitted(texts.onKey),
+        fitted(texts.offKey));
     if (control == nullptr) continue;
     control->setTag(row);
     control->setPosition(left + 0.75f * rowWidth, y);
