@@ -22,32 +22,71 @@ SDL_Vertex toSdl(const scene::Vertex& v, const scene::ViewTransform& view) {
                     SDL_FPoint{v.texCoord.x, v.texCoord.y}};
 }
 
-// True for an axis-aligned rectangle whose texture is not mapped upright (turned by a
-// quarter, or mirrored): the case a plain blit would get wrong.
-bool needsTriangles(const SDL_Vertex (&v)[4]) {
-  float minX = v[0].position.x, minY = v[0].position.y, maxX = minX, maxY = minY;
-  float minU = v[0].tex_coord.x, minV = v[0].tex_coord.y;
+// A textured quad that is a rectangle on screen (turned by any angle, mirrored or not) with an
+// upright rectangle of the texture on it, expressed as what SDL_RenderCopyExF takes. SDL 2.26's
+// software renderer maps the second triangle of a large textured quad with shifted texture
+// coordinates, a visible diagonal seam, while its copy path is exact.
+struct RectCopy {
+  SDL_Rect source;
+  SDL_FRect destination;
+  double angle = 0.0;  // degrees, clockwise on screen
+  SDL_RendererFlip flip = SDL_FLIP_NONE;
+  SDL_Color color;
+};
+
+bool asRectCopy(const SDL_Vertex (&v)[4], int textureWidth, int textureHeight, RectCopy& out) {
+  auto near = [](float a, float b) { return std::fabs(a - b) < 1e-4f; };
   for (const SDL_Vertex& p : v) {
-    minX = std::min(minX, p.position.x);
-    maxX = std::max(maxX, p.position.x);
-    minY = std::min(minY, p.position.y);
-    maxY = std::max(maxY, p.position.y);
+    const SDL_Color& c = v[0].color;
+    if (p.color.r != c.r || p.color.g != c.g || p.color.b != c.b || p.color.a != c.a) return false;
+  }
+  float minU = v[0].tex_coord.x, maxU = minU, minV = v[0].tex_coord.y, maxV = minV;
+  for (const SDL_Vertex& p : v) {
     minU = std::min(minU, p.tex_coord.x);
+    maxU = std::max(maxU, p.tex_coord.x);
     minV = std::min(minV, p.tex_coord.y);
+    maxV = std::max(maxV, p.tex_coord.y);
   }
-  // Rotations by a quarter turn leave float noise in the corners; SDL rounds them away.
-  auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  // The corners carrying the texture's top-left, top-right and bottom-left.
+  const SDL_Vertex* topLeft = nullptr;
+  const SDL_Vertex* topRight = nullptr;
+  const SDL_Vertex* bottomLeft = nullptr;
+  const SDL_Vertex* bottomRight = nullptr;
   for (const SDL_Vertex& p : v) {
-    bool onX = near(p.position.x, minX) || near(p.position.x, maxX);
-    bool onY = near(p.position.y, minY) || near(p.position.y, maxY);
-    if (!onX || !onY) return false;  // not a rectangle: SDL rasterises it exactly
+    bool left = near(p.tex_coord.x, minU), right = near(p.tex_coord.x, maxU);
+    bool top = near(p.tex_coord.y, minV), bottom = near(p.tex_coord.y, maxV);
+    if (left && top) topLeft = &p;
+    else if (right && top) topRight = &p;
+    else if (left && bottom) bottomLeft = &p;
+    else if (right && bottom) bottomRight = &p;
+    else return false;
   }
-  for (const SDL_Vertex& p : v) {
-    // Upright: the left edge samples the texture's left, the top edge its top.
-    if (near(p.position.x, minX) != near(p.tex_coord.x, minU)) return true;
-    if (near(p.position.y, minY) != near(p.tex_coord.y, minV)) return true;
+  if (!topLeft || !topRight || !bottomLeft || !bottomRight) return false;
+  float ux = topRight->position.x - topLeft->position.x, uy = topRight->position.y - topLeft->position.y;
+  float vx = bottomLeft->position.x - topLeft->position.x, vy = bottomLeft->position.y - topLeft->position.y;
+  float width = std::hypot(ux, uy), height = std::hypot(vx, vy);
+  if (width < 1e-3f || height < 1e-3f) return false;
+  // A rectangle: perpendicular sides, and the fourth corner where the other three put it.
+  if (std::fabs(ux * vx + uy * vy) > 1e-3f * width * height) return false;
+  if (std::fabs(topLeft->position.x + ux + vx - bottomRight->position.x) > 0.01f ||
+      std::fabs(topLeft->position.y + uy + vy - bottomRight->position.y) > 0.01f) {
+    return false;
   }
-  return false;
+  double angle = std::atan2(uy, ux);
+  // The texture's downward direction against the turned rectangle's own downward one.
+  float downX = static_cast<float>(-std::sin(angle)), downY = static_cast<float>(std::cos(angle));
+  out.flip = (vx * downX + vy * downY) < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+  out.angle = angle * 180.0 / M_PI;
+  float centreX = topLeft->position.x + (ux + vx) / 2, centreY = topLeft->position.y + (uy + vy) / 2;
+  out.destination = SDL_FRect{centreX - width / 2, centreY - height / 2, width, height};
+  int x0 = static_cast<int>(std::lround(minU * textureWidth));
+  int y0 = static_cast<int>(std::lround(minV * textureHeight));
+  int x1 = static_cast<int>(std::lround(maxU * textureWidth));
+  int y1 = static_cast<int>(std::lround(maxV * textureHeight));
+  if (x1 <= x0 || y1 <= y0) return false;
+  out.source = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+  out.color = v[0].color;
+  return true;
 }
 
 }  // namespace
@@ -191,13 +230,19 @@ void SdlRenderer::drawQuad(scene::TextureId texture, const scene::Vertex (&v)[4]
   SDL_Vertex vertices[4] = {toSdl(v[0], view_), toSdl(v[1], view_), toSdl(v[2], view_),
                             toSdl(v[3], view_)};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  if (software_ && sdlTexture && needsTriangles(vertices)) {
-    // SDL's software renderer turns a pair of triangles that forms an axis-aligned rectangle
-    // into a plain scaled blit and loses a turned or mirrored texture mapping; one triangle
-    // per call keeps it on the exact path.
-    SDL_RenderGeometry(renderer_, sdlTexture, vertices, 4, kIndices, 3);
-    SDL_RenderGeometry(renderer_, sdlTexture, vertices, 4, kIndices + 3, 3);
-    return;
+  if (software_ && sdlTexture) {
+    int textureWidth = 0, textureHeight = 0;
+    RectCopy copy;
+    if (SDL_QueryTexture(sdlTexture, nullptr, nullptr, &textureWidth, &textureHeight) == 0 &&
+        asRectCopy(vertices, textureWidth, textureHeight, copy)) {
+      SDL_SetTextureColorMod(sdlTexture, copy.color.r, copy.color.g, copy.color.b);
+      SDL_SetTextureAlphaMod(sdlTexture, copy.color.a);
+      SDL_RenderCopyExF(renderer_, sdlTexture, &copy.source, &copy.destination, copy.angle,
+                        nullptr, copy.flip);
+      SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(sdlTexture, 255);
+      return;
+    }
   }
   SDL_RenderGeometry(renderer_, sdlTexture, vertices, 4, kIndices, 6);
 }

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -37,6 +38,23 @@ void writeTwoColourPng(const fs::path& path, int width, int height) {
   SDL_Rect left{0, 0, width / 2, height}, right{width / 2, 0, width - width / 2, height};
   SDL_FillRect(surface, &left, SDL_MapRGBA(surface->format, 255, 0, 0, 255));
   SDL_FillRect(surface, &right, SDL_MapRGBA(surface->format, 0, 0, 255, 255));
+  fs::create_directories(path.parent_path());
+  ASSERT_EQ(IMG_SavePNG(surface, path.string().c_str()), 0);
+  SDL_FreeSurface(surface);
+}
+
+// Writes a PNG with four coloured quarters: red top left, green top right, blue bottom left,
+// white bottom right, so any shift or mirroring of the texture mapping shows in a corner.
+void writeQuartersPng(const fs::path& path, int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  int w = width / 2, h = height / 2;
+  SDL_Rect quarters[4] = {{0, 0, w, h}, {w, 0, width - w, h}, {0, h, w, height - h}, {w, h, width - w, height - h}};
+  Uint32 colours[4] = {SDL_MapRGBA(surface->format, 255, 0, 0, 255),
+                       SDL_MapRGBA(surface->format, 0, 255, 0, 255),
+                       SDL_MapRGBA(surface->format, 0, 0, 255, 255),
+                       SDL_MapRGBA(surface->format, 255, 255, 255, 255)};
+  for (int i = 0; i < 4; ++i) SDL_FillRect(surface, &quarters[i], colours[i]);
   fs::create_directories(path.parent_path());
   ASSERT_EQ(IMG_SavePNG(surface, path.string().c_str()), 0);
   SDL_FreeSurface(surface);
@@ -124,6 +142,48 @@ TEST_F(SdlRenderTest, RotatedSpriteLandsWhereTheTransformSays) {
   sprite->setFlippedX(true);
   frame();
   expectColor(at(100, 60), 0, 0, 255);
+}
+
+// A large picture scaled over the whole frame is one quad of two triangles; each quarter must
+// land in its own corner (the software rasteriser once shifted the second triangle's mapping).
+TEST_F(SdlRenderTest, LargeScaledPictureKeepsEveryQuarterInItsCorner) {
+  // A phone-sized frame: the fault showed only on large quads.
+  const int width = 768, height = 1024;
+  ASSERT_TRUE(renderer_->resizeOffscreen(width, height));
+  director_->setFrameSize(width, height);
+  director_->setDesignResolutionSize(width, height, scene::ResolutionPolicy::ShowAll);
+  auto pixel = [&](int x, int yFromBottom) { return renderer_->pixelAt(x, height - 1 - yFromBottom); };
+  writeQuartersPng(root_ / "big.png", 768, 1024);
+  scene::Scene* s = stage();
+  scene::Sprite* sprite = scene::Sprite::create("big.png");
+  ASSERT_NE(sprite, nullptr);
+  sprite->setPosition(Vec2(width / 2.0f, height / 2.0f));
+  s->addChild(sprite);
+  frame();
+  struct Probe { int x, y, r, g, b; } probes[] = {
+      {5, 1018, 255, 0, 0}, {762, 1018, 0, 255, 0}, {5, 5, 0, 0, 255}, {762, 5, 255, 255, 255},
+      {300, 900, 255, 0, 0}, {700, 600, 0, 255, 0}, {100, 400, 0, 0, 255}, {500, 300, 255, 255, 255},
+      {420, 700, 0, 255, 0}, {600, 900, 0, 255, 0}};
+  for (const Probe& p : probes) {
+    SCOPED_TRACE("pixel " + std::to_string(p.x) + "," + std::to_string(p.y));
+    expectColor(pixel(p.x, p.y), p.r, p.g, p.b);
+  }
+  // Turned by 30 degrees and mirrored, the quarters follow the transform.
+  sprite->setPosition(Vec2(100, 100));
+  sprite->setScale(0.1f);  // about 77 x 102 points
+  sprite->setRotation(30);
+  sprite->setFlippedY(true);
+  frame();
+  // The sprite's own axes on screen (y up): x turned 30 degrees clockwise, y perpendicular.
+  auto sample = [&](float localX, float localY) {
+    const float c = std::cos(30 * M_PI / 180), sn = std::sin(30 * M_PI / 180);
+    return pixel(static_cast<int>(100 + localX * c + localY * sn),
+                 static_cast<int>(100 - localX * sn + localY * c));
+  };
+  expectColor(sample(-18, 25), 0, 0, 255);  // flipped: the bottom-left quarter is on top
+  expectColor(sample(18, 25), 255, 255, 255);
+  expectColor(sample(-18, -25), 255, 0, 0);
+  expectColor(sample(18, -25), 0, 255, 0);
 }
 
 TEST_F(SdlRenderTest, FramePngRoundTrip) {
