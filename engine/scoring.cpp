@@ -117,7 +117,8 @@ void buildTables() {
 
 }  // namespace
 
-Scoring::Scoring(Hash*) : pawnTable_(new PawnHashEntry[PawnTableSize]) {
+Scoring::Scoring(Hash*)
+    : pawnTable_(new PawnHashEntry[PawnTableSize]), endgameTable_(new EndgameHashEntry[EndgameTableSize]) {
   init();
   for (auto& t : kingCoverTable_) t.reset(new KingCoverHashEntry[KingCoverTableSize]);
   clearHashTables();
@@ -129,6 +130,7 @@ void Scoring::init() { std::call_once(initOnce, buildTables); }
 
 void Scoring::clearHashTables() {
   for (int i = 0; i < PawnTableSize; ++i) pawnTable_[i].key = ~0ULL;
+  for (int i = 0; i < EndgameTableSize; ++i) endgameTable_[i] = EndgameHashEntry();
   for (auto& t : kingCoverTable_)
     for (int i = 0; i < KingCoverTableSize; ++i) t[i] = KingCoverHashEntry{0xFFFFFFFFu, 0};
 }
@@ -449,7 +451,7 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, ColorTy
   s.end += 30 * pins;
 }
 
-void Scoring::scoreEndgame(const Board& board, const PawnData& data, ColorType c, Scores& s) const {
+void Scoring::scoreEndgame(const Board& board, const PawnData& data, ColorType c, Scores& s) {
   const ColorType o = OppositeColor(c);
   const Material& mc = board.material[c];
   const Material& mo = board.material[o];
@@ -493,28 +495,72 @@ void Scoring::scoreEndgame(const Board& board, const PawnData& data, ColorType c
     }
   }
   if (!board.pawnBits[White].isClear() || !board.pawnBits[Black].isClear()) {
-    // King activity: centralised, near the pawns, supporting its passers.
-    const Square k = own(ck, c);
-    const int fileEdge = std::min(FileOf(k), 7 - FileOf(k));
-    s.end += -28 + 6 * std::min(RankOf(k), 6) + 5 * fileEdge;
-    Bitboard all = board.pawnBits[White] | board.pawnBits[Black];
+    // The king-and-pawn terms depend on pawns and kings only: cached.
+    const EndgameHashEntry& e = endgameEntry(board, pawns_);
+    s.end += e.kingPosition[c] + e.kingProximity[c] + e.passerSupport[c];
     Square sq;
-    int proximity = 0;
-    while (all.iterate(sq)) proximity += 4 - distances[ck][sq];
-    s.end += proximity;
     Bitboard it = data.passers;
-    while (it.iterate(sq)) {
-      const int r = rankOf(sq, c);
-      if (std::abs(FileOf(ck) - FileOf(sq)) <= 1 && rankOf(ck, c) >= r) {
-        s.end += 10;
-        if (std::abs(FileOf(ck) - FileOf(sq)) == 1) s.end += r == 6 ? 38 : r == 7 ? 76 : 0;
-      }
-    }
+    while (it.iterate(sq))
+      if (std::abs(FileOf(ck) - FileOf(sq)) <= 1 && rankOf(ck, c) >= rankOf(sq, c)) s.end += 10;
     if (mc.info == (Material::masks[King] | Material::masks[Pawn]) && mo.value == KING_VALUE) {
       const Square pawn = board.pawnBits[c].firstOne();
       if (KPK::lookupBitbase(ck, pawn, ok, c, board.sideToMove)) s.end += 500;
     }
+    // Rooks defending their own pawns along a rank, where no pawn defends them: each further
+    // such pawn ties the rook down more.
+    Bitboard rooks = board.rookBits[c];
+    Square rsq;
+    const Bitboard pawnGuards = pawnAttacksOf(board.pawnBits[c], c);
+    while (rooks.iterate(rsq)) {
+      Bitboard defended = Attacks::rookAttacks(rsq, board.occupied) & Attacks::rank_mask[RankOf(rsq)] & board.pawnBits[c];
+      int k = 0;
+      Square p;
+      while (defended.iterate(p)) {
+        ++k;
+        if (!pawnGuards.isSet(p)) s.end -= 10 * k;
+      }
+    }
   }
+}
+
+const Scoring::EndgameHashEntry& Scoring::endgameEntry(const Board& board, const PawnHashEntry* pawns) {
+  uint64_t key = board.pawnKey[White] ^ board.pawnKey[Black] ^
+                 BoardHash::hash_codes[board.kingPos[White]][MakePiece(King, White)] ^
+                 BoardHash::hash_codes[board.kingPos[Black]][MakePiece(King, Black)];
+  if (board.sideToMove == White) key |= uint64_t(1) << 63;
+  else key &= ~(uint64_t(1) << 63);
+  EndgameHashEntry& e = endgameTable_[key & (EndgameTableSize - 1)];
+  if (e.key == key) return e;
+  e = EndgameHashEntry();
+  e.key = key;
+  const Bitboard all = board.pawnBits[White] | board.pawnBits[Black];
+  const bool queenSideOnly = (all & Bitboard(0xF0F0F0F0F0F0F0F0ULL)).isClear();
+  const bool kingSideOnly = (all & Bitboard(0x0F0F0F0F0F0F0F0FULL)).isClear();
+  for (int ci = 0; ci < 2; ++ci) {
+    const ColorType c = ColorType(ci);
+    const Square ck = board.kingPos[c];
+    if (!OnBoard(ck)) continue;
+    const Square k = own(ck, c);
+    int pos = -28 + 6 * std::min(RankOf(k), 6) + 5 * std::min(FileOf(k), 7 - FileOf(k));
+    const bool kingOnQueenSide = FileOf(ck) <= 3;
+    if ((kingOnQueenSide && queenSideOnly) || (!kingOnQueenSide && kingSideOnly)) pos += 28;
+    else if ((kingOnQueenSide && kingSideOnly) || (!kingOnQueenSide && queenSideOnly)) pos -= 28;
+    e.kingPosition[c] = int8_t(pos);
+    int proximity = 0;
+    Bitboard it = all;
+    Square sq;
+    while (it.iterate(sq)) proximity += 4 - distances[ck][sq];
+    e.kingProximity[c] = int8_t(std::clamp(proximity, -128, 127));
+    const PawnData& data = pawns->data(c);
+    it = data.passers;
+    while (it.iterate(sq)) {
+      const int r = rankOf(sq, c);
+      if (std::abs(FileOf(ck) - FileOf(sq)) == 1 && rankOf(ck, c) >= r) e.passerSupport[c] += r == 6 ? 38 : r == 7 ? 76 : 0;
+      const Square ok = board.kingPos[OppositeColor(c)];
+      if (OnBoard(ok) && KPK::lookupBitbase(ck, sq, ok, c, board.sideToMove)) ++e.kpkWins[c];
+    }
+  }
+  return e;
 }
 
 void Scoring::positionalScore(const Board& board, const PawnHashEntry& pawns, ColorType c, Scores& s, Scores& os) {
@@ -632,6 +678,7 @@ int Scoring::evalu8(const Board& board) {
       m += adjustMaterialScoreNoPawns(board, side) - adjustMaterialScoreNoPawns(board, opp);
   }
   const PawnHashEntry& pawns = pawnEntry(board);
+  pawns_ = &pawns;
   Scores w, b;
   positionalScore(board, pawns, White, w, b);
   positionalScore(board, pawns, Black, b, w);

@@ -38,6 +38,14 @@ class Scoring {
     PawnData wPawnData, bPawnData;
     const PawnData& data(ColorType c) const { return c == White ? wPawnData : bPawnData; }
   };
+  // King-and-pawn endgame terms per side, keyed by the pawns, both kings and the side to move.
+  struct EndgameHashEntry {
+    uint64_t key = 0;  // 0 never matches: keys of positions with pawns are never 0 in practice
+    int8_t kingPosition[2] = {0, 0};
+    int8_t kingProximity[2] = {0, 0};
+    int passerSupport[2] = {0, 0};
+    int kpkWins[2] = {0, 0};
+  };
   struct KingCoverHashEntry {
     uint32_t hc = 0;
     int cover = 0;
@@ -78,14 +86,18 @@ class Scoring {
   void pieceScore(const Board& board, const PawnHashEntry& pawns, ColorType side, Scores& scores,
                   Scores& otherScores);
   void pawnScore(const Board& board, ColorType side, const PawnData& data, Scores& scores) const;
-  void scoreEndgame(const Board& board, const PawnData& data, ColorType side, Scores& scores) const;
+  void scoreEndgame(const Board& board, const PawnData& data, ColorType side, Scores& scores);
   int calcCover(const Board& board, ColorType side);
   int calcCover(const Board& board, ColorType side, int file, int rank) const;
   static void calcPawnData(const Board& board, ColorType side, PawnData& data);
+  const EndgameHashEntry& endgameEntry(const Board& board, const PawnHashEntry* pawns);
 
   static constexpr int PawnTableSize = 16384;
   static constexpr int KingCoverTableSize = 8192;
+  static constexpr int EndgameTableSize = 32768;
   std::unique_ptr<PawnHashEntry[]> pawnTable_;
+  std::unique_ptr<EndgameHashEntry[]> endgameTable_;
+  const PawnHashEntry* pawns_ = nullptr;  // the entry of the position being evaluated
   std::unique_ptr<KingCoverHashEntry[]> kingCoverTable_[2];
   int strength_ = 100;
 };
