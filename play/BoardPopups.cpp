@@ -79,11 +79,12 @@ void BoardChessLayer::showPromotionlayer() {
                               boardSprite->getContentSize().height / 2.0f);
   promotionPopup->setScale(1.0f, 0.8f);
   boardSprite->addChild(promotionPopup, 4);
-  const scene::Color3B light = playui::lightColour();
-  addLabel(promotionPopup, tr("STRING_PROMOTION"), playui::kBoldFont, 30.6f, light, size.width / 2.0f,
+  // Texts sit on the light pop-up picture, so they take the dark design colour.
+  const scene::Color3B dark = playui::darkColour();
+  addLabel(promotionPopup, tr("STRING_PROMOTION"), playui::kBoldFont, 30.6f, dark, size.width / 2.0f,
            size.height * 0.82f)
       ->setScale(1.0f, 1.25f);
-  scene::Label* text = addLabel(promotionPopup, tr("STRING_CHANGE_PAWN"), playui::kBoldFont, 30.6f, light,
+  scene::Label* text = addLabel(promotionPopup, tr("STRING_CHANGE_PAWN"), playui::kBoldFont, 30.6f, dark,
                                 size.width / 2.0f, size.height * 0.62f);
   text->setWidth(size.width * 0.9f);
   text->setAlignment(scene::TextAlignment::Center);
@@ -166,15 +167,16 @@ void BoardChessLayer::showSuccesslayer() {
   boardSprite->addChild(successPopup, 6);
 
   const bool arcade = currentPuzzle->isArcade();
-  const scene::Color3B light = playui::lightColour();
-  addLabel(successPopup, tr("STRING_SUCCESS"), playui::kBoldFont, 34.0f, light, size.width / 2.0f,
+  // Texts sit on the light pop-up picture, so they take the dark design colour.
+  const scene::Color3B dark = playui::darkColour();
+  addLabel(successPopup, tr("STRING_SUCCESS"), playui::kBoldFont, 34.0f, dark, size.width / 2.0f,
            size.height * 0.9f);
   if (arcade) {
-    scene::Label* caption = addLabel(successPopup, tr("STRING_SCORE"), playui::kRegularFont, 26.0f, light,
+    scene::Label* caption = addLabel(successPopup, tr("STRING_SCORE"), playui::kRegularFont, 26.0f, dark,
                                      size.width * 0.12f, size.height * 0.8f);
     caption->setAnchorPoint(scene::Vec2(0.0f, 0.5f));
     scene::Label* value = addLabel(successPopup, std::to_string(currentPuzzle->getScore()), playui::kBoldFont,
-                                   26.0f, light, size.width * 0.88f, size.height * 0.8f);
+                                   26.0f, dark, size.width * 0.88f, size.height * 0.8f);
     value->setAnchorPoint(scene::Vec2(1.0f, 0.5f));
   }
 
@@ -205,7 +207,7 @@ void BoardChessLayer::showSuccesslayer() {
     for (int k = 2; k <= total; ++k) segment(open, k, 3);
     for (int k = 2; k <= solved; ++k) segment(done, k, 4);
     scene::Label* count = playui::label(std::to_string(solved) + "/" + std::to_string(total), playui::kBoldFont,
-                                        40.0f, light);
+                                        40.0f, dark);
     count->setPosition(centre);
     count->setName("count");
     wheel->addChild(count, 6);
@@ -300,7 +302,7 @@ void BoardChessLayer::showFailedlayer() {
   failedPopup->setScale(1.0f, 0.8f);
   boardSprite->addChild(failedPopup, 4);
   scene::Label* title = addLabel(failedPopup, tr("STRING_PUZZLE_FAILED"), playui::kBoldFont, 34.0f,
-                                 playui::lightColour(), size.width / 2.0f, size.height * 0.68f);
+                                 playui::darkColour(), size.width / 2.0f, size.height * 0.68f);
   title->setScale(1.0f, 1.25f);
   scene::MenuItem* retry =
       playui::button(tr("STRING_RETRY"), [this](scene::Ref* s) { retryBtnCallback(s); }, 30.0f, 9);
@@ -330,7 +332,8 @@ void BoardChessLayer::showUnavailableNextPuzzle() {
   boardSprite->addChild(unavailablePopup, 4);
   const bool skinA = skin == "A";
   const scene::Color3B buttonColour = skinA ? scene::Color3B(177, 225, 235) : playui::lightColour();
-  const scene::Color3B textColour = skinA ? scene::Color3B::kWhite : playui::lightColour();
+  // The pop-up picture is light in both skins: the text is dark to stay readable.
+  const scene::Color3B textColour = playui::darkColour();
   const std::string text = tr("STRING_UNAVIALABLE_NEXT_LEVEL1") +
                            ResourceManager::getInstance()->gethoursToUnlackPuzzle() +
                            tr("STRING_UNAVIALABLE_NEXT_LEVEL2");
@@ -446,11 +449,12 @@ void BoardChessLayer::showBasicRulez() {
     icon->setPosition(size.width / 2.0f, size.height);
     rulesPopup->addChild(icon, 5);
   }
-  const scene::Color3B light = playui::lightColour();
-  addLabel(rulesPopup, tr("STRING_RULES"), playui::kBoldFont, 34.0f, light, size.width / 2.0f, size.height * 0.8f);
+  // Texts sit on the light pop-up picture, so they take the dark design colour.
+  const scene::Color3B dark = playui::darkColour();
+  addLabel(rulesPopup, tr("STRING_RULES"), playui::kBoldFont, 34.0f, dark, size.width / 2.0f, size.height * 0.8f);
   // The 2D layer has no scroll view yet: the text is shown from its top and shrunk to fit
   // the area between the title and the button.
-  scene::Label* text = playui::label(tr("RULES_FIRST_MSG"), playui::kBoldFont, 34.0f, light);
+  scene::Label* text = playui::label(tr("RULES_FIRST_MSG"), playui::kBoldFont, 34.0f, dark);
   text->setWidth(size.width * 0.9f);
   text->setAlignment(scene::TextAlignment::Center);
   text->setAnchorPoint(scene::Vec2(0.5f, 1.0f));
@@ -497,8 +501,9 @@ void BoardChessLayer::showAchievement() {
     icon->setPosition(size.width / 2.0f, size.height);
     achievementPopup->addChild(icon, 5);
   }
-  const scene::Color3B light = playui::lightColour();
-  addLabel(achievementPopup, tr("STRING_ACHIEVEMENT"), playui::kBoldFont, 34.0f, light, size.width / 2.0f,
+  // Texts sit on the light pop-up picture, so they take the dark design colour.
+  const scene::Color3B dark = playui::darkColour();
+  addLabel(achievementPopup, tr("STRING_ACHIEVEMENT"), playui::kBoldFont, 34.0f, dark, size.width / 2.0f,
            size.height * 0.84f);
   for (float y : {0.76f, 0.42f}) {
     if (scene::Sprite* separator = scene::Sprite::create("popup_separator.png")) {
@@ -507,7 +512,7 @@ void BoardChessLayer::showAchievement() {
       achievementPopup->addChild(separator, 5);
     }
   }
-  scene::Label* text = addLabel(achievementPopup, achievementText, playui::kRegularFont, 34.0f, light,
+  scene::Label* text = addLabel(achievementPopup, achievementText, playui::kRegularFont, 34.0f, dark,
                                 size.width / 2.0f, size.height * 0.59f);
   text->setWidth(size.width * 0.9f);
   text->setAlignment(scene::TextAlignment::Center);
@@ -515,10 +520,10 @@ void BoardChessLayer::showAchievement() {
     text->setScale(size.height * 0.3f / text->getContentSize().height);
   }
   addLabel(achievementPopup, tr("STRING_COINS_ADDED") + " " + std::to_string(achievementCoins),
-           playui::kBoldFont, 26.0f, light, size.width / 2.0f, size.height * 0.34f);
+           playui::kBoldFont, 26.0f, dark, size.width / 2.0f, size.height * 0.34f);
   scene::Label* current =
       addLabel(achievementPopup, tr("STRING_CURRENT_COINS") + " " + std::to_string(keys::CoinsAtStart.get()),
-               playui::kBoldFont, 26.0f, light, size.width / 2.0f, size.height * 0.25f);
+               playui::kBoldFont, 26.0f, dark, size.width / 2.0f, size.height * 0.25f);
   if (scene::Sprite* coin = scene::Sprite::create("icon_coin_mini.png")) {
     coin->setPosition(size.width / 2.0f + current->getContentSize().width / 2.0f + 24.0f, size.height * 0.25f);
     achievementPopup->addChild(coin, 5);

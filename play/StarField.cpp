@@ -170,7 +170,8 @@ void StarField::openOffer() {
   hintPopup->setScale(1.2f);
   hintPopup->setName("hintOffer");
   layer->addChild(hintPopup, 4);
-  const scene::Color3B light = playui::lightColour();
+  // Texts sit on the light pop-up picture, so they take the dark design colour.
+  const scene::Color3B dark = playui::darkColour();
   if (scene::Sprite* coin = scene::Sprite::create(skin + "_button_coin_0.png")) {
     coin->setPosition(size.width * 0.18f, size.height * 0.78f);
     hintPopup->addChild(coin, 2);
@@ -180,7 +181,7 @@ void StarField::openOffer() {
     hintPopup->addChild(step, 2);
   }
   scene::Label* text =
-      playui::label(tr(offerStep == 0 ? "STRING_HINT_TEXT1" : "STRING_HINT_TEXT2"), playui::kBoldFont, 24.0f, light);
+      playui::label(tr(offerStep == 0 ? "STRING_HINT_TEXT1" : "STRING_HINT_TEXT2"), playui::kBoldFont, 24.0f, dark);
   text->setWidth(size.width * 0.86f);
   text->setAlignment(scene::TextAlignment::Center);
   text->setPosition(size.width / 2.0f, size.height * 0.47f);
@@ -191,7 +192,7 @@ void StarField::openOffer() {
     hintPopup->addChild(coin, 2);
   }
   scene::Label* coins =
-      playui::label(std::to_string(keys::CoinsAtStart.get()), playui::kBoldFont, 24.0f, light);
+      playui::label(std::to_string(keys::CoinsAtStart.get()), playui::kBoldFont, 24.0f, dark);
   coins->setPosition(size.width * 0.88f, size.height * 0.78f);
   coins->setName("coins");
   hintPopup->addChild(coins, 2);
@@ -254,7 +255,8 @@ void StarField::showSecondHint() {
   hintPopup->setScale(1.2f);
   hintPopup->setName("hintDisplay");
   layer->addChild(hintPopup, 4);
-  const scene::Color3B light = playui::lightColour();
+  // Texts sit on the light pop-up picture, so they take the dark design colour.
+  const scene::Color3B dark = playui::darkColour();
   if (scene::Sprite* coin = scene::Sprite::create(skin + "_button_coin_0.png")) {
     coin->setPosition(size.width * 0.18f, size.height * 0.78f);
     hintPopup->addChild(coin, 2);
@@ -275,10 +277,10 @@ void StarField::showSecondHint() {
       hintPopup->addChild(piece, 3);
     }
   }
-  hintSquareLabel = playui::label(squareText, playui::kBoldFont, 75.0f, light);
+  hintSquareLabel = playui::label(squareText, playui::kBoldFont, 75.0f, dark);
   hintSquareLabel->setPosition(size.width * 0.62f, size.height * 0.55f);
   hintPopup->addChild(hintSquareLabel, 4);
-  hintLabel = playui::label("", playui::kBoldFont, 26.0f, light);
+  hintLabel = playui::label("", playui::kBoldFont, 26.0f, dark);
   hintLabel->setWidth(size.width * 0.9f);
   hintLabel->setAlignment(scene::TextAlignment::Center);
   hintLabel->setPosition(size.width / 2.0f, size.height * 0.32f);
@@ -322,7 +324,7 @@ void StarField::notEnoughCoins() {
   coinsPopup->setPosition(layer->getBoardSprite()->getPosition());
   coinsPopup->setName("notEnoughCoins");
   layer->addChild(coinsPopup, 10);
-  scene::Label* text = playui::label(tr("NOT_ENOUGH_COINS_MSG"), playui::kBoldFont, popupFontSize, playui::lightColour());
+  scene::Label* text = playui::label(tr("NOT_ENOUGH_COINS_MSG"), playui::kBoldFont, popupFontSize, playui::darkColour());
   text->setWidth(size.width * 0.9f);
   text->setAlignment(scene::TextAlignment::Center);
   text->setPosition(size.width / 2.0f, size.height * 0.6f);
