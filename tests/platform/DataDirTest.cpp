@@ -43,11 +43,11 @@ TEST(DataDir, FirstGivenSourceWins) {
     const char* expected;
   };
   const Case cases[] = {
-      {"/cli", "/env", "/xdg", "/home/p", "/cli"},
-      {"", "/env", "/xdg", "/home/p", "/env"},
-      {"", "", "/xdg", "/home/p", "/xdg/tarnwick"},
-      {"", nullptr, "relative/xdg", "/home/p", "/home/p/.local/share/tarnwick"},
-      {"", nullptr, nullptr, "/home/p", "/home/p/.local/share/tarnwick"},
+      {"/cli", "/env", "/xdg", "/hm/p", "/cli"},
+      {"", "/env", "/xdg", "/hm/p", "/env"},
+      {"", "", "/xdg", "/hm/p", "/xdg/tarnwick"},
+      {"", nullptr, "relative/xdg", "/hm/p", "/hm/p/.local/share/tarnwick"},
+      {"", nullptr, nullptr, "/hm/p", "/hm/p/.local/share/tarnwick"},
       {"", nullptr, nullptr, nullptr, "tarnwick-data"},
   };
   for (const Case& c : cases) {
