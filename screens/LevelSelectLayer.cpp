@@ -525,7 +525,7 @@ void LevelSelectLayer::notEnoughCoins() {
     notEnoughPopup->addChild(message, 1);
   }
   scene::MenuItemSprite* ok = ui::makePopupButton(
-      ui::tr("STRING_OK_BTN_LABEL"), 24.0f * scale,
+      "STRING_OK_BTN_LABEL", 24.0f * scale,
       [this](scene::Ref* sender) { buyBtnCallback(sender); }, ui::kBoldFont, ui::lightColour());
   if (ok != nullptr) {
     ok->setScale(0.9f);

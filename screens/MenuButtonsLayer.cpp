@@ -370,7 +370,7 @@ void MenuButtonsLayer::showNewPuzzlesAvailable() {
     newPuzzlesPopup->addChild(text, 1);
   }
   if (scene::MenuItem* ok = ui::makePopupButton(
-          ui::tr("STRING_OK_BTN_LABEL"), 34.0f * scale,
+          "STRING_OK_BTN_LABEL", 34.0f * scale,
           [this](scene::Ref* sender) { okBtnCallback(sender); }, ui::kBoldFont,
           ui::lightColour())) {
     ok->setPosition(size.width / 2, size.height * 0.2f);
@@ -396,10 +396,10 @@ void MenuButtonsLayer::showRateThisApp() {
     ratePopup->addChild(text, 1);
   }
   scene::MenuItem* now = ui::makePopupButton(
-      ui::tr("STRING_RATENOW"), 27.2f * scale,
+      "STRING_RATENOW", 27.2f * scale,
       [this](scene::Ref* sender) { nowBtnCallback(sender); }, ui::kBoldFont, ui::lightColour());
   scene::MenuItem* later = ui::makePopupButton(
-      ui::tr("STRING_RATELATER"), 27.2f * scale,
+      "STRING_RATELATER", 27.2f * scale,
       [this](scene::Ref* sender) { cancelUnlockBtnCallback(sender); }, ui::kBoldFont,
       ui::lightColour());
   if (now != nullptr) {
@@ -429,11 +429,11 @@ void MenuButtonsLayer::showUnavailableNextPuzzle() {
     ratePopup->addChild(label, 1);
   }
   scene::MenuItem* unlock = ui::makePopupButton(
-      ui::tr("STRING_UNLOCK_1"), 27.2f * scale,
+      "STRING_UNLOCK_1", 27.2f * scale,
       [this](scene::Ref* sender) { unlockBtnCallback(sender); }, ui::kBoldFont,
       ui::lightColour());
   scene::MenuItem* cancel = ui::makePopupButton(
-      ui::tr("STRING_CANCEL_BTN_LABEL"), 27.2f * scale,
+      "STRING_CANCEL_BTN_LABEL", 27.2f * scale,
       [this](scene::Ref* sender) { cancelUnlockBtnCallback(sender); }, ui::kBoldFont,
       ui::lightColour());
   if (unlock != nullptr) {
@@ -460,7 +460,7 @@ void MenuButtonsLayer::showConnectionInfo(const std::string& text) {
     connectionPopup->addChild(label, 1);
   }
   if (scene::MenuItem* ok = ui::makePopupButton(
-          ui::tr("STRING_OK_BTN_LABEL"), 34.0f * scale,
+          "STRING_OK_BTN_LABEL", 34.0f * scale,
           [this](scene::Ref* sender) { okBtnCallback(sender); }, ui::kBoldFont,
           ui::lightColour())) {
     ok->setPosition(size.width / 2, size.height * 0.2f);

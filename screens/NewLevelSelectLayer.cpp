@@ -237,9 +237,9 @@ scene::Sprite* NewLevelSelectLayer::newPopup(Puzzle* puzzle, const std::string& 
   const float base = buttonHeight * 0.378f * keys::LargeFont.get();
 
   scene::MenuItemSprite* confirmButton =
-      ui::makePopupButton(ui::tr(confirmKey), base, confirm, ui::kBoldFont, light);
+      ui::makePopupButton(confirmKey, base, confirm, ui::kBoldFont, light);
   scene::MenuItemSprite* cancelButton =
-      ui::makePopupButton(ui::tr("STRING_CANCEL_BTN_LABEL"), base,
+      ui::makePopupButton("STRING_CANCEL_BTN_LABEL", base,
                           [this](scene::Ref* sender) { cancelBtnCallback(sender); },
                           ui::kRegularFont, light);
   if (confirmButton != nullptr) {
@@ -341,7 +341,7 @@ void NewLevelSelectLayer::notEnoughCoins() {
   scene::Menu* buttons = ui::makePopupMenu();
   frame->addChild(buttons, 2);
   if (scene::MenuItemSprite* ok = ui::makePopupButton(
-          ui::tr("STRING_OK_BTN_LABEL"), base,
+          "STRING_OK_BTN_LABEL", base,
           [this](scene::Ref* sender) { buyBtnCallback(sender); }, ui::kBoldFont,
           ui::lightColour())) {
     ok->setName("confirm");
@@ -349,7 +349,7 @@ void NewLevelSelectLayer::notEnoughCoins() {
     buttons->addChild(ok);
   }
   if (scene::MenuItemSprite* cancel = ui::makePopupButton(
-          ui::tr("STRING_CANCEL_BTN_LABEL"), base,
+          "STRING_CANCEL_BTN_LABEL", base,
           [this](scene::Ref* sender) { cancelBtnCallback(sender); }, ui::kRegularFont,
           ui::lightColour())) {
     cancel->setName("cancel");

@@ -73,7 +73,12 @@ void PuzzleTableViewCell::createViewForPuzzle(scene::Sprite*& picture, Puzzle* p
     picture->removeFromParent();
     picture = nullptr;
   }
-  if (puzzle == nullptr || position < 0 || position > 3) return;
+  if (position < 0 || position > 3) return;
+  // The touch area is named after the day it shows ("day17"), for scripts.
+  if (scene::MenuItem* area = areas[static_cast<std::size_t>(position)]) {
+    area->setName(puzzle != nullptr ? "day" + puzzle->getDayStr() : "");
+  }
+  if (puzzle == nullptr) return;
   const char* image = puzzle->isSolved()   ? "icon_level_solved.png"
                       : puzzle->isLocked() ? "icon_level_locked.png"
                                            : "icon_level.png";

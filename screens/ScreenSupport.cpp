@@ -80,7 +80,7 @@ scene::Sprite* makePopupFrame(const std::string& picture) {
   return frame;
 }
 
-scene::MenuItemSprite* makePopupButton(const std::string& caption, float fontSize,
+scene::MenuItemSprite* makePopupButton(const std::string& captionKey, float fontSize,
                                        const scene::MenuItem::Callback& callback,
                                        const char* font, const scene::Color3B& colour) {
   scene::Sprite* normal = scene::Sprite::create(kPopupButton);
@@ -88,8 +88,9 @@ scene::MenuItemSprite* makePopupButton(const std::string& caption, float fontSiz
   scene::MenuItemSprite* button = scene::MenuItemSprite::create(
       normal, scene::Sprite::create(kPopupButtonPressed), nullptr, callback);
   if (button == nullptr) return nullptr;
+  button->setName(captionKey);
   const scene::Size size = button->getContentSize();
-  if (scene::Label* label = makeLabel(caption, font, fontSize, colour)) {
+  if (scene::Label* label = makeLabel(tr(captionKey), font, fontSize, colour)) {
     // Shrink a long caption until it fits the button.
     float fitted = fontSize;
     while (label->getContentSize().width > size.width * 0.9f && fitted > 6.0f) {

@@ -61,8 +61,10 @@ scene::Sprite* makeScreenBackground();
 // picture is missing. Children are placed in the frame's own coordinates.
 scene::Sprite* makePopupFrame(const std::string& picture = kPopupFrame);
 
-// A pop-up button from "button_default_0/1.png" with a caption in `font`, coloured `colour`.
-scene::MenuItemSprite* makePopupButton(const std::string& caption, float fontSize,
+// A pop-up button from "button_default_0/1.png" captioned with the translation of `captionKey`
+// in `font`, coloured `colour`. The item is named after the key, so scripts and tests find it
+// in any language.
+scene::MenuItemSprite* makePopupButton(const std::string& captionKey, float fontSize,
                                        const scene::MenuItem::Callback& callback,
                                        const char* font = kBoldFont,
                                        const scene::Color3B& colour = scene::Color3B::kWhite);

@@ -225,6 +225,7 @@ void SettingsLayer::createOptionsBtnLang() {
       normal, scene::Sprite::create("button_language_1.png"), nullptr,
       [this](scene::Ref* sender) { forwardLangCallback(sender); });
   button->setTag(kLanguageRow);
+  button->setName("STRING_LANGUA");
   button->setPosition(left + 0.73f * rowWidth, rowY(kLanguageRow));
   contentMenu->addChild(button);
   languageButton = button;
@@ -339,11 +340,11 @@ void SettingsLayer::showGameInProgress(Puzzle* puzzle) {
     popup->addChild(text, 1);
   }
   scene::MenuItem* ok = ui::makePopupButton(
-      ui::tr("STRING_OK_BTN_LABEL"), 27.2f * scale,
+      "STRING_OK_BTN_LABEL", 27.2f * scale,
       [this](scene::Ref* sender) { okInProgressBtnCallback(sender); }, ui::kBoldFont,
       ui::lightColour());
   scene::MenuItem* cancel = ui::makePopupButton(
-      ui::tr("STRING_CANCEL_BTN_LABEL"), 27.2f * scale,
+      "STRING_CANCEL_BTN_LABEL", 27.2f * scale,
       [this](scene::Ref* sender) { cancelInProgressBtnCallback(sender); }, ui::kBoldFont,
       ui::lightColour());
   if (ok != nullptr) {
@@ -416,10 +417,10 @@ void SettingsLayer::showResetPopup() {
     popup->addChild(text, 1);
   }
   scene::MenuItem* yes = ui::makePopupButton(
-      ui::tr("STRING_RESET_YES"), 34.0f * scale,
+      "STRING_RESET_YES", 34.0f * scale,
       [this](scene::Ref* sender) { yesBtnCallback(sender); }, ui::kBoldFont, ui::lightColour());
   scene::MenuItem* no = ui::makePopupButton(
-      ui::tr("STRING_RESET_NO"), 34.0f * scale,
+      "STRING_RESET_NO", 34.0f * scale,
       [this](scene::Ref* sender) { noBtnCallback(sender); }, ui::kBoldFont, ui::lightColour());
   if (yes != nullptr) {
     yes->setPosition(size.width * 0.27f, size.height * 0.2f);

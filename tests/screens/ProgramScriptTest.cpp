@@ -1,0 +1,103 @@
+// ProgramScriptTest.cpp: the tarnwick program itself, headless, driven by --script through the
+// menu screens: an early unlock on the grid, the puzzle it opens, the list's tabs, the settings'
+// language button and the back keys, checked in the save file it leaves.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/SqliteSettingsStore.h"
+#include "tests/puzzle/FreshStore.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string output;
+};
+
+class ProgramScript : public testing::FreshStore {
+ protected:
+  ProgramRun play(const std::string& script) {
+    const fs::path file = folder / "script.txt";
+    std::ofstream(file) << script;
+    const char* build = std::getenv("TARNWICK_BUILD_DIR");
+    const std::string command = std::string("'") + (build ? build : ".") +
+                                "/bin/tarnwick' --headless --size 768x1024 --data-dir '" +
+                                (folder / "save").string() + "' --script '" + file.string() +
+                                "' 2>&1";
+    ProgramRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::array<char, 512> chunk;
+    while (std::fgets(chunk.data(), chunk.size(), pipe)) run.output += chunk.data();
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+  std::unique_ptr<platform::SettingsStore> save() {
+    return std::move(platform::openSqliteSettingsStore(folder / "save" / "settings.db").store);
+  }
+};
+
+TEST_F(ProgramScript, UnlockOnTheGridThenPlayIt) {
+  const fs::path shot = folder / "grid.png";
+  ProgramRun run = play(
+      "wait 1\n"
+      "tap-button STRING_LEVEL_SELECT\n"
+      "wait 1\n"
+      "tap-button day6\n"
+      "wait 0.3\n"
+      "tap-button confirm\n"
+      "wait 0.5\n"
+      "screenshot " + shot.string() + "\n"
+      "tap-button day6\n"
+      "wait 1.5\n"
+      "back\n"
+      "wait 1\n"
+      "quit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(fs::exists(shot));
+  auto stored = save();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->getInt("CoinsAtStart", -1), 90);
+  EXPECT_EQ(stored->getInt("StateOfPuzzleNr6", -1), 0) << "opened";
+  EXPECT_EQ(stored->getString("Mode", ""), "Puzzle") << "seeded by the menu";
+  EXPECT_EQ(stored->getInt("LastPlayedPuzzle", -1), 6) << "the game scene of day 6 ran";
+}
+
+TEST_F(ProgramScript, ListTabsSettingsLanguageAndBackKeys) {
+  ProgramRun run = play(
+      "wait 1\n"
+      "tap-button STRING_SETTINGS\n"
+      "wait 0.6\n"
+      "tap-button STRING_LANGUA\n"  // the language button is named after its row's caption
+      "wait 0.3\n"
+      "back\n"
+      "wait 0.6\n"
+      "tap-button STRING_HIGHSCORES\n"
+      "wait 0.6\n"
+      "back\n"
+      "wait 0.6\n"
+      "tap-button STRING_INFO\n"
+      "wait 0.6\n"
+      "back\n"
+      "wait 0.6\n"
+      "back\n"
+      "wait 0.5\n");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  auto stored = save();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->getInt("Lang", -1), 4) << "one press: German";
+}
+
+}  // namespace
+}  // namespace tarnwick
