@@ -2,6 +2,7 @@
 #include "play/BoardChessLayer.h"
 
 #include <mutex>
+#include <ostream>
 #include <sstream>
 
 #include "engine/attacks.h"
@@ -26,6 +27,13 @@ namespace {
 constexpr float kInnerBoardShare = 0.8664690f;
 constexpr float kInnerBoardLeft = 0.066765f;
 constexpr float kInnerBoardBottom = 0.086053f;
+
+// The search reports its progress as text at the talk level the game asks for; nobody reads it
+// during play, so it goes nowhere instead of filling the console.
+std::ostream& discardedSearchOutput() {
+  static std::ostream stream(nullptr);
+  return stream;
+}
 
 void initEngineTables() {
   static std::once_flag once;
@@ -134,6 +142,7 @@ bool BoardChessLayer::initLayer() {
 
   initEngineTables();
   searcher = std::make_unique<merlon::SearchController>();
+  searcher->setOutput(discardedSearchOutput());
 
   scoreField = ScoreAndPuzzleField::create(this);
   if (!scoreField) return false;
