@@ -23,6 +23,16 @@ Texture::~Texture() {
   }
 }
 
+void Texture::replaceHandle(Renderer* renderer, TextureId id, const Size& pixelSize) {
+  if (renderer == renderer_ && id == id_) return;
+  if (renderer_ && id_ != 0 && renderer_ == Director::getInstance()->getRenderer()) {
+    renderer_->releaseTexture(id_);
+  }
+  renderer_ = renderer;
+  id_ = id;
+  pixelSize_ = pixelSize;
+}
+
 Size Texture::getContentSize() const {
   float factor = Director::getInstance()->getContentScaleFactor();
   return factor > 0 ? pixelSize_ / factor : pixelSize_;

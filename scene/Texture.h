@@ -26,6 +26,11 @@ class Texture : public Ref {
   Size getContentSize() const;
   const std::string& getKey() const { return key_; }
 
+  // Takes over `id`, made by `renderer` (the director's now), in place of the current handle,
+  // which is released as the destructor would: sprites keep this object and show the new
+  // pixels. For a drawing context that was lost and re-created, with the pictures decoded again.
+  void replaceHandle(Renderer* renderer, TextureId id, const Size& pixelSize);
+
  protected:
   Texture() = default;
   ~Texture() override;

@@ -82,4 +82,19 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() { textures_.clear(); }
 
+std::size_t TextureCache::reloadAllTextures() {
+  Renderer* renderer = Director::getInstance()->getRenderer();
+  if (!renderer) return 0;
+  std::size_t reloaded = 0;
+  for (auto& [key, texture] : textures_) {
+    // A file texture's key is its full path; a pixel texture's key names no file and fails here.
+    Size pixelSize;
+    TextureId id = renderer->loadTexture(key, pixelSize);
+    if (id == 0) continue;
+    texture->replaceHandle(renderer, id, pixelSize);
+    ++reloaded;
+  }
+  return reloaded;
+}
+
 }  // namespace scene

@@ -31,6 +31,11 @@ class TextureCache {
   void removeTextureForKey(const std::string& name);
   void removeUnusedTextures();
   void removeAllTextures();
+  // Decodes every cached picture file again through the director's renderer and swaps the new
+  // handle into the same Texture object, so every sprite keeps its texture: for a drawing
+  // context that was lost and re-created. Textures made from pixels, and files that cannot be
+  // read any more, keep their handle. Returns how many were reloaded.
+  std::size_t reloadAllTextures();
   std::size_t getTextureCount() const { return textures_.size(); }
 
  private:
