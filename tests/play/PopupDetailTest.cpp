@@ -1,0 +1,101 @@
+// PopupDetailTest.cpp: what the pop-ups and bars show: the wheel's segments, the success
+// pop-up's toggle, cut captions, the puzzle number, the stars in each mode.
+#include "play/PlayUi.h"
+#include "play/ScoreAndPuzzleField.h"
+#include "play/StarField.h"
+#include "tests/play/PlayHarness.h"
+
+namespace tarnwick::testing {
+namespace {
+
+class PopupDetail : public PlayHarness {
+ protected:
+  void solveCurrent() {
+    playWord(layer()->getCurrentPuzzle()->getFirstGoodMove());
+    advance(1.2f);
+    playWord(layer()->getBlackPair()->getWhite());
+    advance(0.7f);
+    if (layer()->getAchievementPopup()) tapButton("STRING_OK_BTN_LABEL");
+    advance(0.3f);
+  }
+};
+
+TEST_F(PopupDetail, SevenVariationsThreeSolvedShowThreeSolvedSegmentsAt515DegreeSteps) {
+  Puzzle* p = puzzle(2);
+  const std::vector<MovePair*> pairs = p->getMovesHistory();
+  ASSERT_EQ(pairs.size(), 7u);
+  p->setOpened();
+  pairs[1]->setSolved();
+  pairs[2]->setSolved();
+  forceVariation(2, 1);
+  start(2);
+  solveCurrent();
+  ASSERT_NE(layer()->getSuccessPopup(), nullptr);
+  scene::Node* wheel = layer()->getSuccessPopup()->getChildByName("wheel");
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_EQ(static_cast<scene::Label*>(wheel->getChildByName("count"))->getString(), "3/7");
+  std::vector<float> solved, open;
+  for (scene::Node* child : wheel->getChildren()) {
+    if (child->getName() == "solved") solved.push_back(child->getRotation());
+    if (child->getName() == "open") open.push_back(child->getRotation());
+  }
+  EXPECT_EQ(solved, (std::vector<float>{0.0f, 51.5f, 103.0f}));
+  EXPECT_EQ(open.size(), 7u);
+  EXPECT_EQ(layer()->getCurrentPuzzle()->getStars(), 2);
+}
+
+TEST_F(PopupDetail, TheToggleLowersThePopUpAndBringsItBack) {
+  start(1);
+  solveCurrent();
+  scene::Sprite* popup = layer()->getSuccessPopup();
+  ASSERT_NE(popup, nullptr);
+  const scene::Vec2 centred = popup->getPosition();
+  tapButton("toggle");
+  EXPECT_LT(popup->getPositionY(), centred.y);
+  // The top band with the toggle stays over the board picture.
+  const float top = popup->getPositionY() + popup->getContentSize().height * popup->getScaleY() / 2.0f;
+  EXPECT_GT(top, 0.0f);
+  EXPECT_LT(top, layer()->getBoardSprite()->getContentSize().height);
+  tapButton("toggle");
+  EXPECT_EQ(popup->getPosition(), centred);
+}
+
+TEST_F(PopupDetail, LeavingASolvedPuzzleThroughTheMenuKeepsItsStars) {
+  start(1);
+  solveCurrent();
+  EXPECT_EQ(findButton("header_menu"), nullptr) << "disabled under the pop-up";
+  scene::Director::getInstance()->getBackKeyDispatcher()->dispatchBackKey();
+  advance(0.5f);
+  EXPECT_EQ(runningName(), "menu");
+  EXPECT_TRUE(puzzle(1)->isSolved());
+  EXPECT_EQ(puzzle(1)->getStars(), 3);
+}
+
+TEST_F(PopupDetail, StarsInPuzzleModeStayHiddenBelowTwo) {
+  start(2, keys::kModePuzzle);
+  StarField* bar = layer()->getStarField();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(bar->getStar(i)->getOpacity(), 1);
+  bar->setFullStars(0);
+  bar->setFullStars(7);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(bar->isStarFull(i)) << "0 and 7 change nothing";
+  bar->setFullStars(2);
+  EXPECT_TRUE(bar->isStarFull(1));
+  EXPECT_FALSE(bar->isStarFull(2));
+}
+
+TEST(PlayText, PuzzleNumbersHaveThreeDigits) {
+  EXPECT_EQ(ScoreAndPuzzleField::puzzleNumberText(5), "005");
+  EXPECT_EQ(ScoreAndPuzzleField::puzzleNumberText(42), "042");
+  EXPECT_EQ(ScoreAndPuzzleField::puzzleNumberText(199), "199");
+}
+
+TEST(PlayText, CaptionsAreCutByCharactersNotBytes) {
+  EXPECT_EQ(playui::cutCaption("Wiederholen!", 9), "Wiederhol...");
+  EXPECT_EQ(playui::cutCaption("Retry", 9), "Retry");
+  EXPECT_EQ(playui::cutCaption("Повторить ещё", 9), "Повторить...");
+  EXPECT_EQ(playui::cutCaption("Débloquer", 6), "Débloq...");
+  EXPECT_EQ(playui::cutCaption("anything", 0), "anything");
+}
+
+}  // namespace
+}  // namespace tarnwick::testing
