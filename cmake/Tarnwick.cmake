@@ -2,7 +2,7 @@
 
 add_library(tarnwick_options INTERFACE)
 target_compile_options(tarnwick_options INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
+  -Wall -Wextra -Wpedantic -Wno-unused-parameter $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 target_include_directories(tarnwick_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 if(TARNWICK_SANITIZE)
