@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/bridge/JavaHostCalls.h"
+#include "app/bridge/JniHelper.h"
 #include "app/bridge/JniHost.h"
 #include "platform/Host.h"
 #include "platform/SettingsStore.h"
@@ -14,6 +15,8 @@
 #include "scene/NotificationCenter.h"
 #include "state/LanguageManager.h"
 #include "tests/bridge/JvmHarness.h"
+
+extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
 
 namespace tarnwick::testing {
 namespace {
@@ -37,6 +40,16 @@ class JavaHostTest : public ::testing::Test {
 
   JNIEnv* env = nullptr;
 };
+
+// System.loadLibrary ran JNI_OnLoad when the host class was initialised; running it again
+// hands over the same machine and asks for JNI 1.4 again.
+TEST_F(JavaHostTest, LoadingTheLibraryHandsTheMachineOverAndAsksForJni14) {
+  JavaVM* vm = nullptr;
+  ASSERT_EQ(env->GetJavaVM(&vm), JNI_OK);
+  EXPECT_EQ(JniHelper::getJavaVM(), vm);
+  EXPECT_EQ(JNI_OnLoad(vm, nullptr), 0x00010004);
+  EXPECT_EQ(JniHelper::getJavaVM(), vm);
+}
 
 TEST_F(JavaHostTest, TheActivityClassPathComesFromTheBuild) {
   EXPECT_STREQ(getPathJNI(), TARNWICK_ACTIVITY_CLASS_PATH);
