@@ -1,5 +1,7 @@
 // PopupDetailTest.cpp: what the pop-ups and bars show: the wheel's segments, the success
 // pop-up's toggle, cut captions, the puzzle number, the stars in each mode.
+#include <tuple>
+
 #include "play/PlayUi.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
@@ -81,6 +83,33 @@ TEST_F(PopupDetail, StarsInPuzzleModeStayHiddenBelowTwo) {
   bar->setFullStars(2);
   EXPECT_TRUE(bar->isStarFull(1));
   EXPECT_FALSE(bar->isStarFull(2));
+}
+
+TEST_F(PopupDetail, TallScreensGetSeparatorLinesAndTheHeaderStaysAtTheTop) {
+  scene::Director* director = scene::Director::getInstance();
+  for (const auto& [width, height, lines] : {std::tuple{768.0f, 1024.0f, 0}, std::tuple{576.0f, 1024.0f, 2}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(width)) + "x" + std::to_string(static_cast<int>(height)));
+    director->setFrameSize(width, height);
+    director->setDesignResolutionSize(width, height, scene::ResolutionPolicy::FixedHeight);
+    start(2);
+    int found = 0;
+    for (scene::Node* child : layer()->getChildren()) {
+      auto* sprite = dynamic_cast<scene::Sprite*>(child);
+      if (sprite && sprite != layer()->getBoardSprite() && sprite->getTexture() &&
+          renderer.textureInfo(sprite->getTexture()->getId())->source.ends_with("line.png")) {
+        ++found;
+      }
+    }
+    EXPECT_EQ(found, lines);
+    ScoreAndPuzzleField* header = layer()->getScoreField();
+    const float top = director->getVisibleOrigin().y + director->getVisibleSize().height;
+    EXPECT_FLOAT_EQ(header->getPositionY() + header->getScoreFieldHeight(), top);
+    const float boardTop = layer()->getBoardSprite()->getBoundingBox().getMaxY();
+    EXPECT_LE(boardTop, header->getPositionY()) << "the board sits below the header";
+    EXPECT_LE(layer()->getStarField()->getPositionY() + layer()->getStarField()->getStarFieldHeight(),
+              layer()->getBoardSprite()->getBoundingBox().getMinY() + 0.01f)
+        << "the star bar sits below the board";
+  }
 }
 
 TEST(PlayText, PuzzleNumbersHaveThreeDigits) {
