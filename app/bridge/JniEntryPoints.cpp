@@ -29,13 +29,11 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
   return JNI_VERSION_1_4;
 }
 
-// The renderer thread's first call: with it comes the class loader that knows the host's
-// classes, which a thread attached from native code would not see.
+// The renderer thread's first call. Like the activity's natives it brings the class loader that
+// knows the host's classes, which a thread attached from native code would not see.
 JNIEXPORT void JNICALL RENDERER_NATIVE(nativeInit)(JNIEnv* env, jobject self, jint width,
                                                    jint height) {
-  jclass rendererClass = env->GetObjectClass(self);
-  JniHelper::rememberClassLoader(env, rendererClass);
-  env->DeleteLocalRef(rendererClass);
+  JniHelper::rememberClassLoaderOf(env, self);
   HostedGame::startRenderer(width, height);
 }
 
@@ -80,14 +78,16 @@ JNIEXPORT jboolean JNICALL RENDERER_NATIVE(nativeKeyBack)(JNIEnv*, jobject) {
 
 // The player chose an account. Java calls this on its user-interface thread; the notification
 // center queues a post from any thread but the game thread, so observers always run there.
-JNIEXPORT void JNICALL ACTIVITY_NATIVE(emailAccountSetted)(JNIEnv*, jobject) {
+JNIEXPORT void JNICALL ACTIVITY_NATIVE(emailAccountSetted)(JNIEnv* env, jobject self) {
+  JniHelper::rememberClassLoaderOf(env, self);
   scene::NotificationCenter::getInstance()->postNotification("email_setted");
 }
 
 // The code of the last text lookup, "" before the first. LanguageManager is game-thread state
 // without a lock, so the host asks on its renderer thread (GLSurfaceView.queueEvent) like every
 // other call into the game; only emailAccountSetted may come from any thread.
-JNIEXPORT jstring JNICALL ACTIVITY_NATIVE(getGameLanguage)(JNIEnv* env, jobject) {
+JNIEXPORT jstring JNICALL ACTIVITY_NATIVE(getGameLanguage)(JNIEnv* env, jobject self) {
+  JniHelper::rememberClassLoaderOf(env, self);
   return JniHelper::string2jstring(env, tarnwick::LanguageManager::getCurrentLang());
 }
 

@@ -75,6 +75,20 @@ void JniHelper::rememberClassLoader(JNIEnv* env, jclass anyClass) {
   if (loaderClass) env->DeleteLocalRef(loaderClass);
 }
 
+void JniHelper::rememberClassLoaderOf(JNIEnv* env, jobject receiver) {
+  if (!env || !receiver || classLoader.load()) return;
+  jclass classClass = env->FindClass("java/lang/Class");
+  if (classClass && env->IsInstanceOf(receiver, classClass)) {
+    rememberClassLoader(env, static_cast<jclass>(receiver));
+  } else {
+    jclass receiverClass = env->GetObjectClass(receiver);
+    rememberClassLoader(env, receiverClass);
+    env->DeleteLocalRef(receiverClass);
+  }
+  if (classClass) env->DeleteLocalRef(classClass);
+  clearException(env, "class loader");
+}
+
 jclass JniHelper::findClass(JNIEnv* env, const char* classPath) {
   jclass found = env->FindClass(classPath);
   if (found) return found;

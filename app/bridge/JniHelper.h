@@ -31,8 +31,11 @@ class JniHelper {
   // Keeps the class loader of `anyClass` (a global reference) for look-ups on threads that the
   // virtual machine does not know the application's classes on: a native thread attached here
   // sees only the system class loader, whereas Android loads the activity through its own.
-  // Called with the class of the first native call that arrives.
+  // Called by every native entry point of the host's classes; only the first one counts.
   static void rememberClassLoader(JNIEnv* env, jclass anyClass);
+  // The same for the receiver of a native method: the object of an instance method, or the
+  // class itself for a static one.
+  static void rememberClassLoaderOf(JNIEnv* env, jobject receiver);
 
   // Looks the class up by path ("com/brightmoor/tarnwick/util/PackageHelper") and its static
   // method by name and JNI signature. On failure returns false, leaves no Java exception pending

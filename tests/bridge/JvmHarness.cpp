@@ -16,6 +16,34 @@ namespace {
 
 JavaVM* vm = nullptr;
 std::string error;
+[[maybe_unused]] constexpr const char* kLauncher = "com/brightmoor/tarnwick/testing/IsolatedLauncher";
+
+// A host class: through FindClass, or, for a host behind its own class loader, through the
+// launcher (FindClass on this thread only sees the system class loader).
+jclass findHostClass(JNIEnv* env, const char* path) {
+  jclass found = env->FindClass(path);
+#ifdef TARNWICK_ISOLATED_HOST_CLASSES
+  if (found) return found;
+  env->ExceptionClear();
+  jclass launcher = env->FindClass(kLauncher);
+  jmethodID load = launcher ? env->GetStaticMethodID(launcher, "load", "(Ljava/lang/String;)Ljava/lang/Class;")
+                            : nullptr;
+  std::string binaryName = path;
+  for (char& c : binaryName) {
+    if (c == '/') c = '.';
+  }
+  jstring name = env->NewStringUTF(binaryName.c_str());
+  if (load) found = static_cast<jclass>(env->CallStaticObjectMethod(launcher, load, name));
+  if (env->ExceptionCheck()) {
+    env->ExceptionDescribe();
+    env->ExceptionClear();
+    found = nullptr;
+  }
+  env->DeleteLocalRef(name);
+  if (launcher) env->DeleteLocalRef(launcher);
+#endif
+  return found;
+}
 
 void createVm() {
   std::string classPath = std::string("-Djava.class.path=") + TARNWICK_TEST_CLASSES;
@@ -38,8 +66,24 @@ void createVm() {
     error = "JNI_CreateJavaVM failed with " + std::to_string(status);
     return;
   }
+#ifdef TARNWICK_ISOLATED_HOST_CLASSES
+  // The class path holds only the launcher; it puts the host behind its own class loader.
+  jclass launcher = env->FindClass(kLauncher);
+  jmethodID start = launcher ? env->GetStaticMethodID(launcher, "start", "(Ljava/lang/String;)V")
+                             : nullptr;
+  jstring dir = env->NewStringUTF(TARNWICK_ISOLATED_HOST_CLASSES);
+  if (start) env->CallStaticVoidMethod(launcher, start, dir);
+  env->DeleteLocalRef(dir);
+  if (launcher) env->DeleteLocalRef(launcher);
+  if (env->ExceptionCheck()) {
+    env->ExceptionDescribe();
+    env->ExceptionClear();
+    error = "the launcher could not start";
+    return;
+  }
+#endif
   // Initialising the activity class runs its System.loadLibrary, and so JNI_OnLoad.
-  jclass host = env->FindClass(TARNWICK_ACTIVITY_CLASS_PATH);
+  jclass host = findHostClass(env, TARNWICK_ACTIVITY_CLASS_PATH);
   jmethodID take = host ? env->GetStaticMethodID(host, "takeCalls", "()Ljava/lang/String;") : nullptr;
   jobject ignored = take ? env->CallStaticObjectMethod(host, take) : nullptr;
   if (env->ExceptionCheck()) {
@@ -84,7 +128,7 @@ jclass javaClass(const char* path) {
   static std::map<std::string, jclass> classes;
   if (auto found = classes.find(path); found != classes.end()) return found->second;
   JNIEnv* env = jvmEnv();
-  jclass local = env->FindClass(path);
+  jclass local = findHostClass(env, path);
   failOnException(env, path);
   if (!local) return nullptr;
   auto global = static_cast<jclass>(env->NewGlobalRef(local));
