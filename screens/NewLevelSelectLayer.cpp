@@ -124,6 +124,8 @@ scene::TableViewCell* NewLevelSelectLayer::tableCellAtIndex(scene::TableView* vi
   PuzzleTableViewCell* cell = PuzzleTableViewCell::create();
   cell->createView(this, rowWidth, tileSide, tileSide, tileSide, kMargin);
   cell->createButtonsForPuzzles(shown, [this](Puzzle* puzzle) { puzzleTappedCallback(puzzle); });
+  // A row that first comes into view after the enter transition gets its clock face too.
+  if (entered) cell->updateWithPuzzles(shown, true);
   return cell;
 }
 

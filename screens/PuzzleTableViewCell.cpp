@@ -160,7 +160,7 @@ void PuzzleTableViewCell::drawTileContent(scene::Sprite* tile, Puzzle* puzzle, b
     const int score = puzzle->getScore();
     if (score > 0) {
       if (scene::Label* label =
-              ui::makeLabel(std::to_string(score), ui::kRegularFont, 0.15f * h)) {
+              ui::makeLabel(std::to_string(score), ui::kRegularFont, 0.15f * h, numberColour)) {
         label->setPosition(w / 2, 0.15f * h);
         label->setName("score");
         tile->addChild(label, 10);
