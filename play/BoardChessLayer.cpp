@@ -94,7 +94,6 @@ bool BoardChessLayer::initWithPuzzle(Puzzle* puzzle) {
 bool BoardChessLayer::initLayer() {
   if (!Layer::init()) return false;
   boardWhiteCount = 0;
-  moveCounter = 0;
   selectedField = nullptr;
   draggedField = nullptr;
   playing = true;
@@ -321,10 +320,10 @@ void BoardChessLayer::deletePawn(PawnInBoard* piece) {
 void BoardChessLayer::setButtonsEnabled(bool on) {
   if (starField) starField->setButtonsEnabled(on);
   if (scoreField) scoreField->setButtonsEnabled(on);
-  if (on) {
-    unlock();
-  } else {
+  if (!on) {
     lock();
+  } else if (whiteTurn) {
+    unlock();
   }
 }
 
@@ -348,9 +347,9 @@ void BoardChessLayer::drawPossibleFields(FieldInBoard* field) {
 }
 
 bool BoardChessLayer::isKingCheck(int a, int b, const char* label) {
-  const bool attacked = blackAttacks(plainBoard(), a + 8 * (7 - b));
+  // `label` only names the direction for a diagnostic; nothing is logged during play.
   (void)label;
-  return attacked;
+  return blackAttacks(plainBoard(), a + 8 * (7 - b));
 }
 
 int BoardChessLayer::findStartMove(int destination, int type, bool white) {

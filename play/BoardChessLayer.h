@@ -97,13 +97,18 @@ class BoardChessLayer : public scene::Layer {
   void lock();
   void unlock();
   bool isLocked() const { return locked; }
+  // The squares act on touches only while the board is unlocked and no move is under way: a
+  // second move started while the first still animates would be judged in its place.
+  bool acceptsTouches() const { return !locked && !movePending; }
   void endPlaying() { playing = false; }
   bool isPlaying() const { return playing; }
   bool isWhiteTurn() const { return whiteTurn; }
   bool isTakingBack() const { return takingBack; }
   void deletePawn(PawnInBoard* piece);
   // Enables or disables the header's and star bar's buttons, then unlocks or locks the board.
-  // Pop-ups call it with false when they open and true when they close.
+  // Pop-ups call it with false when they open and true when they close. A pop-up closed while
+  // Black is to move (a hint during Black's thinking) leaves the board locked: Black's reply
+  // unlocks it.
   void setButtonsEnabled(bool on);
 
   // Target marks and check tests ------------------------------------------------------------
@@ -196,7 +201,6 @@ class BoardChessLayer : public scene::Layer {
   BoardChessLayer() = default;
 
  private:
-  friend class FieldInBoard;
   bool initLayer();
   void layout();
   void addFieldsInBoard();
@@ -228,7 +232,6 @@ class BoardChessLayer : public scene::Layer {
   bool takingBack = false;
   bool movePending = false;
   int boardWhiteCount = 0;
-  int moveCounter = 0;
   PawnInBoard* lastMovedPiece = nullptr;
   PawnInBoard* heldPiece = nullptr;
   FieldInBoard* heldField = nullptr;

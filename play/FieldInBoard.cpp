@@ -90,8 +90,9 @@ void FieldInBoard::refresh() {
 }
 
 bool FieldInBoard::onTouchBegan(scene::Touch* touch) {
-  // A locked board claims every touch so that nothing under it reacts, and then ignores it.
-  if (layer->isLocked()) return true;
+  // A locked board (or one with a move under way) claims every touch so that nothing under it
+  // reacts, and then ignores it.
+  if (!layer->acceptsTouches()) return true;
   const scene::Vec2 origin = convertToWorldSpace(scene::Vec2(0.0f, 0.0f));
   const float scale = layer->getGameboardScale();
   const scene::Rect box(origin.x, origin.y, getContentSize().width * scale,
@@ -101,7 +102,7 @@ bool FieldInBoard::onTouchBegan(scene::Touch* touch) {
 }
 
 void FieldInBoard::onTouchMoved(scene::Touch* touch) {
-  if (layer->isLocked()) return;
+  if (!layer->acceptsTouches()) return;
   if (!pawn || pawn->isBlack() || layer->getSelectedField() != this) return;
   const scene::Vec2 delta = touch->getLocation() - touch->getStartLocation();
   if (std::fabs(delta.x) <= kDragThreshold && std::fabs(delta.y) <= kDragThreshold && !moving) return;
@@ -124,7 +125,7 @@ void FieldInBoard::onTouchMoved(scene::Touch* touch) {
 }
 
 void FieldInBoard::onTouchEnded(scene::Touch*) {
-  if (layer->isLocked()) {
+  if (!layer->acceptsTouches()) {
     moving = false;
     return;
   }
@@ -164,7 +165,7 @@ void FieldInBoard::onTouchEnded(scene::Touch*) {
 
 void FieldInBoard::onTouchCancelled(scene::Touch* touch) {
   // A cancelled drag goes back like a drop outside every target.
-  if (moving && pawn && !layer->isLocked()) {
+  if (moving && pawn && layer->acceptsTouches()) {
     layer->setDraggedField(nullptr);
     onTouchEnded(touch);
     return;

@@ -1,6 +1,6 @@
 // TouchTest.cpp: selection, tap and drag on the squares, the drag threshold, the animations
 // and their z-order, and touches while Black thinks.
-#include "play/Achievements.h"
+#include "play/StarField.h"
 #include "tests/play/PlayHarness.h"
 
 namespace tarnwick::testing {
@@ -163,6 +163,35 @@ TEST_F(TouchPlay, TouchesWhileBlackThinksAreClaimedAndIgnored) {
   EXPECT_EQ(layer()->getFieldFromSquare(from)->isActive(), false);
   EXPECT_EQ(layer()->generateFEN(), position);
   EXPECT_EQ(layer()->getBoardWhiteCount(), 1);
+}
+
+TEST_F(TouchPlay, TouchesWhileWhitesMoveAnimatesAreIgnored) {
+  start(2, keys::kModePuzzle);
+  const auto [from, to] = someWrongMove(layer()->getCurrentPuzzle()->getFirstGoodMove(), Kind::Quiet);
+  tapSquare(from);
+  tapSquare(to);
+  ASSERT_TRUE(layer()->getFieldFromSquare(to)->getPawn()->isAnimating());
+  const std::string during = layer()->generateFEN();
+  const auto [from2, to2] = someWrongMove(layer()->getCurrentPuzzle()->getFirstGoodMove(), Kind::Quiet);
+  tapSquare(from2);
+  tapSquare(to2);
+  EXPECT_EQ(layer()->generateFEN(), during) << "no second move while the first one moves";
+  advance(0.4f);
+  EXPECT_EQ(layer()->getBoardWhiteCount(), 1);
+}
+
+TEST_F(TouchPlay, AHintClosedWhileBlackThinksKeepsTheBoardLocked) {
+  start(2);
+  playWord(layer()->getCurrentPuzzle()->getFirstGoodMove());
+  ASSERT_FALSE(layer()->isWhiteTurn());
+  const scene::Rect hint = layer()->getStarField()->getHintButton()->getBoundingBoxInWorld();
+  tap(scene::Vec2(hint.getMidX(), hint.getMidY()));
+  ASSERT_NE(layer()->getStarField()->getHintPopup(), nullptr);
+  tapButton("STRING_CANCEL_BTN_LABEL");
+  EXPECT_TRUE(layer()->isLocked()) << "Black is still to move";
+  advance(1.2f);
+  EXPECT_TRUE(layer()->isWhiteTurn());
+  EXPECT_FALSE(layer()->isLocked());
 }
 
 TEST_F(TouchPlay, OffBoardLookupsGiveNoSquare) {
