@@ -81,7 +81,7 @@ bool LevelSelectLayer::init() {
     resetButton = reset;
   }
   if (scene::Label* title = ui::makeLabel(ui::tr("STRING_LEVEL_SELECT"), ui::kBoldFont,
-                                          38.0f * scale, ui::lightColour())) {
+                                          38.0f * scale, ui::darkColour())) {
     title->setPosition(centreX, headerMiddle);
     addChild(title, 3);
   }
