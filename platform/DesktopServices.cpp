@@ -7,6 +7,7 @@
 #include "platform/DisplayProbe.h"
 #include "platform/Log.h"
 #include "platform/SoundEffects.h"
+#include "platform/WriteTraceStore.h"
 
 namespace platform {
 
@@ -22,7 +23,7 @@ DesktopServices startDesktopServices(int argc, const char* const* argv, HttpClie
     started.settingsProblem = opened.error;
     if (!opened.movedTo.empty()) started.settingsProblem += "; kept as " + opened.movedTo.string();
   }
-  installSettings(std::move(opened.store));
+  installSettings(traceSettingsWritesIfAsked(std::move(opened.store)));
 
   installHost(makeDesktopHost(started.dataDir));
   installHttpClient(std::make_unique<HttpClient>(std::move(poster)));

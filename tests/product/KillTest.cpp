@@ -1,0 +1,231 @@
+// KillTest.cpp: the real program, headless and playing from a script, SIGKILLed at seeded random
+// moments and started again on the same save folder. Every start must work, and every settings
+// write the program had been told was done (its TARNWICK_TRACE_SETTINGS lines) must be in the
+// file afterwards, whole: no acknowledged value lost, none torn.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/SqliteSettingsStore.h"
+#include "play/rules/MoveRules.h"
+#include "play/rules/PlainBoard.h"
+#include "puzzle/Puzzle.h"
+#include "tests/product/ChildProcess.h"
+
+namespace tarnwick::product {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// One stored value as the trace line gave it; type "remove" means the key is gone.
+struct Traced {
+  std::string type;
+  std::string value;
+  bool operator==(const Traced&) const = default;
+};
+
+std::string unescape(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    char c = text[++i];
+    out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+  }
+  return out;
+}
+
+// The writes one run reported: the acknowledged ones in order into `done`, the ones begun but
+// not acknowledged (at most one per thread) left in `pending`.
+void readTrace(const std::string& output, std::map<std::string, Traced>& done,
+               std::map<std::string, Traced>& pending) {
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (lines.eof()) break;  // no newline: the line was cut by the kill
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', start)) {
+      fields.push_back(line.substr(start, tab - start));
+      start = tab + 1;
+    }
+    fields.push_back(line.substr(start));
+    if (fields.size() != 4) continue;
+    const std::string key = unescape(fields[2]);
+    Traced value{fields[1], unescape(fields[3])};
+    if (fields[0] == "settings-begin") {
+      pending[key] = value;
+    } else if (fields[0] == "settings-done") {
+      done[key] = value;
+      pending.erase(key);
+    }
+  }
+}
+
+// What the file holds for `key`, read as the type the trace gave.
+Traced stored(platform::SettingsStore& store, const std::string& key, const std::string& type) {
+  if (!store.contains(key)) return {"remove", ""};
+  if (type == "bool") return {type, store.getBool(key, false) ? "1" : "0"};
+  if (type == "int") return {type, std::to_string(store.getInt(key, 0))};
+  if (type == "float") {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(store.getFloat(key, 0)));
+    return {type, text};
+  }
+  if (type == "string") return {type, store.getString(key, "")};
+  return {"remove", ""};  // a removed key that is back: its stored type is unknown here
+}
+
+std::string squareName(int square) {
+  return std::string(1, static_cast<char>('a' + square % 8)) + static_cast<char>('1' + square / 8);
+}
+
+// The key move of `day` as two square names.
+std::pair<std::string, std::string> keyOf(int day) {
+  Puzzle record;
+  if (!record.initWithDay(day)) return {};
+  PlainBoard board;
+  if (!PlainBoard::fromCatalogueField(record.getPawnsSet(), board)) return {};
+  const MoveWord key = record.getFirstGoodMove();
+  for (int s = 0; s < 64; ++s) {
+    if (board.at(s) == movePieceType(key) && possibleTargets(board, s).accepts(moveDestination(key))) {
+      return {squareName(s), squareName(moveDestination(key))};
+    }
+  }
+  return {};
+}
+
+class KilledMidGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("tarnwick-kill-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "data");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+
+  // A play of `day`: the key move, Black's answer, a wrong move, the menu and a second start of
+  // the same day, so the kills land among the launch writes and the puzzle writes alike.
+  fs::path writeScript(int day, int run) {
+    auto [from, to] = keyOf(day);
+    std::ostringstream text;
+    text << "tap-button-if STRING_OK_BTN_LABEL\nwait 0.2\n";
+    if (!from.empty()) text << "tap-square " << from << "\ntap-square " << to << "\nwait 1.5\n";
+    text << "tap-square a1\ntap-square h8\nwait 0.5\nback\nwait 0.5\ntap-button-if STRING_OK_BTN_LABEL\n"
+         << "wait 0.3\nquit\n";
+    fs::path file = folder / ("script-" + std::to_string(run) + ".txt");
+    std::ofstream(file) << text.str();
+    return file;
+  }
+
+  std::unique_ptr<ChildProcess> launch(int day, int run) {
+    return std::make_unique<ChildProcess>(
+        buildDir() + "/bin/tarnwick",
+        // A small frame: the software renderer's time is per pixel, the writes are the same.
+        std::vector<std::string>{"--headless", "--size", "240x320", "--data-dir", (folder / "data").string(), "--day",
+                                 std::to_string(day), "--script", writeScript(day, run).string()},
+        std::vector<std::pair<std::string, std::string>>{{"TARNWICK_TRACE_SETTINGS", "1"}});
+  }
+
+  // Checks the file against everything acknowledged so far; a pending write may have landed.
+  void checkStore(const std::map<std::string, Traced>& pending, int run) {
+    platform::OpenedSettings opened = platform::openSqliteSettingsStore(folder / "data" / "settings.db");
+    ASSERT_EQ(opened.outcome, platform::OpenedSettings::Outcome::opened)
+        << "run " << run << ": the file needed recovery: " << opened.error;
+    for (auto& [key, expected] : model) {
+      Traced found = stored(*opened.store, key, expected.type);
+      if (found == expected) continue;
+      auto maybe = pending.find(key);
+      if (maybe != pending.end() && stored(*opened.store, key, maybe->second.type) == maybe->second) {
+        expected = maybe->second;  // the write was done, only its report was cut off
+        continue;
+      }
+      ADD_FAILURE() << "run " << run << ": " << key << " holds " << found.type << " '" << found.value
+                    << "' but " << expected.type << " '" << expected.value << "' was acknowledged";
+    }
+    EXPECT_GE(opened.store->getInt("CoinsAtStart", 0), 0) << "run " << run;
+    for (int day = 1; day <= 200; ++day) {
+      const int stars = opened.store->getInt("StarsOfPuzzleNr" + std::to_string(day), 0);
+      EXPECT_TRUE(stars >= 0 && stars <= 3) << "run " << run << " day " << day << ": " << stars;
+    }
+  }
+
+  fs::path folder;
+  std::map<std::string, Traced> model;  // every acknowledged value so far
+};
+
+TEST_F(KilledMidGame, NoAcknowledgedWriteIsLostOrTorn) {
+  unsigned seed = 20261222;
+  if (const char* given = std::getenv("TARNWICK_KILL_SEED")) seed = static_cast<unsigned>(std::atoi(given));
+  std::mt19937 random(seed);
+  RecordProperty("seed", static_cast<int>(seed));
+
+  // A whole run first: how long a play takes here, which spans the kill moments.
+  std::map<std::string, Traced> pending;
+  auto first = launch(1, 0);
+  ASSERT_TRUE(first->waitFor(120s)) << first->output();
+  auto startedAt = std::chrono::steady_clock::now();
+  ASSERT_EQ(first->exitCode(), 0) << first->output();
+  readTrace(first->output(), model, pending);
+  ASSERT_FALSE(model.empty()) << "no trace lines: " << first->output();
+  checkStore(pending, 0);
+
+  auto timed = launch(2, 1);
+  ASSERT_TRUE(timed->waitFor(120s)) << timed->output();
+  const auto span = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startedAt);
+  readTrace(timed->output(), model, pending);
+  checkStore(pending, 1);
+
+  constexpr int kKills = 60;
+  int kills = 0, killsInPlay = 0, runs = 2;
+  while (kills < kKills && runs < 4 * kKills) {
+    const int run = runs++;
+    const int day = 1 + static_cast<int>(random() % 5);
+    std::uniform_int_distribution<long> moment(0, span.count());
+    auto game = launch(day, run);
+    const bool ended = game->waitFor(std::chrono::milliseconds(moment(random)));
+    if (!ended) {
+      game->kill();
+      ++kills;
+      if (game->output().find("main menu follows") != std::string::npos) ++killsInPlay;
+    } else {
+      EXPECT_EQ(game->exitCode(), 0) << "run " << run << ":\n" << game->output();
+    }
+    EXPECT_EQ(game->output().find("saved progress could not be used"), std::string::npos)
+        << "run " << run << ":\n" << game->output();
+    pending.clear();
+    readTrace(game->output(), model, pending);
+    checkStore(pending, run);
+    if (HasFailure()) break;
+  }
+  EXPECT_EQ(kills, kKills);
+  EXPECT_GT(killsInPlay, kKills / 5) << "too few kills landed after the menu came up";
+
+  // And once more, left to finish: the save still plays.
+  auto last = launch(3, runs);
+  ASSERT_TRUE(last->waitFor(120s)) << last->output();
+  EXPECT_EQ(last->exitCode(), 0) << last->output();
+  readTrace(last->output(), model, pending);
+  checkStore(pending, runs);
+  std::printf("seed %u: %d runs, %d kills, %d after the menu, span %lld ms\n", seed, runs + 1, kills,
+              killsInPlay, static_cast<long long>(span.count()));
+}
+
+}  // namespace
+}  // namespace tarnwick::product
