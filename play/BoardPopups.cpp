@@ -497,14 +497,15 @@ void BoardChessLayer::showAchievement() {
                                 boardSprite->getContentSize().height / 2.0f);
   achievementPopup->setScale(1.3f);
   boardSprite->addChild(achievementPopup, 4);
-  if (scene::Sprite* icon = scene::Sprite::create("icon_level_solved.png")) {
+  // The coin medallion sits on the pop-up's top edge: an achievement is paid in coins.
+  if (scene::Sprite* icon = scene::Sprite::create(skin + "_button_coin_0.png")) {
     icon->setPosition(size.width / 2.0f, size.height);
     achievementPopup->addChild(icon, 5);
   }
   // Texts sit on the light pop-up picture, so they take the dark design colour.
   const scene::Color3B dark = playui::darkColour();
   addLabel(achievementPopup, tr("STRING_ACHIEVEMENT"), playui::kBoldFont, 34.0f, dark, size.width / 2.0f,
-           size.height * 0.84f);
+           size.height * 0.82f);
   for (float y : {0.76f, 0.42f}) {
     if (scene::Sprite* separator = scene::Sprite::create("popup_separator.png")) {
       separator->setPosition(size.width / 2.0f, size.height * y);
