@@ -12,7 +12,6 @@ Bitboard Board::black_squares(~0x55AA55AA55AA55AAULL);
 
 namespace {
 
-constexpr Square A1 = 0, E1 = 4, H1 = 7, A8 = 56, E8 = 60, H8 = 63;
 
 inline bool isSliderFor(int dir, PieceType t) {
   const bool straight = dir == 1 || dir == -1 || dir == 8 || dir == -8;
@@ -143,79 +142,9 @@ void Board::setSecondaryVars() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Move making. The helpers keep squares, bitboards and keys in step; material is adjusted by
-// the callers only where it changes (captures and promotions).
+// The rarer moves; doMove and undoMove (board.h) hand them over here.
 
-template <bool Keys>
-inline void Board::putPiece(Square sq, PieceType t, ColorType c) {
-  const Piece p = int(t) + 8 * int(c);
-  squares[sq] = p;
-  const Bitboard m = Bitboard::mask[sq];
-  if (t == King) kingPos[c] = sq;
-  bitsFor(t, c) |= m;
-  occupiedBy[c] |= m;
-  occupied |= m;
-  const uint64_t k = BoardHash::hash_codes[sq][p];
-  if (Keys) state.hashKey ^= k;
-  pawnKey[c] ^= k & (uint64_t(0) - uint64_t(t == Pawn));
-}
-
-template <bool Keys>
-inline void Board::takePiece(Square sq, PieceType t, ColorType c) {
-  const Piece p = int(t) + 8 * int(c);
-  squares[sq] = EmptyPiece;
-  const Bitboard m = ~Bitboard::mask[sq];
-  bitsFor(t, c) &= m;
-  occupiedBy[c] &= m;
-  occupied &= m;
-  const uint64_t k = BoardHash::hash_codes[sq][p];
-  if (Keys) state.hashKey ^= k;
-  pawnKey[c] ^= k & (uint64_t(0) - uint64_t(t == Pawn));
-}
-
-template <bool Keys>
-inline void Board::movePiece(Square from, Square to, PieceType t, ColorType c) {
-  const Piece p = int(t) + 8 * int(c);
-  squares[from] = EmptyPiece;
-  squares[to] = p;
-  const Bitboard m = Bitboard::mask[from] | Bitboard::mask[to];
-  if (t == King) kingPos[c] = to;
-  bitsFor(t, c) ^= m;
-  occupiedBy[c] ^= m;
-  occupied ^= m;
-  const uint64_t k = BoardHash::hash_codes[from][p] ^ BoardHash::hash_codes[to][p];
-  if (Keys) state.hashKey ^= k;
-  pawnKey[c] ^= k & (uint64_t(0) - uint64_t(t == Pawn));
-}
-
-inline void Board::setCastling(ColorType c, CastleType cs) {
-  state.hashKey ^= BoardHash::castleCode(c, state.castling[c]) ^ BoardHash::castleCode(c, cs);
-  state.castling[c] = cs;
-}
-
-// A rook left (or was taken on) rookSq: withdraw the right on that side, if still held.
-inline void Board::withdrawRookRight(ColorType c, Square rookSq) {
-  const CastleType cs = state.castling[c];
-  if (cs > CanCastleQSide) return;
-  const Square kSide = c == White ? H1 : H8, qSide = c == White ? A1 : A8;
-  if (rookSq == kSide) {
-    if (cs == CanCastleEitherSide)
-      setCastling(c, CanCastleQSide);
-    else if (cs == CanCastleKSide)
-      setCastling(c, CantCastleEitherSide);
-  } else if (rookSq == qSide) {
-    if (cs == CanCastleEitherSide)
-      setCastling(c, CanCastleKSide);
-    else if (cs == CanCastleQSide)
-      setCastling(c, CantCastleEitherSide);
-  }
-}
-
-void Board::doMove(Move m) {
-  if (IsNull(m)) {
-    doNull();
-    return;
-  }
+void Board::doSpecialMove(Move m) {
   const ColorType S = sideToMove, O = OppositeColor(S);
   state.checkState = CheckUnknown;
   ++state.halfMoves;
@@ -224,63 +153,79 @@ void Board::doMove(Move m) {
     state.epSquare = InvalidSquare;
   }
   const Square from = StartSquare(m), to = DestSquare(m);
-  const MoveType mt = TypeOfMove(m);
-  if (mt == KCastle || mt == QCastle) {
-    if (mt == KCastle) {
+  switch (TypeOfMove(m)) {
+    case KCastle:
       movePiece<true>(from, from + 2, King, S);
       movePiece<true>(from + 3, from + 1, Rook, S);
-      setCastling(S, CastledKSide);
-    } else {
+      state.hashKey ^= setCastling(S, CastledKSide);
+      state.halfMoves = 0;
+      break;
+    case QCastle:
       movePiece<true>(from, from - 2, King, S);
       movePiece<true>(from - 4, from - 1, Rook, S);
-      setCastling(S, CastledQSide);
-    }
-    state.halfMoves = 0;
-  } else {
-    // The pieces come from the move word, not the squares: it is shorter to compute, and a
-    // pseudo-legal move always agrees with the board.
-    const PieceType pt = PieceMoved(m);
-    if (Capture(m) != Empty && mt != EnPassant) {
-      const PieceType vt = Capture(m);
-      takePiece<true>(to, vt, O);
-      material[O].removePiece(vt);
+      state.hashKey ^= setCastling(S, CastledQSide);
       state.halfMoves = 0;
-      if (vt == Rook)
-        withdrawRookRight(O, to);
-      else if (vt == King) {
-        kingPos[O] = InvalidSquare;
-        setCastling(O, CantCastleEitherSide);
-      }
-    }
-    movePiece<true>(from, to, pt, S);
-    switch (pt) {
-      case Rook: withdrawRookRight(S, from); break;
-      case King:
-        if (state.castling[S] != CastledKSide && state.castling[S] != CastledQSide && state.castling[S] != CantCastleEitherSide)
-          setCastling(S, CantCastleEitherSide);
-        break;
-      case Pawn:
-        state.halfMoves = 0;
-        if (mt == Promotion) {
-          takePiece<true>(to, Pawn, S);
-          putPiece<true>(to, PromoteTo(m), S);
-          material[S].removePawn();
-          material[S].addPiece(PromoteTo(m));
-        } else if (mt == EnPassant) {
-          const Square victimSq = S == White ? to - 8 : to + 8;
-          takePiece<true>(victimSq, Pawn, O);
-          material[O].removePawn();
-        } else if ((to ^ from) == 16 && (Attacks::ep_mask[FileOf(to)][S] & pawnBits[O])) {
-          state.epSquare = to;
-          state.hashKey ^= BoardHash::ep_codes[0] ^ BoardHash::ep_codes[to];
+      break;
+    case EnPassant:
+      movePiece<true>(from, to, Pawn, S);
+      takePiece<true>(S == White ? to - 8 : to + 8, Pawn, O);
+      material[O].removePawn();
+      state.halfMoves = 0;
+      break;
+    default: {  // promotion, possibly with a capture
+      const PieceType vt = Capture(m);
+      if (vt != Empty) {
+        takePiece<true>(to, vt, O);
+        material[O].removePiece(vt);
+        if (vt == Rook) {
+          state.hashKey ^= withdrawRookRight(O, to);
+        } else if (vt == King) {
+          kingPos[O] = InvalidSquare;
+          state.hashKey ^= setCastling(O, CantCastleEitherSide);
         }
-        break;
-      default: break;
+      }
+      takePiece<true>(from, Pawn, S);
+      putPiece<true>(to, PromoteTo(m), S);
+      material[S].removePawn();
+      material[S].addPiece(PromoteTo(m));
+      state.halfMoves = 0;
+      break;
     }
   }
   sideToMove = O;
   state.hashKey = BoardHash::withSide(state.hashKey, O);
   repHistory[repTop++] = state.hashKey;
+}
+
+void Board::undoSpecialMove(Move m) {
+  // sideToMove is already the side that made m.
+  const ColorType S = sideToMove, O = OppositeColor(S);
+  const Square from = StartSquare(m), to = DestSquare(m);
+  switch (TypeOfMove(m)) {
+    case KCastle:
+      movePiece<false>(from + 2, from, King, S);
+      movePiece<false>(from + 1, from + 3, Rook, S);
+      break;
+    case QCastle:
+      movePiece<false>(from - 2, from, King, S);
+      movePiece<false>(from - 1, from - 4, Rook, S);
+      break;
+    case EnPassant:
+      movePiece<false>(to, from, Pawn, S);
+      putPiece<false>(S == White ? to - 8 : to + 8, Pawn, O);
+      material[O].addPawn();
+      break;
+    default:
+      takePiece<false>(to, PromoteTo(m), S);
+      material[S].removePiece(PromoteTo(m));
+      material[S].addPawn();
+      putPiece<false>(from, Pawn, S);
+      if (Capture(m) != Empty) {
+        putPiece<false>(to, Capture(m), O);
+        material[O].addPiece(Capture(m));
+      }
+      break;
+  }
 }
 
 void Board::doNull() {
@@ -293,40 +238,6 @@ void Board::doNull() {
   sideToMove = OppositeColor(sideToMove);
   state.hashKey = BoardHash::withSide(state.hashKey, sideToMove);
   repHistory[repTop++] = state.hashKey;
-}
-
-void Board::undoMove(Move m, const BoardState& saved) {
-  const ColorType S = OppositeColor(sideToMove), O = sideToMove;
-  sideToMove = S;
-  if (!IsNull(m)) {
-    const Square from = StartSquare(m), to = DestSquare(m);
-    const MoveType mt = TypeOfMove(m);
-    if (mt == KCastle) {
-      movePiece<false>(from + 2, from, King, S);
-      movePiece<false>(from + 1, from + 3, Rook, S);
-    } else if (mt == QCastle) {
-      movePiece<false>(from - 2, from, King, S);
-      movePiece<false>(from - 1, from - 4, Rook, S);
-    } else {
-      if (mt == Promotion) {
-        takePiece<false>(to, PromoteTo(m), S);
-        material[S].removePiece(PromoteTo(m));
-        material[S].addPawn();
-        putPiece<false>(from, Pawn, S);
-      } else {
-        movePiece<false>(to, from, PieceMoved(m), S);
-      }
-      if (mt == EnPassant) {
-        putPiece<false>(S == White ? to - 8 : to + 8, Pawn, O);
-        material[O].addPawn();
-      } else if (Capture(m) != Empty) {
-        putPiece<false>(to, Capture(m), O);
-        material[O].addPiece(Capture(m));
-      }
-    }
-  }
-  state = saved;
-  --repTop;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -528,6 +439,23 @@ Bitboard Board::getPinned(Square kingSq, ColorType c) const {
   while (sliders.iterate(s)) {
     const Bitboard between = Attacks::betweenSquares[s][kingSq] & occupied;
     if (between.bitCount() == 1 && (between & occupiedBy[c])) result |= between;
+  }
+  return result;
+}
+
+Bitboard Board::pinnedPieces(ColorType c) const {
+  Bitboard result;
+  const Square k = kingPos[c];
+  if (k == InvalidSquare) return result;
+  const ColorType o = OppositeColor(c);
+  // Looking through c's own pieces finds every enemy slider that could pin one of them.
+  Bitboard snipers = (Attacks::rookAttacks(k, occupiedBy[o]) & (rookBits[o] | queenBits[o])) |
+                     (Attacks::bishopAttacks(k, occupiedBy[o]) & (bishopBits[o] | queenBits[o]));
+  Square s;
+  while (snipers.iterate(s)) {
+    const Bitboard between = Attacks::betweenSquares[s][k] & occupied;
+    // One piece between, and it is ours.
+    if ((between.value & (between.value - 1)) == 0 && (between & occupiedBy[c])) result |= between;
   }
   return result;
 }

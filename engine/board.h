@@ -113,6 +113,9 @@ class Board {
   bool wasLegal(Move m) const;
   bool isPinned(ColorType c, Square from, Square to) const;
   Bitboard getPinned(Square kingSq, ColorType c) const;
+  // The pieces of colour c that alone shield c's king from an enemy slider: those may only move
+  // along that line. Empty when c has no king.
+  Bitboard pinnedPieces(ColorType c) const;
   bool discAttack(Square from, Square kingSq, ColorType c) const;
   bool discAttackDiag(Square from, Square kingSq, ColorType c) const;
   bool discAttackRankFile(Square from, Square kingSq, ColorType c) const;
@@ -139,8 +142,12 @@ class Board {
   void takePiece(Square sq, PieceType t, ColorType c);
   template <bool Keys>
   void movePiece(Square from, Square to, PieceType t, ColorType c);
-  void setCastling(ColorType c, CastleType cs);
-  void withdrawRookRight(ColorType c, Square rookSq);
+  // Both set the castling state and return the change of the key, for the caller to apply.
+  uint64_t setCastling(ColorType c, CastleType cs);
+  uint64_t withdrawRookRight(ColorType c, Square rookSq);
+  // Castling, en passant and promotions: rare, so kept out of the inline paths.
+  void doSpecialMove(Move m);
+  void undoSpecialMove(Move m);
   Bitboard& bitsFor(PieceType t, ColorType c) { return (this->*kBits[t])[c]; }
   // The king's square as a set, kept beside kingPos so that moving any piece is the same few
   // operations without a branch on its type.
@@ -149,6 +156,193 @@ class Board {
                                                       &Board::bishopBits, &Board::rookBits, &Board::queenBits,
                                                       &Board::kingBits_,  &Board::queenBits};
 };
+
+// ---------------------------------------------------------------------------------------------
+// Move making, inline: perft and the search spend most of their time here. The helpers keep
+// squares, bitboards and keys in step; material is adjusted by the callers only where it
+// changes (captures and promotions).
+
+template <bool Keys>
+inline void Board::putPiece(Square sq, PieceType t, ColorType c) {
+  const Piece p = int(t) + 8 * int(c);
+  squares[sq] = p;
+  const Bitboard m = Bitboard::mask[sq];
+  if (t == King) kingPos[c] = sq;
+  bitsFor(t, c) |= m;
+  occupiedBy[c] |= m;
+  occupied |= m;
+  if constexpr (Keys) {
+    const uint64_t k = BoardHash::hash_codes[sq][p];
+    state.hashKey ^= k;
+    pawnKey[c] ^= k & (uint64_t(0) - uint64_t(t == Pawn));
+  } else if (t == Pawn) {
+    pawnKey[c] ^= BoardHash::hash_codes[sq][p];
+  }
+}
+
+template <bool Keys>
+inline void Board::takePiece(Square sq, PieceType t, ColorType c) {
+  const Piece p = int(t) + 8 * int(c);
+  squares[sq] = EmptyPiece;
+  const Bitboard m = ~Bitboard::mask[sq];
+  bitsFor(t, c) &= m;
+  occupiedBy[c] &= m;
+  occupied &= m;
+  if constexpr (Keys) {
+    const uint64_t k = BoardHash::hash_codes[sq][p];
+    state.hashKey ^= k;
+    pawnKey[c] ^= k & (uint64_t(0) - uint64_t(t == Pawn));
+  } else if (t == Pawn) {
+    pawnKey[c] ^= BoardHash::hash_codes[sq][p];
+  }
+}
+
+template <bool Keys>
+inline void Board::movePiece(Square from, Square to, PieceType t, ColorType c) {
+  const Piece p = int(t) + 8 * int(c);
+  squares[from] = EmptyPiece;
+  squares[to] = p;
+  const Bitboard m = Bitboard::mask[from] | Bitboard::mask[to];
+  if (t == King) kingPos[c] = to;
+  bitsFor(t, c) ^= m;
+  occupiedBy[c] ^= m;
+  occupied ^= m;
+  if constexpr (Keys) {
+    const uint64_t k = BoardHash::hash_codes[from][p] ^ BoardHash::hash_codes[to][p];
+    state.hashKey ^= k;
+    pawnKey[c] ^= k & (uint64_t(0) - uint64_t(t == Pawn));
+  } else if (t == Pawn) {
+    pawnKey[c] ^= BoardHash::hash_codes[from][p] ^ BoardHash::hash_codes[to][p];
+  }
+}
+
+inline uint64_t Board::setCastling(ColorType c, CastleType cs) {
+  const uint64_t change = BoardHash::castleCode(c, state.castling[c]) ^ BoardHash::castleCode(c, cs);
+  state.castling[c] = cs;
+  return change;
+}
+
+// A rook left (or was taken on) rookSq: withdraw the right on that side, if still held.
+inline uint64_t Board::withdrawRookRight(ColorType c, Square rookSq) {
+  const CastleType cs = state.castling[c];
+  if (cs > CanCastleQSide) return 0;
+  const Square kSide = c == White ? 7 : 63, qSide = c == White ? 0 : 56;
+  if (rookSq == kSide) {
+    if (cs == CanCastleEitherSide) return setCastling(c, CanCastleQSide);
+    if (cs == CanCastleKSide) return setCastling(c, CantCastleEitherSide);
+  } else if (rookSq == qSide) {
+    if (cs == CanCastleEitherSide) return setCastling(c, CanCastleKSide);
+    if (cs == CanCastleQSide) return setCastling(c, CantCastleEitherSide);
+  }
+  return 0;
+}
+
+// The ordinary move or capture is written out here rather than through the helpers: the key
+// stays in a register, the piece type is tested once, and each square's set is a shift.
+inline void Board::doMove(Move m) {
+  if (IsNull(m)) {
+    doNull();
+    return;
+  }
+  if (TypeOfMove(m) != Normal) {
+    doSpecialMove(m);
+    return;
+  }
+  // The pieces come from the move word, not the squares: it is shorter to compute, and a
+  // pseudo-legal move always agrees with the board.
+  const ColorType S = sideToMove, O = OppositeColor(S);
+  const size_t from = size_t(m & 0xFF), to = size_t((m >> 8) & 0xFF);
+  const PieceType pt = PieceMoved(m), vt = Capture(m);
+  const Piece p = int(pt) + 8 * int(S);
+  uint64_t key = state.hashKey;
+  state.checkState = CheckUnknown;
+  ++state.halfMoves;
+  if (state.epSquare != InvalidSquare) {
+    key ^= BoardHash::ep_codes[state.epSquare] ^ BoardHash::ep_codes[0];
+    state.epSquare = InvalidSquare;
+  }
+  const uint64_t toBit = uint64_t(1) << to;
+  if (vt != Empty) {
+    const Piece victim = int(vt) + 8 * int(O);
+    const uint64_t vk = BoardHash::hash_codes[to][victim];
+    key ^= vk;
+    bitsFor(vt, O).value &= ~toBit;
+    occupiedBy[O].value &= ~toBit;
+    material[O].removePiece(vt);
+    state.halfMoves = 0;
+    if (vt == Pawn) {
+      pawnKey[O] ^= vk;
+    } else if (vt == Rook) {
+      key ^= withdrawRookRight(O, Square(to));
+    } else if (vt == King) {
+      kingPos[O] = InvalidSquare;
+      key ^= setCastling(O, CantCastleEitherSide);
+    }
+  }
+  const uint64_t fromTo = (uint64_t(1) << from) | toBit;
+  squares[from] = EmptyPiece;
+  squares[to] = p;
+  bitsFor(pt, S).value ^= fromTo;
+  occupiedBy[S].value ^= fromTo;
+  occupied = occupiedBy[White] | occupiedBy[Black];
+  const uint64_t k = BoardHash::hash_codes[from][p] ^ BoardHash::hash_codes[to][p];
+  key ^= k;
+  if (pt == Pawn) {
+    pawnKey[S] ^= k;
+    state.halfMoves = 0;
+    if ((to ^ from) == 16 && (Attacks::ep_mask[FileOf(Square(to))][S] & pawnBits[O])) {
+      state.epSquare = Square(to);
+      key ^= BoardHash::ep_codes[0] ^ BoardHash::ep_codes[to];
+    }
+  } else if (pt == King) {
+    kingPos[S] = Square(to);
+    // A king that has castled keeps state 3 or 4; one that may still castle loses the right.
+    if (state.castling[S] <= CanCastleQSide) key ^= setCastling(S, CantCastleEitherSide);
+  } else if (pt == Rook) {
+    key ^= withdrawRookRight(S, Square(from));
+  }
+  key = BoardHash::withSide(key, O);
+  state.hashKey = key;
+  sideToMove = O;
+  repHistory[repTop++] = key;
+}
+
+inline void Board::undoMove(Move m, const BoardState& saved) {
+  const ColorType O = sideToMove, S = OppositeColor(O);
+  sideToMove = S;
+  if (IsNull(m)) {
+  } else if (TypeOfMove(m) == Normal) {
+    const size_t from = size_t(m & 0xFF), to = size_t((m >> 8) & 0xFF);
+    const PieceType pt = PieceMoved(m), vt = Capture(m);
+    const Piece p = int(pt) + 8 * int(S);
+    const uint64_t toBit = uint64_t(1) << to, fromTo = (uint64_t(1) << from) | toBit;
+    squares[from] = p;
+    bitsFor(pt, S).value ^= fromTo;
+    occupiedBy[S].value ^= fromTo;
+    if (pt == King)
+      kingPos[S] = Square(from);
+    else if (pt == Pawn)
+      pawnKey[S] ^= BoardHash::hash_codes[from][p] ^ BoardHash::hash_codes[to][p];
+    if (vt == Empty) {
+      squares[to] = EmptyPiece;
+    } else {
+      const Piece victim = int(vt) + 8 * int(O);
+      squares[to] = victim;
+      bitsFor(vt, O).value |= toBit;
+      occupiedBy[O].value |= toBit;
+      material[O].addPiece(vt);
+      if (vt == Pawn)
+        pawnKey[O] ^= BoardHash::hash_codes[to][victim];
+      else if (vt == King)
+        kingPos[O] = Square(to);
+    }
+    occupied = occupiedBy[White] | occupiedBy[Black];
+  } else {
+    undoSpecialMove(m);
+  }
+  state = saved;
+  --repTop;
+}
 
 // FEN text in and out: the first four fields are read; writing adds " 0 1".
 std::istream& operator>>(std::istream& in, Board& board);

@@ -8,6 +8,24 @@ namespace merlon {
 
 namespace {
 
+// What the legality tests of one node share, computed once before its moves: the mover's king
+// and the pieces pinned to it. The node must not be in check (evasions are legal as generated).
+struct NodeGuard {
+  Square king;
+  Bitboard pinned;
+
+  explicit NodeGuard(const Board& b) : king(b.kingPos[b.sideToMove]), pinned(b.pinnedPieces(b.sideToMove)) {}
+
+  // Whether pseudo-legal m keeps the king safe, judged before it is made. A piece that is not
+  // pinned cannot expose the king, and a pinned one only when it leaves the line; only king
+  // moves and en passant (two pawns leave one rank) need a look at the attackers.
+  bool legal(const Board& b, Move m) const {
+    const Square from = StartSquare(m);
+    if (PieceMoved(m) == King || IsEnPassant(m)) return Perft::legalBeforeMove(b, m);
+    return !pinned.isSet(from) || Attacks::directions[king][DestSquare(m)] == Attacks::directions[king][from];
+  }
+};
+
 template <bool Bulk>
 uint64_t countFrom(Board& b, int depth) {
   Move moves[MaxMoves];
@@ -20,11 +38,15 @@ uint64_t countFrom(Board& b, int depth) {
   } else {
     n = gen.generateCaptures(moves, b.occupiedBy[b.oppositeSide()]);
     n += gen.generateNonCaptures(moves + n);
-    if (Bulk && depth == 1) {
-      uint64_t legal = 0;
-      for (int i = 0; i < n; ++i) legal += Perft::legalBeforeMove(b, moves[i]);
-      return legal;
+    // Drop the illegal moves first, so the loop below makes only legal ones.
+    const NodeGuard guard(b);
+    int legal = 0;
+    for (int i = 0; i < n; ++i) {
+      moves[legal] = moves[i];
+      legal += guard.legal(b, moves[i]);
     }
+    n = legal;
+    if (Bulk && depth == 1) return uint64_t(n);
   }
   uint64_t nodes = 0;
   // Every undoMove restores the same state, so one copy serves the whole loop (copying it
@@ -33,13 +55,11 @@ uint64_t countFrom(Board& b, int depth) {
   for (int i = 0; i < n; ++i) {
     const Move m = moves[i];
     b.doMove(m);
-    if (check || b.wasLegal(m)) {
-      if (depth == 1) {
-        ++nodes;
-      } else {
-        b.checkStatus(m);
-        nodes += countFrom<Bulk>(b, depth - 1);
-      }
+    if (depth == 1) {
+      ++nodes;
+    } else {
+      b.checkStatus(m);
+      nodes += countFrom<Bulk>(b, depth - 1);
     }
     b.undoMove(m, saved);
   }
