@@ -8,59 +8,70 @@ namespace merlon {
 
 namespace {
 
-// What the legality tests of one node share, computed once before its moves: the mover's king
-// and the pieces pinned to it. The node must not be in check (evasions are legal as generated).
+// What the legality tests of one node share, computed once before its moves. The node must not
+// be in check (evasions are legal as generated). A move is legal when its piece is not pinned;
+// only moves from the squares in `careful` need a closer look: the king, the pinned pieces,
+// and the pawns that could take en passant (two pawns leave one rank, which no pin shows).
 struct NodeGuard {
   Square king;
   Bitboard pinned;
+  Bitboard careful;
 
-  explicit NodeGuard(const Board& b) : king(b.kingPos[b.sideToMove]), pinned(b.pinnedPieces(b.sideToMove)) {}
+  explicit NodeGuard(const Board& b)
+      : king(b.kingPos[b.sideToMove]), pinned(b.pinnedPieces(b.sideToMove)), careful(pinned) {
+    if (king != InvalidSquare) careful.set(king);
+    if (b.state.epSquare != InvalidSquare)
+      careful |= Attacks::ep_mask[FileOf(b.state.epSquare)][b.oppositeSide()] & b.pawnBits[b.sideToMove];
+  }
 
-  // Whether pseudo-legal m keeps the king safe, judged before it is made. A piece that is not
-  // pinned cannot expose the king, and a pinned one only when it leaves the line; only king
-  // moves and en passant (two pawns leave one rank) need a look at the attackers.
   bool legal(const Board& b, Move m) const {
     const Square from = StartSquare(m);
+    if (!careful.isSet(from)) return true;
     if (PieceMoved(m) == King || IsEnPassant(m)) return Perft::legalBeforeMove(b, m);
     return !pinned.isSet(from) || Attacks::directions[king][DestSquare(m)] == Attacks::directions[king][from];
   }
 };
 
+// Flattened so that doMove and undoMove are inlined at both of their call sites.
 template <bool Bulk>
-uint64_t countFrom(Board& b, int depth) {
+[[gnu::flatten]] uint64_t countFrom(Board& b, int depth) {
   Move moves[MaxMoves];
   MoveGenerator gen(b);
   const bool check = b.checkStatus() == InCheck;
   int n;
   if (check) {
     n = gen.generateEvasions(moves);
-    if (Bulk && depth == 1) return uint64_t(n);
   } else {
     n = gen.generateCaptures(moves, b.occupiedBy[b.oppositeSide()]);
     n += gen.generateNonCaptures(moves + n);
-    // Drop the illegal moves first, so the loop below makes only legal ones.
+    // Drop the illegal moves first, so the loops below make only legal ones.
     const NodeGuard guard(b);
     int legal = 0;
     for (int i = 0; i < n; ++i) {
-      moves[legal] = moves[i];
-      legal += guard.legal(b, moves[i]);
+      const Move m = moves[i];
+      moves[legal] = m;
+      legal += guard.legal(b, m);
     }
     n = legal;
-    if (Bulk && depth == 1) return uint64_t(n);
   }
-  uint64_t nodes = 0;
+  if (Bulk && depth == 1) return uint64_t(n);
   // Every undoMove restores the same state, so one copy serves the whole loop (copying it
   // afresh right after undoMove wrote it would also stall on store forwarding).
   const BoardState saved = b.state;
+  uint64_t nodes = 0;
+  if (depth == 1) {
+    for (int i = 0; i < n; ++i) {
+      b.doMove(moves[i]);
+      ++nodes;
+      b.undoMove(moves[i], saved);
+    }
+    return nodes;
+  }
   for (int i = 0; i < n; ++i) {
     const Move m = moves[i];
     b.doMove(m);
-    if (depth == 1) {
-      ++nodes;
-    } else {
-      b.checkStatus(m);
-      nodes += countFrom<Bulk>(b, depth - 1);
-    }
+    b.checkStatus(m);
+    nodes += countFrom<Bulk>(b, depth - 1);
     b.undoMove(m, saved);
   }
   return nodes;
