@@ -326,6 +326,15 @@ TEST_F(Grid, ATapRightAfterAScrollDoesNothing) {
   EXPECT_FALSE(layer->justDidScroll());
 }
 
+TEST_F(Grid, DelayFlagIsClearedAfterEightTenthsOfASecond) {
+  keys::Delay.set(true);
+  start(NewLevelSelectScene::create());
+  run(0.6f);
+  EXPECT_TRUE(keys::Delay.get());
+  run(0.4f);
+  EXPECT_FALSE(keys::Delay.get());
+}
+
 TEST_F(Grid, BackButtonAndBackKeyReturnToTheMenu) {
   openGrid();
   tap(grid()->getBackButton());

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/SettingsStore.h"
+#include "scene/NotificationCenter.h"
 #include "scene/Label.h"
 #include "screens/HighscoreScene.h"
 #include "screens/InfoScene.h"
@@ -311,6 +312,39 @@ TEST_F(Menu, WalletButtonShowsTheConnectionMessage) {
   scene::Sprite* popup = layer()->getConnectionPopup();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(labelText(popup, "message"), LanguageManager::Translate("STRING_IC_FAILD"));
+}
+
+TEST_F(Menu, ChosenAccountRunsTheFirstConnection) {
+  openMenu();
+  ASSERT_FALSE(layer()->isPopupShow());
+  // The host reports an account, but none was chosen ("NULL"): the player is told.
+  scene::NotificationCenter::getInstance()->postNotification("email_setted");
+  scene::Sprite* popup = layer()->getConnectionPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(labelText(popup, "message"), LanguageManager::Translate("STRING_ACCOUNT_FAILD"));
+  EXPECT_FALSE(keys::IsIDsSetted.get());
+
+  // Off the stage the menu no longer listens (a menu that died still registered would be a use
+  // after free under the sanitizers).
+  tap(popup->getChildren().back()->getChildren()[0]);
+  scene::Director::getInstance()->replaceScene(scene::Scene::create());
+  run(0.1f);
+  scene::NotificationCenter::getInstance()->postNotification("email_setted");
+  run(0.1f);
+}
+
+TEST_F(Menu, WalletShowsTheBalance) {
+  keys::CoinsAtStart.set(37);
+  openMenu();
+  scene::Label* wallet = nullptr;
+  for (scene::Node* child : layer()->getChildren()) {
+    if (auto* label = dynamic_cast<scene::Label*>(child)) wallet = label;
+  }
+  ASSERT_NE(wallet, nullptr);
+  EXPECT_EQ(wallet->getString(), "37");
+  keys::CoinsAtStart.set(47);
+  run(0.6f);
+  EXPECT_EQ(wallet->getString(), "47") << "refreshed while the menu is up";
 }
 
 TEST_F(Menu, BackKeyQuits) {
