@@ -301,7 +301,8 @@ inline void Board::doMove(Move m) {
   } else if (pt == Rook) {
     key ^= withdrawRookRight(S, Square(from));
   }
-  key = BoardHash::withSide(key, O);
+  // Bit 63 set when White is to move, that is when S is Black.
+  key = (key & ~BoardHash::SideBit) | (uint64_t(S) << 63);
   state.hashKey = key;
   sideToMove = O;
   repHistory[repTop++] = key;

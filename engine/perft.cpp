@@ -58,15 +58,14 @@ template <bool Bulk>
   // Every undoMove restores the same state, so one copy serves the whole loop (copying it
   // afresh right after undoMove wrote it would also stall on store forwarding).
   const BoardState saved = b.state;
-  uint64_t nodes = 0;
   if (depth == 1) {
     for (int i = 0; i < n; ++i) {
       b.doMove(moves[i]);
-      ++nodes;
       b.undoMove(moves[i], saved);
     }
-    return nodes;
+    return uint64_t(n);
   }
+  uint64_t nodes = 0;
   for (int i = 0; i < n; ++i) {
     const Move m = moves[i];
     b.doMove(m);
