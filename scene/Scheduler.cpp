@@ -39,16 +39,19 @@ bool Scheduler::hasEntries(const void* target) const {
          std::any_of(timers_.begin(), timers_.end(), owned);
 }
 
+void Scheduler::adoptPauseState(const void* target, bool paused) {
+  if (hasEntries(target)) return;
+  if (paused) {
+    paused_.insert(target);
+  } else {
+    paused_.erase(target);
+  }
+}
+
 void Scheduler::schedule(Callback callback, const void* target, float interval, unsigned repeat,
                          float delay, bool paused, const std::string& key) {
   if (!callback) return;
-  if (!hasEntries(target)) {
-    if (paused) {
-      paused_.insert(target);
-    } else {
-      paused_.erase(target);
-    }
-  }
+  adoptPauseState(target, paused);
   unschedule(key, target);
   auto entry = std::make_shared<Entry>();
   entry->callback = std::move(callback);
@@ -74,13 +77,7 @@ void Scheduler::scheduleOnce(Callback callback, const void* target, float delay,
 
 void Scheduler::scheduleUpdate(Callback callback, const void* target, int priority, bool paused) {
   if (!callback) return;
-  if (!hasEntries(target)) {
-    if (paused) {
-      paused_.insert(target);
-    } else {
-      paused_.erase(target);
-    }
-  }
+  adoptPauseState(target, paused);
   unscheduleUpdate(target);
   auto entry = std::make_shared<Entry>();
   entry->callback = std::move(callback);

@@ -69,6 +69,8 @@ class Scheduler {
  private:
   struct Entry;
   bool hasEntries(const void* target) const;
+  // A target's first entry sets whether it starts paused; later entries join it as it is.
+  void adoptPauseState(const void* target, bool paused);
   void removeDead();
 
   std::vector<std::shared_ptr<Entry>> updates_;
