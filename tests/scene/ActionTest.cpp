@@ -20,9 +20,7 @@ class ActionTest : public scenetest::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    scene_ = scene::Scene::create();
-    director_->runWithScene(scene_);
-    step();
+    scene_ = runEmptyScene();
     node_ = scene::Node::create();
     scene_->addChild(node_);
   }

@@ -55,6 +55,16 @@ class LoggingScene : public scene::Scene {
 
 using Log = std::vector<std::string>;
 
+// A scene filled with one colour, so a draw shows which scene it came from.
+scene::Scene* filledScene(const scene::Color4B& colour) {
+  scene::Scene* filled = scene::Scene::create();
+  filled->addChild(scene::LayerColor::create(colour));
+  return filled;
+}
+
+const scene::Color4B kRed(255, 0, 0, 255);
+const scene::Color4B kBlue(0, 0, 255, 255);
+
 class DirectorTest : public scenetest::SceneTest {
  protected:
   Log log_;
@@ -92,12 +102,9 @@ TEST_F(DirectorTest, CrossFadeKeepsBothScenesUntilItEnds) {
 }
 
 TEST_F(DirectorTest, CrossFadeDrawsTheNewSceneFadingIn) {
-  scene::Scene* menu = scene::Scene::create();
-  menu->addChild(scene::LayerColor::create(scene::Color4B(255, 0, 0, 255)));
-  director_->runWithScene(menu);
+  director_->runWithScene(filledScene(kRed));
   step();
-  scene::Scene* next = scene::Scene::create();
-  next->addChild(scene::LayerColor::create(scene::Color4B(0, 0, 255, 255)));
+  scene::Scene* next = filledScene(kBlue);
   director_->replaceScene(scene::TransitionCrossFade::create(0.5f, next));
   step(15);  // about halfway
   ASSERT_EQ(renderer_.draws().size(), 2u);
@@ -111,8 +118,7 @@ TEST_F(DirectorTest, CrossFadeDrawsTheNewSceneFadingIn) {
 
 TEST_F(DirectorTest, LayerAddedWhenEnterTransitionFinishesSeesBothHooks) {
   // The game scene's pattern: keep the board layer and add it once the fade is over.
-  director_->runWithScene(scene::Scene::create());
-  step();
+  runEmptyScene();
   struct WaitingScene : scene::Scene {
     scene::RefPtr<scene::Layer> board;
     void onEnterTransitionDidFinish() override {
@@ -230,9 +236,7 @@ TEST_F(DirectorTest, ResolutionPolicies) {
 }
 
 TEST_F(DirectorTest, PausedDirectorDrawsButDoesNotAdvance) {
-  auto* running = scene::Scene::create();
-  director_->runWithScene(running);
-  step();
+  scene::Scene* running = runEmptyScene();
   int ticks = 0;
   running->schedule([&](float) { ++ticks; }, 0.0f, "t");
   director_->pause();
@@ -245,12 +249,9 @@ TEST_F(DirectorTest, PausedDirectorDrawsButDoesNotAdvance) {
 }
 
 TEST_F(DirectorTest, ZoomFlipShowsOneSideAtATimeTurningAroundTheCentre) {
-  scene::Scene* menu = scene::Scene::create();
-  menu->addChild(scene::LayerColor::create(scene::Color4B(255, 0, 0, 255)));
-  director_->runWithScene(menu);
+  director_->runWithScene(filledScene(kRed));
   step();
-  scene::Scene* next = scene::Scene::create();
-  next->addChild(scene::LayerColor::create(scene::Color4B(0, 0, 255, 255)));
+  scene::Scene* next = filledScene(kBlue);
   director_->replaceScene(scene::TransitionZoomFlip::create(1.0f, next));
   step(15);  // a quarter: the old scene, half turned and smaller, centred
   ASSERT_EQ(renderer_.draws().size(), 1u);

@@ -151,9 +151,7 @@ TEST_F(NodeTest, ParentKeepsChildrenAliveAndReleasesThem) {
 }
 
 TEST_F(NodeTest, AddingToRunningParentEntersAndRemovalExits) {
-  scene::Scene* running = scene::Scene::create();
-  director_->runWithScene(running);
-  step();
+  scene::Scene* running = runEmptyScene();
   Node* child = LoggingNode::create(&log, "child");
   child->addChild(LoggingNode::create(&log, "grandchild"));
   running->addChild(child);

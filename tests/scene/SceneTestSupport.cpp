@@ -6,6 +6,7 @@
 
 #include "scene/AutoreleasePool.h"
 #include "scene/FileUtils.h"
+#include "scene/Scene.h"
 #include "scene/SpriteFrameCache.h"
 #include "scene/TextureCache.h"
 
@@ -54,6 +55,13 @@ void SceneTest::TearDown() {
 
 void SceneTest::step(int frames) {
   for (int i = 0; i < frames; ++i) director_->mainLoop(1.0f / 60.0f);
+}
+
+scene::Scene* SceneTest::runEmptyScene() {
+  scene::Scene* running = scene::Scene::create();
+  director_->runWithScene(running);
+  step();
+  return running;
 }
 
 std::string SceneTest::picture(const std::string& name, int width, int height) {

@@ -23,6 +23,8 @@ class SceneTest : public ::testing::Test {
 
   // Runs `frames` frames of 1/60 s each.
   void step(int frames = 1);
+  // Runs a new empty scene through its first frame; returns it, owned by the director.
+  scene::Scene* runEmptyScene();
   // A picture of the given size in the resource folder; returns its name.
   std::string picture(const std::string& name, int width, int height);
 

@@ -52,9 +52,7 @@ class TouchTest : public scenetest::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    scene_ = scene::Scene::create();
-    director_->runWithScene(scene_);
-    step();
+    scene_ = runEmptyScene();
     touches_ = director_->getTouchDispatcher();
   }
   void tap(const Vec2& at) {

@@ -26,9 +26,7 @@ class WidgetTest : public scenetest::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    scene_ = scene::Scene::create();
-    director_->runWithScene(scene_);
-    step();
+    scene_ = runEmptyScene();
     touches_ = director_->getTouchDispatcher();
   }
   void writeFile(const std::string& name, const std::string& text) {
