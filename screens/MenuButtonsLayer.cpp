@@ -146,18 +146,25 @@ void MenuButtonsLayer::setBtnTag() {
 }
 
 void MenuButtonsLayer::setItemsPositions() {
-  // The buttons are drawn for the design height; they scale with the visible area.
-  const float scale = std::min(visibleSize.width / designSize.width,
-                               visibleSize.height / designSize.height);
+  const float top = visibleOrigin.y + visibleSize.height;
+  const float k =
+      visibleSize.height / designSize.height * (designSize.height == 960 ? 100.0f : 110.0f);
+  // The buttons are drawn for the portrait design; they scale with the visible area, and
+  // shrink further when the column (with the social button and the strip at the bottom) would
+  // not fit, as on a landscape screen.
+  float column = socialItem->getContentSize().height * (1.0f + kColumnGap);
+  for (const scene::MenuItem* item : columnItems) {
+    column += item->getContentSize().height * (1.0f + kColumnGap);
+  }
+  const float room = visibleSize.height - k - 60.0f;
+  const float scale = std::min({visibleSize.width / designSize.width,
+                                visibleSize.height / designSize.height, room / column});
   for (scene::MenuItem* item : columnItems) item->setScale(scale);
   socialItem->setScale(scale);
   coinsItem->setScale(scale);
   modeSwitch->setScale(scale);
 
   const float centreX = visibleOrigin.x + visibleSize.width / 2;
-  const float top = visibleOrigin.y + visibleSize.height;
-  const float k =
-      visibleSize.height / designSize.height * (designSize.height == 960 ? 100.0f : 110.0f);
   float y = top - k;  // the upper edge of the next item
   for (scene::MenuItem* item : columnItems) {
     const float height = item->getContentSize().height * scale;

@@ -63,12 +63,18 @@ scene::Sprite* makeScreenBackground() {
   scene::Sprite* background = scene::Sprite::create(skinPicture("_bg.png"));
   if (background == nullptr) return nullptr;
   const scene::Rect area = visibleRect();
-  background->setScale(
-      BackgroundLayer::coverScale(background->getContentSize(), area.size, false));
+  const scene::Size size = background->getContentSize();
+  const float scale = BackgroundLayer::coverScale(size, area.size, false);
+  background->setScale(scale);
   background->setPosition(visibleCentre());
   if (scene::Sprite* banner = scene::Sprite::create("banner_bg.png")) {
+    // The strip lies along the lower edge of the visible area, which is the picture's own lower
+    // edge unless covering a wider screen crops the picture.
+    const scene::Vec2 centre = visibleCentre();
     banner->setAnchorPoint({0, 0});
-    banner->setPosition(0, 0);
+    banner->setPosition((area.origin.x - centre.x) / scale + size.width / 2,
+                        (area.origin.y - centre.y) / scale + size.height / 2);
+    banner->setScale(area.size.width / scale / banner->getContentSize().width, 1.0f / scale);
     background->addChild(banner, 1);
   }
   return background;

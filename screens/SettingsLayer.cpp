@@ -113,6 +113,10 @@ void SettingsLayer::createInfoLayer() {
     rowWidth = frame->getContentSize().width;
   }
   rowWidth = std::min(rowWidth, ui::visibleRect().size.width - 20);
+  // Six rows must fit between the header and the strip at the bottom; on a landscape screen
+  // they get lower.
+  const float room = header.bottom - 30 - ui::visibleRect().origin.y - 56.0f;
+  rowHeight = std::min(rowHeight, room / (kRows * 1.12f));
   firstRowY = header.bottom - 30 - rowHeight / 2;
   captionSize = 0.25f * rowHeight * keys::LargeFont.get();
 }
@@ -137,7 +141,8 @@ void SettingsLayer::createShadowLayer() {
       content->addChild(shade, 0);
     }
     if (scene::Sprite* frame = scene::Sprite::create("frame_settings.png")) {
-      frame->setScale(rowWidth / frame->getContentSize().width, 1.0f);
+      frame->setScale(rowWidth / frame->getContentSize().width,
+                      rowHeight / frame->getContentSize().height);
       frame->setPosition(left + rowWidth / 2, y);
       content->addChild(frame, 1);
     }
