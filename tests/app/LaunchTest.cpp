@@ -157,6 +157,7 @@ TEST_F(Launch, ShutdownDuringTheSplashLoadsNothing) {
   app = std::make_unique<GameApplication>();
   app->applicationDidFinishLaunching();
   runUntil([] { return false; }, 0.1f);
+  ASSERT_TRUE(splashRunning()) << "the shutdown must come while the splash is up";
   Director::getInstance()->reset();
   EXPECT_EQ(ResourceManager::getInstance()->puzzlesCount(), 0);
 }
