@@ -38,36 +38,45 @@ template <bool Bulk>
   Move moves[MaxMoves];
   MoveGenerator gen(b);
   const bool check = b.checkStatus() == InCheck;
-  int n;
-  if (check) {
-    n = gen.generateEvasions(moves);
-  } else {
-    n = gen.generateCaptures(moves, b.occupiedBy[b.oppositeSide()]);
-    n += gen.generateNonCaptures(moves + n);
-    // Drop the illegal moves first, so the loops below make only legal ones.
-    const NodeGuard guard(b);
-    int legal = 0;
-    for (int i = 0; i < n; ++i) {
-      const Move m = moves[i];
-      moves[legal] = m;
-      legal += guard.legal(b, m);
-    }
-    n = legal;
-  }
-  if (Bulk && depth == 1) return uint64_t(n);
   // Every undoMove restores the same state, so one copy serves the whole loop (copying it
   // afresh right after undoMove wrote it would also stall on store forwarding).
   const BoardState saved = b.state;
+  uint64_t nodes = 0;
+  if (check) {
+    // Evasions are legal as generated.
+    const int n = gen.generateEvasions(moves);
+    if (Bulk && depth == 1) return uint64_t(n);
+    for (int i = 0; i < n; ++i) {
+      const Move m = moves[i];
+      b.doMove(m);
+      if (depth == 1) {
+        ++nodes;
+      } else {
+        b.checkStatus(m);
+        nodes += countFrom<Bulk>(b, depth - 1);
+      }
+      b.undoMove(m, saved);
+    }
+    return nodes;
+  }
+  int n = gen.generateCaptures(moves, b.occupiedBy[b.oppositeSide()]);
+  n += gen.generateNonCaptures(moves + n);
+  const NodeGuard guard(b);
   if (depth == 1) {
     for (int i = 0; i < n; ++i) {
-      b.doMove(moves[i]);
-      b.undoMove(moves[i], saved);
+      const Move m = moves[i];
+      if (!guard.legal(b, m)) continue;
+      ++nodes;
+      if (!Bulk) {
+        b.doMove(m);
+        b.undoMove(m, saved);
+      }
     }
-    return uint64_t(n);
+    return nodes;
   }
-  uint64_t nodes = 0;
   for (int i = 0; i < n; ++i) {
     const Move m = moves[i];
+    if (!guard.legal(b, m)) continue;
     b.doMove(m);
     b.checkStatus(m);
     nodes += countFrom<Bulk>(b, depth - 1);
