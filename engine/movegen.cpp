@@ -174,15 +174,16 @@ int MoveGenerator::generateNonCaptures(Move* moves) {
     while (t.iterate(to)) moves[n++] = CreateMove(from, to, mover);
   }
 
-  // Single pushes short of the last rank, each followed by its double push.
+  // Single pushes short of the last rank, each followed by its double push. Both sets are
+  // found at once; the destinations come out in the order of their pawns.
   const int push = side == White ? 8 : -8;
-  const int startRank = side == White ? 1 : 6;
-  pieces = b.pawnBits[side] & ~Attacks::rank7mask[side];
-  while (pieces.iterate(from)) {
-    to = from + push;
-    if (!empty.isSet(to)) continue;
-    moves[n++] = CreateMove(from, to, Pawn);
-    if (RankOf(from) == startRank && empty.isSet(to + push)) moves[n++] = CreateMove(from, to + push, Pawn);
+  const Bitboard pushers = b.pawnBits[side] & ~Attacks::rank7mask[side];
+  Bitboard singles = (side == White ? pushers.shl8() : pushers.shr8()) & empty;
+  const Bitboard third = Attacks::rank_mask[side == White ? 2 : 5];
+  const Bitboard doubles = (side == White ? (singles & third).shl8() : (singles & third).shr8()) & empty;
+  while (singles.iterate(to)) {
+    moves[n++] = CreateMove(to - push, to, Pawn);
+    if (doubles.isSet(to + push)) moves[n++] = CreateMove(to - push, to + push, Pawn);
   }
   return n;
 }
