@@ -210,7 +210,6 @@ TEST_F(Settings, FullResetRunsOnItsWorkerAndReportsBack) {
   EXPECT_EQ(store().getString("Mode", ""), "Puzzle");
   EXPECT_EQ(keys::LastPlayedArcade.get(), -1);
   EXPECT_EQ(keys::LastPlayedPuzzle.get(), -1);
-  EXPECT_FALSE(puzzle(3).isFirstHintUsed());
 
   back();
   EXPECT_NE(running<SettingsScene>(), nullptr) << "the back key waits for the reset";
@@ -223,6 +222,8 @@ TEST_F(Settings, FullResetRunsOnItsWorkerAndReportsBack) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(settings()->getIndicator()->isAnimating() || !settings()->isResetRunning());
   }
+  // The records belong to the worker until it reports back; only then may the game thread read them.
+  EXPECT_FALSE(puzzle(3).isFirstHintUsed());
   ASSERT_FALSE(settings()->isResetRunning());
   EXPECT_FALSE(settings()->getIndicator()->isAnimating());
   EXPECT_TRUE(settings()->getBackButton()->isEnabled());
