@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/desktop/FrameTimeLog.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "scene/Application.h"
@@ -108,6 +109,9 @@ bool DesktopRunner::parse(int argc, const char* const* argv, std::string* error)
       if (!takeValue() || !parseSize(value, options_.width, options_.height)) {
         return fail("--size needs WIDTHxHEIGHT in pixels, e.g. 768x1024");
       }
+    } else if (name == "frame-times") {
+      if (!takeValue() || value.empty()) return fail("--frame-times needs a file name");
+      options_.frameTimes = value;
     } else if (name == "resources") {
       if (!takeValue() || value.empty()) return fail("--resources needs a folder");
       options_.resources = value;
@@ -130,6 +134,7 @@ std::string DesktopRunner::usage() const {
       << "  --frames N         run N frames, then exit\n"
       << "  --screenshot FILE  save the last frame as a PNG file\n"
       << "  --size WxH         frame size in pixels (default 768x1024 fitted to the screen)\n"
+      << "  --frame-times FILE write the wall time of every frame to FILE\n"
       << "  --resources DIR    resource folder\n"
       << "  --help             show this text\n";
   for (const auto& [name, option] : extra_) {
@@ -211,6 +216,10 @@ int DesktopRunner::run(scene::Application& app) {
     const double interval = director->getAnimationInterval();
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    FrameTimeLog frameTimes;
+    if (!frameTimes.open(options_.frameTimes)) {
+      std::fprintf(stderr, "%s: could not write %s\n", title_.c_str(), options_.frameTimes.c_str());
+    }
     for (int frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
       if (window && !window->pumpEvents(&app)) break;
       if (director->isEnded()) break;
@@ -222,7 +231,11 @@ int DesktopRunner::run(scene::Application& app) {
         last = now;
       }
       if (director->isAnimating()) {
+        Uint64 begun = SDL_GetPerformanceCounter();
         director->mainLoop(dt);
+        if (frameTimes.active()) {
+          frameTimes.add((SDL_GetPerformanceCounter() - begun) * 1000.0 / frequency, director->getRunningScene());
+        }
       } else {
         scene::drainGameThreadQueue();
         if (window) SDL_Delay(50);

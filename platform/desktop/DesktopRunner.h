@@ -22,6 +22,7 @@ class SdlWindow;
 //   --frames N        run N frames, then stop
 //   --screenshot FILE save the last frame as PNG
 //   --size WxH        the frame size in pixels (default 768x1024, fitted to the screen)
+//   --frame-times FILE  the wall time of every frame into FILE (see FrameTimeLog.h)
 //   --resources DIR   the resource root (default: TARNWICK_RESOURCES, else the "resources"
 //                     folder next to the program or in the source tree)
 //   --help            print the options and exit
@@ -42,6 +43,7 @@ class DesktopRunner {
     int width = 0;  // 0: the default size
     int height = 0;
     std::string resources;
+    std::string frameTimes;
     bool help = false;
   };
 
