@@ -1,6 +1,8 @@
 // HighscoreLayer.cpp: the two lists and their tabs.
 #include "screens/HighscoreLayer.h"
 
+#include <algorithm>
+
 #include "platform/SettingsStore.h"
 #include "puzzle/Puzzle.h"
 #include "screens/MenuScene.h"

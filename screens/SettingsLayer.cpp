@@ -2,6 +2,8 @@
 // progress reset with its worker.
 #include "screens/SettingsLayer.h"
 
+#include <algorithm>
+
 #include "platform/Host.h"
 #include "platform/SettingsStore.h"
 #include "puzzle/Puzzle.h"
