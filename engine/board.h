@@ -268,6 +268,7 @@ inline void Board::doMove(Move m) {
     key ^= vk;
     bitsFor(vt, O).value &= ~toBit;
     occupiedBy[O].value &= ~toBit;
+    occupied.value ^= toBit;  // the mover's exclusive-or below puts it back
     material[O].removePiece(vt);
     state.halfMoves = 0;
     if (vt == Pawn) {
@@ -284,7 +285,7 @@ inline void Board::doMove(Move m) {
   squares[to] = p;
   bitsFor(pt, S).value ^= fromTo;
   occupiedBy[S].value ^= fromTo;
-  occupied = occupiedBy[White] | occupiedBy[Black];
+  occupied.value ^= fromTo;
   const uint64_t k = BoardHash::hash_codes[from][p] ^ BoardHash::hash_codes[to][p];
   key ^= k;
   if (pt == Pawn) {
@@ -320,6 +321,7 @@ inline void Board::undoMove(Move m, const BoardState& saved) {
     squares[from] = p;
     bitsFor(pt, S).value ^= fromTo;
     occupiedBy[S].value ^= fromTo;
+    occupied.value ^= fromTo;
     if (pt == King)
       kingPos[S] = Square(from);
     else if (pt == Pawn)
@@ -331,13 +333,13 @@ inline void Board::undoMove(Move m, const BoardState& saved) {
       squares[to] = victim;
       bitsFor(vt, O).value |= toBit;
       occupiedBy[O].value |= toBit;
+      occupied.value |= toBit;
       material[O].addPiece(vt);
       if (vt == Pawn)
         pawnKey[O] ^= BoardHash::hash_codes[to][victim];
       else if (vt == King)
         kingPos[O] = Square(to);
     }
-    occupied = occupiedBy[White] | occupiedBy[Black];
   } else {
     undoSpecialMove(m);
   }
