@@ -222,6 +222,17 @@ TEST_F(Menu, CatchUpNeverOpensMoreThanAreLocked) {
   EXPECT_FALSE(findByName(popup, "newPuzzles")->isVisible()) << "nothing is locked any more";
 }
 
+TEST_F(Menu, RatePromptWinsOverTheNewPuzzlesPopup) {
+  keys::GameStartCount.set(50);
+  manager().setFirstStartTime();
+  Clock::advanceForTesting(kDay + 1);
+  openMenu();
+  EXPECT_NE(layer()->getRateOrUnavailablePopup(), nullptr);
+  EXPECT_EQ(layer()->getNewPuzzlesPopup(), nullptr) << "one pop-up at a time";
+  EXPECT_TRUE(puzzle(6).isOpened()) << "the puzzles open anyway";
+  EXPECT_EQ(keys::DaysElapsedSaved.get(), 1);
+}
+
 TEST_F(Menu, NoOriginNoCatchUp) {
   Clock::advanceForTesting(5 * kDay);
   openMenu();
