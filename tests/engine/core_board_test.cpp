@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "engine/boardhash.h"
 #include "engine/chessio.h"
@@ -356,6 +357,46 @@ TEST(BoardPins, PinsAndDiscoveredLines) {
   EXPECT_TRUE(r.pinOnRankOrFile(SquareValue("e1"), SquareValue("e8"), Black));
   const Board s = boardFrom("4k3/4r3/8/8/8/8/8/4R1K1 w - -");
   EXPECT_FALSE(s.pinOnRankOrFile(SquareValue("e1"), SquareValue("e8"), Black));
+}
+
+TEST(BoardPins, PinnedPiecesStandAloneBetweenKingAndSlider) {
+  struct Case {
+    const char* fen;
+    ColorType side;
+    std::vector<const char*> pinned;
+  };
+  const Case cases[] = {
+      // Rook on the file and bishop on the diagonal, each pinning one piece.
+      {"4r1k1/8/8/8/1b6/8/3NB3/4KR2 w - -", White, {"e2", "d2"}},
+      // Two pieces between: neither is pinned.
+      {"4r1k1/8/8/8/8/4N3/4B3/4K3 w - -", White, {}},
+      // An enemy piece alone between: nothing of ours is pinned.
+      {"4r1k1/8/8/8/8/8/4n3/4K3 w - -", White, {}},
+      // Our piece behind an enemy piece on the line is not pinned either.
+      {"4r1k1/8/8/8/4B3/8/4n3/4K3 w - -", White, {}},
+      // A rook pins along the rank, a queen along the diagonal.
+      {"6k1/8/8/8/6q1/8/4P3/r1NK4 w - -", White, {"c1", "e2"}},
+      // The wrong slider for a line pins nothing: a bishop on the rank, beside a queen that pins.
+      {"6k1/8/8/8/8/8/8/q1NK1B1b w - -", White, {"c1"}},
+      // Black's pinned pawn and knight.
+      {"4k3/3p4/8/1B6/8/8/R7/4K3 b - -", Black, {"d7"}},
+      {"4k3/4n3/8/8/8/8/4Q3/4K3 b - -", Black, {"e7"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    const Board b = boardFrom(c.fen);
+    Bitboard expected;
+    for (const char* sq : c.pinned) expected.set(SquareValue(sq));
+    EXPECT_EQ(b.pinnedPieces(c.side), expected);
+  }
+  // Without a king nothing is pinned.
+  Board kingless;
+  kingless.makeEmpty();
+  kingless.squares[SquareValue("e2")] = MakePiece(Bishop, White);
+  kingless.squares[SquareValue("e8")] = MakePiece(Rook, Black);
+  kingless.squares[SquareValue("a8")] = MakePiece(King, Black);
+  kingless.setSecondaryVars();
+  EXPECT_EQ(kingless.pinnedPieces(White), Bitboard());
 }
 
 TEST(BoardCopy, CopiesOnlyTheUsedHistory) {

@@ -44,6 +44,36 @@ TEST(Perft, PublishedCountsAtShallowDepths) {
   }
 }
 
+// Perft judges legality before making a move, from the pins of the node; the legal move list
+// makes every move and asks wasLegal. Both must agree everywhere, pins and en passant included.
+TEST(Perft, AgreesWithMakeAndTestOverRandomGames) {
+  std::mt19937 rng(2024);
+  int positions = 0;
+  for (const char* fen : {kStart, kKiwipete, kEndgame, kPromotions, kTricky}) {
+    for (int game = 0; game < 12; ++game) {
+      Board b = boardFrom(fen);
+      for (int ply = 0; ply < 60; ++ply) {
+        Move moves[MaxMoves];
+        const int n = GenerateLegalMoves(b, moves);
+        uint64_t expected = 0;
+        for (int i = 0; i < n; ++i) {
+          const BoardState saved = b.state;
+          b.doMove(moves[i]);
+          Move replies[MaxMoves];
+          expected += uint64_t(GenerateLegalMoves(b, replies));
+          b.undoMove(moves[i], saved);
+        }
+        ASSERT_EQ(Perft::count(b, 2), expected) << fenOf(b);
+        ASSERT_EQ(Perft::countBulk(b, 2), expected) << fenOf(b);
+        ++positions;
+        if (n == 0) break;
+        b.doMove(moves[rng() % n]);
+      }
+    }
+  }
+  EXPECT_GT(positions, 1000);
+}
+
 TEST(Perft, DivideListsEveryRootMove) {
   Board b = boardFrom(kStart);
   const auto division = Perft::divide(b, 2, false);
