@@ -98,6 +98,33 @@ void BM_StagedSequence(benchmark::State& state) {
 }
 BENCHMARK(BM_StagedSequence);
 
+// doMove and undoMove of every pseudo-legal move of the middlegame positions: moves per second.
+void BM_MakeUnmake(benchmark::State& state) {
+  const CaptureSet& set = captureSet();
+  std::vector<Board> boards = set.boards;
+  std::vector<std::vector<Move>> lists;
+  for (const Board& b : boards) {
+    Move moves[MaxMoves];
+    MoveGenerator gen(b);
+    lists.emplace_back(moves, moves + gen.generateAllMoves(moves, false));
+  }
+  int64_t made = 0;
+  for (auto _ : state) {
+    for (size_t i = 0; i < boards.size(); ++i) {
+      Board& b = boards[i];
+      const BoardState saved = b.state;
+      for (const Move m : lists[i]) {
+        b.doMove(m);
+        benchmark::DoNotOptimize(b.state.hashKey);
+        b.undoMove(m, saved);
+      }
+      made += int64_t(lists[i].size());
+    }
+  }
+  state.SetItemsProcessed(made);
+}
+BENCHMARK(BM_MakeUnmake);
+
 // Perft from the start position, make/unmake with a legality test per move: nodes per second.
 void BM_PerftStart(benchmark::State& state) {
   Board b;
