@@ -39,6 +39,18 @@ std::uint64_t Random::next() {
 
 double Random::uniform() { return static_cast<double>(next() >> 11) / 9007199254740992.0; }
 
+void polyline(cairo_t* cr, std::initializer_list<Point> points) {
+  bool first = true;
+  for (const Point& p : points) {
+    if (first) {
+      cairo_move_to(cr, p.x, p.y);
+    } else {
+      cairo_line_to(cr, p.x, p.y);
+    }
+    first = false;
+  }
+}
+
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   r = std::min(r, std::min(w, h) / 2);
   cairo_new_sub_path(cr);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace artgen {
@@ -33,7 +34,14 @@ class Random {
   std::uint64_t state_;
 };
 
+// A point in the current user space.
+struct Point {
+  double x = 0, y = 0;
+};
+
 // Shapes, all in the current user space.
+// An open path through `points` in order (a new sub-path at the first); close or stroke it after.
+void polyline(cairo_t* cr, std::initializer_list<Point> points);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points = 5);
 // A ring sector from angle a0 to a1 in degrees, 0 at twelve o'clock, growing clockwise.

@@ -47,9 +47,7 @@ void drawIcon(cairo_t* cr, Icon icon, double s, const Colour& c) {
     case Icon::Undo:
       cairo_arc(cr, 52, 54, 24, -0.9 * kPi, 0.75 * kPi);
       cairo_stroke(cr);
-      cairo_move_to(cr, 16, 26);
-      cairo_line_to(cr, 24, 42);
-      cairo_line_to(cr, 40, 34);
+      polyline(cr, {{16, 26}, {24, 42}, {40, 34}});
       cairo_stroke(cr);
       break;
     case Icon::Reset:
@@ -57,25 +55,17 @@ void drawIcon(cairo_t* cr, Icon icon, double s, const Colour& c) {
       cairo_stroke(cr);
       cairo_arc(cr, 50, 50, 26, 0.15 * kPi, 1.1 * kPi);
       cairo_stroke(cr);
-      cairo_move_to(cr, 66, 70);
-      cairo_line_to(cr, 76, 60);
-      cairo_line_to(cr, 84, 72);
-      cairo_move_to(cr, 34, 30);
-      cairo_line_to(cr, 24, 40);
-      cairo_line_to(cr, 16, 28);
+      polyline(cr, {{66, 70}, {76, 60}, {84, 72}});
+      polyline(cr, {{34, 30}, {24, 40}, {16, 28}});
       cairo_stroke(cr);
       break;
     case Icon::Forward:
     case Icon::Play:
-      cairo_move_to(cr, 38, 22);
-      cairo_line_to(cr, 66, 50);
-      cairo_line_to(cr, 38, 78);
+      polyline(cr, {{38, 22}, {66, 50}, {38, 78}});
       cairo_stroke(cr);
       break;
     case Icon::Back:
-      cairo_move_to(cr, 62, 22);
-      cairo_line_to(cr, 34, 50);
-      cairo_line_to(cr, 62, 78);
+      polyline(cr, {{62, 22}, {34, 50}, {62, 78}});
       cairo_stroke(cr);
       break;
     case Icon::Close:
@@ -86,15 +76,11 @@ void drawIcon(cairo_t* cr, Icon icon, double s, const Colour& c) {
       cairo_stroke(cr);
       break;
     case Icon::Down:
-      cairo_move_to(cr, 24, 38);
-      cairo_line_to(cr, 50, 64);
-      cairo_line_to(cr, 76, 38);
+      polyline(cr, {{24, 38}, {50, 64}, {76, 38}});
       cairo_stroke(cr);
       break;
     case Icon::Up:
-      cairo_move_to(cr, 24, 62);
-      cairo_line_to(cr, 50, 36);
-      cairo_line_to(cr, 76, 62);
+      polyline(cr, {{24, 62}, {50, 36}, {76, 62}});
       cairo_stroke(cr);
       break;
     case Icon::Share:
@@ -131,9 +117,7 @@ void drawIcon(cairo_t* cr, Icon icon, double s, const Colour& c) {
       break;
     case Icon::Tick:
       cairo_set_line_width(cr, 13);
-      cairo_move_to(cr, 20, 52);
-      cairo_line_to(cr, 42, 74);
-      cairo_line_to(cr, 82, 26);
+      polyline(cr, {{20, 52}, {42, 74}, {82, 26}});
       cairo_stroke(cr);
       break;
     case Icon::Star:

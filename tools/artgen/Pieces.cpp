@@ -50,25 +50,12 @@ std::vector<Part> rookParts() {
   std::vector<Part> p;
   base(p);
   p.push_back([](cairo_t* cr) {
-    cairo_move_to(cr, 31, 76);
-    cairo_line_to(cr, 34, 38);
-    cairo_line_to(cr, 66, 38);
-    cairo_line_to(cr, 69, 76);
+    polyline(cr, {{31, 76}, {34, 38}, {66, 38}, {69, 76}});
     cairo_close_path(cr);
   });
   p.push_back([](cairo_t* cr) {
-    cairo_move_to(cr, 25, 40);
-    cairo_line_to(cr, 25, 14);
-    cairo_line_to(cr, 36, 14);
-    cairo_line_to(cr, 36, 22);
-    cairo_line_to(cr, 44.5, 22);
-    cairo_line_to(cr, 44.5, 14);
-    cairo_line_to(cr, 55.5, 14);
-    cairo_line_to(cr, 55.5, 22);
-    cairo_line_to(cr, 64, 22);
-    cairo_line_to(cr, 64, 14);
-    cairo_line_to(cr, 75, 14);
-    cairo_line_to(cr, 75, 40);
+    polyline(cr, {{25, 40}, {25, 14}, {36, 14}, {36, 22}, {44.5, 22}, {44.5, 14}, {55.5, 14},
+                  {55.5, 22}, {64, 22}, {64, 14}, {75, 14}, {75, 40}});
     cairo_close_path(cr);
   });
   return p;

@@ -129,10 +129,7 @@ void drawButton(cairo_t* cr, const Skin& skin, double w, double h, bool pressed,
     // Long menu bars carry a small gold lozenge at each end, clear of the centred caption.
     for (const double cx : {x + bh * 0.45, x + bw - bh * 0.45}) {
       const double cy = m + sink + bh / 2, d = bh * 0.12;
-      cairo_move_to(cr, cx, cy - d);
-      cairo_line_to(cr, cx + d, cy);
-      cairo_line_to(cr, cx, cy + d);
-      cairo_line_to(cr, cx - d, cy);
+      polyline(cr, {{cx, cy - d}, {cx + d, cy}, {cx, cy + d}, {cx - d, cy}});
       cairo_close_path(cr);
       setColour(cr, pressed ? skin.buttonRim.mix(Colour{0, 0, 0, 1}, 0.3) : skin.buttonRim);
       cairo_fill(cr);
@@ -196,9 +193,8 @@ void drawTile(cairo_t* cr, TileKind kind, double s) {
 void drawTileMask(cairo_t* cr, double s) {
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);  // alpha is 0 or 1, as a stencil needs
   const double c = s / 2, r = s;                  // reaches past the corners
-  cairo_move_to(cr, c, c);
-  cairo_line_to(cr, c, c - r);
-  cairo_line_to(cr, c + r * std::sin(15 * kPi / 180), c - r * std::cos(15 * kPi / 180));
+  polyline(cr, {{c, c}, {c, c - r},
+                {c + r * std::sin(15 * kPi / 180), c - r * std::cos(15 * kPi / 180)}});
   cairo_close_path(cr);
   cairo_set_source_rgba(cr, 1, 1, 1, 1);
   cairo_fill(cr);
@@ -255,11 +251,8 @@ void drawBadge(cairo_t* cr, double s, int index, const char* caption, Icon icon)
   // Medal: a scalloped gold (or grey) disc with a ribbon tail.
   if (!locked) {
     for (int side = -1; side <= 1; side += 2) {
-      cairo_move_to(cr, c + side * 10, c + 10);
-      cairo_line_to(cr, c + side * 28, s - 4);
-      cairo_line_to(cr, c + side * 18, s - 12);
-      cairo_line_to(cr, c + side * 10, s - 2);
-      cairo_line_to(cr, c + side * 2, c + 10);
+      polyline(cr, {{c + side * 10, c + 10}, {c + side * 28, s - 4}, {c + side * 18, s - 12},
+                    {c + side * 10, s - 2}, {c + side * 2, c + 10}});
       cairo_close_path(cr);
       setColour(cr, Colour::hex(index % 2 ? 0x8E2B2B : 0x234A72));
       cairo_fill(cr);
