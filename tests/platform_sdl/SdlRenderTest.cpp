@@ -6,9 +6,12 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "platform/desktop/DesktopRunner.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -31,33 +34,62 @@ namespace {
 using scene::Color4B;
 using scene::Vec2;
 
-// Writes a PNG whose left half is red and right half blue (opaque), so orientation shows.
-void writeTwoColourPng(const fs::path& path, int width, int height) {
+// Writes a PNG of the given size, filling each rectangle with its colour in turn.
+void writeFilledPng(const fs::path& path, int width, int height,
+                    std::initializer_list<std::pair<SDL_Rect, Color4B>> fills) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(surface, nullptr);
-  SDL_Rect left{0, 0, width / 2, height}, right{width / 2, 0, width - width / 2, height};
-  SDL_FillRect(surface, &left, SDL_MapRGBA(surface->format, 255, 0, 0, 255));
-  SDL_FillRect(surface, &right, SDL_MapRGBA(surface->format, 0, 0, 255, 255));
+  for (const auto& [rect, c] : fills) {
+    SDL_FillRect(surface, &rect, SDL_MapRGBA(surface->format, c.r, c.g, c.b, c.a));
+  }
   fs::create_directories(path.parent_path());
-  ASSERT_EQ(IMG_SavePNG(surface, path.string().c_str()), 0);
+  EXPECT_EQ(IMG_SavePNG(surface, path.string().c_str()), 0);
   SDL_FreeSurface(surface);
+}
+
+// Writes a PNG whose left half is red and right half blue (opaque), so orientation shows.
+void writeTwoColourPng(const fs::path& path, int width, int height) {
+  int w = width / 2;
+  writeFilledPng(path, width, height,
+                 {{{0, 0, w, height}, Color4B(255, 0, 0, 255)},
+                  {{w, 0, width - w, height}, Color4B(0, 0, 255, 255)}});
 }
 
 // Writes a PNG with four coloured quarters: red top left, green top right, blue bottom left,
 // white bottom right, so any shift or mirroring of the texture mapping shows in a corner.
 void writeQuartersPng(const fs::path& path, int width, int height) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-  ASSERT_NE(surface, nullptr);
   int w = width / 2, h = height / 2;
-  SDL_Rect quarters[4] = {{0, 0, w, h}, {w, 0, width - w, h}, {0, h, w, height - h}, {w, h, width - w, height - h}};
-  Uint32 colours[4] = {SDL_MapRGBA(surface->format, 255, 0, 0, 255),
-                       SDL_MapRGBA(surface->format, 0, 255, 0, 255),
-                       SDL_MapRGBA(surface->format, 0, 0, 255, 255),
-                       SDL_MapRGBA(surface->format, 255, 255, 255, 255)};
-  for (int i = 0; i < 4; ++i) SDL_FillRect(surface, &quarters[i], colours[i]);
-  fs::create_directories(path.parent_path());
-  ASSERT_EQ(IMG_SavePNG(surface, path.string().c_str()), 0);
-  SDL_FreeSurface(surface);
+  writeFilledPng(path, width, height,
+                 {{{0, 0, w, h}, Color4B(255, 0, 0, 255)},
+                  {{w, 0, width - w, h}, Color4B(0, 255, 0, 255)},
+                  {{0, h, w, height - h}, Color4B(0, 0, 255, 255)},
+                  {{w, h, width - w, height - h}, Color4B(255, 255, 255, 255)}});
+}
+
+// A PNG file read back: its size and the colour of one pixel (x from the left, y from the top).
+struct PngProbe {
+  bool loaded = false;
+  int width = 0, height = 0;
+  Color4B pixel;
+};
+
+PngProbe probePng(const fs::path& path, int x, int y) {
+  PngProbe probe;
+  SDL_Surface* loaded = IMG_Load(path.string().c_str());
+  if (loaded == nullptr) return probe;
+  probe.width = loaded->w;
+  probe.height = loaded->h;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (rgba == nullptr || x < 0 || y < 0 || x >= rgba->w || y >= rgba->h) {
+    SDL_FreeSurface(rgba);
+    return probe;
+  }
+  const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+  probe.pixel = Color4B(p[0], p[1], p[2], p[3]);
+  probe.loaded = true;
+  SDL_FreeSurface(rgba);
+  return probe;
 }
 
 class SdlRenderTest : public ::testing::Test {
@@ -84,7 +116,7 @@ class SdlRenderTest : public ::testing::Test {
     scene::FileUtils::getInstance()->setDefaultResourceRootPath(savedRoot_);
     fs::remove_all(root_);
   }
-  // Runs one frame of a scene holding `nodes` (already added by the caller).
+  // Runs a new empty scene for one frame and returns it; the test adds its nodes afterwards.
   scene::Scene* stage() {
     scene::Scene* s = scene::Scene::create();
     director_->runWithScene(s);
@@ -193,17 +225,13 @@ TEST_F(SdlRenderTest, FramePngRoundTrip) {
   frame();
   fs::path shot = root_ / "frame.png";
   ASSERT_TRUE(renderer_->saveLastFrame(shot.string()));
-  SDL_Surface* loaded = IMG_Load(shot.string().c_str());
-  ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(loaded->w, 200);
-  EXPECT_EQ(loaded->h, 100);
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + 50 * rgba->pitch + 100 * 4;
-  EXPECT_EQ(p[0], 10);
-  EXPECT_EQ(p[1], 200);
-  EXPECT_EQ(p[2], 30);
-  SDL_FreeSurface(rgba);
-  SDL_FreeSurface(loaded);
+  PngProbe png = probePng(shot, 100, 50);
+  ASSERT_TRUE(png.loaded);
+  EXPECT_EQ(png.width, 200);
+  EXPECT_EQ(png.height, 100);
+  EXPECT_EQ(png.pixel.r, 10);
+  EXPECT_EQ(png.pixel.g, 200);
+  EXPECT_EQ(png.pixel.b, 30);
 }
 
 TEST_F(SdlRenderTest, TexturesAreReleasedWithTheirLastUser) {
@@ -385,17 +413,13 @@ TEST(DesktopRunnerTest, HeadlessRunSavesTheLastFrame) {
   ColourApp app;
   EXPECT_EQ(runner.run(app), 0);
   EXPECT_EQ(app.launches, 1);
-  SDL_Surface* loaded = IMG_Load(shot.string().c_str());
-  ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(loaded->w, 64);
-  EXPECT_EQ(loaded->h, 48);
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + 24 * rgba->pitch + 32 * 4;
-  EXPECT_EQ(p[0], 200);
-  EXPECT_EQ(p[1], 100);
-  EXPECT_EQ(p[2], 50);
-  SDL_FreeSurface(rgba);
-  SDL_FreeSurface(loaded);
+  PngProbe png = probePng(shot, 32, 24);
+  ASSERT_TRUE(png.loaded);
+  EXPECT_EQ(png.width, 64);
+  EXPECT_EQ(png.height, 48);
+  EXPECT_EQ(png.pixel.r, 200);
+  EXPECT_EQ(png.pixel.g, 100);
+  EXPECT_EQ(png.pixel.b, 50);
   fs::remove(shot);
   EXPECT_EQ(scene::Director::getInstance()->getRunningScene(), nullptr);
 }
