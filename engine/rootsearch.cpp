@@ -113,7 +113,7 @@ int RootSearch::ply0_search(RootMoveGenerator& rootMoves, int alpha, int beta, i
   node->pv_length = 0;
   const Move previousBest = node->best;
   node->best = NullMove;
-  rootMoves.reorder(previousBest, depth);
+  rootMoves.reorder(previousBest, iteration);  // scores kept at iterations 1-3 sort the list
   if (numExcludes) rootMoves.exclude(excludes, numExcludes);
   const bool inCheck = board_.checkStatus() == InCheck;
   Statistics& st = controller_.stats();
