@@ -50,7 +50,8 @@ class HttpClient {
     std::string trustedCertificates;
   };
 
-  // `poster` is called from the worker thread and must stay callable until shutdown returns.
+  // `poster` is called from the worker thread (after shutdown, from the thread that posts) and
+  // must stay callable until the client is destroyed.
   explicit HttpClient(Poster poster);
   HttpClient(Poster poster, Options options);
   ~HttpClient();  // shutdown()
@@ -63,8 +64,8 @@ class HttpClient {
   void post(HttpRequest request, Callback done);
 
   // Aborts the transfers in flight, drops their callbacks, joins the worker and closes the
-  // connections it kept open. Idempotent; call
-  // it from the thread that owns the client, not from a callback.
+  // connections it kept open. Idempotent; call it from the thread that owns the client, not
+  // from a callback.
   void shutdown();
 
  private:

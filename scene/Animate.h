@@ -1,4 +1,5 @@
 // Animate.h: frame-by-frame sprite animation.
+// Game thread only, like every action and sprite frame.
 #pragma once
 
 #include <vector>

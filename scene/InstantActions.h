@@ -1,4 +1,5 @@
 // InstantActions.h: actions that happen at once: call-backs, show, hide, place, remove.
+// Game thread only, like every action (Action.h).
 #pragma once
 
 #include <functional>

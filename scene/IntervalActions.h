@@ -1,5 +1,6 @@
 // IntervalActions.h: actions that take time: move, scale, rotate, fade, tint, delay, and the
 // combinators Sequence, Spawn, Repeat, RepeatForever and the easing wrappers.
+// Game thread only, like every action (Action.h).
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,7 @@ namespace scene {
 
 // A finger's state during one touch, in world (design) points with the origin bottom-left.
 // The dispatcher owns it from the began event to the ended or cancelled one; receivers may
-// keep the pointer only for that long.
+// keep the pointer only for that long. Game thread only.
 class Touch {
  public:
   Touch(int id, const Vec2& location) : id_(id), start_(location), previous_(location), location_(location) {}

@@ -12,7 +12,8 @@
 // one. Per-puzzle and per-variation keys are built by Puzzle and MovePair.
 //
 // Header only, depending on nothing but the store interface, so the puzzle record below this
-// folder may use it too. Reads and writes go to platform::settings() at once.
+// folder may use it too. Reads and writes go to platform::settings() at once, so a key may be
+// used from any thread the store may be (see SettingsStore.h).
 namespace tarnwick::keys {
 
 struct BoolKey {
