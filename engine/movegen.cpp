@@ -136,17 +136,19 @@ int MoveGenerator::generateNonCaptures(Move* moves) {
 
   // Castling. Besides the rights, the king and rook must stand on their squares: a FEN may
   // claim rights the placement cannot honour, and making such a move would corrupt the board.
-  const Square kingHome = side == White ? 4 : 60;
+  // The empty path is tested first: it is the cheapest test and the one that fails most.
   const CastleType cs = b.state.castling[side];
-  if (cs <= CanCastleQSide && b.kingPos[side] == kingHome && !sideInCheck(b)) {
-    const Piece rook = MakePiece(Rook, side);
-    if ((cs == CanCastleEitherSide || cs == CanCastleKSide) && b.squares[kingHome + 3] == rook &&
-        b.squares[kingHome + 1] == EmptyPiece && b.squares[kingHome + 2] == EmptyPiece &&
-        !b.anyAttacks(kingHome + 1, opp) && !b.anyAttacks(kingHome + 2, opp))
+  if (cs <= CanCastleQSide) {
+    static constexpr uint64_t kingPath[2] = {0x60ULL, 0x60ULL << 56}, queenPath[2] = {0x0EULL, 0x0EULL << 56};
+    const Square kingHome = 4 + 56 * int(side);
+    const Piece rook = int(Rook) + 8 * int(side);
+    if (cs != CanCastleQSide && !(b.occupied.value & kingPath[side]) && b.kingPos[side] == kingHome &&
+        b.squares[kingHome + 3] == rook && !sideInCheck(b) && !b.anyAttacks(kingHome + 1, opp) &&
+        !b.anyAttacks(kingHome + 2, opp))
       moves[n++] = CreateMove(kingHome, kingHome + 2, King, Empty, Empty, KCastle);
-    if ((cs == CanCastleEitherSide || cs == CanCastleQSide) && b.squares[kingHome - 4] == rook &&
-        b.squares[kingHome - 1] == EmptyPiece && b.squares[kingHome - 2] == EmptyPiece &&
-        b.squares[kingHome - 3] == EmptyPiece && !b.anyAttacks(kingHome - 1, opp) && !b.anyAttacks(kingHome - 2, opp))
+    if (cs != CanCastleKSide && !(b.occupied.value & queenPath[side]) && b.kingPos[side] == kingHome &&
+        b.squares[kingHome - 4] == rook && !sideInCheck(b) && !b.anyAttacks(kingHome - 1, opp) &&
+        !b.anyAttacks(kingHome - 2, opp))
       moves[n++] = CreateMove(kingHome, kingHome - 2, King, Empty, Empty, QCastle);
   }
 
