@@ -17,10 +17,8 @@
 #include <vector>
 
 #include "platform/SqliteSettingsStore.h"
-#include "play/rules/MoveRules.h"
-#include "play/rules/PlainBoard.h"
-#include "puzzle/Puzzle.h"
 #include "tests/product/ChildProcess.h"
+#include "tests/product/KeyMove.h"
 
 namespace tarnwick::product {
 namespace {
@@ -89,25 +87,6 @@ Traced stored(platform::SettingsStore& store, const std::string& key, const std:
   return {"remove", ""};  // a removed key that is back: its stored type is unknown here
 }
 
-std::string squareName(int square) {
-  return std::string(1, static_cast<char>('a' + square % 8)) + static_cast<char>('1' + square / 8);
-}
-
-// The key move of `day` as two square names.
-std::pair<std::string, std::string> keyOf(int day) {
-  Puzzle record;
-  if (!record.initWithDay(day)) return {};
-  PlainBoard board;
-  if (!PlainBoard::fromCatalogueField(record.getPawnsSet(), board)) return {};
-  const MoveWord key = record.getFirstGoodMove();
-  for (int s = 0; s < 64; ++s) {
-    if (board.at(s) == movePieceType(key) && possibleTargets(board, s).accepts(moveDestination(key))) {
-      return {squareName(s), squareName(moveDestination(key))};
-    }
-  }
-  return {};
-}
-
 class KilledMidGame : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -123,7 +102,7 @@ class KilledMidGame : public ::testing::Test {
   // A play of `day`: the key move, Black's answer, a wrong move, the menu and a second start of
   // the same day, so the kills land among the launch writes and the puzzle writes alike.
   fs::path writeScript(int day, int run) {
-    auto [from, to] = keyOf(day);
+    auto [from, to] = keyMoveSquares(day);
     std::ostringstream text;
     text << "tap-button-if STRING_OK_BTN_LABEL\nwait 0.2\n";
     if (!from.empty()) text << "tap-square " << from << "\ntap-square " << to << "\nwait 1.5\n";
