@@ -342,6 +342,37 @@ TEST(Castling, NotThroughAttackedSquaresNorOutOfCheck) {
     EXPECT_EQ(validMove(b, CreateMove(4, 6, King, Empty, Empty, KCastle)), c.kingSide);
     EXPECT_EQ(validMove(b, CreateMove(4, 2, King, Empty, Empty, QCastle)), c.queenSide);
   }
+  // Black, and one side's right alone; the quiet-move list itself, not only the legal list.
+  const Case black[] = {
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", true, true},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQk -", true, false},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQq -", false, true},
+      {"r3k2r/5R2/8/8/8/8/8/4K3 b kq -", false, true},     // f8 attacked
+      {"r3k2r/3R4/8/8/8/8/8/4K3 b kq -", true, false},     // d8 attacked
+      {"r3k2r/8/8/8/8/8/8/4KR2 b kq -", false, true},      // f8 attacked from f1
+      {"rn2k1nr/8/8/8/8/8/8/4K3 b kq -", false, false},    // blocked
+      {"r3k2r/8/8/8/8/8/8/4K3 w kq -", false, false},      // not Black's move
+  };
+  for (const Case& c : black) {
+    SCOPED_TRACE(c.fen);
+    const Board b = boardFrom(c.fen);
+    MoveGenerator gen(b);
+    Move moves[MaxMoves];
+    const int n = gen.generateNonCaptures(moves);
+    bool kingSide = false, queenSide = false;
+    for (int i = 0; i < n; ++i) {
+      kingSide = kingSide || TypeOfMove(moves[i]) == KCastle;
+      queenSide = queenSide || TypeOfMove(moves[i]) == QCastle;
+    }
+    EXPECT_EQ(kingSide, c.kingSide);
+    EXPECT_EQ(queenSide, c.queenSide);
+  }
+  // In check the quiet-move list has no castling either.
+  const Board inCheck = boardFrom("r3k2r/8/8/8/8/8/4r3/R3K2R w KQkq -");
+  MoveGenerator gen(inCheck);
+  Move moves[MaxMoves];
+  const int n = gen.generateNonCaptures(moves);
+  for (int i = 0; i < n; ++i) EXPECT_FALSE(IsCastling(moves[i])) << uci(inCheck, moves[i]);
 }
 
 TEST(CanonicalOrder, DescendingKeysWithUnderpromotionsLast) {
