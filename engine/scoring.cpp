@@ -348,6 +348,10 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, ColorTy
   const bool endgame = board.material[c].level < 12;
   int attackWeight = 0, attackers = 0, pins = 0;
   Bitboard attackedRing;
+  // A pin needs the king on one of the piece's lines; most pieces are on none of them.
+  const bool diagAligned = OnBoard(oKing) && bool(Attacks::diag_mask[oKing] & (board.bishopBits[c] | board.queenBits[c]));
+  const bool straightAligned =
+      OnBoard(oKing) && bool(Attacks::rank_file_mask[oKing] & (board.rookBits[c] | board.queenBits[c]));
   Square sq;
 
   Bitboard it = board.knightBits[c];
@@ -381,7 +385,7 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, ColorTy
       const bool defended = bool(Attacks::pawn_attacks[sq][c] & board.pawnBits[c]);
       s.any += defended ? BISHOP_OUTPOST[os_] : BISHOP_OUTPOST[os_] * 2 / 3;
     }
-    if (OnBoard(oKing) && board.pinOnDiag(sq, oKing, c)) ++pins;
+    if (diagAligned && Attacks::diag_mask[sq].isSet(oKing) && board.pinOnDiag(sq, oKing, c)) ++pins;
     s.any += BISHOP_MOBILITY[std::min(15, (att & safe).bitCount())];
   }
   it = board.rookBits[c];
@@ -398,7 +402,7 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, ColorTy
     s.end += ROOK_MOBILITY_END[std::min(15, n)];
     if (att & kz) attackWeight += (att & ring).bitCount() >= 2 ? 4 : 3;
     attackedRing |= att & ring;
-    if (OnBoard(oKing) && board.pinOnRankOrFile(sq, oKing, c)) ++pins;
+    if (straightAligned && Attacks::rank_file_mask[sq].isSet(oKing) && board.pinOnRankOrFile(sq, oKing, c)) ++pins;
   }
   it = board.queenBits[c];
   while (it.iterate(sq)) {
@@ -414,8 +418,8 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, ColorTy
       attackWeight += inRing >= 2 ? 6 : inRing == 1 ? 5 : 4;
     }
     attackedRing |= att & ring;
-    if (OnBoard(oKing) && board.pinOnDiag(sq, oKing, c)) ++pins;
-    if (OnBoard(oKing) && board.pinOnRankOrFile(sq, oKing, c)) ++pins;
+    if (diagAligned && Attacks::diag_mask[sq].isSet(oKing) && board.pinOnDiag(sq, oKing, c)) ++pins;
+    if (straightAligned && Attacks::rank_file_mask[sq].isSet(oKing) && board.pinOnRankOrFile(sq, oKing, c)) ++pins;
     s.any += 2 * (std::min((att & safe).bitCount(), 14) - 7);
   }
   const int bishops = board.material[c].bishopCount();
@@ -443,7 +447,7 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, ColorTy
     const int index = std::min(63, ((w * 16) + attackers * 4 * w + cnt * 13) / 16);
     int x = KING_ATTACK_SCALE[index] + 20 * pins;
     if (board.material[o].level >= 12) {
-      const int cover = calcCover(board, o);
+      const int cover = coverOf(board, o);
       if (cover < -48) x += std::min(x / 2, x * (-cover - 48) / 50);
     }
     os.mid -= x;
@@ -589,7 +593,7 @@ void Scoring::positionalScore(const Board& board, const PawnHashEntry& pawns, Co
     if ((board.bishopBits[c] & bish) && (board.pawnBits[o] & pawnSq)) s.any -= 147;
   }
   if (board.material[o].level >= 12 && OnBoard(board.kingPos[c])) {
-    s.mid += calcCover(board, c) - KING_OFF_BACK_RANK[rankOf(board.kingPos[c], c) - 1];
+    s.mid += coverOf(board, c) - KING_OFF_BACK_RANK[rankOf(board.kingPos[c], c) - 1];
   }
   pieceScore(board, pawns, c, s, os);
 }
@@ -679,6 +683,7 @@ int Scoring::evalu8(const Board& board) {
   }
   const PawnHashEntry& pawns = pawnEntry(board);
   pawns_ = &pawns;
+  cover_[White] = cover_[Black] = NoCover;
   Scores w, b;
   positionalScore(board, pawns, White, w, b);
   positionalScore(board, pawns, Black, b, w);

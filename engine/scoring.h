@@ -88,6 +88,11 @@ class Scoring {
   void pawnScore(const Board& board, ColorType side, const PawnData& data, Scores& scores) const;
   void scoreEndgame(const Board& board, const PawnData& data, ColorType side, Scores& scores);
   int calcCover(const Board& board, ColorType side);
+  // calcCover of the position being evaluated, computed at most once per side.
+  int coverOf(const Board& board, ColorType side) {
+    if (cover_[side] == NoCover) cover_[side] = calcCover(board, side);
+    return cover_[side];
+  }
   int calcCover(const Board& board, ColorType side, int file, int rank) const;
   static void calcPawnData(const Board& board, ColorType side, PawnData& data);
   const EndgameHashEntry& endgameEntry(const Board& board, const PawnHashEntry* pawns);
@@ -98,6 +103,8 @@ class Scoring {
   std::unique_ptr<PawnHashEntry[]> pawnTable_;
   std::unique_ptr<EndgameHashEntry[]> endgameTable_;
   const PawnHashEntry* pawns_ = nullptr;  // the entry of the position being evaluated
+  static constexpr int NoCover = 1 << 30;
+  int cover_[2] = {NoCover, NoCover};     // king covers of the position being evaluated
   std::unique_ptr<KingCoverHashEntry[]> kingCoverTable_[2];
   int strength_ = 100;
 };
