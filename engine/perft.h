@@ -10,8 +10,8 @@
 namespace merlon {
 
 struct Perft {
-  // Leaf count at `depth`, making and unmaking every move and testing its legality (the
-  // figure the benchmarks quote). depth 0 counts 1.
+  // Leaf count at `depth`: every generated move is tested for legality and every legal one is
+  // made and unmade, the last ply included (the figure the benchmarks quote). depth 0 counts 1.
   static uint64_t count(Board& board, int depth);
   // The same, but the last ply only counts legal moves without making them.
   static uint64_t countBulk(Board& board, int depth);
