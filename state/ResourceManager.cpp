@@ -71,12 +71,16 @@ std::string ResourceManager::getPuzzleNumber(const Puzzle* puzzle) const {
 }
 
 // Days 1..5 are normally always present; a missing one is skipped rather than dereferenced.
-void ResourceManager::setOpenedFirst5Puzzles() {
-  if (!keys::FirstRun.get()) return;
-  keys::FirstRun.set(false);
+void ResourceManager::openFirstFive() {
   for (int day = 1; day <= 5; ++day) {
     if (Puzzle* puzzle = getPuzzle(day)) puzzle->setOpened();
   }
+}
+
+void ResourceManager::setOpenedFirst5Puzzles() {
+  if (!keys::FirstRun.get()) return;
+  keys::FirstRun.set(false);
+  openFirstFive();
 }
 
 void ResourceManager::resetPuzzles() {
@@ -84,9 +88,7 @@ void ResourceManager::resetPuzzles() {
     if (puzzle && (puzzle->isOpened() || puzzle->isSolved())) puzzle->reset();
   }
   keys::FirstRun.set(true);
-  for (int day = 1; day <= 5; ++day) {
-    if (Puzzle* puzzle = getPuzzle(day)) puzzle->setOpened();
-  }
+  openFirstFive();
 }
 
 int ResourceManager::getPuzzlesTotalStars() const {

@@ -126,6 +126,8 @@ class ResourceManager {
  private:
   ResourceManager() = default;
   ~ResourceManager();
+  // Opens days 1..5, skipping a day whose record is missing.
+  void openFirstFive();
 
   std::vector<std::unique_ptr<Puzzle>> puzzles;
   std::string sceneBefore;
