@@ -12,6 +12,13 @@ namespace {
 std::atomic<bool> pinned{false};
 std::atomic<std::int64_t> pinnedSeconds{0};
 
+// strftime into a short buffer; a text that would not fit comes back empty.
+std::string formatParts(const std::tm& parts, const char* format) {
+  char text[64];
+  std::size_t length = std::strftime(text, sizeof text, format, &parts);
+  return std::string(text, length);
+}
+
 }  // namespace
 
 std::time_t Clock::now() {
@@ -33,17 +40,13 @@ void Clock::clearNowForTesting() { pinned.store(false); }
 std::string formatUtc(std::time_t seconds, const char* format) {
   std::tm parts{};
   gmtime_r(&seconds, &parts);
-  char text[64];
-  std::size_t length = std::strftime(text, sizeof text, format, &parts);
-  return std::string(text, length);
+  return formatParts(parts, format);
 }
 
 std::string formatLocal(std::time_t seconds, const char* format) {
   std::tm parts{};
   localtime_r(&seconds, &parts);
-  char text[64];
-  std::size_t length = std::strftime(text, sizeof text, format, &parts);
-  return std::string(text, length);
+  return formatParts(parts, format);
 }
 
 std::optional<std::time_t> parseUtc(const std::string& text, const char* format) {
