@@ -1,6 +1,7 @@
 // hash.cpp: transposition table storage, replacement, probing and the learning-file loader.
 #include "engine/hash.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -148,6 +149,20 @@ int Hash::pctFull() const {
   return int((entries_ - emptyCount_.load(std::memory_order_relaxed)) * 1000 / entries_);
 }
 
+// On the table's two little-endian words: w0 holds bytes 0-7, w1 bytes 8-15, so the key check of
+// HashEntry::matches is one XOR over bits 16-63, the depth is bits 16-23 of w1, the age bits
+// 24-31 and the flag byte bits 32-39.
+static_assert(std::endian::native == std::endian::little, "the word view of an entry assumes little-endian words");
+namespace {
+constexpr uint64_t KeyBits = 0xFFFFFFFFFFFF0000ULL;
+inline bool wordsMatch(uint64_t w0, uint64_t w1, uint64_t key) { return ((w0 ^ w1 ^ key) & KeyBits) == 0; }
+inline int wordDepth(uint64_t w1) { return int((w1 >> 16) & 0xFF) - 2; }
+inline int wordAge(uint64_t w1) { return int((w1 >> 24) & 0xFF); }
+inline bool wordProtected(uint64_t w1) {
+  return ((w1 >> 32) & (HashEntry::TbEntry | HashEntry::LearnedEntry)) != 0;
+}
+}  // namespace
+
 void Hash::storeHash(uint64_t key, int depth, int age, HashEntry::ValueType type, int score, int staticEval,
                      int flags, Move bestMove) {
   if (!table_) return;
@@ -156,20 +171,22 @@ void Hash::storeHash(uint64_t key, int depth, int age, HashEntry::ValueType type
   bool wasEmpty = false;
   int bestPriority = -248;
   for (int i = 0; i < 4; ++i) {
-    const HashEntry copy = load(bucket[i]);
-    if (copy.empty()) {
+    const uint64_t w0 = bucket[i].w[0].load(std::memory_order_relaxed);
+    const uint64_t w1 = bucket[i].w[1].load(std::memory_order_relaxed);
+    if (w0 == 0) {
       target = bucket + i;
       wasEmpty = true;
       break;
     }
-    if (copy.matches(key)) {
-      if (copy.flags() & (HashEntry::TbEntry | HashEntry::LearnedEntry)) return;
+    if (wordsMatch(w0, w1, key)) {
+      if (wordProtected(w1)) return;
       target = bucket + i;
       break;
     }
-    if (copy.flags() & (HashEntry::TbEntry | HashEntry::LearnedEntry)) continue;
-    if (copy.depth() <= depth || copy.age() != age) {
-      const int priority = std::abs(copy.age() - age) * 4096 - copy.depth();
+    if (wordProtected(w1)) continue;
+    const int entryDepth = wordDepth(w1), entryAge = wordAge(w1);
+    if (entryDepth <= depth || entryAge != age) {
+      const int priority = std::abs(entryAge - age) * 4096 - entryDepth;
       if (priority > bestPriority) {
         bestPriority = priority;
         target = bucket + i;
@@ -185,15 +202,21 @@ Hash::ProbeResult Hash::searchHash(uint64_t key, int depth, int age, HashEntry& 
   if (!table_) return NotFound;
   Slot* bucket = table_ + (uint32_t(key) & mask_);
   for (int i = 0; i < 4; ++i) {
-    HashEntry copy = load(bucket[i]);
-    if (copy.empty() || !copy.matches(key)) continue;
-    if (copy.age() != 0 && copy.age() != age) {
-      copy.setAge(key, age);
-      save(bucket[i], copy);
+    uint64_t w0 = bucket[i].w[0].load(std::memory_order_relaxed);
+    uint64_t w1 = bucket[i].w[1].load(std::memory_order_relaxed);
+    if (w0 == 0 || !wordsMatch(w0, w1, key)) continue;
+    const int entryAge = wordAge(w1);
+    if (entryAge != 0 && entryAge != age) {
+      // Refresh the age and fold the key again over the changed byte.
+      w1 = (w1 & ~(uint64_t(0xFF) << 24)) | (uint64_t(age & 0xFF) << 24);
+      w0 = (w0 & 0xFFFF) | ((key ^ w1) & KeyBits);
+      bucket[i].w[0].store(w0, std::memory_order_relaxed);
+      bucket[i].w[1].store(w1, std::memory_order_relaxed);
     }
-    out = copy;
-    if (copy.depth() < depth) return NoHit;
-    return ProbeResult(copy.type());
+    const uint64_t w[2] = {w0, w1};
+    std::memcpy(out.bytes, w, sizeof w);
+    if (wordDepth(w1) < depth) return NoHit;
+    return ProbeResult(out.type());
   }
   return NotFound;
 }
