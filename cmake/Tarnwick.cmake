@@ -32,17 +32,19 @@ function(tarnwick_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  # Property values pass through a list, so none may hold a ';' (each variable gets its own
-  # property), and an empty LABELS value would swallow the next property name.
-  set(props TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "TARNWICK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    ENVIRONMENT_MODIFICATION "TARNWICK_BUILD_DIR=set:${CMAKE_BINARY_DIR}")
-  if(ARG_LABELS)
-    list(APPEND props LABELS "${ARG_LABELS}")
-  endif()
+  # Property values pass through a flat list, so none may hold a ';': each variable gets its own
+  # property, and labels (a list) are set by a file CTest reads after the discovered cases.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES NO_PRETTY_TYPES
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ${props})
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+      ENVIRONMENT "TARNWICK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      ENVIRONMENT_MODIFICATION "TARNWICK_BUILD_DIR=set:${CMAKE_BINARY_DIR}")
+  if(ARG_LABELS)
+    set(labelFile ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+    file(WRITE ${labelFile}
+      "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labelFile})
+  endif()
 endfunction()
