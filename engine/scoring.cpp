@@ -118,7 +118,9 @@ void buildTables() {
 }  // namespace
 
 Scoring::Scoring(Hash*)
-    : pawnTable_(new PawnHashEntry[PawnTableSize]), endgameTable_(new EndgameHashEntry[EndgameTableSize]) {
+    : pawnTable_(new PawnHashEntry[PawnTableSize]),
+      endgameTable_(new EndgameHashEntry[EndgameTableSize]),
+      evalCache_(new EvalCacheEntry[EvalCacheSize]) {
   init();
   for (auto& t : kingCoverTable_) t.reset(new KingCoverHashEntry[KingCoverTableSize]);
   clearHashTables();
@@ -131,6 +133,7 @@ void Scoring::init() { std::call_once(initOnce, buildTables); }
 void Scoring::clearHashTables() {
   for (int i = 0; i < PawnTableSize; ++i) pawnTable_[i].key = ~0ULL;
   for (int i = 0; i < EndgameTableSize; ++i) endgameTable_[i] = EndgameHashEntry();
+  for (int i = 0; i < EvalCacheSize; ++i) evalCache_[i] = EvalCacheEntry();
   for (auto& t : kingCoverTable_)
     for (int i = 0; i < KingCoverTableSize; ++i) t[i] = KingCoverHashEntry{0xFFFFFFFFu, 0};
 }
@@ -666,6 +669,21 @@ int Scoring::adjustMaterialScore(const Board& board, ColorType c) const {
 }
 
 int Scoring::evalu8(const Board& board) {
+  if (strength_ < 100) return evaluate(board);
+  // The search often evaluates one position twice (a razoring or quiescence probe of the node
+  // it stands on, transpositions whose table entry was replaced): those come from here.
+  // The position key covers castling rights, not whether a king has castled, which is scored.
+  const uint64_t key = board.hashCode() ^ (uint64_t(board.state.castling[White]) * 0x9E3779B97F4A7C15ULL) ^
+                       (uint64_t(board.state.castling[Black]) * 0xC2B2AE3D27D4EB4FULL);
+  EvalCacheEntry& e = evalCache_[key & (EvalCacheSize - 1)];
+  if (e.key == key && key != 0) return e.score;
+  const int score = evaluate(board);
+  e.key = key;
+  e.score = score;
+  return score;
+}
+
+int Scoring::evaluate(const Board& board) {
   const ColorType side = board.sideToMove, opp = board.oppositeSide();
   const Material &ms = board.material[side], &mo = board.material[opp];
   int m = ms.value - mo.value;

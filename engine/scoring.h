@@ -97,11 +97,21 @@ class Scoring {
   static void calcPawnData(const Board& board, ColorType side, PawnData& data);
   const EndgameHashEntry& endgameEntry(const Board& board, const PawnHashEntry* pawns);
 
+  // Whole evaluations by position key, used at full strength only (weaker play adds fresh noise
+  // to every evaluation). A key of 0 never matches.
+  struct EvalCacheEntry {
+    uint64_t key = 0;
+    int score = 0;
+  };
+  int evaluate(const Board& board);
+
+  static constexpr int EvalCacheSize = 32768;
   static constexpr int PawnTableSize = 16384;
   static constexpr int KingCoverTableSize = 8192;
   static constexpr int EndgameTableSize = 32768;
   std::unique_ptr<PawnHashEntry[]> pawnTable_;
   std::unique_ptr<EndgameHashEntry[]> endgameTable_;
+  std::unique_ptr<EvalCacheEntry[]> evalCache_;
   const PawnHashEntry* pawns_ = nullptr;  // the entry of the position being evaluated
   static constexpr int NoCover = 1 << 30;
   int cover_[2] = {NoCover, NoCover};     // king covers of the position being evaluated

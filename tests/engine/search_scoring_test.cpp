@@ -52,6 +52,23 @@ TEST(ScoringTest, NamedTermsChangeTheScoreByTheirAmount) {
   EXPECT_EQ(s.adjustMaterialScoreNoPawns(krkrn, White), 325);
 }
 
+TEST(ScoringTest, RepeatedEvaluationMatchesAFreshObjectEvenWhenOnlyTheCastlingStatusDiffers) {
+  // A castled king and a king that walked to g1 share the position key but score differently:
+  // an evaluation cache keyed by the position alone would hand one the other's score.
+  Board castled = boardFrom("r1bq1rk1/pppp1ppp/2n2n2/2b1p3/2B1P3/2N2N2/PPPP1PPP/R1BQ1RK1 w - - 6 5");
+  Board walked = castled;
+  castled.state.castling[White] = CastledKSide;
+  walked.state.castling[White] = CantCastleEitherSide;
+  ASSERT_EQ(castled.hashCode(), walked.hashCode());
+  Scoring fresh1, fresh2, shared;
+  const int c = fresh1.evalu8(castled), w = fresh2.evalu8(walked);
+  ASSERT_NE(c, w);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(shared.evalu8(castled), c);
+    EXPECT_EQ(shared.evalu8(walked), w);
+  }
+}
+
 TEST(ScoringTest, StrengthBelow76AddsNoiseAndFullStrengthIsDeterministic) {
   const Board b = boardFrom("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
   Scoring s;
