@@ -69,10 +69,9 @@ TargetMarks possibleTargets(const PlainBoard& board, int square) {
       for (const Step& s : kKnightSteps) {
         if (!exists(a + s.da, b + s.db)) continue;
         const int to = squareOf(a + s.da, b + s.db);
+        if (PlainBoard::isWhitePiece(board.at(to))) continue;
         marks.possible |= bit(to);
-        if (board.at(to) == 0) continue;
         markBeating(board, to, marks);
-        if (PlainBoard::isWhitePiece(board.at(to))) marks.possible &= ~bit(to);
       }
       break;
     case 3: markRays(board, a, b, kBishopRays, 4, marks); break;
@@ -85,15 +84,10 @@ TargetMarks possibleTargets(const PlainBoard& board, int square) {
       for (const Step& s : kKingSteps) {
         if (!exists(a + s.da, b + s.db)) continue;
         const int to = squareOf(a + s.da, b + s.db);
-        const int there = board.at(to);
-        if (PlainBoard::isWhitePiece(there)) continue;
+        if (PlainBoard::isWhitePiece(board.at(to))) continue;
         if (blackAttacks(board, to)) continue;
-        if (there == 0) {
-          marks.possible |= bit(to);
-        } else {
-          marks.possible |= bit(to);
-          markBeating(board, to, marks);
-        }
+        marks.possible |= bit(to);
+        markBeating(board, to, marks);
       }
       break;
     default: break;
