@@ -120,7 +120,8 @@ void buildTables() {
 Scoring::Scoring(Hash*)
     : pawnTable_(new PawnHashEntry[PawnTableSize]),
       endgameTable_(new EndgameHashEntry[EndgameTableSize]),
-      evalCache_(new EvalCacheEntry[EvalCacheSize]) {
+      evalCache_(new EvalCacheEntry[EvalCacheSize]),
+      materialCache_(new MaterialCacheEntry[MaterialCacheSize]) {
   init();
   for (auto& t : kingCoverTable_) t.reset(new KingCoverHashEntry[KingCoverTableSize]);
   clearHashTables();
@@ -134,6 +135,7 @@ void Scoring::clearHashTables() {
   for (int i = 0; i < PawnTableSize; ++i) pawnTable_[i].key = ~0ULL;
   for (int i = 0; i < EndgameTableSize; ++i) endgameTable_[i] = EndgameHashEntry();
   for (int i = 0; i < EvalCacheSize; ++i) evalCache_[i] = EvalCacheEntry();
+  for (int i = 0; i < MaterialCacheSize; ++i) materialCache_[i] = MaterialCacheEntry();
   for (auto& t : kingCoverTable_)
     for (int i = 0; i < KingCoverTableSize; ++i) t[i] = KingCoverHashEntry{0xFFFFFFFFu, 0};
 }
@@ -683,7 +685,7 @@ int Scoring::evalu8(const Board& board) {
   return score;
 }
 
-int Scoring::evaluate(const Board& board) {
+int Scoring::materialScore(const Board& board) const {
   const ColorType side = board.sideToMove, opp = board.oppositeSide();
   const Material &ms = board.material[side], &mo = board.material[opp];
   int m = ms.value - mo.value;
@@ -698,6 +700,23 @@ int Scoring::evaluate(const Board& board) {
       m += adjustMaterialScore(board, side) - adjustMaterialScore(board, opp);
     else
       m += adjustMaterialScoreNoPawns(board, side) - adjustMaterialScoreNoPawns(board, opp);
+  }
+  return m;
+}
+
+int Scoring::evaluate(const Board& board) {
+  const ColorType side = board.sideToMove, opp = board.oppositeSide();
+  const Material &ms = board.material[side], &mo = board.material[opp];
+  // The material part depends on the two sides' piece counts alone: cached by them.
+  const uint64_t materialKey = (uint64_t(ms.info) << 32 | mo.info) | MaterialKeyUsed;
+  MaterialCacheEntry& mce = materialCache_[(ms.info * 31 + mo.info * 0x9E3779B1u) >> 20 & (MaterialCacheSize - 1)];
+  int m;
+  if (mce.key == materialKey) {
+    m = mce.score;
+  } else {
+    m = materialScore(board);
+    mce.key = materialKey;
+    mce.score = m;
   }
   const PawnHashEntry& pawns = pawnEntry(board);
   pawns_ = &pawns;

@@ -104,6 +104,14 @@ class Scoring {
     int score = 0;
   };
   int evaluate(const Board& board);
+  // Material value for the side to move with the imbalance adjustments (step 1 of evalu8).
+  int materialScore(const Board& board) const;
+  struct MaterialCacheEntry {
+    uint64_t key = 0;  // both sides' Material::info with MaterialKeyUsed set
+    int score = 0;
+  };
+  static constexpr uint64_t MaterialKeyUsed = uint64_t(1) << 63;
+  static constexpr int MaterialCacheSize = 4096;
 
   static constexpr int EvalCacheSize = 32768;
   static constexpr int PawnTableSize = 16384;
@@ -112,6 +120,7 @@ class Scoring {
   std::unique_ptr<PawnHashEntry[]> pawnTable_;
   std::unique_ptr<EndgameHashEntry[]> endgameTable_;
   std::unique_ptr<EvalCacheEntry[]> evalCache_;
+  std::unique_ptr<MaterialCacheEntry[]> materialCache_;
   const PawnHashEntry* pawns_ = nullptr;  // the entry of the position being evaluated
   static constexpr int NoCover = 1 << 30;
   int cover_[2] = {NoCover, NoCover};     // king covers of the position being evaluated
