@@ -75,13 +75,7 @@ void TransitionScene::drawTransition(Renderer& renderer, const AffineTransform& 
 }
 
 TransitionCrossFade* TransitionCrossFade::create(float duration, Scene* in) {
-  auto* transition = new TransitionCrossFade();
-  if (!transition->initWithDuration(duration, in)) {
-    delete transition;
-    return nullptr;
-  }
-  transition->autorelease();
-  return transition;
+  return createWithDuration<TransitionCrossFade>(duration, in);
 }
 
 void TransitionCrossFade::drawTransition(Renderer& renderer, const AffineTransform& parent,
@@ -91,13 +85,8 @@ void TransitionCrossFade::drawTransition(Renderer& renderer, const AffineTransfo
 }
 
 TransitionFade* TransitionFade::create(float duration, Scene* in, const Color3B& color) {
-  auto* transition = new TransitionFade();
-  if (!transition->initWithDuration(duration, in)) {
-    delete transition;
-    return nullptr;
-  }
-  transition->color_ = color;
-  transition->autorelease();
+  TransitionFade* transition = createWithDuration<TransitionFade>(duration, in);
+  if (transition) transition->color_ = color;
   return transition;
 }
 
@@ -118,13 +107,8 @@ void TransitionFade::drawTransition(Renderer& renderer, const AffineTransform& p
 }
 
 TransitionZoomFlip* TransitionZoomFlip::create(float duration, Scene* in, Axis axis) {
-  auto* transition = new TransitionZoomFlip();
-  if (!transition->initWithDuration(duration, in)) {
-    delete transition;
-    return nullptr;
-  }
-  transition->axis_ = axis;
-  transition->autorelease();
+  TransitionZoomFlip* transition = createWithDuration<TransitionZoomFlip>(duration, in);
+  if (transition) transition->axis_ = axis;
   return transition;
 }
 

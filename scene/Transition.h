@@ -34,6 +34,18 @@ class TransitionScene : public Scene {
  protected:
   TransitionScene() = default;
   bool initWithDuration(float duration, Scene* in);
+  // Every transition's create: a new T through initWithDuration, autoreleased; null (and the
+  // object freed) when init refuses the arguments.
+  template <typename T>
+  static T* createWithDuration(float duration, Scene* in) {
+    T* transition = new T();
+    if (!transition->initWithDuration(duration, in)) {
+      transition->release();
+      return nullptr;
+    }
+    transition->autorelease();
+    return transition;
+  }
   // Draws both scenes for the current progress; the default shows the in scene over the out
   // scene.
   virtual void drawTransition(Renderer& renderer, const AffineTransform& parent, float alpha,
