@@ -2,6 +2,7 @@
 #include "state/Calendar.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "puzzle/Clock.h"
 #include "puzzle/Puzzle.h"
@@ -16,20 +17,30 @@ void Calendar::setFirstStartTime() {
 
 std::string Calendar::getFirstStartTime() const { return keys::FirstStartTime.get(); }
 
-int Calendar::getFirstStartTimeDayDiff(bool days) {
+std::optional<long long> Calendar::secondsSinceOrigin() {
   std::string origin = keys::FirstStartTime.get();
-  if (origin.empty()) return -1;
+  if (origin.empty()) return std::nullopt;
+  std::time_t now = Clock::now();
   // An origin the game did not write reads as "now": no days elapsed rather than garbage.
-  std::time_t start = parseUtc(origin, kTimestampFormat).value_or(Clock::now());
-  long long elapsed = static_cast<long long>(Clock::now()) - static_cast<long long>(start);
+  std::time_t start = parseUtc(origin, kTimestampFormat).value_or(now);
+  long long elapsed = static_cast<long long>(now) - static_cast<long long>(start);
   minutes = static_cast<double>((elapsed % 3600) / 60);
-  return static_cast<int>(days ? elapsed / 86400 : elapsed / 3600);
+  return elapsed;
+}
+
+int Calendar::getFirstStartTimeDayDiff(bool days) {
+  std::optional<long long> elapsed = secondsSinceOrigin();
+  if (!elapsed) return -1;
+  return static_cast<int>(days ? *elapsed / 86400 : *elapsed / 3600);
 }
 
 int Calendar::getHoursToPuzzleUnlock() {
-  if (keys::FirstStartTime.get().empty()) return -1;
-  int hours = getFirstStartTimeDayDiff(false);
-  int days = getFirstStartTimeDayDiff(true);
+  std::optional<long long> elapsed = secondsSinceOrigin();
+  if (!elapsed) return -1;
+  // Hours and days from one reading, so an hour that ends between two readings cannot pair
+  // the old hour count with the new day count.
+  int hours = static_cast<int>(*elapsed / 3600);
+  int days = static_cast<int>(*elapsed / 86400);
   int remaining = 24 * days + 24 - hours;
   if (remaining > 23) keys::HourLess.set(1);
   return remaining - keys::HourLess.get();

@@ -1,6 +1,7 @@
 // Calendar.h: the calendar origin, elapsed days and hours, the unlock countdown, play streaks.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ class Calendar {
   int unlockPuzzlesForElapsedDays(const std::vector<Puzzle*>& locked);
 
  private:
+  // Seconds from the origin to Clock::now(), read once, with `minutes` set from them; nullopt
+  // without an origin.
+  std::optional<long long> secondsSinceOrigin();
+
   double minutes = 0.0;
 };
 
