@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "tests/platform/ScopedEnv.h"
 #include "tests/platform/TempDir.h"
@@ -15,6 +14,7 @@ namespace {
 
 using testing::ScopedEnv;
 using testing::TempDir;
+using testing::readFile;
 
 const char* const kEnvironment[] = {
     "TARNWICK_ACCOUNT",  "TARNWICK_NETWORK",       "TARNWICK_URL_MOREGAMES",
@@ -33,13 +33,6 @@ class CleanHostEnvironment {
  private:
   std::vector<std::unique_ptr<ScopedEnv>> unset_;
 };
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(HostConfig, ParsesKeysCommentsAndBlanks) {
   std::vector<std::string> warnings;

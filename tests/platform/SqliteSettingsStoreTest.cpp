@@ -9,7 +9,6 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -20,18 +19,12 @@ namespace {
 
 using Outcome = OpenedSettings::Outcome;
 using testing::TempDir;
+using testing::readFile;
 
 std::unique_ptr<SettingsStore> openOk(const std::filesystem::path& path) {
   OpenedSettings opened = openSqliteSettingsStore(path);
   EXPECT_EQ(opened.outcome, Outcome::opened) << opened.error;
   return std::move(opened.store);
-}
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 size_t countLines(const std::string& text) {

@@ -1,10 +1,13 @@
-// TempDir.h: a fresh folder under the system temp folder for one test, removed afterwards.
+// TempDir.h: a fresh folder under the system temp folder for one test, removed afterwards, and
+// the reading back of the files a test leaves in it.
 #pragma once
 
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace platform::testing {
@@ -31,5 +34,13 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// The bytes of a file; "" when it cannot be read.
+inline std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 }  // namespace platform::testing
