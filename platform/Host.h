@@ -62,8 +62,23 @@ class Host {
   std::function<void()> accountListener_;
 };
 
-// The process-wide host. Until installHost is called it is a host without services (no network,
-// "NULL" account, empty version), which is what game-logic tests get unless they install a fake.
+// A host without services: no network, the "NULL" account, empty texts, every request ignored.
+// Test hosts derive from it and override only the calls they watch or steer.
+class NullHost : public Host {
+ public:
+  void androidShowStatusBar(int) override {}
+  int getInternetConnection() override { return 0; }
+  std::string getAccountEmail(int) override { return ""; }
+  std::string getAccountEmailAfterSetEmailResult() override { return "NULL"; }
+  void facebookClick(int) override {}
+  void notifyWebSiteJNI(int) override {}
+  void sendMailJNI(int) override {}
+  std::string getAppVersionJNI() override { return ""; }
+  std::string getAppName() override { return ""; }
+};
+
+// The process-wide host. Until installHost is called it is a NullHost, which is what
+// game-logic tests get unless they install a fake; installing null puts a NullHost back.
 Host& host();
 void installHost(std::unique_ptr<Host> newHost);
 

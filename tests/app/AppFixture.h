@@ -23,18 +23,10 @@
 namespace tarnwick::testing {
 
 // Records the status-bar codes; every other service is absent, as on a host without them.
-class RecordingHost final : public platform::Host {
+class RecordingHost final : public platform::NullHost {
  public:
   explicit RecordingHost(std::vector<int>* statusBarCodes) : codes(statusBarCodes) {}
   void androidShowStatusBar(int code) override { codes->push_back(code); }
-  int getInternetConnection() override { return 0; }
-  std::string getAccountEmail(int) override { return ""; }
-  std::string getAccountEmailAfterSetEmailResult() override { return "NULL"; }
-  void facebookClick(int) override {}
-  void notifyWebSiteJNI(int) override {}
-  void sendMailJNI(int) override {}
-  std::string getAppVersionJNI() override { return ""; }
-  std::string getAppName() override { return ""; }
 
  private:
   std::vector<int>* codes;

@@ -33,24 +33,18 @@ using server::InventoryFault;
 constexpr const char* kAnn = "ann@example.org";
 
 // A host whose network and account the test sets; it counts the account requests.
-class FakeHost : public platform::Host {
+class FakeHost : public platform::NullHost {
  public:
   int internet = 1;
   std::string account = kAnn;
   int accountRequests = 0;
 
-  void androidShowStatusBar(int) override {}
   int getInternetConnection() override { return internet; }
   std::string getAccountEmail(int code) override {
     if (code == platform::hostcode::chooseAccount) ++accountRequests;
     return "";
   }
   std::string getAccountEmailAfterSetEmailResult() override { return account; }
-  void facebookClick(int) override {}
-  void notifyWebSiteJNI(int) override {}
-  void sendMailJNI(int) override {}
-  std::string getAppVersionJNI() override { return ""; }
-  std::string getAppName() override { return ""; }
 };
 
 platform::HttpResponse okResponse(const std::string& body) {
