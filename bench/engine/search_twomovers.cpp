@@ -58,7 +58,8 @@ int twomovers(int limitMs) {
   SearchController controller;
   std::ostringstream sink;
   controller.setOutput(sink);
-  std::vector<double> times;
+  std::vector<double> times, nodes;
+  std::vector<int> byIteration(64, 0);  // problems by the iteration that reached the score
   int solved = 0, within170 = 0, wrongKey = 0;
   for (const auto& p : problems) {
     Board b;
@@ -77,6 +78,9 @@ int twomovers(int limitMs) {
     const double ms = double(getCurrentTime() - start);
     const bool mate = stats.value >= 9997;
     const std::string found = IsNull(m) ? "none" : Notation::image(b, m, Notation::UCI_OUT);
+    // Nodes repeat from run to run where milliseconds on a shared machine do not.
+    nodes.push_back(mate ? double(stats.num_nodes) : 1e15);
+    if (mate) ++byIteration[std::clamp(stats.depth, 0, 63)];
     if (mate) {
       ++solved;
       times.push_back(ms);
@@ -91,7 +95,11 @@ int twomovers(int limitMs) {
   }
   std::cout << "problems " << problems.size() << "  mate-in-2 score within " << limitMs << " ms: " << solved
             << "  within 170 ms: " << within170 << "  other mating key: " << wrongKey << "\nmedian "
-            << percentile(times, 0.5) << " ms  90th percentile " << percentile(times, 0.9) << " ms" << std::endl;
+            << percentile(times, 0.5) << " ms  90th percentile " << percentile(times, 0.9) << " ms\nnodes to the score: median "
+            << percentile(nodes, 0.5) << "  90th percentile " << percentile(nodes, 0.9) << "\nproblems by iteration:";
+  for (int i = 0; i < 64; ++i)
+    if (byIteration[i]) std::cout << ' ' << i << ':' << byIteration[i];
+  std::cout << std::endl;
   return 0;
 }
 
