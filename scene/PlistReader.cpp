@@ -26,9 +26,10 @@ std::string trimmed(const std::string& text) {
   return text.substr(begin, end - begin + 1);
 }
 
-std::optional<Value> readElement(const tinyxml2::XMLElement* element, int depth);
+// `tooDeep` is set once any element lies deeper than kMaxDepth; every level then fails.
+std::optional<Value> readElement(const tinyxml2::XMLElement* element, int depth, bool& tooDeep);
 
-std::optional<Value> readDict(const tinyxml2::XMLElement* element, int depth) {
+std::optional<Value> readDict(const tinyxml2::XMLElement* element, int depth, bool& tooDeep) {
   ValueMap map;
   const tinyxml2::XMLElement* child = element->FirstChildElement();
   while (child) {
@@ -42,30 +43,34 @@ std::optional<Value> readDict(const tinyxml2::XMLElement* element, int depth) {
       child = valueElement;
       continue;
     }
-    std::optional<Value> value = readElement(valueElement, depth + 1);
-    if (!value && depth + 1 > kMaxDepth) return std::nullopt;
+    std::optional<Value> value = readElement(valueElement, depth + 1, tooDeep);
+    if (tooDeep) return std::nullopt;
     if (value) map[key] = std::move(*value);
     child = valueElement->NextSiblingElement();
   }
   return Value(std::move(map));
 }
 
-std::optional<Value> readArray(const tinyxml2::XMLElement* element, int depth) {
+std::optional<Value> readArray(const tinyxml2::XMLElement* element, int depth, bool& tooDeep) {
   ValueVector vector;
   for (auto* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-    std::optional<Value> value = readElement(child, depth + 1);
-    if (!value && depth + 1 > kMaxDepth) return std::nullopt;
+    std::optional<Value> value = readElement(child, depth + 1, tooDeep);
+    if (tooDeep) return std::nullopt;
     if (value) vector.push_back(std::move(*value));
   }
   return Value(std::move(vector));
 }
 
-// Null optional: a kind we do not know (skipped by the caller) or too deep (fails the parse).
-std::optional<Value> readElement(const tinyxml2::XMLElement* element, int depth) {
-  if (depth > kMaxDepth) return std::nullopt;
+// Null optional: a kind we do not know (skipped by the caller) or, with `tooDeep` set, an element
+// too deep (fails the whole parse, not only the level above it).
+std::optional<Value> readElement(const tinyxml2::XMLElement* element, int depth, bool& tooDeep) {
+  if (depth > kMaxDepth) {
+    tooDeep = true;
+    return std::nullopt;
+  }
   const char* name = element->Name();
-  if (std::strcmp(name, "dict") == 0) return readDict(element, depth);
-  if (std::strcmp(name, "array") == 0) return readArray(element, depth);
+  if (std::strcmp(name, "dict") == 0) return readDict(element, depth, tooDeep);
+  if (std::strcmp(name, "array") == 0) return readArray(element, depth, tooDeep);
   if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0) {
     return Value(elementText(element));
   }
@@ -96,7 +101,8 @@ Value PlistReader::parse(std::string_view xml) {
   if (!root || std::strcmp(root->Name(), "plist") != 0) return Value();
   const tinyxml2::XMLElement* top = root->FirstChildElement();
   if (!top) return Value();
-  std::optional<Value> value = readElement(top, 0);
+  bool tooDeep = false;
+  std::optional<Value> value = readElement(top, 0, tooDeep);
   return value ? std::move(*value) : Value();
 }
 

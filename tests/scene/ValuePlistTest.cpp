@@ -1,6 +1,7 @@
 // ValuePlistTest.cpp: Value conversions and property-list parsing, malformed input included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "scene/PlistReader.h"
@@ -119,12 +120,55 @@ TEST(PlistReaderTest, MalformedOrWrongKindGivesEmpty) {
   EXPECT_TRUE(PlistReader::parseVector("<plist><dict/></plist>").empty());
 }
 
+// Containers nested `levels` deep, alternating arrays and dictionaries, around one string.
+std::string nestedPlist(int levels) {
+  std::string open, close;
+  for (int i = 0; i < levels; ++i) {
+    if (i % 2 == 0) {
+      open += "<array>";
+      close = "</array>" + close;
+    } else {
+      open += "<dict><key>k</key>";
+      close = "</dict>" + close;
+    }
+  }
+  return "<plist>" + open + "<string>leaf</string>" + close + "</plist>";
+}
+
+// The depth of the innermost container of a parsed value (0 for a scalar).
+int depthOf(const Value& value) {
+  if (value.getType() == Value::Type::Vector) {
+    int deepest = 0;
+    for (const Value& member : value.asValueVector()) deepest = std::max(deepest, depthOf(member));
+    return deepest + 1;
+  }
+  if (value.getType() == Value::Type::Map) {
+    int deepest = 0;
+    for (const auto& [key, member] : value.asValueMap()) deepest = std::max(deepest, depthOf(member));
+    return deepest + 1;
+  }
+  return 0;
+}
+
 TEST(PlistReaderTest, DeepNestingIsRejectedWithoutCrashing) {
+  // Far beyond any limit: the XML parser's own and the reader's.
   std::string xml = "<plist>";
   for (int i = 0; i < 2000; ++i) xml += "<array>";
   for (int i = 0; i < 2000; ++i) xml += "</array>";
   xml += "</plist>";
   EXPECT_TRUE(PlistReader::parse(xml).isNull());
+
+  // Past the reader's limit of 256 levels the whole parse fails, however far past it, rather
+  // than the innermost levels being dropped from an otherwise accepted value.
+  for (int levels : {257, 258, 300, 400}) {
+    SCOPED_TRACE(levels);
+    EXPECT_TRUE(PlistReader::parse(nestedPlist(levels)).isNull());
+  }
+  // Nesting the XML parser accepts (it stops at about a hundred elements) comes back whole,
+  // down to its innermost container.
+  Value deep = PlistReader::parse(nestedPlist(90));
+  ASSERT_FALSE(deep.isNull());
+  EXPECT_EQ(depthOf(deep), 90);
 }
 
 }  // namespace
