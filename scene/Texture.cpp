@@ -16,7 +16,9 @@ Texture* Texture::create(Renderer* renderer, TextureId id, const Size& pixelSize
   return texture;
 }
 
-Texture::~Texture() {
+Texture::~Texture() { releaseHandle(); }
+
+void Texture::releaseHandle() {
   // A renderer that was replaced has freed its textures itself; never call into it.
   if (renderer_ && id_ != 0 && renderer_ == Director::getInstance()->getRenderer()) {
     renderer_->releaseTexture(id_);
@@ -25,9 +27,7 @@ Texture::~Texture() {
 
 void Texture::replaceHandle(Renderer* renderer, TextureId id, const Size& pixelSize) {
   if (renderer == renderer_ && id == id_) return;
-  if (renderer_ && id_ != 0 && renderer_ == Director::getInstance()->getRenderer()) {
-    renderer_->releaseTexture(id_);
-  }
+  releaseHandle();
   renderer_ = renderer;
   id_ = id;
   pixelSize_ = pixelSize;

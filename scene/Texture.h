@@ -36,6 +36,9 @@ class Texture : public Ref {
   ~Texture() override;
 
  private:
+  // Gives the handle back to its renderer while that is still the director's.
+  void releaseHandle();
+
   Renderer* renderer_ = nullptr;
   TextureId id_ = 0;
   Size pixelSize_;
