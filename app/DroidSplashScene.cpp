@@ -102,10 +102,7 @@ void DroidSplashScene::onExit() {
   // not start loading 200 records on its way out.
   if (!switching) return;
   auto loadStart = std::chrono::steady_clock::now();
-  ResourceManager* manager = ResourceManager::getInstance();
-  manager->loadPuzzles();
-  manager->setOpenedFirst5Puzzles();
-  manager->loadResources();
+  ResourceManager::getInstance()->loadForMainMenu();
   auto now = std::chrono::steady_clock::now();
   auto ms = [](auto duration) {
     return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count());

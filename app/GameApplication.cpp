@@ -73,10 +73,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   }
   platform::logLine("launch: no splash scene, going straight to the menu");
   scene::Scene* menu = createMainMenuScene();
-  ResourceManager* manager = ResourceManager::getInstance();
-  manager->loadPuzzles();
-  manager->setOpenedFirst5Puzzles();
-  manager->loadResources();
+  ResourceManager::getInstance()->loadForMainMenu();
   if (menu != nullptr) director->runWithScene(menu);
   return true;
 }

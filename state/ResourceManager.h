@@ -108,6 +108,10 @@ class ResourceManager {
   void loadResources();
   // Only what a game scene draws first: background and the skin's pictures.
   void loadPartOfResources();
+  // What the way to the main menu loads, once per launch: the collection (loadPuzzles), the
+  // first run's days 1..5 (setOpenedFirst5Puzzles), then loadResources. The splash calls it as
+  // it hands over, the launch itself when there is no splash.
+  void loadForMainMenu();
 
   // Design colours of the B skin, 0xRRGGBB.
   static int getcolorDarkSkinB() { return 0x182636; }

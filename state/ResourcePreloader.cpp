@@ -45,4 +45,10 @@ void ResourceManager::loadResources() {
   }
 }
 
+void ResourceManager::loadForMainMenu() {
+  loadPuzzles();
+  setOpenedFirst5Puzzles();
+  loadResources();
+}
+
 }  // namespace tarnwick
