@@ -10,6 +10,7 @@
 #include "play/GameScene.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "puzzle/Puzzle.h"
+#include "scene/Application.h"
 #include "scene/Director.h"
 #include "scene/MenuItem.h"
 #include "scene/Scene.h"
@@ -31,7 +32,7 @@ struct Shape {
 constexpr Shape kShapes[] = {{"tap", 2, 0},        {"drag", 4, 0},          {"tap-square", 0, 1},
                              {"drag-square", 0, 2}, {"tap-button", 0, 1},    {"tap-button-if", 0, 1},
                              {"wait", 1, 0},        {"back", 0, 0},          {"screenshot", 0, 1},
-                             {"quit", 0, 0}};
+                             {"quit", 0, 0},        {"resize", 2, 0}};
 
 bool isSquareName(const std::string& s) {
   return s.size() == 2 && s[0] >= 'a' && s[0] <= 'h' && s[1] >= '1' && s[1] <= '8';
@@ -101,7 +102,8 @@ bool ScriptPlayer::parse(const std::string& text, std::string* error) {
       } catch (...) {
         used = 0;
       }
-      if (used != a.size() || (command.verb == "wait" && value < 0.0f)) {
+      if (used != a.size() || (command.verb == "wait" && value < 0.0f) ||
+          (command.verb == "resize" && (value < 1.0f || value != static_cast<float>(static_cast<int>(value))))) {
         *error = "line " + std::to_string(number) + ": \"" + a + "\" is not a valid number";
         return false;
       }
@@ -249,6 +251,14 @@ bool ScriptPlayer::beginCommand(const Command& c) {
   if (c.verb == "back") {
     director->getBackKeyDispatcher()->dispatchBackKey();
     return true;  // the next command runs in the next frame, after the scene reacted
+  }
+  if (c.verb == "resize") {
+    // A rotation: the same handler a window's new drawable size reaches. The surface a headless
+    // run draws into keeps its pixel size.
+    if (scene::Application* app = scene::Application::getInstance()) {
+      app->applicationScreenSizeChanged(static_cast<int>(c.numbers[0]), static_cast<int>(c.numbers[1]));
+    }
+    return true;  // the next command runs in the next frame, on the new layout
   }
   if (c.verb == "screenshot") {
     auto* renderer = dynamic_cast<platform::SdlRenderer*>(director->getRenderer());
