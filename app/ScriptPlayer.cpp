@@ -253,8 +253,8 @@ bool ScriptPlayer::beginCommand(const Command& c) {
     return true;  // the next command runs in the next frame, after the scene reacted
   }
   if (c.verb == "resize") {
-    // A rotation: the same handler a window's new drawable size reaches. The surface a headless
-    // run draws into keeps its pixel size.
+    // A rotation: the same handler a window's new drawable size reaches. What is drawn into (the
+    // window or the headless surface) keeps its pixel size; only the game's layout turns.
     if (scene::Application* app = scene::Application::getInstance()) {
       app->applicationScreenSizeChanged(static_cast<int>(c.numbers[0]), static_cast<int>(c.numbers[1]));
     }

@@ -178,7 +178,8 @@ class FirstPlay : public ::testing::TestWithParam<Layout> {
   }
   void TearDown() override {
     std::error_code ignored;
-    if (!HasFailure()) fs::remove_all(folder, ignored);
+    // A failed case keeps its scripts, logs and pictures; TARNWICK_E2E_KEEP keeps them always.
+    if (!HasFailure() && std::getenv("TARNWICK_E2E_KEEP") == nullptr) fs::remove_all(folder, ignored);
   }
 
   // One launch on the save folder; the exit code, the output kept in `output`.
@@ -218,25 +219,25 @@ TEST_P(FirstPlay, DayOneSolvedInArcadeSurvivesTheRelaunch) {
            "tap-button-if STRING_OK_BTN_LABEL\n"  // the menu's notice: no network
            "wait 0.3\n"
            "tap-button STRING_SETTINGS\n"
-           "wait 1\n"
+           "wait 0.6\n"
         << "tap " << layout.modeSwitchX << ' ' << layout.modeSwitchY << "\n"
         << "wait 0.5\n"
            "back\n"
-           "wait 1\n"
+           "wait 0.6\n"
            "tap-button-if STRING_OK_BTN_LABEL\n"  // the menu says the network is down
            "wait 0.3\n";
   first << "tap-button STRING_LEVEL_SELECT\n"
-           "wait 1\n"
+           "wait 0.6\n"
         << "screenshot " << gridBefore.string() << "\n"
         << "tap-button day1\n"
            "wait 0.5\n"
            // A fresh record carries the puzzle mode, so in arcade mode the grid asks to reset it.
            "tap-button-if confirm\n"
-           "wait 1\n"
+           "wait 0.6\n"
            "tap-button-if STRING_OK_BTN_LABEL\n"  // an achievement granted on entry would show here
            "wait 0.3\n"
         << "tap-square " << lines[0].key.from << "\ntap-square " << lines[0].key.to << "\n"
-        << "wait 2\n";
+        << "wait 1.6\n";
   if (layout.rotateWidth > 0) {
     // The device turns while Black's defence stands: the board is laid out anew and the
     // answer is played on the new layout.
@@ -245,7 +246,7 @@ TEST_P(FirstPlay, DayOneSolvedInArcadeSurvivesTheRelaunch) {
   // Black's defence is the record's random pick; in arcade mode the answer of the variation
   // not played is taken back, so trying each candidate in turn solves whichever was picked.
   for (const Line& line : lines) {
-    first << "tap-square " << line.answer.from << "\ntap-square " << line.answer.to << "\nwait 2.5\n";
+    first << "tap-square " << line.answer.from << "\ntap-square " << line.answer.to << "\nwait 2\n";
   }
   first << "tap-button STRING_OK_BTN_LABEL\n"  // the achievement pop-up of the first solution
            "wait 0.5\n";
@@ -363,6 +364,26 @@ INSTANTIATE_TEST_SUITE_P(Layouts, FirstPlay,
                                            Layout{"Landscape", 1024, 768, 687, 561, 0, 0},
                                            Layout{"Rotated", 768, 1024, 559, 834, 1024, 768}),
                          [](const ::testing::TestParamInfo<Layout>& layout) { return std::string(layout.param.name); });
+
+// A rotation needs a whole size of at least one pixel each way; anything else stops the script
+// before it runs, as any malformed line does.
+TEST(ResizeCommand, MalformedSizesAreBadLines) {
+  const char* build = std::getenv("TARNWICK_BUILD_DIR");
+  ASSERT_NE(build, nullptr);
+  const fs::path folder = fs::temp_directory_path() / ("tarnwick-e2e-resize-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  for (const char* line : {"resize 1024", "resize 0 768", "resize 1024 -5", "resize 1024.5 768", "resize wide 768",
+                           "resize 1 2 3"}) {
+    std::ofstream(folder / "bad.txt") << "wait 0.1\n" << line << "\nquit\n";
+    const std::string command = "timeout 60 '" + (fs::path(build) / "bin" / "tarnwick").string() +
+                                "' --headless --data-dir '" + (folder / "save").string() + "' --script '" +
+                                (folder / "bad.txt").string() + "' > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << line;
+  }
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
 
 }  // namespace
 }  // namespace tarnwick
