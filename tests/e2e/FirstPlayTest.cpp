@@ -161,6 +161,8 @@ struct Layout {
   // After the key move: a rotation to this size, and back once the puzzle is solved (0: none).
   int rotateWidth;
   int rotateHeight;
+  // Day 1 started from the main menu's Play (continue playing) instead of its grid tile.
+  bool viaPlay = false;
 };
 
 class FirstPlay : public ::testing::TestWithParam<Layout> {
@@ -228,13 +230,18 @@ TEST_P(FirstPlay, DayOneSolvedInArcadeSurvivesTheRelaunch) {
            "wait 0.3\n";
   first << "tap-button STRING_LEVEL_SELECT\n"
            "wait 0.6\n"
-        << "screenshot " << gridBefore.string() << "\n"
-        << "tap-button day1\n"
-           "wait 0.5\n"
-           // A fresh record carries the puzzle mode, so in arcade mode the grid asks to reset it.
-           "tap-button-if confirm\n"
-           "wait 0.6\n"
-           "tap-button-if STRING_OK_BTN_LABEL\n"  // an achievement granted on entry would show here
+        << "screenshot " << gridBefore.string() << "\n";
+  if (layout.viaPlay) {
+    // The first open puzzle not in progress is day 1.
+    first << "back\nwait 0.6\ntap-button-if STRING_OK_BTN_LABEL\nwait 0.3\ntap-button STRING_PLAY\nwait 0.6\n";
+  } else {
+    first << "tap-button day1\n"
+             "wait 0.5\n"
+             // A fresh record carries the puzzle mode, so in arcade mode the grid asks to reset it.
+             "tap-button-if confirm\n"
+             "wait 0.6\n";
+  }
+  first << "tap-button-if STRING_OK_BTN_LABEL\n"  // an achievement granted on entry would show here
            "wait 0.3\n"
         << "tap-square " << lines[0].key.from << "\ntap-square " << lines[0].key.to << "\n"
         << "wait 1.6\n";
@@ -298,7 +305,8 @@ TEST_P(FirstPlay, DayOneSolvedInArcadeSurvivesTheRelaunch) {
   // star, a new third star when it came, and the first-solution achievement.
   const int expectedCoins = 100 + 10 + 10 + (expectedStars == 3 ? 10 : 0) + 10;
 
-  EXPECT_EQ(valueOf(afterFirst, "Mode"), "Arcade") << "the settings' mode switch";
+  EXPECT_EQ(valueOf(afterFirst, "Mode"), "Arcade")
+      << "the tap at (" << layout.modeSwitchX << ", " << layout.modeSwitchY << ") missed the settings' mode switch";
   EXPECT_EQ(valueOf(afterFirst, "StateOfPuzzleNr1"), "2") << "solved";
   EXPECT_EQ(valueOf(afterFirst, "StarsOfPuzzleNr1"), std::to_string(expectedStars));
   EXPECT_EQ(valueOf(afterFirst, "ModeOfPuzzleNr1"), "1") << "played in arcade mode";
@@ -358,10 +366,10 @@ TEST_P(FirstPlay, DayOneSolvedInArcadeSurvivesTheRelaunch) {
 }
 
 // Frame sizes at which one design point is one pixel; the mode switch is measured on the
-// settings screen of each.
+// settings screen of each. Landscape also starts day 1 from Play instead of the grid.
 INSTANTIATE_TEST_SUITE_P(Layouts, FirstPlay,
                          ::testing::Values(Layout{"Portrait", 768, 1024, 559, 834, 0, 0},
-                                           Layout{"Landscape", 1024, 768, 687, 561, 0, 0},
+                                           Layout{"Landscape", 1024, 768, 687, 561, 0, 0, true},
                                            Layout{"Rotated", 768, 1024, 559, 834, 1024, 768}),
                          [](const ::testing::TestParamInfo<Layout>& layout) { return std::string(layout.param.name); });
 
