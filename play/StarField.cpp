@@ -161,21 +161,28 @@ void StarField::hintBtnCallback(scene::Ref*) {
   offerStep ^= 1;
 }
 
-void StarField::openOffer() {
+// Replaces any open hint pop-up with an empty frame over the board, the coin in its corner.
+bool StarField::openHintFrame(const char* name) {
   removeHintPopup();
   hintPopup = playui::popup("popup.png");
-  if (!hintPopup) return;
+  if (!hintPopup) return false;
   const scene::Size size = hintPopup->getContentSize();
   hintPopup->setPosition(layer->getBoardSprite()->getPosition());
   hintPopup->setScale(1.2f);
-  hintPopup->setName("hintOffer");
+  hintPopup->setName(name);
   layer->addChild(hintPopup, 4);
-  // Texts sit on the light pop-up picture, so they take the dark design colour.
-  const scene::Color3B dark = playui::darkColour();
   if (scene::Sprite* coin = scene::Sprite::create(skin + "_button_coin_0.png")) {
     coin->setPosition(size.width * 0.18f, size.height * 0.78f);
     hintPopup->addChild(coin, 2);
   }
+  return true;
+}
+
+void StarField::openOffer() {
+  if (!openHintFrame("hintOffer")) return;
+  const scene::Size size = hintPopup->getContentSize();
+  // Texts sit on the light pop-up picture, so they take the dark design colour.
+  const scene::Color3B dark = playui::darkColour();
   if (scene::Sprite* step = scene::Sprite::create(offerStep == 0 ? "hint_step1.png" : "hint_step2.png")) {
     step->setPosition(size.width * 0.5f, size.height * 0.75f);
     hintPopup->addChild(step, 2);
@@ -247,20 +254,10 @@ void StarField::showSecondHint() {
   if (layer->getScoreField()) layer->getScoreField()->updateScore();
 
   layer->setButtonsEnabled(false);
-  removeHintPopup();
-  hintPopup = playui::popup("popup.png");
-  if (!hintPopup) return;
+  if (!openHintFrame("hintDisplay")) return;
   const scene::Size size = hintPopup->getContentSize();
-  hintPopup->setPosition(layer->getBoardSprite()->getPosition());
-  hintPopup->setScale(1.2f);
-  hintPopup->setName("hintDisplay");
-  layer->addChild(hintPopup, 4);
   // Texts sit on the light pop-up picture, so they take the dark design colour.
   const scene::Color3B dark = playui::darkColour();
-  if (scene::Sprite* coin = scene::Sprite::create(skin + "_button_coin_0.png")) {
-    coin->setPosition(size.width * 0.18f, size.height * 0.78f);
-    hintPopup->addChild(coin, 2);
-  }
   if (scene::Sprite* step = scene::Sprite::create(displayStep == 0 ? "hint_step1.png" : "hint_step2.png")) {
     step->setPosition(size.width * 0.82f, size.height * 0.78f);
     hintPopup->addChild(step, 2);

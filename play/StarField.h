@@ -63,6 +63,7 @@ class StarField : public scene::Layer {
 
  private:
   void openOffer();
+  bool openHintFrame(const char* name);
   void removeHintPopup();
   bool buyStep(bool firstUsed, bool secondUsed, bool& boughtFirst, bool& boughtSecond);
 
