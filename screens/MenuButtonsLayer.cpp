@@ -376,6 +376,11 @@ void MenuButtonsLayer::showNewPuzzlesAvailable() {
     text->setPosition(size.width / 2, size.height * 0.5f);
     newPuzzlesPopup->addChild(text, 1);
   }
+  addOkButton(buttons, size, scale);
+}
+
+// The single OK button that closes the new-puzzles and connection pop-ups.
+void MenuButtonsLayer::addOkButton(scene::Menu* buttons, const scene::Size& size, float scale) {
   if (scene::MenuItem* ok = ui::makePopupButton(
           "STRING_OK_BTN_LABEL", 34.0f * scale,
           [this](scene::Ref* sender) { okBtnCallback(sender); }, ui::kBoldFont,
@@ -466,13 +471,7 @@ void MenuButtonsLayer::showConnectionInfo(const std::string& text) {
     label->setName("message");
     connectionPopup->addChild(label, 1);
   }
-  if (scene::MenuItem* ok = ui::makePopupButton(
-          "STRING_OK_BTN_LABEL", 34.0f * scale,
-          [this](scene::Ref* sender) { okBtnCallback(sender); }, ui::kBoldFont,
-          ui::lightColour())) {
-    ok->setPosition(size.width / 2, size.height * 0.2f);
-    buttons->addChild(ok);
-  }
+  addOkButton(buttons, size, scale);
 }
 
 void MenuButtonsLayer::removePopups() {

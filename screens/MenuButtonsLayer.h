@@ -116,6 +116,7 @@ class MenuButtonsLayer : public scene::Layer {
   void onAccountChosen();
   // A pop-up frame on the layer with a menu of its own; the buttons go into `buttons`.
   scene::Sprite* openPopupFrame(scene::Menu*& buttons);
+  void addOkButton(scene::Menu* buttons, const scene::Size& size, float scale);
 
   std::string skin;
   scene::Size visibleSize;
