@@ -65,6 +65,12 @@ constexpr int KBNK_TABLE[64] = {-40, -30, -15, -5, 5,  15, 30, 40, -30, -15, -5,
                                 30,  15,  5,   -1, 0,  -5, -15, -30, 40, 30, 15, 5,  -5, -15, -30, -40};
 
 Bitboard passedMask[2][64];   // squares ahead on the own and adjacent files
+// passedMask without the own file: where an enemy pawn could one day attack the square from.
+Bitboard outpostMask[2][64];
+// The piece-square and outpost tables per colour and real square, so that the piece loops
+// need no mirroring: [colour][square].
+int knightPstMid[2][64], knightPstEnd[2][64], bishopPst[2][64];
+int knightOutpost[2][64], bishopOutpost[2][64];
 Bitboard kingZone[2][64], kingRing[64], stormArea[2][64];
 int distances[64][64];
 int edgeTable[64];
@@ -92,6 +98,13 @@ void buildTables() {
       for (int rr = (c == White ? r + 1 : r - 1); rr >= 0 && rr < 8; rr += (c == White ? 1 : -1))
         for (int ff = std::max(0, f - 1); ff <= std::min(7, f + 1); ++ff) m.set(MakeSquare(ff, rr));
       passedMask[c][sq] = m;
+      outpostMask[c][sq] = m & ~(Bitboard(0x0101010101010101ULL << f));
+      const Square own = c == White ? sq : Flip(sq);
+      knightPstMid[c][sq] = KNIGHT_PST_MID[own];
+      knightPstEnd[c][sq] = KNIGHT_PST_END[own];
+      bishopPst[c][sq] = BISHOP_PST[own];
+      knightOutpost[c][sq] = KNIGHT_OUTPOST[own];
+      bishopOutpost[c][sq] = BISHOP_OUTPOST[own];
     }
     const int kf = f == 0 ? 1 : f == 7 ? 6 : f;
     const Square kprime = MakeSquare(kf, r);
@@ -347,29 +360,32 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, ColorTy
   const PawnData& mine = pawns.data(c);
   const PawnData& theirs = pawns.data(o);
   const Square oKing = board.kingPos[o];
-  const Bitboard kz = OnBoard(oKing) ? kingZone[o][oKing] : Bitboard();
-  const Bitboard ring = OnBoard(oKing) ? kingRing[oKing] : Bitboard();
+  const bool oKingOn = OnBoard(oKing);
+  const Bitboard kz = oKingOn ? kingZone[o][oKing] : Bitboard();
+  const Bitboard ring = oKingOn ? kingRing[oKing] : Bitboard();
   const Bitboard safe = ~board.occupied & ~mine.opponentPawnAttacks;
+  const Bitboard myPawns = board.pawnBits[c], theirPawns = board.pawnBits[o];
+  const Bitboard queens = board.queenBits[c];
+  // What the sliders see: bishops through C's queens, rooks through C's rooks and queens.
+  const Bitboard diagOcc = board.occupied & ~queens, straightOcc = board.occupied & ~(board.rookBits[c] | queens);
   const bool endgame = board.material[c].level < 12;
+  // Sums kept in locals: stores through s would make the compiler reload the board after each.
+  int mid = 0, end = 0, any = 0;
   int attackWeight = 0, attackers = 0, pins = 0;
   Bitboard attackedRing;
   // A pin needs the king on one of the piece's lines; most pieces are on none of them.
-  const bool diagAligned = OnBoard(oKing) && bool(Attacks::diag_mask[oKing] & (board.bishopBits[c] | board.queenBits[c]));
-  const bool straightAligned =
-      OnBoard(oKing) && bool(Attacks::rank_file_mask[oKing] & (board.rookBits[c] | board.queenBits[c]));
+  const bool diagAligned = oKingOn && bool(Attacks::diag_mask[oKing] & (board.bishopBits[c] | queens));
+  const bool straightAligned = oKingOn && bool(Attacks::rank_file_mask[oKing] & (board.rookBits[c] | queens));
   Square sq;
 
   Bitboard it = board.knightBits[c];
   while (it.iterate(sq)) {
-    const Square os_ = own(sq, c);
-    s.mid += KNIGHT_PST_MID[os_];
-    s.end += KNIGHT_PST_END[os_];
+    mid += knightPstMid[c][sq];
+    end += knightPstEnd[c][sq];
     const Bitboard att = Attacks::knight_attacks[sq];
-    s.any += KNIGHT_MOBILITY[(att & safe).bitCount()];
-    if (KNIGHT_OUTPOST[os_] && (passedMask[c][sq] & ~Attacks::file_mask[FileOf(sq)] & board.pawnBits[o]).isClear()) {
-      const bool defended = bool(Attacks::pawn_attacks[sq][c] & board.pawnBits[c]);
-      s.any += defended ? KNIGHT_OUTPOST[os_] : KNIGHT_OUTPOST[os_] * 2 / 3;
-    }
+    any += KNIGHT_MOBILITY[(att & safe).bitCount()];
+    if (const int post = knightOutpost[c][sq]; post && (outpostMask[c][sq] & theirPawns).isClear())
+      any += (Attacks::pawn_attacks[sq][c] & myPawns) ? post : post * 2 / 3;
     if (att & kz) {
       attackWeight += 2;
       ++attackers;
@@ -378,46 +394,47 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, ColorTy
   }
   it = board.bishopBits[c];
   while (it.iterate(sq)) {
-    const Square os_ = own(sq, c);
-    s.mid += BISHOP_PST[os_];
-    const Bitboard att = board.bishopAttacks(sq, c);
+    mid += bishopPst[c][sq];
+    const Bitboard att = Attacks::bishopAttacks(sq, diagOcc);
     if (att & kz) {
       attackWeight += 2;
       ++attackers;
     }
     attackedRing |= att & ring;
-    if (BISHOP_OUTPOST[os_] && (passedMask[c][sq] & ~Attacks::file_mask[FileOf(sq)] & board.pawnBits[o]).isClear()) {
-      const bool defended = bool(Attacks::pawn_attacks[sq][c] & board.pawnBits[c]);
-      s.any += defended ? BISHOP_OUTPOST[os_] : BISHOP_OUTPOST[os_] * 2 / 3;
-    }
+    if (const int post = bishopOutpost[c][sq]; post && (outpostMask[c][sq] & theirPawns).isClear())
+      any += (Attacks::pawn_attacks[sq][c] & myPawns) ? post : post * 2 / 3;
     if (diagAligned && Attacks::diag_mask[sq].isSet(oKing) && board.pinOnDiag(sq, oKing, c)) ++pins;
-    s.any += BISHOP_MOBILITY[std::min(15, (att & safe).bitCount())];
+    any += BISHOP_MOBILITY[std::min(15, (att & safe).bitCount())];
   }
   it = board.rookBits[c];
-  while (it.iterate(sq)) {
-    if (rankOf(sq, c) == 7) {
-      s.mid += 26;
-      s.end += 26;
+  if (it) {
+    const Bitboard allPawns = myPawns | theirPawns;
+    const Bitboard seventh = Attacks::rank7mask[c];
+    while (it.iterate(sq)) {
+      if (seventh.isSet(sq)) {
+        mid += 26;
+        end += 26;
+      }
+      if ((allPawns & Attacks::file_mask[FileOf(sq)]).isClear()) any += 20;
+      const Bitboard att = Attacks::rookAttacks(sq, straightOcc);
+      if (att & theirs.weakPawns) any += 10;
+      const int n = (att & safe).bitCount();
+      mid += ROOK_MOBILITY_MID[std::min(14, n)];
+      end += ROOK_MOBILITY_END[std::min(15, n)];
+      if (att & kz) attackWeight += (att & ring).bitCount() >= 2 ? 4 : 3;
+      attackedRing |= att & ring;
+      if (straightAligned && Attacks::rank_file_mask[sq].isSet(oKing) && board.pinOnRankOrFile(sq, oKing, c)) ++pins;
     }
-    if (((board.pawnBits[White] | board.pawnBits[Black]) & Attacks::file_mask[FileOf(sq)]).isClear()) s.any += 20;
-    const Bitboard att = board.rookAttacks(sq, c);
-    if (att & theirs.weakPawns) s.any += 10;
-    const int n = (att & safe).bitCount();
-    s.mid += ROOK_MOBILITY_MID[std::min(14, n)];
-    s.end += ROOK_MOBILITY_END[std::min(15, n)];
-    if (att & kz) attackWeight += (att & ring).bitCount() >= 2 ? 4 : 3;
-    attackedRing |= att & ring;
-    if (straightAligned && Attacks::rank_file_mask[sq].isSet(oKing) && board.pinOnRankOrFile(sq, oKing, c)) ++pins;
   }
-  it = board.queenBits[c];
+  it = queens;
   while (it.iterate(sq)) {
     const int r = rankOf(sq, c);
     if (!endgame && r >= 4) {
       const Bitboard backRank = Attacks::rank_mask[c == White ? 0 : 7];
       const int undeveloped = ((board.knightBits[c] | board.bishopBits[c]) & backRank).bitCount();
-      s.mid -= undeveloped * (r <= 5 ? 6 : r <= 7 ? 7 : 8);
+      mid -= undeveloped * (r <= 5 ? 6 : r <= 7 ? 7 : 8);
     }
-    const Bitboard att = board.bishopAttacks(sq, c) | board.rookAttacks(sq, c);
+    const Bitboard att = Attacks::bishopAttacks(sq, diagOcc) | Attacks::rookAttacks(sq, straightOcc);
     if (att & kz) {
       const int inRing = (att & ring).bitCount();
       attackWeight += inRing >= 2 ? 6 : inRing == 1 ? 5 : 4;
@@ -425,28 +442,28 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, ColorTy
     attackedRing |= att & ring;
     if (diagAligned && Attacks::diag_mask[sq].isSet(oKing) && board.pinOnDiag(sq, oKing, c)) ++pins;
     if (straightAligned && Attacks::rank_file_mask[sq].isSet(oKing) && board.pinOnRankOrFile(sq, oKing, c)) ++pins;
-    s.any += 2 * (std::min((att & safe).bitCount(), 14) - 7);
+    any += 2 * (std::min((att & safe).bitCount(), 14) - 7);
   }
   const int bishops = board.material[c].bishopCount();
   if (bishops >= 2) {
-    s.mid += 42;
-    s.end += 55;
+    mid += 42;
+    end += 55;
   } else if (bishops == 1) {
     const bool light = bool(board.bishopBits[c] & Board::white_squares);
     const int same = light ? mine.lightSquarePawns : mine.darkSquarePawns;
     const int other = light ? mine.darkSquarePawns : mine.lightSquarePawns;
     const int pawnsC = board.material[c].pawnCount();
     if (pawnsC > 4 && same - other > 2) {
-      s.mid -= 4 * (same - other);
-      s.end -= 6 * (same - other);
+      mid -= 4 * (same - other);
+      end -= 6 * (same - other);
     }
     const int pawnsO = board.material[o].pawnCount();
     if (pawnsO > 0) os.end -= 16 * (light ? theirs.lightSquarePawns : theirs.darkSquarePawns) / pawnsO;
   }
-  if (!endgame && OnBoard(oKing)) {
-    const int storm = (board.pawnBits[c] & stormArea[o][oKing]).bitCount();
+  if (!endgame && oKingOn) {
+    const int storm = (myPawns & stormArea[o][oKing]).bitCount();
     const int w = storm + attackWeight;
-    attackedRing |= pawnAttacksOf(board.pawnBits[c], c) & ring;
+    attackedRing |= pawnAttacksOf(myPawns, c) & ring;
     if (OnBoard(board.kingPos[c])) attackedRing |= Attacks::king_attacks[board.kingPos[c]] & ring;
     const int cnt = attackedRing.bitCount();
     const int index = std::min(63, ((w * 16) + attackers * 4 * w + cnt * 13) / 16);
@@ -457,7 +474,9 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, ColorTy
     }
     os.mid -= x;
   }
-  s.end += 30 * pins;
+  s.mid += mid;
+  s.end += end + 30 * pins;
+  s.any += any;
 }
 
 void Scoring::scoreEndgame(const Board& board, const PawnData& data, ColorType c, Scores& s) {
@@ -709,7 +728,9 @@ int Scoring::evaluate(const Board& board) {
   const Material &ms = board.material[side], &mo = board.material[opp];
   // The material part depends on the two sides' piece counts alone: cached by them.
   const uint64_t materialKey = (uint64_t(ms.info) << 32 | mo.info) | MaterialKeyUsed;
-  MaterialCacheEntry& mce = materialCache_[(ms.info * 31 + mo.info * 0x9E3779B1u) >> 20 & (MaterialCacheSize - 1)];
+  // Multiplicative hashing: the packed counts differ in few, low bits, which a plain mask
+  // would map onto a handful of slots.
+  MaterialCacheEntry& mce = materialCache_[(materialKey * 0x9E3779B97F4A7C15ULL) >> (64 - MaterialCacheBits)];
   int m;
   if (mce.key == materialKey) {
     m = mce.score;

@@ -111,7 +111,8 @@ class Scoring {
     int score = 0;
   };
   static constexpr uint64_t MaterialKeyUsed = uint64_t(1) << 63;
-  static constexpr int MaterialCacheSize = 4096;
+  static constexpr int MaterialCacheBits = 12;
+  static constexpr int MaterialCacheSize = 1 << MaterialCacheBits;
 
   static constexpr int EvalCacheSize = 32768;
   static constexpr int PawnTableSize = 16384;
