@@ -22,6 +22,26 @@ function(tarnwick_library name)
   target_link_libraries(${name} PUBLIC tarnwick_options ${ARG_DEPS})
 endfunction()
 
+# Test sources are compiled without optimisation and with line tables only: the code under test
+# lives in the libraries and keeps the build type's flags, and half of a test file's compile time
+# otherwise goes to optimising assertion macros.
+function(tarnwick_test_compile_settings name)
+  target_compile_options(${name} PRIVATE -O0 -g1)
+endfunction()
+
+# Every test binary reuses one precompiled GoogleTest header. It must be compiled exactly like
+# the test sources, position-independent executable code included, or the compiler ignores it.
+option(TARNWICK_TEST_PCH "Precompile the GoogleTest headers once for all test binaries" ON)
+function(tarnwick_test_precompiled_header)
+  add_library(tarnwick_test_pch OBJECT ${PROJECT_SOURCE_DIR}/tests/Precompiled.cpp)
+  target_link_libraries(tarnwick_test_pch PRIVATE tarnwick_options GTest::gtest GTest::gmock)
+  set_target_properties(tarnwick_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(tarnwick_test_pch PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+  tarnwick_test_compile_settings(tarnwick_test_pch)
+  target_precompile_headers(tarnwick_test_pch PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h> <filesystem> <functional> <map> <memory> <string> <vector>)
+endfunction()
+
 # tarnwick_test(NAME SOURCES... [DEPS targets...] [LABELS labels...]): a GoogleTest binary whose
 # cases are listed when CTest runs, so a slow discovery never delays the build.
 function(tarnwick_test name)
@@ -29,6 +49,10 @@ function(tarnwick_test name)
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE tarnwick_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  tarnwick_test_compile_settings(${name})
+  if(TARNWICK_TEST_PCH)
+    target_precompile_headers(${name} REUSE_FROM tarnwick_test_pch)
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()

@@ -1,0 +1,1 @@
+// Precompiled.cpp: the translation unit that builds the precompiled header every test binary reuses.
