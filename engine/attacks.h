@@ -64,6 +64,23 @@ struct Attacks {
   }
   static Bitboard queenAttacks(Square sq, Bitboard occ) { return rookAttacks(sq, occ) | bishopAttacks(sq, occ); }
 
+  // Steps of one square along a rank or file (+-1, +-8); the others are diagonal (+-7, +-9).
+  static bool isStraight(int dir) { return dir == 1 || dir == -1 || dir == 8 || dir == -8; }
+  // The ray from sq in direction dir, sq itself excluded; empty for any other dir.
+  static Bitboard rayTowards(Square sq, int dir) {
+    switch (dir) {
+      case 1: return rank_mask_right[sq];
+      case -1: return rank_mask_left[sq];
+      case 8: return file_mask_up[sq];
+      case -8: return file_mask_down[sq];
+      case 9: return diag_a1_upper_mask[sq];
+      case -9: return diag_a1_lower_mask[sq];
+      case 7: return diag_a8_upper_mask[sq];
+      case -7: return diag_a8_lower_mask[sq];
+      default: return Bitboard();
+    }
+  }
+
   // Slow reference walk used to fill the magic tables; includes the first blocker of each ray.
   static Bitboard slidingAttacks(Square sq, Bitboard occ, bool rook);
 };

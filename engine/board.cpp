@@ -14,26 +14,10 @@ namespace {
 
 
 inline bool isSliderFor(int dir, PieceType t) {
-  const bool straight = dir == 1 || dir == -1 || dir == 8 || dir == -8;
-  return t == Queen || (straight ? t == Rook : t == Bishop);
+  return t == Queen || (Attacks::isStraight(dir) ? t == Rook : t == Bishop);
 }
 
-inline bool isStraight(int dir) { return dir == 1 || dir == -1 || dir == 8 || dir == -8; }
-
-// The ray from sq in direction dir (excluding sq).
-inline Bitboard rayMask(Square sq, int dir) {
-  switch (dir) {
-    case 1: return Attacks::rank_mask_right[sq];
-    case -1: return Attacks::rank_mask_left[sq];
-    case 8: return Attacks::file_mask_up[sq];
-    case -8: return Attacks::file_mask_down[sq];
-    case 9: return Attacks::diag_a1_upper_mask[sq];
-    case -9: return Attacks::diag_a1_lower_mask[sq];
-    case 7: return Attacks::diag_a8_upper_mask[sq];
-    case -7: return Attacks::diag_a8_lower_mask[sq];
-    default: return Bitboard();
-  }
-}
+inline bool isStraight(int dir) { return Attacks::isStraight(dir); }
 
 }  // namespace
 
@@ -290,7 +274,7 @@ Bitboard Board::calcBlocks(Square sq, ColorType c) const {
 }
 
 Square Board::getDirectionalAttack(Square sq, int dir, ColorType c) const {
-  const Bitboard blockers = rayMask(sq, dir) & occupied;
+  const Bitboard blockers = Attacks::rayTowards(sq, dir) & occupied;
   if (!blockers) return InvalidSquare;
   const Square first = dir > 0 ? blockers.firstOne() : blockers.highestOne();
   const Piece p = squares[first];

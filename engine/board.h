@@ -79,6 +79,7 @@ class Board {
   // The bitboard of one piece type and colour; for the king the single square of kingPos.
   Bitboard pieceBits(PieceType t, ColorType c) const;
   Bitboard allPawns(ColorType c) const { return pawnBits[c]; }
+  Bitboard kingBits(ColorType c) const { return kingBits_[c]; }  // empty when the king is absent
 
   // --- attacks
   bool anyAttacks(Square sq, ColorType c) const;

@@ -7,20 +7,15 @@ namespace merlon {
 
 namespace {
 
-// Removes and returns the least valuable attacker of colour c in `attackers`.
-Square leastValuable(const Board& b, Bitboard attackers, ColorType c, PieceType& type) {
-  const Bitboard sets[5] = {b.pawnBits[c], b.knightBits[c], b.bishopBits[c], b.rookBits[c], b.queenBits[c]};
-  for (int i = 0; i < 5; ++i) {
-    const Bitboard hit = attackers & sets[i];
-    if (hit) {
-      type = PieceType(Pawn + i);
-      return hit.firstOne();
-    }
-  }
-  if (b.kingPos[c] != InvalidSquare && attackers.isSet(b.kingPos[c])) {
-    type = King;
-    return b.kingPos[c];
-  }
+// Removes and returns the least valuable attacker of colour c in `attackers`, which holds
+// only pieces of c.
+inline Square leastValuable(const Board& b, Bitboard attackers, ColorType c, PieceType& type) {
+  if (Bitboard hit = attackers & b.pawnBits[c]) return type = Pawn, hit.firstOne();
+  if (Bitboard hit = attackers & b.knightBits[c]) return type = Knight, hit.firstOne();
+  if (Bitboard hit = attackers & b.bishopBits[c]) return type = Bishop, hit.firstOne();
+  if (Bitboard hit = attackers & b.rookBits[c]) return type = Rook, hit.firstOne();
+  if (Bitboard hit = attackers & b.queenBits[c]) return type = Queen, hit.firstOne();
+  if (attackers) return type = King, attackers.firstOne();
   type = Empty;
   return InvalidSquare;
 }
@@ -30,9 +25,18 @@ Square leastValuable(const Board& b, Bitboard attackers, ColorType c, PieceType&
 int playExchange(const Board& b, Move m, int* gains) {
   const Square d = DestSquare(m);
   const ColorType side = b.sideToMove;
-  Bitboard attackers[2] = {b.calcAttacks(d, White), b.calcAttacks(d, Black)};
-  // Occupancy as the exchange proceeds, so that a slider behind a capturing piece joins in.
-  Bitboard gone;
+  // Both sides' attackers from one set of lookups, split by colour.
+  const Bitboard rookLike[2] = {b.rookBits[White] | b.queenBits[White], b.rookBits[Black] | b.queenBits[Black]};
+  const Bitboard bishopLike[2] = {b.bishopBits[White] | b.queenBits[White], b.bishopBits[Black] | b.queenBits[Black]};
+  const Bitboard all = (Attacks::pawn_attacks[d][White] & b.pawnBits[White]) |
+                       (Attacks::pawn_attacks[d][Black] & b.pawnBits[Black]) |
+                       (Attacks::knight_attacks[d] & (b.knightBits[White] | b.knightBits[Black])) |
+                       (Attacks::king_attacks[d] & (b.kingBits(White) | b.kingBits(Black))) |
+                       (Attacks::rookAttacks(d, b.occupied) & (rookLike[White] | rookLike[Black])) |
+                       (Attacks::bishopAttacks(d, b.occupied) & (bishopLike[White] | bishopLike[Black]));
+  Bitboard attackers[2] = {all & b.occupiedBy[White], all & b.occupiedBy[Black]};
+  // Pieces that have captured: off the board for the x-ray look-ups.
+  Bitboard occ = b.occupied;
   Square from = StartSquare(m);
   ColorType mover = side;
   int onSquare = IsPromotion(m) ? PieceValues[PromoteTo(m)] : PieceValues[PieceMoved(m)];
@@ -40,22 +44,19 @@ int playExchange(const Board& b, Move m, int* gains) {
   PieceType movedType = PieceMoved(m);
   int n = 1;
   while (true) {
-    // The piece on `from` has captured: drop it and look behind it for an x-ray of its colour.
+    // The piece on `from` has captured: drop it and look behind it for an x-ray of its own
+    // colour only (an enemy slider behind it joins only when its own piece in front captures).
     attackers[mover].clear(from);
-    gone.set(from);
+    occ.clear(from);
     if (movedType != Knight) {
       const int dir = Attacks::directions[d][from];
       if (dir != 0) {
-        Square sq = from + dir;
-        // Walk past squares vacated by earlier captures.
-        while (OnBoard(sq) && Attacks::directions[d][sq] == dir && (b.squares[sq] == EmptyPiece || gone.isSet(sq)))
-          sq += dir;
-        if (OnBoard(sq) && Attacks::directions[d][sq] == dir && !gone.isSet(sq)) {
-          const Piece p = b.squares[sq];
-          const PieceType t = TypeOfPiece(p);
-          const bool straight = dir == 1 || dir == -1 || dir == 8 || dir == -8;
-          if (PieceColor(p) == mover && (t == Queen || (straight ? t == Rook : t == Bishop))) attackers[mover].set(sq);
-        }
+        // Every square between d and the first piece beyond `from` is empty or has captured,
+        // so that piece is the only occupied square the slider attack from d reaches on this ray.
+        if (Attacks::isStraight(dir))
+          attackers[mover] |= Attacks::rookAttacks(d, occ) & Attacks::rayTowards(d, dir) & occ & rookLike[mover];
+        else
+          attackers[mover] |= Attacks::bishopAttacks(d, occ) & Attacks::rayTowards(d, dir) & occ & bishopLike[mover];
       }
     }
     mover = OppositeColor(mover);
