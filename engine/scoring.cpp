@@ -73,6 +73,27 @@ int knightPstMid[2][64], knightPstEnd[2][64], bishopPst[2][64];
 int knightOutpost[2][64], bishopOutpost[2][64];
 Bitboard kingZone[2][64], kingRing[64], stormArea[2][64];
 int distances[64][64];
+
+// Trapped-bishop patterns per colour: a bishop on one of `bishops` with an enemy pawn on one of
+// `pawns`. Black's are White's mirrored vertically.
+struct Trap {
+  Bitboard bishops, pawns;
+};
+constexpr Bitboard mirrored(uint64_t b) { return Bitboard(__builtin_bswap64(b)); }
+constexpr uint64_t Trap1B = (1ULL << 48) | (1ULL << 57), Trap1P = (1ULL << 41) | (1ULL << 50);
+constexpr uint64_t Trap2B = (1ULL << 55) | (1ULL << 62), Trap2P = (1ULL << 46) | (1ULL << 53);
+constexpr uint64_t Trap3B = (1ULL << 47) | (1ULL << 54) | (1ULL << 63) | (1ULL << 61),
+                   Trap3P = (1ULL << 38) | (1ULL << 45) | (1ULL << 52);
+constexpr uint64_t Trap4B = (1ULL << 40) | (1ULL << 49) | (1ULL << 56) | (1ULL << 58),
+                   Trap4P = (1ULL << 33) | (1ULL << 42) | (1ULL << 51);
+constexpr Trap traps[2][4] = {
+    {{Bitboard(Trap1B), Bitboard(Trap1P)}, {Bitboard(Trap2B), Bitboard(Trap2P)},
+     {Bitboard(Trap3B), Bitboard(Trap3P)}, {Bitboard(Trap4B), Bitboard(Trap4P)}},
+    {{mirrored(Trap1B), mirrored(Trap1P)}, {mirrored(Trap2B), mirrored(Trap2P)},
+     {mirrored(Trap3B), mirrored(Trap3P)}, {mirrored(Trap4B), mirrored(Trap4P)}}};
+// Every square of a pattern's bishop set: most positions have no bishop on any of them.
+constexpr Bitboard trapBishopSquares[2] = {Bitboard(Trap1B | Trap2B | Trap3B | Trap4B),
+                                           mirrored(Trap1B | Trap2B | Trap3B | Trap4B)};
 int edgeTable[64];
 std::once_flag initOnce;
 
@@ -166,9 +187,7 @@ void Scoring::calcPawnData(const Board& board, ColorType c, PawnData& data) {
     const int f = FileOf(sq), r = rankOf(sq, c);
     if (Board::white_squares.isSet(sq)) ++data.lightSquarePawns; else ++data.darkSquarePawns;
     data.pawnFileMask |= uint8_t(1 << f);
-    Bitboard ahead;
-    for (int rr = RankOf(sq) + (c == White ? 1 : -1); rr >= 0 && rr < 8; rr += (c == White ? 1 : -1))
-      ahead.set(MakeSquare(f, rr));
+    const Bitboard ahead = c == White ? Attacks::file_mask_up[sq] : Attacks::file_mask_down[sq];
     const int ownAhead = (ahead & mine).bitCount();
     const bool doubled = ownAhead > 0;
     if (doubled) {
@@ -199,11 +218,9 @@ void Scoring::calcPawnData(const Board& board, ColorType c, PawnData& data) {
     } else if (!passed && r <= 5) {
       // Backward: no own pawn beside or behind on an adjacent file, and the stop square is
       // controlled by more enemy pawns than own pawns could ever defend it with.
-      Bitboard behindAdj;
-      for (int rr = 0; rr < 8; ++rr)
-        if ((c == White ? rr <= RankOf(sq) : rr >= RankOf(sq)))
-          for (int ff = f - 1; ff <= f + 1; ff += 2)
-            if (ff >= 0 && ff < 8) behindAdj.set(MakeSquare(ff, rr));
+      const int rank = RankOf(sq);
+      const Bitboard notAhead(c == White ? ~0ULL >> (8 * (7 - rank)) : ~0ULL << (8 * rank));
+      const Bitboard behindAdj = adjacent & notAhead;
       if ((behindAdj & mine).isClear()) {
         const Square stop = sq + (c == White ? 8 : -8);
         if (OnBoard(stop) && !(mine | theirs).isSet(stop)) {  // pawns only: the entry is cached by pawn key
@@ -269,38 +286,30 @@ void Scoring::pawnScore(const Board& board, ColorType c, const PawnData& data, S
   s.mid += data.midgameScore;
   s.end += data.endgameScore;
   if (board.rookBits[o] || board.queenBits[o]) s.any -= 10 * data.weakopen;
-  const Square d2 = own(11, c), e2 = own(12, c);
-  for (Square p : {d2, e2}) {
-    const Square front = p + (c == White ? 8 : -8);
-    if (board.pawnBits[c].isSet(p) && board.occupiedBy[c].isSet(front)) s.mid -= 12;
-  }
+  // Pawns on d2/e2 (own view) with one of c's pieces right in front of them.
+  const Bitboard centre(c == White ? 0x1800ULL : 0x0018000000000000ULL);
+  const Bitboard blocked = board.pawnBits[c] & centre &
+                           (c == White ? board.occupiedBy[c].shr8() : board.occupiedBy[c].shl8());
+  s.mid -= 12 * blocked.bitCount();
   Bitboard it = data.passers;
   Square sq;
   while (it.iterate(sq)) {
     const int r = rankOf(sq, c);
-    const int step = c == White ? 8 : -8;
-    const Square front = sq + step;
+    const Square front = sq + (c == White ? 8 : -8);
     if (OnBoard(front) && board.occupiedBy[o].isSet(front)) {
       s.mid -= BLOCKADE_MID[r];
       s.end -= BLOCKADE_END[r];
     }
-    for (Square a = front; OnBoard(a); a += step) {
-      if (board.occupied.isSet(a)) {
-        if (board.occupiedBy[c].isSet(a)) {
-          s.mid -= 2 * (r - 1);
-          s.end -= 5 * (r - 1);
-        }
-        break;
-      }
+    // The nearest piece ahead on the file, and the nearest behind it.
+    const Bitboard ahead = (c == White ? Attacks::file_mask_up[sq] : Attacks::file_mask_down[sq]) & board.occupied;
+    if (ahead && board.occupiedBy[c].isSet(c == White ? ahead.firstOne() : ahead.highestOne())) {
+      s.mid -= 2 * (r - 1);
+      s.end -= 5 * (r - 1);
     }
-    for (Square b = sq - step; OnBoard(b); b -= step) {
-      if (board.occupied.isSet(b)) {
-        if (board.rookBits[c].isSet(b)) {
-          s.mid += 5;
-          s.end += 10;
-        }
-        break;
-      }
+    const Bitboard behind = (c == White ? Attacks::file_mask_down[sq] : Attacks::file_mask_up[sq]) & board.occupied;
+    if (behind && board.rookBits[c].isSet(c == White ? behind.highestOne() : behind.firstOne())) {
+      s.mid += 5;
+      s.end += 10;
     }
   }
 }
@@ -309,24 +318,26 @@ int Scoring::calcCover(const Board& board, ColorType c, int kf, int kr) const {
   if (kf == 0) kf = 1;
   if (kf == 7) kf = 6;
   const int first = kf <= 2 ? 0 : kf >= 5 ? 5 : kf - 1;
+  const int ownKr = Ranks[kr][c] - 1;  // 0-based from the side's view
+  // A shield pawn stands at most one rank behind the king and never on the first rank: the
+  // squares on those ranks, seen from c's side.
+  const int lowest = std::max(ownKr - 1, 1);
+  const Bitboard shieldRanks(c == White ? ~0ULL << (8 * lowest) : ~0ULL >> (8 * lowest));
+  const Bitboard mine = board.pawnBits[c], all = board.pawnBits[White] | board.pawnBits[Black];
   int sum = 0;
   for (int x = first; x < first + 3; ++x) {
-    const Bitboard filePawns = board.pawnBits[c] & Attacks::file_mask[x];
+    const Bitboard file = Attacks::file_mask[x];
+    const Bitboard filePawns = mine & file;
     if (filePawns.isClear()) {
-      sum += ((board.pawnBits[White] | board.pawnBits[Black]) & Attacks::file_mask[x]).isClear() ? -46 : -31;
+      sum += (all & file).isClear() ? -46 : -31;
       continue;
     }
-    int best = -1;
-    const int ownKr = Ranks[kr][c] - 1;  // 0-based from the side's view
-    Bitboard it = filePawns;
-    Square sq;
-    while (it.iterate(sq)) {
-      const int pr = Ranks[RankOf(sq)][c] - 1;
-      if (pr >= std::max(ownKr - 1, 1) && (best < 0 || pr < best)) best = pr;
-    }
-    if (best < 0) {
+    // The nearest qualifying pawn: the lowest for White, the highest for Black.
+    const Bitboard shield = filePawns & shieldRanks;
+    if (shield.isClear()) {
       sum += -31;
     } else {
+      const int best = c == White ? RankOf(shield.firstOne()) : 7 - RankOf(shield.highestOne());
       const int d = std::min(4, std::max(0, best - ownKr));
       sum += KING_COVER[d] - 31;
     }
@@ -601,20 +612,9 @@ void Scoring::positionalScore(const Board& board, const PawnHashEntry& pawns, Co
   }
   s.mid += CASTLE_STATUS[board.state.castling[c]];
   // Trapped bishops: a bishop on the enemy's side boxed in by a pawn.
-  struct Trap {
-    Bitboard bishops, pawns;
-  };
-  static const Trap traps[4] = {
-      {Bitboard((1ULL << 48) | (1ULL << 57)), Bitboard((1ULL << 41) | (1ULL << 50))},
-      {Bitboard((1ULL << 55) | (1ULL << 62)), Bitboard((1ULL << 46) | (1ULL << 53))},
-      {Bitboard((1ULL << 47) | (1ULL << 54) | (1ULL << 63) | (1ULL << 61)),
-       Bitboard((1ULL << 38) | (1ULL << 45) | (1ULL << 52))},
-      {Bitboard((1ULL << 40) | (1ULL << 49) | (1ULL << 56) | (1ULL << 58)),
-       Bitboard((1ULL << 33) | (1ULL << 42) | (1ULL << 51))}};
-  for (const Trap& t : traps) {
-    const Bitboard bish = c == White ? t.bishops : Bitboard(__builtin_bswap64(t.bishops.value));
-    const Bitboard pawnSq = c == White ? t.pawns : Bitboard(__builtin_bswap64(t.pawns.value));
-    if ((board.bishopBits[c] & bish) && (board.pawnBits[o] & pawnSq)) s.any -= 147;
+  if (board.bishopBits[c] & trapBishopSquares[c]) {
+    for (const Trap& t : traps[c])
+      if ((board.bishopBits[c] & t.bishops) && (board.pawnBits[o] & t.pawns)) s.any -= 147;
   }
   if (board.material[o].level >= 12 && OnBoard(board.kingPos[c])) {
     s.mid += coverOf(board, c) - KING_OFF_BACK_RANK[rankOf(board.kingPos[c], c) - 1];

@@ -74,11 +74,6 @@ int playExchange(const Board& b, Move m, int* gains) {
 
 }  // namespace
 
-int MVV_LVA(Move m) {
-  if (IsPromotion(m)) return PieceValues[Capture(m)] + PieceValues[PromoteTo(m)] - 2 * PAWN_VALUE;
-  return PieceValues[Capture(m)] - PieceValues[PieceMoved(m)];
-}
-
 int see(const Board& b, Move m) {
   int gains[34];
   int n = playExchange(b, m, gains);

@@ -8,7 +8,10 @@ namespace merlon {
 class Board;
 
 // Captured value minus mover value; for a promotion captured + promoted - 2 pawns. Centipawns.
-int MVV_LVA(Move m);
+inline int MVV_LVA(Move m) {
+  if (IsPromotion(m)) return PieceValues[Capture(m)] + PieceValues[PromoteTo(m)] - 2 * PAWN_VALUE;
+  return PieceValues[Capture(m)] - PieceValues[PieceMoved(m)];
+}
 // The material outcome (centipawns, for the side to move) of the exchange that m starts on
 // its destination, both sides capturing with their least valuable attacker and free to stop.
 int see(const Board& board, Move m);
