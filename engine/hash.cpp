@@ -60,28 +60,21 @@ Move HashEntry::bestMove(const Board& board) const {
 
 HashEntry HashEntry::make(uint64_t key, int depth, int age, ValueType type, int score, int staticEval, int flags,
                           Move best) {
-  HashEntry e;
-  const int ev = staticEval == -10001 ? 0 : staticEval + 10001;
-  e.bytes[0] = uint8_t(ev);
-  e.bytes[1] = uint8_t(ev >> 8);
-  const uint16_t s = uint16_t(int16_t(score));
-  e.bytes[8] = uint8_t(s);
-  e.bytes[9] = uint8_t(s >> 8);
-  e.bytes[10] = uint8_t(depth + 2);
-  e.bytes[11] = uint8_t(age);
-  e.bytes[12] = uint8_t((int(type) & 7) | (flags & 0xF8));
-  if (IsNull(best)) {
-    e.bytes[13] = InvalidSquare;
-    e.bytes[14] = InvalidSquare;
-    e.bytes[15] = 0;
-  } else {
-    e.bytes[13] = uint8_t(StartSquare(best));
-    e.bytes[14] = uint8_t(DestSquare(best));
-    e.bytes[15] = uint8_t(PromoteTo(best));
-  }
-  foldKey(e, key);
+  // Built as the two little-endian words of the byte map (see Hash::storeHash).
+  const uint64_t ev = staticEval == -10001 ? 0 : uint16_t(staticEval + 10001);
+  uint64_t w1 = uint64_t(uint16_t(int16_t(score))) | uint64_t(uint8_t(depth + 2)) << 16 |
+                uint64_t(uint8_t(age)) << 24 | uint64_t(uint8_t((int(type) & 7) | (flags & 0xF8))) << 32;
+  if (IsNull(best))
+    w1 |= uint64_t(InvalidSquare) << 40 | uint64_t(InvalidSquare) << 48;
+  else
+    w1 |= uint64_t(uint8_t(StartSquare(best))) << 40 | uint64_t(uint8_t(DestSquare(best))) << 48 |
+          uint64_t(uint8_t(PromoteTo(best))) << 56;
+  // Bytes 2-7 are key bits 16-63 folded with bytes 10-15, that is with the same bits of w1.
+  const uint64_t w[2] = {ev | ((key ^ w1) & 0xFFFFFFFFFFFF0000ULL), w1};
   // A stored zero eval with a zero folded key would read as empty; key bit 16 or above is
   // practically never all zero together with it, and such an entry is only lost, never wrong.
+  HashEntry e;
+  std::memcpy(e.bytes, w, sizeof w);
   return e;
 }
 

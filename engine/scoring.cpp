@@ -535,7 +535,9 @@ void Scoring::scoreEndgame(const Board& board, const PawnData& data, ColorType c
   }
   if (!board.pawnBits[White].isClear() || !board.pawnBits[Black].isClear()) {
     // The king-and-pawn terms depend on pawns and kings only: cached.
-    const EndgameHashEntry& e = endgameEntry(board, pawns_);
+    // Both sides' terms live in one entry: looked up once per evaluation.
+    if (!endgame_) endgame_ = &endgameEntry(board, pawns_);
+    const EndgameHashEntry& e = *endgame_;
     s.end += e.kingPosition[c] + e.kingProximity[c] + e.passerSupport[c];
     Square sq;
     Bitboard it = data.passers;
@@ -741,6 +743,7 @@ int Scoring::evaluate(const Board& board) {
   }
   const PawnHashEntry& pawns = pawnEntry(board);
   pawns_ = &pawns;
+  endgame_ = nullptr;
   cover_[White] = cover_[Black] = NoCover;
   Scores w, b;
   positionalScore(board, pawns, White, w, b);

@@ -123,6 +123,7 @@ class Scoring {
   std::unique_ptr<EvalCacheEntry[]> evalCache_;
   std::unique_ptr<MaterialCacheEntry[]> materialCache_;
   const PawnHashEntry* pawns_ = nullptr;  // the entry of the position being evaluated
+  const EndgameHashEntry* endgame_ = nullptr;  // its endgame entry, once looked up
   static constexpr int NoCover = 1 << 30;
   int cover_[2] = {NoCover, NoCover};     // king covers of the position being evaluated
   std::unique_ptr<KingCoverHashEntry[]> kingCoverTable_[2];
