@@ -253,10 +253,16 @@ bool ScriptPlayer::beginCommand(const Command& c) {
     return true;  // the next command runs in the next frame, after the scene reacted
   }
   if (c.verb == "resize") {
-    // A rotation: the same handler a window's new drawable size reaches. What is drawn into (the
-    // window or the headless surface) keeps its pixel size; only the game's layout turns.
+    // A rotation: the same handler a window's new drawable size reaches. A headless frame turns
+    // with it; a window keeps its size (the window manager owns it), only the layout turns.
+    const int width = static_cast<int>(c.numbers[0]), height = static_cast<int>(c.numbers[1]);
+    auto* renderer = dynamic_cast<platform::SdlRenderer*>(director->getRenderer());
+    if (renderer && renderer->isOffscreen() && !renderer->resizeOffscreen(width, height)) {
+      fail(c, "the headless frame cannot grow past its first size", 4);
+      return true;
+    }
     if (scene::Application* app = scene::Application::getInstance()) {
-      app->applicationScreenSizeChanged(static_cast<int>(c.numbers[0]), static_cast<int>(c.numbers[1]));
+      app->applicationScreenSizeChanged(width, height);
     }
     return true;  // the next command runs in the next frame, on the new layout
   }

@@ -21,7 +21,9 @@ namespace tarnwick {
 //                                   (or named KEY); none is an error (exit code 3)
 //   tap-button-if KEY               the same, nothing when there is none
 //   wait SECONDS, back, screenshot FILE, quit
-//   resize W H                      a new surface size in pixels (a rotation), whole numbers
+//   resize W H                      a new surface size in pixels (a rotation), whole numbers;
+//                                   a headless frame takes the new size (at most the longer
+//                                   side of the first; past it, exit code 4)
 // A malformed or unknown line is an error before anything runs (exit code 2).
 //
 // The player runs inside the frame loop as a per-frame update of the director's scheduler, so

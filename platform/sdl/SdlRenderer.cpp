@@ -122,18 +122,20 @@ SdlRenderer::~SdlRenderer() {
 
 bool SdlRenderer::resizeOffscreen(int width, int height) {
   if (windowed_ || width <= 0 || height <= 0) return false;
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // The surface is square, so a turned frame fits in it and only the part in use changes.
+  if (surface_ && width <= surface_->w && height <= surface_->h) {
+    usedWidth_ = width;
+    usedHeight_ = height;
+    return true;
+  }
+  // Textures belong to the renderer that made them, so the surface (and with it the
+  // renderer) can only be replaced while no texture exists.
+  if (renderer_ && !textures_.empty()) return false;
+  const int side = std::max(width, height);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return false;
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   if (!renderer) {
-    SDL_FreeSurface(surface);
-    return false;
-  }
-  // Textures belong to the renderer that made them, so the surface (and with it the
-  // renderer) can only change while no texture exists.
-  if (renderer_ && !textures_.empty()) {
-    SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
     return false;
   }
@@ -141,18 +143,22 @@ bool SdlRenderer::resizeOffscreen(int width, int height) {
   if (surface_) SDL_FreeSurface(surface_);
   renderer_ = renderer;
   surface_ = surface;
+  usedWidth_ = width;
+  usedHeight_ = height;
   software_ = true;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   return true;
 }
 
 int SdlRenderer::outputWidth() const {
+  if (surface_) return usedWidth_;
   int w = 0, h = 0;
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
   return w;
 }
 
 int SdlRenderer::outputHeight() const {
+  if (surface_) return usedHeight_;
   int w = 0, h = 0;
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
   return h;
@@ -340,7 +346,8 @@ void SdlRenderer::endClipped() {
     if (composite) {
       SDL_UpdateTexture(composite, nullptr, content.data(), w * 4);
       SDL_SetTextureBlendMode(composite, SDL_BLENDMODE_BLEND);
-      SDL_RenderCopy(renderer_, composite, nullptr, nullptr);
+      const SDL_Rect frame{0, 0, w, h};
+      SDL_RenderCopy(renderer_, composite, nullptr, &frame);
       SDL_DestroyTexture(composite);
     }
   }
@@ -358,7 +365,8 @@ void SdlRenderer::endFrame() {
     lastHeight_ = outputHeight();
     lastFrame_.assign(static_cast<std::size_t>(lastWidth_) * lastHeight_ * 4, 0);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, lastFrame_.data(),
+    const SDL_Rect frame{0, 0, lastWidth_, lastHeight_};
+    if (SDL_RenderReadPixels(renderer_, &frame, SDL_PIXELFORMAT_RGBA32, lastFrame_.data(),
                              lastWidth_ * 4) != 0) {
       lastFrame_.clear();
     }

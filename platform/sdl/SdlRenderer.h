@@ -49,10 +49,12 @@ class SdlRenderer : public scene::Renderer {
   void endClipped() override;
   void endFrame() override;
 
+  bool isOffscreen() const { return !windowed_; }
   // The size of what is drawn into, in pixels.
   int outputWidth() const;
   int outputHeight() const;
-  // Offscreen only: a new surface of this size (the frame is cleared).
+  // Offscreen only: frames of this size from now on (a turn of the device keeps every texture;
+  // growing past the first frame's longer side works only before any texture exists).
   bool resizeOffscreen(int width, int height);
 
   void setKeepFrames(bool keep) { keepFrames_ = keep; }
@@ -78,7 +80,9 @@ class SdlRenderer : public scene::Renderer {
   };
 
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* surface_ = nullptr;  // offscreen only
+  SDL_Surface* surface_ = nullptr;  // offscreen only, square; the frame is its top left part
+  int usedWidth_ = 0;
+  int usedHeight_ = 0;
   bool windowed_ = false;
   bool software_ = false;
   std::map<scene::TextureId, SDL_Texture*> textures_;

@@ -248,7 +248,8 @@ TEST_P(FirstPlay, DayOneSolvedInArcadeSurvivesTheRelaunch) {
   if (layout.rotateWidth > 0) {
     // The device turns while Black's defence stands: the board is laid out anew and the
     // answer is played on the new layout.
-    first << "resize " << layout.rotateWidth << ' ' << layout.rotateHeight << "\nwait 0.5\n";
+    first << "resize " << layout.rotateWidth << ' ' << layout.rotateHeight << "\nwait 0.5\n"
+          << "screenshot " << (folder / "turned.png").string() << "\n";
   }
   // Black's defence is the record's random pick; in arcade mode the answer of the variation
   // not played is taken back, so trying each candidate in turn solves whichever was picked.
@@ -271,6 +272,12 @@ TEST_P(FirstPlay, DayOneSolvedInArcadeSurvivesTheRelaunch) {
            "wait 0.5\n"
            "quit\n";
   ASSERT_EQ(launch("first", first.str()), 0) << output;
+  if (layout.rotateWidth > 0) {
+    // The headless frame turns with the device.
+    const Picture turned = readPicture(folder / "turned.png");
+    EXPECT_EQ(turned.width, layout.rotateWidth);
+    EXPECT_EQ(turned.height, layout.rotateHeight);
+  }
   const StoredRows afterFirst = readAllRows(folder / "save" / "settings.db");
   ASSERT_FALSE(afterFirst.empty());
 

@@ -234,6 +234,35 @@ TEST_F(SdlRenderTest, FramePngRoundTrip) {
   EXPECT_EQ(png.pixel.b, 30);
 }
 
+// A turn of the device: the frame takes the turned size and keeps its textures; growing past
+// the first frame's longer side would need a new renderer, which live textures forbid.
+TEST_F(SdlRenderTest, TurnedFrameKeepsItsTexturesAndIsDrawnWhole) {
+  writeTwoColourPng(root_ / "pic.png", 20, 20);
+  scene::Scene* s = stage();
+  scene::Sprite* sprite = scene::Sprite::create("pic.png");
+  ASSERT_NE(sprite, nullptr);
+  ASSERT_TRUE(renderer_->resizeOffscreen(100, 200));
+  EXPECT_FALSE(renderer_->resizeOffscreen(300, 300));
+  EXPECT_EQ(renderer_->outputWidth(), 100);
+  EXPECT_EQ(renderer_->outputHeight(), 200);
+  director_->setFrameSize(100, 200);
+  director_->setDesignResolutionSize(100, 200, scene::ResolutionPolicy::ShowAll);
+  s->addChild(scene::LayerColor::create(Color4B(0, 0, 255, 255), 100, 200));
+  sprite->setPosition(Vec2(50, 20));
+  s->addChild(sprite);
+  frame();
+  fs::path shot = root_ / "turned.png";
+  ASSERT_TRUE(renderer_->saveLastFrame(shot.string()));
+  PngProbe png = probePng(shot, 99, 0);
+  ASSERT_TRUE(png.loaded);
+  EXPECT_EQ(png.width, 100);
+  EXPECT_EQ(png.height, 200);
+  expectColor(png.pixel, 0, 0, 255);
+  // Rows from the top: the sprite's left half sits 20 points above the bottom edge.
+  expectColor(renderer_->pixelAt(45, 180), 255, 0, 0);
+  expectColor(renderer_->pixelAt(55, 180), 0, 0, 255);
+}
+
 TEST_F(SdlRenderTest, TexturesAreReleasedWithTheirLastUser) {
   writeTwoColourPng(root_ / "pic.png", 8, 8);
   scene::Scene* s = stage();
