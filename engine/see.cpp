@@ -20,9 +20,11 @@ inline Square leastValuable(const Board& b, Bitboard attackers, ColorType c, Pie
   return InvalidSquare;
 }
 
-// The exchange on the destination of m, as a list of balances for the side to move; returns
-// the number of captures played (at least 1).
-int playExchange(const Board& b, Move m, int* gains) {
+// Plays out the exchange on the destination of m. After each capture k (0 is m itself) it calls
+// visit(k, gain), gain being the balance for the side that made capture k; a true result stops
+// the exchange there.
+template <class Visit>
+inline void playExchange(const Board& b, Move m, Visit&& visit) {
   const Square d = DestSquare(m);
   const ColorType side = b.sideToMove;
   // Both sides' attackers from one set of lookups, split by colour.
@@ -40,7 +42,8 @@ int playExchange(const Board& b, Move m, int* gains) {
   Square from = StartSquare(m);
   ColorType mover = side;
   int onSquare = IsPromotion(m) ? PieceValues[PromoteTo(m)] : PieceValues[PieceMoved(m)];
-  gains[0] = PieceValues[Capture(m)] + (IsPromotion(m) ? PieceValues[PromoteTo(m)] - PAWN_VALUE : 0);
+  int gain = PieceValues[Capture(m)] + (IsPromotion(m) ? PieceValues[PromoteTo(m)] - PAWN_VALUE : 0);
+  if (visit(0, gain)) return;
   PieceType movedType = PieceMoved(m);
   int n = 1;
   while (true) {
@@ -64,19 +67,24 @@ int playExchange(const Board& b, Move m, int* gains) {
     from = leastValuable(b, attackers[mover], mover, type);
     if (from == InvalidSquare || n >= 32) break;
     const bool promotes = type == Pawn && Ranks[RankOf(d)][mover] == 8;
-    gains[n] = onSquare + (promotes ? QUEEN_VALUE - PAWN_VALUE : 0) - gains[n - 1];
+    gain = onSquare + (promotes ? QUEEN_VALUE - PAWN_VALUE : 0) - gain;
+    if (visit(n, gain)) return;
     onSquare = promotes ? QUEEN_VALUE : PieceValues[type];
     movedType = type;
     ++n;
   }
-  return n;
 }
 
 }  // namespace
 
 int see(const Board& b, Move m) {
   int gains[34];
-  int n = playExchange(b, m, gains);
+  int n = 0;
+  playExchange(b, m, [&](int k, int gain) {
+    gains[k] = gain;
+    n = k + 1;
+    return false;
+  });
   // Fold back: each side may stop instead of capturing again.
   while (--n > 0) gains[n - 1] = -(-gains[n - 1] > gains[n] ? -gains[n - 1] : gains[n]);
   return gains[0];
@@ -92,7 +100,24 @@ bool seeSign(const Board& b, Move m, int threshold) {
   const bool promotingRecapture = Ranks[RankOf(d)][opp] == 8 && (Attacks::pawn_attacks[d][opp] & b.pawnBits[opp]);
   // Even losing the capturing piece for nothing keeps the threshold.
   if (first - onSquare >= threshold && !promotingRecapture) return true;
-  return see(b, m) >= threshold;
+  // The folded result of see meets the threshold exactly when the balance B0 after the first
+  // capture does and (B1 does or (B2 does and (B3 does or ...))), Bk being the mover's balance
+  // after capture k: each side may stop after the other's capture. Read from the left, the
+  // answer is settled by the first even k with Bk below the threshold (false) or the first odd
+  // k with Bk at or above it (true); without either, by who captured last.
+  bool result = false, settled = false;
+  int last = 0;
+  playExchange(b, m, [&](int k, int gain) {
+    last = k;
+    if (k & 1) {
+      if (-gain >= threshold) return settled = result = true;
+    } else if (gain < threshold) {
+      settled = true;
+      return true;
+    }
+    return false;
+  });
+  return settled ? result : (last & 1) == 0;
 }
 
 }  // namespace merlon
