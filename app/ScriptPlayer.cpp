@@ -23,6 +23,8 @@ namespace tarnwick {
 namespace {
 
 constexpr int kDragFrames = 8;
+// The splash shows for a few seconds; far longer means it will never hand over.
+constexpr float kDayWaitSeconds = 30.0f;
 
 struct Shape {
   const char* verb;
@@ -129,7 +131,17 @@ void ScriptPlayer::start() {
 void ScriptPlayer::update(float dt) {
   if (done_) return;
   if (day_ > 0 && !dayShown_) {
-    if (!waitForDay()) return;
+    if (!waitForDay()) {
+      dayWait_ += dt;
+      if (!done_ && !dayShown_ && dayWait_ > kDayWaitSeconds) {
+        // The splash could not hand over (no collection, no menu): say so instead of waiting on.
+        std::fprintf(stderr, "tarnwick: day %d: the game scene did not come within %.0f s\n", day_,
+                     static_cast<double>(kDayWaitSeconds));
+        exitCode_ = 3;
+        finish();
+      }
+      return;
+    }
   }
   runCommands(dt);
 }

@@ -30,7 +30,8 @@ namespace tarnwick {
 // commands execute on the game thread in order and time advances as in normal play: a tap is
 // the finger down in one frame and up in the next, a drag moves over eight frames. With a day
 // set, the script starts once that day's game scene is on the stage (the collection must be
-// loaded first, so the player waits for the splash to hand over).
+// loaded first, so the player waits for the splash to hand over; when the scene has not come
+// after 30 s of game time, the run stops with exit code 3).
 //
 // Game thread only; one player per process.
 class ScriptPlayer {
@@ -73,6 +74,7 @@ class ScriptPlayer {
   std::size_t next_ = 0;
   int day_ = 0;
   bool dayShown_ = false;
+  float dayWait_ = 0.0f;  // game seconds spent waiting for the day's scene
   bool quitAtEnd_ = false;
   bool done_ = false;
   int exitCode_ = 0;

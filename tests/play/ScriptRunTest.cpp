@@ -128,5 +128,13 @@ TEST_F(ScriptRun, AMissingButtonStopsWithCodeThreeButTheIfFormGoesOn) {
   EXPECT_NE(errors.find("line 2"), std::string::npos) << errors;
 }
 
+// Without its pictures and records the game never leaves the splash; a script waiting for a day
+// says so and stops instead of running until it is killed.
+TEST_F(ScriptRun, ADayThatNeverComesStopsWithCodeThree) {
+  std::filesystem::create_directories(folder / "no-resources");
+  EXPECT_EQ(run("quit\n", "--day 1 --resources \"" + (folder / "no-resources").string() + "\""), 3) << errors;
+  EXPECT_NE(errors.find("day 1"), std::string::npos) << errors;
+}
+
 }  // namespace
 }  // namespace tarnwick::testing
