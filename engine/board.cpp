@@ -19,6 +19,24 @@ inline bool isSliderFor(int dir, PieceType t) {
 
 inline bool isStraight(int dir) { return Attacks::isStraight(dir); }
 
+// From sq in direction dir, the first piece if it is a slider of colour c moving along that line.
+inline Square sliderBeyond(const Board& b, Square sq, int dir, ColorType c) {
+  const Bitboard blockers = Attacks::rayTowards(sq, dir) & b.occupied;
+  if (!blockers) return InvalidSquare;
+  const Square first = dir > 0 ? blockers.firstOne() : blockers.highestOne();
+  const Piece p = b.squares[first];
+  return PieceColor(p) == c && isSliderFor(dir, TypeOfPiece(p)) ? first : InvalidSquare;
+}
+
+// isPinned for a king known to be on k: the piece on `from` alone shields k from a slider of
+// colour `slider`, and moving to `to` leaves the line.
+inline bool shieldsKing(const Board& b, Square k, Square from, Square to, ColorType slider) {
+  const int dir = Attacks::directions[k][from];
+  if (dir == 0 || (OnBoard(to) && Attacks::directions[k][to] == dir)) return false;
+  if (Attacks::betweenSquares[k][from] & b.occupied) return false;
+  return sliderBeyond(b, from, dir, slider) != InvalidSquare;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -273,13 +291,7 @@ Bitboard Board::calcBlocks(Square sq, ColorType c) const {
   return result;
 }
 
-Square Board::getDirectionalAttack(Square sq, int dir, ColorType c) const {
-  const Bitboard blockers = Attacks::rayTowards(sq, dir) & occupied;
-  if (!blockers) return InvalidSquare;
-  const Square first = dir > 0 ? blockers.firstOne() : blockers.highestOne();
-  const Piece p = squares[first];
-  return PieceColor(p) == c && isSliderFor(dir, TypeOfPiece(p)) ? first : InvalidSquare;
-}
+Square Board::getDirectionalAttack(Square sq, int dir, ColorType c) const { return sliderBeyond(*this, sq, dir, c); }
 
 Bitboard Board::allPawnAttacks(ColorType c) const {
   const uint64_t p = pawnBits[c].value;
@@ -363,7 +375,7 @@ int Board::wouldCheck(Move m) const {
   if (k == InvalidSquare || IsNull(m)) return 0;
   const Square from = StartSquare(m), to = DestSquare(m);
   // A piece of ours standing between one of our sliders and their king uncovers a check.
-  if (isPinned(enemy, from, to)) return 1;
+  if (OnBoard(from) && shieldsKing(*this, k, from, to, mover)) return 1;
   switch (PieceMoved(m)) {
     case Pawn:
       if (TypeOfMove(m) == Promotion) {
@@ -408,10 +420,7 @@ bool Board::wasLegal(Move m) const {
 bool Board::isPinned(ColorType c, Square from, Square to) const {
   const Square k = kingPos[c];
   if (k == InvalidSquare || !OnBoard(from)) return false;
-  const int dir = Attacks::directions[k][from];
-  if (dir == 0 || (OnBoard(to) && Attacks::directions[k][to] == dir)) return false;
-  if (Attacks::betweenSquares[k][from] & occupied) return false;
-  return getDirectionalAttack(from, dir, OppositeColor(c)) != InvalidSquare;
+  return shieldsKing(*this, k, from, to, OppositeColor(c));
 }
 
 Bitboard Board::getPinned(Square kingSq, ColorType c) const {

@@ -73,6 +73,7 @@ int knightPstMid[2][64], knightPstEnd[2][64], bishopPst[2][64];
 int knightOutpost[2][64], bishopOutpost[2][64];
 Bitboard kingZone[2][64], kingRing[64], stormArea[2][64];
 int distances[64][64];
+Bitboard distanceRing[64][8];  // [sq][d]: the squares at distance d from sq
 
 // Trapped-bishop patterns per colour: a bishop on one of `bishops` with an enemy pawn on one of
 // `pawns`. Black's are White's mirrored vertically.
@@ -110,6 +111,10 @@ void buildTables() {
   for (Square a = 0; a < 64; ++a)
     for (Square b = 0; b < 64; ++b)
       distances[a][b] = std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b)));
+  for (Square a = 0; a < 64; ++a) {
+    for (int d = 0; d < 8; ++d) distanceRing[a][d] = Bitboard();
+    for (Square b = 0; b < 64; ++b) distanceRing[a][distances[a][b]].set(b);
+  }
   for (Square sq = 0; sq < 64; ++sq) {
     const int f = FileOf(sq), r = RankOf(sq);
     const int ring = std::min(std::min(f, 7 - f), std::min(r, 7 - r));
@@ -415,7 +420,7 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, ColorTy
     if (const int post = bishopOutpost[c][sq]; post && (outpostMask[c][sq] & theirPawns).isClear())
       any += (Attacks::pawn_attacks[sq][c] & myPawns) ? post : post * 2 / 3;
     if (diagAligned && Attacks::diag_mask[sq].isSet(oKing) && board.pinOnDiag(sq, oKing, c)) ++pins;
-    any += BISHOP_MOBILITY[std::min(15, (att & safe).bitCount())];
+    any += BISHOP_MOBILITY[(att & safe).bitCount()];  // a bishop reaches 13 squares at most
   }
   it = board.rookBits[c];
   if (it) {
@@ -430,8 +435,8 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, ColorTy
       const Bitboard att = Attacks::rookAttacks(sq, straightOcc);
       if (att & theirs.weakPawns) any += 10;
       const int n = (att & safe).bitCount();
-      mid += ROOK_MOBILITY_MID[std::min(14, n)];
-      end += ROOK_MOBILITY_END[std::min(15, n)];
+      mid += ROOK_MOBILITY_MID[n];  // a rook reaches 14 squares at most
+      end += ROOK_MOBILITY_END[n];
       if (att & kz) attackWeight += (att & ring).bitCount() >= 2 ? 4 : 3;
       attackedRing |= att & ring;
       if (straightAligned && Attacks::rank_file_mask[sq].isSet(oKing) && board.pinOnRankOrFile(sq, oKing, c)) ++pins;
@@ -587,10 +592,11 @@ const Scoring::EndgameHashEntry& Scoring::endgameEntry(const Board& board, const
     if ((kingOnQueenSide && queenSideOnly) || (!kingOnQueenSide && kingSideOnly)) pos += 28;
     else if ((kingOnQueenSide && kingSideOnly) || (!kingOnQueenSide && queenSideOnly)) pos -= 28;
     e.kingPosition[c] = int8_t(pos);
-    int proximity = 0;
-    Bitboard it = all;
+    // Sum of 4 - distance over the pawns, counted ring by ring around the king.
+    int proximity = 4 * all.bitCount();
+    for (int d = 1; d < 8; ++d) proximity -= d * (all & distanceRing[ck][d]).bitCount();
+    Bitboard it;
     Square sq;
-    while (it.iterate(sq)) proximity += 4 - distances[ck][sq];
     e.kingProximity[c] = int8_t(std::clamp(proximity, -128, 127));
     const PawnData& data = pawns->data(c);
     it = data.passers;
