@@ -180,7 +180,8 @@ void Scoring::clearHashTables() {
 }
 
 // Pawn structure of one side; see the pawn terms in the engine notes of pawnScore.
-void Scoring::calcPawnData(const Board& board, ColorType c, PawnData& data) {
+template <ColorType c>
+void Scoring::calcPawnData(const Board& board, PawnData& data) {
   const ColorType o = OppositeColor(c);
   const Bitboard mine = board.pawnBits[c], theirs = board.pawnBits[o];
   data = PawnData();
@@ -267,8 +268,8 @@ const Scoring::PawnHashEntry& Scoring::pawnEntry(const Board& board) {
   const uint64_t key = board.pawnKey[White] ^ board.pawnKey[Black];
   PawnHashEntry& e = pawnTable_[key & (PawnTableSize - 1)];
   if (e.key == key) return e;
-  calcPawnData(board, White, e.wPawnData);
-  calcPawnData(board, Black, e.bPawnData);
+  calcPawnData<White>(board, e.wPawnData);
+  calcPawnData<Black>(board, e.bPawnData);
   // Outside passer: a passer on the far side of the board with no pawns beyond or near it.
   for (int c = 0; c < 2; ++c) {
     PawnData& d = c == White ? e.wPawnData : e.bPawnData;
@@ -286,7 +287,8 @@ const Scoring::PawnHashEntry& Scoring::pawnEntry(const Board& board) {
   return e;
 }
 
-void Scoring::pawnScore(const Board& board, ColorType c, const PawnData& data, Scores& s) const {
+template <ColorType c>
+void Scoring::pawnScore(const Board& board, const PawnData& data, Scores& s) const {
   const ColorType o = OppositeColor(c);
   s.mid += data.midgameScore;
   s.end += data.endgameScore;
@@ -371,7 +373,8 @@ int Scoring::calcCover(const Board& board, ColorType c) {
   return cover;
 }
 
-void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, ColorType c, Scores& s, Scores& os) {
+template <ColorType c>
+void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, Scores& s, Scores& os) {
   const ColorType o = OppositeColor(c);
   const PawnData& mine = pawns.data(c);
   const PawnData& theirs = pawns.data(o);
@@ -495,7 +498,8 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, ColorTy
   s.any += any;
 }
 
-void Scoring::scoreEndgame(const Board& board, const PawnData& data, ColorType c, Scores& s) {
+template <ColorType c>
+void Scoring::scoreEndgame(const Board& board, const PawnData& data, Scores& s) {
   const ColorType o = OppositeColor(c);
   const Material& mc = board.material[c];
   const Material& mo = board.material[o];
@@ -610,10 +614,11 @@ const Scoring::EndgameHashEntry& Scoring::endgameEntry(const Board& board, const
   return e;
 }
 
-void Scoring::positionalScore(const Board& board, const PawnHashEntry& pawns, ColorType c, Scores& s, Scores& os) {
+template <ColorType c>
+void Scoring::positionalScore(const Board& board, const PawnHashEntry& pawns, Scores& s, Scores& os) {
   const ColorType o = OppositeColor(c);
   const PawnData& data = pawns.data(c);
-  pawnScore(board, c, data, s);
+  pawnScore<c>(board, data, s);
   if (data.outsidePasser && !pawns.data(o).outsidePasser) {
     s.end += 25;
     s.mid += 12;
@@ -627,7 +632,7 @@ void Scoring::positionalScore(const Board& board, const PawnHashEntry& pawns, Co
   if (board.material[o].level >= 12 && OnBoard(board.kingPos[c])) {
     s.mid += coverOf(board, c) - KING_OFF_BACK_RANK[rankOf(board.kingPos[c], c) - 1];
   }
-  pieceScore(board, pawns, c, s, os);
+  pieceScore<c>(board, pawns, s, os);
 }
 
 int Scoring::adjustMaterialScoreNoPawns(const Board& board, ColorType c) const {
@@ -752,10 +757,10 @@ int Scoring::evaluate(const Board& board) {
   endgame_ = nullptr;
   cover_[White] = cover_[Black] = NoCover;
   Scores w, b;
-  positionalScore(board, pawns, White, w, b);
-  positionalScore(board, pawns, Black, b, w);
-  if (board.material[White].level < 24) scoreEndgame(board, pawns.wPawnData, White, w);
-  if (board.material[Black].level < 24) scoreEndgame(board, pawns.bPawnData, Black, b);
+  positionalScore<White>(board, pawns, w, b);
+  positionalScore<Black>(board, pawns, b, w);
+  if (board.material[White].level < 24) scoreEndgame<White>(board, pawns.wPawnData, w);
+  if (board.material[Black].level < 24) scoreEndgame<Black>(board, pawns.bPawnData, b);
   const int lw = std::min(31, board.material[White].level), lb = std::min(31, board.material[Black].level);
   const int* scale = Scores::MATERIAL_SCALE;
   int p = w.any + scale[lb] * w.mid / 128 + w.end * (128 - scale[lb]) / 128 -

@@ -81,12 +81,16 @@ class Scoring {
   static void printScoreUCI(int score, std::ostream& out);
 
  private:
-  void positionalScore(const Board& board, const PawnHashEntry& pawns, ColorType side, Scores& scores,
-                       Scores& otherScores);
-  void pieceScore(const Board& board, const PawnHashEntry& pawns, ColorType side, Scores& scores,
-                  Scores& otherScores);
-  void pawnScore(const Board& board, ColorType side, const PawnData& data, Scores& scores) const;
-  void scoreEndgame(const Board& board, const PawnData& data, ColorType side, Scores& scores);
+  // The terms of one side, compiled once per colour so that the colour-dependent squares,
+  // shifts and tables are constants.
+  template <ColorType side>
+  void positionalScore(const Board& board, const PawnHashEntry& pawns, Scores& scores, Scores& otherScores);
+  template <ColorType side>
+  void pieceScore(const Board& board, const PawnHashEntry& pawns, Scores& scores, Scores& otherScores);
+  template <ColorType side>
+  void pawnScore(const Board& board, const PawnData& data, Scores& scores) const;
+  template <ColorType side>
+  void scoreEndgame(const Board& board, const PawnData& data, Scores& scores);
   int calcCover(const Board& board, ColorType side);
   // calcCover of the position being evaluated, computed at most once per side.
   int coverOf(const Board& board, ColorType side) {
@@ -94,7 +98,8 @@ class Scoring {
     return cover_[side];
   }
   int calcCover(const Board& board, ColorType side, int file, int rank) const;
-  static void calcPawnData(const Board& board, ColorType side, PawnData& data);
+  template <ColorType side>
+  static void calcPawnData(const Board& board, PawnData& data);
   const EndgameHashEntry& endgameEntry(const Board& board, const PawnHashEntry* pawns);
 
   // Whole evaluations by position key, used at full strength only (weaker play adds fresh noise
