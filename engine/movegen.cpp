@@ -66,8 +66,13 @@ int MoveGenerator::addPawnMoves(Move* moves, int n, Square from, Square to, Piec
 }
 
 int MoveGenerator::generateCaptures(Move* moves, Bitboard targets) {
+  return board_.sideToMove == White ? generateCaptures<White>(moves, targets) : generateCaptures<Black>(moves, targets);
+}
+
+template <ColorType side>
+int MoveGenerator::generateCaptures(Move* moves, Bitboard targets) {
   const Board& b = board_;
-  const ColorType side = b.sideToMove, opp = b.oppositeSide();
+  constexpr ColorType opp = OppositeColor(side);
   const Bitboard notA = ~Attacks::file_mask[0], notH = ~Attacks::file_mask[7];
   int n = 0;
   Square to;

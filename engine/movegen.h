@@ -96,6 +96,8 @@ class MoveGenerator {
  private:
   bool takeKiller(Move killer, Move* others, int nOthers);
   int addPawnMoves(Move* moves, int n, Square from, Square to, PieceType captured);
+  template <ColorType side>
+  int generateCaptures(Move* moves, Bitboard targets);
 };
 
 // All legal moves of the position, in generation order. Convenience for callers outside the
