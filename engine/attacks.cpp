@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <mutex>
 
 namespace merlon {
 
@@ -164,6 +165,11 @@ void Attacks::initMagicData() {
     if (offset + (1 << (32 - r_shift[sq])) > 102400) { std::puts("error"); return; }
     offset += setRookAttacks(sq, offset);
   }
+}
+
+void Attacks::ensureInitialised() {
+  static std::once_flag once;
+  std::call_once(once, init);
 }
 
 void Attacks::init() {

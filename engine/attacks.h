@@ -52,6 +52,10 @@ struct Attacks {
   static Bitboard magicmovesbdb[5248];
 
   static void init();
+  // init() once per process, unless it has run through here already; safe from any thread.
+  // Tables built from these ones (the evaluation's) call it first, so that their contents never
+  // depend on which object a program happens to construct first.
+  static void ensureInitialised();
   static void initMagicData();
 
   static Bitboard rookAttacks(Square sq, Bitboard occ) {

@@ -44,7 +44,7 @@ inline bool shieldsKing(const Board& b, Square k, Square from, Square to, ColorT
 
 const Board& Board::initialBoard() {
   static const Board initial = [] {
-    Attacks::init();
+    Attacks::ensureInitialised();
     Board b{Uninitialised{}};
     setupInitialBoard(b);
     return b;

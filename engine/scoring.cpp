@@ -108,6 +108,8 @@ Bitboard pawnAttacksOf(Bitboard pawns, ColorType c) {
 }
 
 void buildTables() {
+  // King rings and zones are made from the attack tables: those must exist first.
+  Attacks::ensureInitialised();
   for (Square a = 0; a < 64; ++a)
     for (Square b = 0; b < 64; ++b)
       distances[a][b] = std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b)));
