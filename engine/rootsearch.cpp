@@ -103,6 +103,7 @@ int RootSearch::ply0_search(RootMoveGenerator& rootMoves, int alpha, int beta, i
   node->score = -Illegal;
   node->ply = 0;
   node->depth = depth;
+  node->pvWindow = beta > alpha + 1;
   node->flags = 0;
   node->num_try = 0;
   node->pruned = 0;
@@ -149,8 +150,10 @@ int RootSearch::ply0_search(RootMoveGenerator& rootMoves, int alpha, int beta, i
     if (moveIndex == 0) {
       v = searchChild(node->alpha, beta, childDepth);
     } else {
-      const int lo = iteration <= EASY_PLIES ? node->alpha : std::max(best, node->alpha);
-      const int hi = iteration <= EASY_PLIES ? std::max(best, node->alpha) + 1 : lo + 1;
+      // Iterations 1-3 keep the pass's own alpha (node->alpha has risen to the best score), so
+      // that every move gets a score down to alpha and its reply is searched as a PV node.
+      const int lo = iteration <= EASY_PLIES ? alpha : std::max(best, node->alpha);
+      const int hi = iteration <= EASY_PLIES ? std::max(best, alpha) + 1 : lo + 1;
       v = searchChild(lo, hi, childDepth);
       if (v > best && v >= hi && !wasStopped()) {
         ++rootFailHigh_;
@@ -274,16 +277,17 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
         break;
       }
     }
-    if (controller_.passCallback() && controller_.passCallback()(st)) {
-      if (talkLevel_ == 3) controller_.out() << "# terminating due to program or user input" << std::endl;
-      stop();
-    }
     if (wasStopped() && IsNull(nodeStack_->best)) break;
     value = nodeStack_->score > -Illegal ? nodeStack_->score : value;
     if (!wasStopped()) st.depth = i;
     st.value = value;
     st.num_nodes = nodeCount_;
     st.elapsed_time = getCurrentTime() - start;
+    // The callback sees this iteration as completed, with its depth and score.
+    if (controller_.passCallback() && controller_.passCallback()(st)) {
+      if (talkLevel_ == 3) controller_.out() << "# terminating due to program or user input" << std::endl;
+      stop();
+    }
     if (st.state == Statistics::Checkmate || st.state == Statistics::Stalemate) break;
     // Step 6. Ending the search early.
     const bool finite = controller_.searchType() != FixedDepth && controller_.timeLimit() < INFINITE_TIME;

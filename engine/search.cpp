@@ -344,6 +344,7 @@ int Search::search(int alpha, int beta, int ply, int depth, int flags) {
   node->score = -Illegal;
   node->ply = ply;
   node->depth = depth;
+  node->pvWindow = beta > alpha + 1;
   node->flags = flags;
   node->num_try = 0;
   node->pruned = 0;
@@ -407,12 +408,14 @@ int Search::searchNode(NodeInfo* node) {
       return tbScore;
     }
   }
-  // Step 6. Check status and static evaluation tightened by the hash bound.
+  // Step 6. Check status and static evaluation tightened by the hash bound. A mate-range bound
+  // is not an evaluation: the static null move would hand back "mate minus a margin", a mate
+  // distance that exists nowhere, and futility would measure margins against it.
   const bool inCheck = board_.checkStatus() == InCheck;
   if (!inCheck) {
     const int ev = evalFor(node);
     node->eval = ev;
-    if (probe == Hash::NoHit || probe <= Hash::LowerBound) {
+    if ((probe == Hash::NoHit || probe <= Hash::LowerBound) && !IsMateScore(hashValue)) {
       if (hashType == HashEntry::LowerBound && hashValue > ev) node->eval = hashValue;
       if (hashType == HashEntry::UpperBound && hashValue < ev) node->eval = hashValue;
     }
@@ -686,6 +689,7 @@ int Search::quiesce(int alpha, int beta, int ply, int qdepth) {
   node->beta = beta;
   node->ply = ply;
   node->depth = qdepth;
+  node->pvWindow = beta > alpha + 1;
   node->flags = 0;
   node->num_try = 0;
   node->pruned = 0;

@@ -41,8 +41,11 @@ struct NodeInfo {
   Move done[MaxMoves];
   int pruned = 0;
   int ply = 0, depth = 0;
+  // Whether the node was entered with an open window. Raising alpha inside the node to
+  // beta - 1 does not make it a null-window node: it keeps its PV rules.
+  bool pvWindow = false;
 
-  bool pvNode() const { return beta > alpha + 1; }
+  bool pvNode() const { return pvWindow; }
 };
 
 // One search thread's state. Thread rules: a Search runs on one thread; stop() may be called

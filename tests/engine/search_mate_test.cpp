@@ -1,0 +1,98 @@
+// search_mate_test.cpp: the search keeps composed mates in view: root windows, mate bounds, pass reports.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/boardhash.h"
+#include "engine/controller.h"
+#include "engine/hash.h"
+#include "engine/history.h"
+#include "engine/notation.h"
+#include "engine/search.h"
+#include "search_support.h"
+
+namespace merlon {
+namespace {
+
+using searchtest::boardFrom;
+
+SearchController& controller() {
+  static SearchController c;
+  return c;
+}
+
+std::string uciText(const Board& b, Move m) { return Notation::image(b, m, Notation::UCI_OUT); }
+
+struct ProblemCase {
+  const char* id;
+  const char* fen;
+  const char* key;  // UCI notation
+};
+
+// Two-movers from the bench collection whose quiet key comes late in the root list. At
+// iterations 1-3 the later root moves must be searched with the pass's alpha: when the risen
+// alpha was used instead, the window was a null window, Black's defences were searched as
+// null-window nodes and pruned, and these keys were not found at depth 3.
+TEST(MateSearchTest, EarlyIterationsFindQuietKeysOfTwoMovers) {
+  const ProblemCase cases[] = {
+      {"baird-0036", "2Nn1B2/K6B/2p5/6P1/P2k4/1b2N1P1/pP6/Q3R3 w - - 0 1", "c8e7"},
+      {"loyd-0067", "3B1n2/KPpq1nN1/3p4/1B1p4/2pkp3/1R1NpR2/2PP3Q/2b2b2 w - - 0 1", "h2d6"},
+      {"loyd-0099", "2n1K3/8/4N3/3pNb2/4k3/3pbp2/8/Q7 w - - 0 1", "e5f7"},
+      {"loyd-0101", "4brrb/8/2p4P/7Q/3p1kpP/3P1pN1/5K2/8 w - - 0 1", "h5c5"},
+  };
+  for (const auto& c : cases) {
+    controller().clearHashTables();
+    History::clearHistory();
+    const Board b = boardFrom(c.fen);
+    Statistics stats;
+    const Move m = controller().findBestMove(b, FixedDepth, 0, 0, 3, 0, 0, stats, 0);
+    EXPECT_EQ(uciText(b, m), c.key) << c.id;
+    EXPECT_EQ(stats.value, 9997) << c.id << ": mate in two is 3 plies";
+  }
+}
+
+// A shallow mate-range bound from the table must not stand in for the static evaluation: the
+// static null move would return "mate minus a margin", a mate distance no line has.
+TEST(MateSearchTest, ShallowMateBoundIsNotUsedAsTheEvaluation) {
+  const struct {
+    const char* id;
+    const char* fen;
+    int depth;  // quarter plies, within the static null move's reach and below the null move's
+  } cases[] = {
+      {"baird-0018", "3K2B1/5R2/1p1k3p/3b4/4P3/P1p5/1BR3Q1/8 w - - 0 1", 3},
+      {"loyd-0041", "1B3n2/7n/P1k5/R1PN1Q2/7q/8/1pR3P1/1K1B4 w - - 0 1", 4},
+      {"loyd-0101", "4brrb/8/2p4P/7Q/3p1kpP/3P1pN1/5K2/8 w - - 0 1", 7},
+  };
+  for (const auto& c : cases) {
+    controller().clearHashTables();
+    History::clearHistory();
+    const Board b = boardFrom(c.fen);
+    RootSearch search(controller(), controller().hashTable());
+    search.init(b);
+    // True for these positions: White mates in 3 plies; stored as found by a shallow search.
+    const int mateIn2 = MateScore - 3;
+    controller().hashTable().storeHash(b.hashCode() ^ BoardHash::rep_codes[0], 0, controller().age(),
+                                       HashEntry::LowerBound, mateIn2, NoValue, 0, NullMove);
+    const int v = search.search(-1, 0, 0, c.depth);
+    EXPECT_TRUE(!IsMateScore(v) || v == mateIn2) << c.id << ": " << v << " is no mate distance of this position";
+  }
+}
+
+// The pass callback is told about a completed iteration with that iteration's depth.
+TEST(MateSearchTest, PassCallbackSeesTheCompletedIteration) {
+  const Board b = boardFrom("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQ - 0 8");
+  std::vector<int> depths;
+  controller().setPassCallback([&](const Statistics& s) {
+    depths.push_back(s.depth);
+    return s.depth >= 3;
+  });
+  Statistics stats;
+  controller().findBestMove(b, FixedDepth, 0, 0, 5, 0, 0, stats, 0);
+  controller().setPassCallback(nullptr);
+  EXPECT_EQ(depths, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(stats.depth, 3);
+}
+
+}  // namespace
+}  // namespace merlon
