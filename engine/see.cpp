@@ -27,22 +27,30 @@ template <class Visit>
 inline void playExchange(const Board& b, Move m, Visit&& visit) {
   const Square d = DestSquare(m);
   const ColorType side = b.sideToMove;
-  // Both sides' attackers from one set of lookups, split by colour.
+  const ColorType opp = OppositeColor(side);
   const Bitboard rookLike[2] = {b.rookBits[White] | b.queenBits[White], b.rookBits[Black] | b.queenBits[Black]};
   const Bitboard bishopLike[2] = {b.bishopBits[White] | b.queenBits[White], b.bishopBits[Black] | b.queenBits[Black]};
-  const Bitboard all = (Attacks::pawn_attacks[d][White] & b.pawnBits[White]) |
-                       (Attacks::pawn_attacks[d][Black] & b.pawnBits[Black]) |
-                       (Attacks::knight_attacks[d] & (b.knightBits[White] | b.knightBits[Black])) |
-                       (Attacks::king_attacks[d] & (b.kingBits(White) | b.kingBits(Black))) |
-                       (Attacks::rookAttacks(d, b.occupied) & (rookLike[White] | rookLike[Black])) |
-                       (Attacks::bishopAttacks(d, b.occupied) & (bishopLike[White] | bishopLike[Black]));
-  Bitboard attackers[2] = {all & b.occupiedBy[White], all & b.occupiedBy[Black]};
+  const Bitboard straight = Attacks::rookAttacks(d, b.occupied), diagonal = Attacks::bishopAttacks(d, b.occupied);
+  Bitboard attackers[2];
+  // The opponent's attackers first: without any, the exchange is the first capture alone (the
+  // x-rays that capture uncovers only ever add the mover's pieces).
+  attackers[opp] = (Attacks::pawn_attacks[d][opp] & b.pawnBits[opp]) | (Attacks::knight_attacks[d] & b.knightBits[opp]) |
+                   (Attacks::king_attacks[d] & b.kingBits(opp)) | (straight & rookLike[opp]) |
+                   (diagonal & bishopLike[opp]);
+  const int first = PieceValues[Capture(m)] + (IsPromotion(m) ? PieceValues[PromoteTo(m)] - PAWN_VALUE : 0);
+  if (!attackers[opp]) {
+    visit(0, first);
+    return;
+  }
+  attackers[side] = (Attacks::pawn_attacks[d][side] & b.pawnBits[side]) |
+                    (Attacks::knight_attacks[d] & b.knightBits[side]) | (Attacks::king_attacks[d] & b.kingBits(side)) |
+                    (straight & rookLike[side]) | (diagonal & bishopLike[side]);
   // Pieces that have captured: off the board for the x-ray look-ups.
   Bitboard occ = b.occupied;
   Square from = StartSquare(m);
   ColorType mover = side;
   int onSquare = IsPromotion(m) ? PieceValues[PromoteTo(m)] : PieceValues[PieceMoved(m)];
-  int gain = PieceValues[Capture(m)] + (IsPromotion(m) ? PieceValues[PromoteTo(m)] - PAWN_VALUE : 0);
+  int gain = first;
   if (visit(0, gain)) return;
   PieceType movedType = PieceMoved(m);
   int n = 1;
