@@ -1,12 +1,14 @@
-// core_bench.cpp: Google Benchmark figures for the engine core: SEE, move generation, make/unmake.
+// core_bench.cpp: Google Benchmark figures for the engine core: SEE, move generation, make/unmake, evaluation.
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <vector>
 
 #include "engine/board.h"
 #include "engine/boardio.h"
 #include "engine/movegen.h"
 #include "engine/perft.h"
+#include "engine/scoring.h"
 #include "engine/see.h"
 
 namespace merlon {
@@ -133,6 +135,38 @@ void BM_PerftStart(benchmark::State& state) {
   state.counters["nps"] = benchmark::Counter(double(nodes), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PerftStart)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// Static evaluations per second over positions of random games from the middlegames above.
+// Strength 99 bypasses the whole-position cache (which would answer every repeat), so this
+// times the evaluation itself with its pawn, king-cover and endgame caches warm.
+void BM_Evaluate(benchmark::State& state) {
+  static const std::vector<Board> positions = [] {
+    std::vector<Board> list;
+    std::mt19937 rng(7);
+    for (const Board& start : captureSet().boards) {
+      for (int game = 0; game < 8; ++game) {
+        Board b = start;
+        for (int ply = 0; ply < 40; ++ply) {
+          Move moves[MaxMoves];
+          const int n = GenerateLegalMoves(b, moves);
+          if (n == 0) break;
+          list.push_back(b);
+          b.doMove(moves[rng() % n]);
+        }
+      }
+    }
+    return list;
+  }();
+  Scoring scoring;
+  scoring.setStrength(99);
+  for (auto _ : state) {
+    int sum = 0;
+    for (const Board& b : positions) sum += scoring.evalu8(b);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(positions.size()));
+}
+BENCHMARK(BM_Evaluate);
 
 }  // namespace
 }  // namespace merlon
