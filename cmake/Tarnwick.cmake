@@ -47,7 +47,10 @@ endfunction()
 function(tarnwick_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # A test binary's files are compiled a few at a time in one unit: the headers they share are
+  # read once. Names at file scope must therefore differ between the files of one binary.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
   target_link_libraries(${name} PRIVATE tarnwick_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   tarnwick_test_compile_settings(${name})
   if(TARNWICK_TEST_PCH)

@@ -28,7 +28,7 @@ namespace tarnwick::testing {
 namespace {
 
 constexpr const char* kRenderer = TARNWICK_RENDERER_CLASS_PATH;
-constexpr const char* kHost = TARNWICK_ACTIVITY_CLASS_PATH;
+constexpr const char* kHostClass = TARNWICK_ACTIVITY_CLASS_PATH;
 
 bool contains(const std::vector<std::string>& calls, const std::string& call) {
   for (const std::string& c : calls) {
@@ -109,7 +109,7 @@ TEST_F(RendererStartTest, TheFirstStartLaunchesTheGameOnTheJavaHost) {
 }
 
 TEST_F(RendererStartTest, GameLanguageAfterTheMenuIsBuiltIsTheMenusLanguage) {
-  EXPECT_EQ(callStaticString(kHost, "getGameLanguage"), "de");
+  EXPECT_EQ(callStaticString(kHostClass, "getGameLanguage"), "de");
 }
 
 TEST_F(RendererStartTest, ALaterStartRestoresGraphicsAndKeepsTheGame) {

@@ -13,7 +13,7 @@
 namespace merlon::test {
 namespace {
 
-constexpr const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+constexpr const char* kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 constexpr const char* kKiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
 constexpr const char* kEndgame = "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -";
 constexpr const char* kPromotions = "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -";
@@ -27,7 +27,7 @@ TEST(Perft, PublishedCountsAtShallowDepths) {
     uint64_t nodes;
   };
   const Case cases[] = {
-      {kStart, 1, 20},         {kStart, 2, 400},          {kStart, 3, 8902},        {kStart, 4, 197281},
+      {kStartFen, 1, 20},         {kStartFen, 2, 400},          {kStartFen, 3, 8902},        {kStartFen, 4, 197281},
       {kKiwipete, 1, 48},      {kKiwipete, 2, 2039},      {kKiwipete, 3, 97862},    {kEndgame, 1, 14},
       {kEndgame, 2, 191},      {kEndgame, 3, 2812},       {kEndgame, 4, 43238},     {kEndgame, 5, 674624},
       {kPromotions, 1, 6},     {kPromotions, 2, 264},     {kPromotions, 3, 9467},   {kTricky, 1, 44},
@@ -49,7 +49,7 @@ TEST(Perft, PublishedCountsAtShallowDepths) {
 TEST(Perft, AgreesWithMakeAndTestOverRandomGames) {
   std::mt19937 rng(2024);
   int positions = 0;
-  for (const char* fen : {kStart, kKiwipete, kEndgame, kPromotions, kTricky}) {
+  for (const char* fen : {kStartFen, kKiwipete, kEndgame, kPromotions, kTricky}) {
     for (int game = 0; game < 12; ++game) {
       Board b = boardFrom(fen);
       for (int ply = 0; ply < 60; ++ply) {
@@ -75,7 +75,7 @@ TEST(Perft, AgreesWithMakeAndTestOverRandomGames) {
 }
 
 TEST(Perft, DivideListsEveryRootMove) {
-  Board b = boardFrom(kStart);
+  Board b = boardFrom(kStartFen);
   const auto division = Perft::divide(b, 2, false);
   ASSERT_EQ(division.size(), 20u);
   uint64_t total = 0;

@@ -18,7 +18,7 @@ fs::path sourceRoot() {
   return src ? fs::path(src) : fs::path(".");
 }
 
-fs::path resources() {
+fs::path resourceRoot() {
   const char* build = std::getenv("TARNWICK_BUILD_DIR");
   return fs::path(build ? build : ".") / "resources";
 }
@@ -87,7 +87,7 @@ TEST(ContentFonts, NamesTheCodeOpensAreFontFiles) {
                         {"fonts/Trajan Pro Regular.ttf", "OTTO"},
                         {"fonts/fallback.ttc", "ttcf"}};
   for (const auto& f : fonts) {
-    std::ifstream in(resources() / f.name, std::ios::binary);
+    std::ifstream in(resourceRoot() / f.name, std::ios::binary);
     ASSERT_TRUE(in) << f.name;
     char head[4] = {};
     in.read(head, 4);

@@ -33,8 +33,6 @@ class ResCheckFiles : public ::testing::Test {
 
 const char* const kPlistHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
 
-}  // namespace
-
 TEST(ResCheckLiterals, SkipsCommentsAndCharactersAndResolvesEscapes) {
   const auto lits = stringLiterals(
       "// \"commented.png\"\n"
@@ -127,3 +125,5 @@ TEST_F(ResCheckFiles, TranslationProblemsAreEachReported) {
   const auto lacking = checkTranslations(root_ / "t", {"en"}, {"STRING_A", "STRING_B", "STRING_C"});
   EXPECT_EQ(lacking, std::vector<std::string>{"en_strings.plist: lacks STRING_C"});
 }
+
+}  // namespace

@@ -13,7 +13,7 @@ namespace tarnwick {
 namespace {
 
 constexpr std::time_t kHour = 3600;
-constexpr std::time_t kDay = 24 * kHour;
+constexpr std::time_t kOneDay = 24 * kHour;
 
 class Grid : public testing::ScreensHarness {
  public:
@@ -240,7 +240,7 @@ TEST_F(Grid, SolvedPuzzleStartsFromItsFirstUnsolvedVariation) {
 
 TEST_F(Grid, CatchUpAtEntryOpensOncePerDay) {
   manager().setFirstStartTime();
-  Clock::advanceForTesting(3 * kDay + 5);
+  Clock::advanceForTesting(3 * kOneDay + 5);
   openGrid();
   for (int day : {6, 7, 8}) EXPECT_TRUE(puzzle(day).isOpened()) << day;
   EXPECT_TRUE(puzzle(9).isLocked());
