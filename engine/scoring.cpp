@@ -126,13 +126,13 @@ void buildTables() {
       for (int rr = (c == White ? r + 1 : r - 1); rr >= 0 && rr < 8; rr += (c == White ? 1 : -1))
         for (int ff = std::max(0, f - 1); ff <= std::min(7, f + 1); ++ff) m.set(MakeSquare(ff, rr));
       passedMask[c][sq] = m;
-      outpostMask[c][sq] = m & ~(Bitboard(0x0101010101010101ULL << f));
-      const Square own = c == White ? sq : Flip(sq);
-      knightPstMid[c][sq] = KNIGHT_PST_MID[own];
-      knightPstEnd[c][sq] = KNIGHT_PST_END[own];
-      bishopPst[c][sq] = BISHOP_PST[own];
-      knightOutpost[c][sq] = KNIGHT_OUTPOST[own];
-      bishopOutpost[c][sq] = BISHOP_OUTPOST[own];
+      outpostMask[c][sq] = m & ~Attacks::file_mask[f];
+      const Square whiteView = c == White ? sq : Flip(sq);
+      knightPstMid[c][sq] = KNIGHT_PST_MID[whiteView];
+      knightPstEnd[c][sq] = KNIGHT_PST_END[whiteView];
+      bishopPst[c][sq] = BISHOP_PST[whiteView];
+      knightOutpost[c][sq] = KNIGHT_OUTPOST[whiteView];
+      bishopOutpost[c][sq] = BISHOP_OUTPOST[whiteView];
     }
     const int kf = f == 0 ? 1 : f == 7 ? 6 : f;
     const Square kprime = MakeSquare(kf, r);
