@@ -357,6 +357,31 @@ scene::Sprite* MenuButtonsLayer::openPopupFrame(scene::Menu*& buttons) {
   return frame;
 }
 
+// A line of the pop-up's text: bold, dark, centred, wrapped at `widthShare` of the frame and
+// standing at `heightShare` of its height. Null when the font could not be loaded.
+scene::Label* MenuButtonsLayer::addPopupText(scene::Sprite* popup, const std::string& text, float fontSize,
+                                             float widthShare, float heightShare) {
+  const scene::Size size = popup->getContentSize();
+  scene::Label* label =
+      ui::makeLabel(text, ui::kBoldFont, fontSize, ui::darkColour(), size.width * widthShare);
+  if (label == nullptr) return nullptr;
+  label->setPosition(size.width / 2, size.height * heightShare);
+  popup->addChild(label, 1);
+  return label;
+}
+
+// A button captioned with the translation of `key`, at `widthShare` of the frame's width on the
+// pop-up's line of buttons.
+void MenuButtonsLayer::addPopupButton(scene::Menu* buttons, const scene::Size& size, const char* key,
+                                      float fontSize, float widthShare,
+                                      std::function<void(scene::Ref*)> callback) {
+  if (scene::MenuItem* item =
+          ui::makePopupButton(key, fontSize, std::move(callback), ui::kBoldFont, ui::lightColour())) {
+    item->setPosition(size.width * widthShare, size.height * 0.2f);
+    buttons->addChild(item);
+  }
+}
+
 void MenuButtonsLayer::showNewPuzzlesAvailable() {
   if (isPopupShow()) return;
   scene::Menu* buttons = nullptr;
@@ -364,30 +389,14 @@ void MenuButtonsLayer::showNewPuzzlesAvailable() {
   if (newPuzzlesPopup == nullptr) return setAllItemsEnabled(true);
   const scene::Size size = newPuzzlesPopup->getContentSize();
   const float scale = keys::LargeFont.get();
-  if (scene::Label* title = ui::makeLabel(ui::tr("STRING_NEW_PUZZLES"), ui::kBoldFont,
-                                          30.6f * scale, ui::darkColour(), size.width * 0.9f)) {
-    title->setPosition(size.width / 2, size.height * 0.72f);
+  if (scene::Label* title =
+          addPopupText(newPuzzlesPopup, ui::tr("STRING_NEW_PUZZLES"), 30.6f * scale, 0.9f, 0.72f)) {
     title->setName("newPuzzles");
     title->setVisible(ResourceManager::getInstance()->getPuzzlesLockedCount() > 0);
-    newPuzzlesPopup->addChild(title, 1);
   }
-  if (scene::Label* text = ui::makeLabel(ui::tr("STRING_NEW_FREE_COINS"), ui::kBoldFont,
-                                         27.2f * scale, ui::darkColour(), size.width * 0.9f)) {
-    text->setPosition(size.width / 2, size.height * 0.5f);
-    newPuzzlesPopup->addChild(text, 1);
-  }
-  addOkButton(buttons, size, scale);
-}
-
-// The single OK button that closes the new-puzzles and connection pop-ups.
-void MenuButtonsLayer::addOkButton(scene::Menu* buttons, const scene::Size& size, float scale) {
-  if (scene::MenuItem* ok = ui::makePopupButton(
-          "STRING_OK_BTN_LABEL", 34.0f * scale,
-          [this](scene::Ref* sender) { okBtnCallback(sender); }, ui::kBoldFont,
-          ui::lightColour())) {
-    ok->setPosition(size.width / 2, size.height * 0.2f);
-    buttons->addChild(ok);
-  }
+  addPopupText(newPuzzlesPopup, ui::tr("STRING_NEW_FREE_COINS"), 27.2f * scale, 0.9f, 0.5f);
+  addPopupButton(buttons, size, "STRING_OK_BTN_LABEL", 34.0f * scale, 0.5f,
+                 [this](scene::Ref* sender) { okBtnCallback(sender); });
 }
 
 void MenuButtonsLayer::showRateThisApp() {
@@ -397,31 +406,12 @@ void MenuButtonsLayer::showRateThisApp() {
   if (ratePopup == nullptr) return setAllItemsEnabled(true);
   const scene::Size size = ratePopup->getContentSize();
   const float scale = keys::LargeFont.get();
-  if (scene::Label* title = ui::makeLabel(ui::tr("STRING_RATETITLE"), ui::kBoldFont,
-                                          30.6f * scale, ui::darkColour(), size.width * 0.9f)) {
-    title->setPosition(size.width / 2, size.height * 0.82f);
-    ratePopup->addChild(title, 1);
-  }
-  if (scene::Label* text = ui::makeLabel(ui::tr("STRING_RATETHIS"), ui::kBoldFont,
-                                         27.2f * scale, ui::darkColour(), size.width * 0.85f)) {
-    text->setPosition(size.width / 2, size.height * 0.58f);
-    ratePopup->addChild(text, 1);
-  }
-  scene::MenuItem* now = ui::makePopupButton(
-      "STRING_RATENOW", 27.2f * scale,
-      [this](scene::Ref* sender) { nowBtnCallback(sender); }, ui::kBoldFont, ui::lightColour());
-  scene::MenuItem* later = ui::makePopupButton(
-      "STRING_RATELATER", 27.2f * scale,
-      [this](scene::Ref* sender) { cancelUnlockBtnCallback(sender); }, ui::kBoldFont,
-      ui::lightColour());
-  if (now != nullptr) {
-    now->setPosition(size.width * 0.27f, size.height * 0.2f);
-    buttons->addChild(now);
-  }
-  if (later != nullptr) {
-    later->setPosition(size.width * 0.73f, size.height * 0.2f);
-    buttons->addChild(later);
-  }
+  addPopupText(ratePopup, ui::tr("STRING_RATETITLE"), 30.6f * scale, 0.9f, 0.82f);
+  addPopupText(ratePopup, ui::tr("STRING_RATETHIS"), 27.2f * scale, 0.85f, 0.58f);
+  addPopupButton(buttons, size, "STRING_RATENOW", 27.2f * scale, 0.27f,
+                 [this](scene::Ref* sender) { nowBtnCallback(sender); });
+  addPopupButton(buttons, size, "STRING_RATELATER", 27.2f * scale, 0.73f,
+                 [this](scene::Ref* sender) { cancelUnlockBtnCallback(sender); });
 }
 
 void MenuButtonsLayer::showUnavailableNextPuzzle() {
@@ -434,28 +424,13 @@ void MenuButtonsLayer::showUnavailableNextPuzzle() {
   const std::string text = ui::tr("STRING_UNAVIALABLE_NEXT_LEVEL1") +
                            ResourceManager::getInstance()->gethoursToUnlackPuzzle() +
                            ui::tr("STRING_UNAVIALABLE_NEXT_LEVEL2");
-  if (scene::Label* label = ui::makeLabel(text, ui::kBoldFont, 20.4f * scale, ui::darkColour(),
-                                          size.width * 0.9f)) {
-    label->setPosition(size.width / 2, size.height * 0.62f);
+  if (scene::Label* label = addPopupText(ratePopup, text, 20.4f * scale, 0.9f, 0.62f)) {
     label->setName("message");
-    ratePopup->addChild(label, 1);
   }
-  scene::MenuItem* unlock = ui::makePopupButton(
-      "STRING_UNLOCK_1", 27.2f * scale,
-      [this](scene::Ref* sender) { unlockBtnCallback(sender); }, ui::kBoldFont,
-      ui::lightColour());
-  scene::MenuItem* cancel = ui::makePopupButton(
-      "STRING_CANCEL_BTN_LABEL", 27.2f * scale,
-      [this](scene::Ref* sender) { cancelUnlockBtnCallback(sender); }, ui::kBoldFont,
-      ui::lightColour());
-  if (unlock != nullptr) {
-    unlock->setPosition(size.width * 0.27f, size.height * 0.2f);
-    buttons->addChild(unlock);
-  }
-  if (cancel != nullptr) {
-    cancel->setPosition(size.width * 0.73f, size.height * 0.2f);
-    buttons->addChild(cancel);
-  }
+  addPopupButton(buttons, size, "STRING_UNLOCK_1", 27.2f * scale, 0.27f,
+                 [this](scene::Ref* sender) { unlockBtnCallback(sender); });
+  addPopupButton(buttons, size, "STRING_CANCEL_BTN_LABEL", 27.2f * scale, 0.73f,
+                 [this](scene::Ref* sender) { cancelUnlockBtnCallback(sender); });
 }
 
 void MenuButtonsLayer::showConnectionInfo(const std::string& text) {
@@ -465,13 +440,11 @@ void MenuButtonsLayer::showConnectionInfo(const std::string& text) {
   if (connectionPopup == nullptr) return setAllItemsEnabled(true);
   const scene::Size size = connectionPopup->getContentSize();
   const float scale = keys::LargeFont.get();
-  if (scene::Label* label = ui::makeLabel(text, ui::kBoldFont, 30.6f * scale, ui::darkColour(),
-                                          size.width * 0.85f)) {
-    label->setPosition(size.width / 2, size.height * 0.6f);
+  if (scene::Label* label = addPopupText(connectionPopup, text, 30.6f * scale, 0.85f, 0.6f)) {
     label->setName("message");
-    connectionPopup->addChild(label, 1);
   }
-  addOkButton(buttons, size, scale);
+  addPopupButton(buttons, size, "STRING_OK_BTN_LABEL", 34.0f * scale, 0.5f,
+                 [this](scene::Ref* sender) { okBtnCallback(sender); });
 }
 
 void MenuButtonsLayer::removePopups() {

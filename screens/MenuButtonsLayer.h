@@ -1,6 +1,7 @@
 // MenuButtonsLayer.h: the main menu's buttons, its pop-ups and the continue-playing rule.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,10 @@ class MenuButtonsLayer : public scene::Layer {
   void onAccountChosen();
   // A pop-up frame on the layer with a menu of its own; the buttons go into `buttons`.
   scene::Sprite* openPopupFrame(scene::Menu*& buttons);
-  void addOkButton(scene::Menu* buttons, const scene::Size& size, float scale);
+  scene::Label* addPopupText(scene::Sprite* popup, const std::string& text, float fontSize, float widthShare,
+                             float heightShare);
+  void addPopupButton(scene::Menu* buttons, const scene::Size& size, const char* key, float fontSize,
+                      float widthShare, std::function<void(scene::Ref*)> callback);
 
   std::string skin;
   scene::Size visibleSize;
