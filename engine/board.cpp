@@ -115,7 +115,7 @@ Bitboard Board::pieceBits(PieceType t, ColorType c) const {
     case Bishop: return bishopBits[c];
     case Rook: return rookBits[c];
     case Queen: return queenBits[c];
-    case King: return kingPos[c] == InvalidSquare ? Bitboard() : Bitboard::mask[kingPos[c]];
+    case King: return kingBits_[c];
     default: return Bitboard();
   }
 }
@@ -261,7 +261,7 @@ bool Board::anyAttacks(Square sq, ColorType c, Bitboard& found) const {
   if (sq == InvalidSquare) return false;
   if ((found = Attacks::pawn_attacks[sq][c] & pawnBits[c])) return true;
   if ((found = Attacks::knight_attacks[sq] & knightBits[c])) return true;
-  if ((found = Attacks::king_attacks[sq] & pieceBits(King, c))) return true;
+  if ((found = Attacks::king_attacks[sq] & kingBits_[c])) return true;
   if ((found = Attacks::rookAttacks(sq, occupied) & (rookBits[c] | queenBits[c]))) return true;
   return bool(found = Attacks::bishopAttacks(sq, occupied) & (bishopBits[c] | queenBits[c]));
 }
@@ -269,7 +269,7 @@ bool Board::anyAttacks(Square sq, ColorType c, Bitboard& found) const {
 Bitboard Board::calcAttacks(Square sq, ColorType c) const {
   if (sq == InvalidSquare) return Bitboard();
   return (Attacks::pawn_attacks[sq][c] & pawnBits[c]) | (Attacks::knight_attacks[sq] & knightBits[c]) |
-         (Attacks::king_attacks[sq] & pieceBits(King, c)) |
+         (Attacks::king_attacks[sq] & kingBits_[c]) |
          (Attacks::rookAttacks(sq, occupied) & (rookBits[c] | queenBits[c])) |
          (Attacks::bishopAttacks(sq, occupied) & (bishopBits[c] | queenBits[c]));
 }
