@@ -265,13 +265,11 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
       if (score >= beta && beta < 9999 - i) {
         st.failHigh = true;
         beta = (k >= 4) ? 9999 - i : std::min(9999 - i, alpha + step);
-        if (beta <= score) beta = std::min(9999 - i, score + step);
         if (k >= 5) beta = 9999 - i;
       } else if (score <= alpha && alpha > i - 10000) {
         st.failLow = failLow = true;
         showStatus(NullMove, score, false, true);
         alpha = (k >= 4) ? i - 10001 : std::max(i - 10000, beta - step);
-        if (alpha >= score) alpha = std::max(i - 10000, score - step);
         if (k >= 5) alpha = i - 10001;
       } else {
         break;

@@ -763,11 +763,13 @@ int Search::quiesce(int alpha, int beta, int ply, int qdepth) {
     }
     const Bitboard pinned = board_.getPinned(board_.kingPos[opp], side);  // our pieces that could uncover check
     const Material& om = board_.material[opp];
-    const int oPieces = om.minorCount() + om.rookCount() + om.queenCount();
+    const int oPieces = om.minorCount() + om.rookCount() + om.queenCount();  // before the capture
     for (int i = 0; i < n; ++i) {
       const Move m = moves[i];
       if (Capture(m) == King) return Illegal;
-      if (!pinned.isSet(StartSquare(m)) && (Capture(m) == Pawn || oPieces >= 2)) {
+      // Only a capture that takes a pawn or leaves the opponent two pieces may be pruned: one
+      // that strips him to a single piece changes the ending too much for a material margin.
+      if (!pinned.isSet(StartSquare(m)) && (Capture(m) == Pawn || oPieces - 1 >= 2)) {
         int gain = PieceValues[Capture(m)];
         if (IsPromotion(m)) gain += PieceValues[PromoteTo(m)] - PAWN_VALUE;
         if ((Capture(m) == Pawn && Ranks[RankOf(DestSquare(m))][opp] == 7) ||

@@ -79,6 +79,32 @@ TEST(MateSearchTest, ShallowMateBoundIsNotUsedAsTheEvaluation) {
   }
 }
 
+// Quiescence prunes a capture far below alpha only when it takes a pawn or leaves the opponent
+// two pieces besides king and pawns. Qxd8 is mate in each position; it strips Black to one
+// piece in the first (and in its mirror) and must be searched, while in the last Black keeps
+// two and the capture is pruned as a material margin says.
+TEST(MateSearchTest, QuiescenceSearchesCapturesThatLeaveOnePiece) {
+  const std::string leavesOne = "1n1r2k1/5ppp/8/8/8/8/5PPP/3Q2K1 w - - 0 1";
+  const struct {
+    std::string fen;
+    bool searched;
+  } cases[] = {
+      {leavesOne, true},
+      {searchtest::mirrorFen(leavesOne), true},
+      {"bn1r2k1/5ppp/8/8/8/8/5PPP/3Q2K1 w - - 0 1", false},
+  };
+  for (const auto& c : cases) {
+    controller().clearHashTables();
+    const Board b = boardFrom(c.fen);
+    RootSearch search(controller(), controller().hashTable());
+    search.init(b);
+    const int alpha = 2000;  // far above the material balance
+    const int v = search.quiesce(alpha, alpha + 1, 0, 0);
+    if (c.searched) EXPECT_EQ(v, MateScore - 1) << c.fen;
+    else EXPECT_LE(v, alpha) << c.fen;
+  }
+}
+
 // The pass callback is told about a completed iteration with that iteration's depth.
 TEST(MateSearchTest, PassCallbackSeesTheCompletedIteration) {
   const Board b = boardFrom("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQ - 0 8");
