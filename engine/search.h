@@ -36,9 +36,9 @@ struct NodeInfo {
   Move threat = NullMove, best = NullMove, last_move = NullMove;
   int extensions = 0;
   int staticEval = NoValue, eval = NoValue;
-  Move pv[MaxPly + 1];
+  Move pv[MaxPly + 1] = {};
   int pv_length = 0;
-  Move done[MaxMoves];
+  Move done[MaxMoves] = {};
   int pruned = 0;
   int ply = 0, depth = 0;
   // Whether the node was entered with an open window. Raising alpha inside the node to

@@ -79,6 +79,33 @@ TEST(MateSearchTest, ShallowMateBoundIsNotUsedAsTheEvaluation) {
   }
 }
 
+// Mate scores live in the table relative to their node; a bound cuts off and returns only after
+// conversion back by the ply, or a mate two plies down would be claimed as found here.
+TEST(MateSearchTest, TableMateBoundsAreConvertedByThePly) {
+  const struct {
+    const char* what;
+    const char* fen;
+    HashEntry::ValueType type;
+    int stored;  // relative to the position
+    int alpha;   // null window (alpha, alpha + 1) at ply 2
+    int expected;
+  } cases[] = {
+      {"baird-0018, White mates in 3 plies", "3K2B1/5R2/1p1k3p/3b4/4P3/P1p5/1BR3Q1/8 w - - 0 1", HashEntry::LowerBound,
+       MateScore - 3, MateScore - 6, MateScore - 5},
+      {"baird-0018 after the key, Black is mated in 2 plies", "3K2B1/5R2/1p1k3p/3b4/4P3/P1p5/1BRQ4/8 b - - 1 1",
+       HashEntry::UpperBound, 2 - MateScore, 4 - MateScore, 4 - MateScore},
+  };
+  for (const auto& c : cases) {
+    controller().clearHashTables();
+    const Board b = boardFrom(c.fen);
+    RootSearch search(controller(), controller().hashTable());
+    search.init(b);
+    controller().hashTable().storeHash(b.hashCode() ^ BoardHash::rep_codes[0], 40, controller().age(), c.type,
+                                       c.stored, NoValue, 0, NullMove);
+    EXPECT_EQ(search.search(c.alpha, c.alpha + 1, 2, 8), c.expected) << c.what;
+  }
+}
+
 // Quiescence prunes a capture far below alpha only when it takes a pawn or leaves the opponent
 // two pieces besides king and pawns. Qxd8 is mate in each position; it strips Black to one
 // piece in the first (and in its mirror) and must be searched, while in the last Black keeps
