@@ -33,7 +33,8 @@ class Scoring {
     int lightSquarePawns = 0, darkSquarePawns = 0;
     int outsidePasser = 0;
   };
-  struct PawnHashEntry {
+  // 128 bytes on a 128-byte boundary: a probe touches two cache lines, never three.
+  struct alignas(128) PawnHashEntry {
     uint64_t key = ~0ULL;
     PawnData wPawnData, bPawnData;
     const PawnData& data(ColorType c) const { return c == White ? wPawnData : bPawnData; }
