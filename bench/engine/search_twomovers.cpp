@@ -3,10 +3,13 @@
 // Usage: merlon_search_bench [twomovers [LIMIT_MS]] | [gamecall] | [memory] | [threads]
 // Prints figures only; targets are read off by people, never asserted.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/boardio.h"
@@ -69,14 +72,21 @@ int twomovers(int limitMs) {
     Statistics stats;
     const uint64_t start = getCurrentTime();
     // An open-ended UCI search does not stop at its first mate score; the callback stops it at
-    // the first mate-in-two score (or at the limit), so the time is the time to that score.
-    controller.setPassCallback([&](const Statistics& s) {
-      return s.value >= 9997 || getCurrentTime() - start >= uint64_t(limitMs);
+    // the first mate-in-two score, so the time is the time to that score. A watcher ends it at
+    // the limit, also inside an iteration.
+    controller.setPassCallback([](const Statistics& s) { return s.value >= 9997; });
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+      while (!done.load() && getCurrentTime() - start < uint64_t(limitMs))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (!done.load()) controller.terminateNow();
     });
     const Move m = controller.findBestMove(b, TimeLimit, INFINITE_TIME, 0, 62, 0, 1, stats, 0);
+    done.store(true);
+    watcher.join();
     sink.str("");
     const double ms = double(getCurrentTime() - start);
-    const bool mate = stats.value >= 9997;
+    const bool mate = stats.value >= 9997 && ms <= limitMs;
     const std::string found = IsNull(m) ? "none" : Notation::image(b, m, Notation::UCI_OUT);
     // Nodes repeat from run to run where milliseconds on a shared machine do not.
     nodes.push_back(mate ? double(stats.num_nodes) : 1e15);
