@@ -68,6 +68,14 @@ class Hash {
   void storeHash(uint64_t key, int depth, int age, HashEntry::ValueType type, int score, int staticEval, int flags,
                  Move bestMove);
   ProbeResult searchHash(uint64_t key, int depth, int age, HashEntry& out);
+  // Starts loading the bucket of `key` into the cache, so that the probe which follows a move a
+  // little later finds it there. A hint only: no effect on any result.
+  void prefetch(uint64_t key) const {
+    if (!table_) return;
+    const Slot* bucket = table_ + (uint32_t(key) & mask_);
+    __builtin_prefetch(bucket);
+    __builtin_prefetch(bucket + 3);  // a bucket may start inside one cache line and end in the next
+  }
 
   // Loads `fileName` (one record a line: hex key, check flag, score, depth in plies, move
   // image). Returns the number of records stored; bad lines are skipped.

@@ -558,6 +558,7 @@ int Search::searchMove(NodeInfo* node, Move m, int moveIndex, int lo, int beta, 
   if (ext == -10000) return PrunedMove;
   const BoardState saved = board_.state;
   board_.doMove(m);
+  hash_.prefetch(hashKey(0));
   if (!inCheck && !board_.wasLegal(m)) {
     board_.undoMove(m, saved);
     return IllegalMove;
@@ -780,6 +781,7 @@ int Search::quiesce(int alpha, int beta, int ply, int qdepth) {
       }
       const BoardState saved = board_.state;
       board_.doMove(m);
+      hash_.prefetch(hashKey(0));
       if (!board_.wasLegal(m)) {
         board_.undoMove(m, saved);
         continue;
@@ -813,6 +815,7 @@ int Search::quiesce(int alpha, int beta, int ply, int qdepth) {
         if (!disc.isSet(StartSquare(m)) && !seeSign(board_, m, 0)) continue;
         const BoardState saved = board_.state;
         board_.doMove(m);
+        hash_.prefetch(hashKey(0));
         if (!board_.wasLegal(m)) {
           board_.undoMove(m, saved);
           continue;
@@ -852,6 +855,7 @@ int Search::quiesce(int alpha, int beta, int ply, int qdepth) {
       }
       const BoardState saved = board_.state;
       board_.doMove(m);
+      hash_.prefetch(hashKey(0));
       if (givesCheck != 2) board_.state.checkState = givesCheck == 1 ? InCheck : NotInCheck;
       node->pv[ply] = m;
       child->last_move = m;
