@@ -4,12 +4,19 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace platform {
 
 DisplayFacts probeDisplay() {
   DisplayFacts facts;
   const bool wasRunning = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  // With no display server named in the environment there is nothing to ask, and asking anyway
+  // makes the display client libraries complain on the error output.
+  if (!wasRunning && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+      !std::getenv("XDG_RUNTIME_DIR")) {
+    return facts;
+  }
   if (!wasRunning && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return facts;
   SDL_Rect bounds{};
   if (SDL_GetNumVideoDisplays() > 0 && SDL_GetDisplayUsableBounds(0, &bounds) == 0 &&

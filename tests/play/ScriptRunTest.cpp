@@ -136,5 +136,21 @@ TEST_F(ScriptRun, ADayThatNeverComesStopsWithCodeThree) {
   EXPECT_NE(errors.find("day 1"), std::string::npos) << errors;
 }
 
+// On a machine with no display at all (a build server), a headless run prints its own lines only.
+TEST_F(ScriptRun, NoDisplayMeansNoComplaintAboutIt) {
+  const std::filesystem::path file = folder / "script.txt";
+  std::ofstream(file) << "wait 0.2\nquit\n";
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR SDL_AUDIODRIVER=dummy \"" +
+                              program.string() + "\" --headless --data-dir \"" + (folder / "data").string() +
+                              "\" --script \"" + file.string() + "\" 2> \"" + (folder / "stderr.txt").string() +
+                              "\"";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::ifstream in(folder / "stderr.txt");
+  for (std::string line; std::getline(in, line);) {
+    EXPECT_EQ(line.rfind("tarnwick:", 0), 0u) << "a line the game did not write: " << line;
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::testing
