@@ -57,6 +57,8 @@ constexpr int PASSED_MID[9] = {0, 0, 6, 11, 18, 27, 56, 111, 0};
 constexpr int PASSED_END[9] = {0, 0, 9, 16, 28, 42, 84, 141, 0};
 constexpr int BLOCKADE_MID[9] = {0, 0, 22, 25, 29, 34, 50, 81, 0};
 constexpr int BLOCKADE_END[9] = {0, 0, 16, 18, 21, 25, 37, 60, 0};
+constexpr int CANDIDATE_MID[9] = {0, 0, 2, 4, 6, 9, 20, 0, 0};
+constexpr int CANDIDATE_END[9] = {0, 0, 3, 6, 10, 15, 30, 0, 0};
 constexpr int CONNECTED_PASSER_MID[9] = {0, 0, 0, 0, 0, 0, 19, 13, 0};
 constexpr int CONNECTED_PASSER_END[9] = {0, 0, 0, 0, 0, 0, 38, 26, 0};
 constexpr int KBNK_TABLE[64] = {-40, -30, -15, -5, 5,  15, 30, 40, -30, -15, -5, 0,  -1, 5,  15, 30,
@@ -181,6 +183,94 @@ void Scoring::clearHashTables() {
     for (int i = 0; i < KingCoverTableSize; ++i) t[i] = KingCoverHashEntry{0xFFFFFFFFu, 0};
 }
 
+namespace {
+
+// The squares on ranks strictly behind sq as seen by side c.
+template <ColorType c>
+Bitboard behindOf(Square sq) {
+  const int rank = RankOf(sq);
+  return Bitboard(c == White ? (uint64_t(1) << (8 * rank)) - 1 : ~uint64_t(0) << (8 * (rank + 1)));
+}
+
+// A pawn with no own pawn behind it on the neighbouring files is backward when a square it has
+// to cross (the one in front, and from its second rank also the one after) is attacked by more
+// enemy pawns than own pawns can come to defend. Own pawns defend from a neighbouring file when,
+// looking down that file from just below the square to the second rank, they come before any
+// enemy pawn. Pawn-only, so that the result may be cached by the pawn key.
+template <ColorType c>
+bool isBackward(Square sq, Bitboard mine, Bitboard theirs) {
+  constexpr ColorType o = OppositeColor(c);
+  constexpr int forward = c == White ? 8 : -8;
+  const Bitboard pawns = mine | theirs;
+  const int steps = rankOf(sq, c) == 2 ? 2 : 1;
+  Square s = sq;
+  for (int step = 0; step < steps; ++step) {
+    s += forward;
+    if (!OnBoard(s) || pawns.isSet(s)) return false;
+    const int attackers = (Attacks::pawn_attacks[s][o] & theirs).bitCount();
+    if (attackers == 0) continue;
+    // From the rank below s down to the second rank, seen from c's side.
+    const Bitboard lower = behindOf<c>(s) & ~Attacks::rank_mask[c == White ? 0 : 7];
+    int defenders = 0;
+    for (int df = -1; df <= 1; df += 2) {
+      const int file = FileOf(s) + df;
+      if (file < 0 || file > 7) continue;
+      const Bitboard onFile = pawns & lower & Attacks::file_mask[file];
+      if (onFile && mine.isSet(c == White ? onFile.highestOne() : onFile.firstOne())) ++defenders;
+    }
+    if (attackers > defenders) return true;
+  }
+  return false;
+}
+
+// The candidate test of a non-passer with no enemy pawn ahead on its own file: enemy pawns ahead
+// on exactly one neighbouring file, and from that file outwards at least as many own pawns as
+// enemy ones (each file read from the far end towards c, up to the first enemy pawn behind an
+// own one). Pawns are visited in square order; of two candidates that face each other the later
+// one earns only what its further advance adds.
+template <ColorType c>
+void candidateBonus(Square sq, Bitboard mine, Bitboard theirs, int8_t facing[64], Scoring::PawnData& data) {
+  const int f = FileOf(sq), r = rankOf(sq, c);
+  const bool left = f > 0 && (passedMask[c][sq] & Attacks::file_mask[f - 1] & theirs);
+  const bool right = f < 7 && (passedMask[c][sq] & Attacks::file_mask[f + 1] & theirs);
+  if (left == right) return;
+  const int d = left ? -1 : 1;
+  int enemies = 0, friends = 0;
+  Square opposite = InvalidSquare;  // the last friend met that is a candidate facing back
+  bool outnumbered = false;
+  for (int x = f + d; x >= 0 && x < 8 && !outnumbered; x += d) {
+    if (((mine | theirs) & Attacks::file_mask[x]).isClear()) break;
+    bool friendMet = false;
+    for (int i = 0; i < 8; ++i) {
+      const Square s = MakeSquare(x, c == White ? 7 - i : i);
+      if (theirs.isSet(s)) {
+        if (friendMet) break;
+        if (++enemies - friends > 1) {
+          outnumbered = true;
+          break;
+        }
+      } else if (mine.isSet(s)) {
+        ++friends;
+        friendMet = true;
+        if (facing[s] == -d) opposite = s;
+      }
+    }
+  }
+  if (outnumbered || friends < enemies) return;
+  facing[sq] = int8_t(d);
+  int mid = CANDIDATE_MID[r], end = CANDIDATE_END[r];
+  if (opposite != InvalidSquare) {
+    const int ro = rankOf(opposite, c);
+    if (r <= ro) return;
+    mid -= CANDIDATE_MID[ro];
+    end -= CANDIDATE_END[ro];
+  }
+  data.midgameScore += mid;
+  data.endgameScore += end;
+}
+
+}  // namespace
+
 // Pawn structure of one side; see the pawn terms in the engine notes of pawnScore.
 template <ColorType c>
 void Scoring::calcPawnData(const Board& board, PawnData& data) {
@@ -189,9 +279,14 @@ void Scoring::calcPawnData(const Board& board, PawnData& data) {
   data = PawnData();
   data.opponentPawnAttacks = pawnAttacksOf(theirs, o);
   const Bitboard myAttacks = pawnAttacksOf(mine, c);
-  Bitboard it = mine;
+  // The direction (-1 towards a, +1 towards h) of each candidate found so far, 0 for others.
+  int8_t facing[64] = {};
+  // Pawns are visited rank by rank from the side's own first rank, files a to h: the candidate
+  // rule depends on the order, and this one gives the mirrored position the mirrored result.
+  Bitboard it = c == White ? mine : mirrored(mine.value);
   Square sq;
   while (it.iterate(sq)) {
+    if (c == Black) sq = Flip(sq);
     const int f = FileOf(sq), r = rankOf(sq, c);
     if (Board::white_squares.isSet(sq)) ++data.lightSquarePawns; else ++data.darkSquarePawns;
     data.pawnFileMask |= uint8_t(1 << f);
@@ -223,23 +318,19 @@ void Scoring::calcPawnData(const Board& board, PawnData& data) {
       data.endgameScore -= 12;
       data.weakPawns.set(sq);
       if ((Attacks::file_mask[f] & theirs).isClear()) ++data.weakopen;
-    } else if (!passed && r <= 5) {
-      // Backward: no own pawn beside or behind on an adjacent file, and the stop square is
-      // controlled by more enemy pawns than own pawns could ever defend it with.
-      const int rank = RankOf(sq);
-      const Bitboard notAhead(c == White ? ~0ULL >> (8 * (7 - rank)) : ~0ULL << (8 * rank));
-      const Bitboard behindAdj = adjacent & notAhead;
-      if ((behindAdj & mine).isClear()) {
-        const Square stop = sq + (c == White ? 8 : -8);
-        if (OnBoard(stop) && !(mine | theirs).isSet(stop)) {  // pawns only: the entry is cached by pawn key
-          const int attackers = (Attacks::pawn_attacks[stop][o] & theirs).bitCount();
-          if (attackers > 0) {
-            data.midgameScore -= 8;
-            data.endgameScore -= 8;
-            data.weakPawns.set(sq);
-            if ((Attacks::file_mask[f] & theirs).isClear()) ++data.weakopen;
-          }
-        }
+    } else if (!passed && r <= 5 && (adjacent & behindOf<c>(sq) & mine).isClear() && isBackward<c>(sq, mine, theirs)) {
+      data.midgameScore -= 8;
+      data.endgameScore -= 8;
+      data.weakPawns.set(sq);
+      if ((Attacks::file_mask[f] & theirs).isClear()) ++data.weakopen;
+    }
+    if (!passed && (ahead & theirs).isClear()) {
+      if (doubled && (passedMask[c][sq] & theirs).isClear()) {
+        // A passer but for the own pawn in front of it.
+        data.midgameScore += CANDIDATE_MID[r];
+        data.endgameScore += CANDIDATE_END[r];
+      } else {
+        candidateBonus<c>(sq, mine, theirs, facing, data);
       }
     }
     if (!passed && r >= 4) {
@@ -320,12 +411,25 @@ void Scoring::pawnScore(const Board& board, const PawnData& data, Scores& s) con
       s.mid += 5;
       s.end += 10;
     }
+    // On the seventh, a rook beside the pawn, or one that can step there along its file.
+    if (r == 7 && board.rookBits[c]) {
+      for (int df = -1; df <= 1; df += 2) {
+        const int file = FileOf(sq) + df;
+        if (file < 0 || file > 7) continue;
+        const Square beside = sq + df;
+        if (board.rookBits[c].isSet(beside) ||
+            (Attacks::rookAttacks(beside, board.occupied) & Attacks::file_mask[file] & board.rookBits[c])) {
+          s.mid += 5;
+          s.end += 10;
+        }
+      }
+    }
   }
 }
 
 int Scoring::calcCover(const Board& board, ColorType c, int kf, int kr) const {
-  if (kf == 0) kf = 1;
-  if (kf == 7) kf = 6;
+  // A king on the a- or h-file (a corner king counting as b1 or g1) reads the same three files
+  // as one on b or g.
   const int first = kf <= 2 ? 0 : kf >= 5 ? 5 : kf - 1;
   const int ownKr = Ranks[kr][c] - 1;  // 0-based from the side's view
   // A shield pawn stands at most one rank behind the king and never on the first rank: the
@@ -489,10 +593,9 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, Scores&
     const int cnt = attackedRing.bitCount();
     const int index = std::min(63, ((w * 16) + attackers * 4 * w + cnt * 13) / 16);
     int x = KING_ATTACK_SCALE[index] + 20 * pins;
-    if (board.material[o].level >= 12) {
-      const int cover = coverOf(board, o);
-      if (cover < -48) x += std::min(x / 2, x * (-cover - 48) / 50);
-    }
+    // A king without shelter suffers more from the same attack.
+    const int cover = coverOf(board, o);
+    if (cover < -48) x += std::min(x / 2, x * (-cover - 48) / 50);
     os.mid -= x;
   }
   s.mid += mid;
@@ -738,6 +841,23 @@ int Scoring::materialScore(const Board& board) const {
   return m;
 }
 
+inline void Scoring::sideScores(const Board& board, Scores& w, Scores& b) {
+  const PawnHashEntry& pawns = pawnEntry(board);
+  pawns_ = &pawns;
+  endgame_ = nullptr;
+  cover_[White] = cover_[Black] = NoCover;
+  positionalScore<White>(board, pawns, w, b);
+  positionalScore<Black>(board, pawns, b, w);
+  if (board.material[White].level < 24) scoreEndgame<White>(board, pawns.wPawnData, w);
+  if (board.material[Black].level < 24) scoreEndgame<Black>(board, pawns.bPawnData, b);
+}
+
+void Scoring::positionalParts(const Board& board, Scores& white, Scores& black) {
+  white = Scores();
+  black = Scores();
+  sideScores(board, white, black);
+}
+
 int Scoring::evaluate(const Board& board) {
   const ColorType side = board.sideToMove, opp = board.oppositeSide();
   const Material &ms = board.material[side], &mo = board.material[opp];
@@ -754,15 +874,8 @@ int Scoring::evaluate(const Board& board) {
     mce.key = materialKey;
     mce.score = m;
   }
-  const PawnHashEntry& pawns = pawnEntry(board);
-  pawns_ = &pawns;
-  endgame_ = nullptr;
-  cover_[White] = cover_[Black] = NoCover;
   Scores w, b;
-  positionalScore<White>(board, pawns, w, b);
-  positionalScore<Black>(board, pawns, b, w);
-  if (board.material[White].level < 24) scoreEndgame<White>(board, pawns.wPawnData, w);
-  if (board.material[Black].level < 24) scoreEndgame<Black>(board, pawns.bPawnData, b);
+  sideScores(board, w, b);
   const int lw = std::min(31, board.material[White].level), lb = std::min(31, board.material[Black].level);
   const int* scale = Scores::MATERIAL_SCALE;
   int p = w.any + scale[lb] * w.mid / 128 + w.end * (128 - scale[lb]) / 128 -

@@ -65,6 +65,10 @@ class Scoring {
   // The strength used by evalu8 (0..100); the search sets it from its options.
   void setStrength(int s) { strength_ = s; }
 
+  // The positional part of evalu8 before the blend by material: each side's middlegame,
+  // endgame and phase-independent sums, at full strength. For tests and diagnostics.
+  void positionalParts(const Board& board, Scores& white, Scores& black);
+
   const PawnHashEntry& pawnEntry(const Board& board);
   int adjustMaterialScore(const Board& board, ColorType side) const;
   int adjustMaterialScoreNoPawns(const Board& board, ColorType side) const;
@@ -110,6 +114,8 @@ class Scoring {
     int score = 0;
   };
   int evaluate(const Board& board);
+  // Steps 2 to 4 of evalu8: pawn entry, both sides' positional terms, the endgame terms.
+  void sideScores(const Board& board, Scores& w, Scores& b);
   // Material value for the side to move with the imbalance adjustments (step 1 of evalu8).
   int materialScore(const Board& board) const;
   struct MaterialCacheEntry {
