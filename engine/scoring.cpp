@@ -189,7 +189,8 @@ namespace {
 template <ColorType c>
 Bitboard behindOf(Square sq) {
   const int rank = RankOf(sq);
-  return Bitboard(c == White ? (uint64_t(1) << (8 * rank)) - 1 : ~uint64_t(0) << (8 * (rank + 1)));
+  if (c == White) return Bitboard((uint64_t(1) << (8 * rank)) - 1);
+  return rank == 7 ? Bitboard() : Bitboard(~uint64_t(0) << (8 * (rank + 1)));
 }
 
 // A pawn with no own pawn behind it on the neighbouring files is backward when a square it has
@@ -226,8 +227,8 @@ bool isBackward(Square sq, Bitboard mine, Bitboard theirs) {
 // The candidate test of a non-passer with no enemy pawn ahead on its own file: enemy pawns ahead
 // on exactly one neighbouring file, and from that file outwards at least as many own pawns as
 // enemy ones (each file read from the far end towards c, up to the first enemy pawn behind an
-// own one). Pawns are visited in square order; of two candidates that face each other the later
-// one earns only what its further advance adds.
+// own one). Pawns are visited from c's own side (see calcPawnData); of two candidates that face
+// each other the later one earns only what its further advance adds.
 template <ColorType c>
 void candidateBonus(Square sq, Bitboard mine, Bitboard theirs, int8_t facing[64], Scoring::PawnData& data) {
   const int f = FileOf(sq), r = rankOf(sq, c);
