@@ -54,7 +54,7 @@ TEST(EvalRules, PawnStructureOfWhite) {
     const Scoring::PawnData& white = s.pawnEntry(boardFrom(c.fen)).data(White);
     EXPECT_EQ(white.midgameScore, c.mid) << c.what << ": " << c.fen;
     EXPECT_EQ(white.endgameScore, c.end) << c.what << ": " << c.fen;
-    EXPECT_EQ(white.weakPawns, squaresOf(c.weak)) << c.what << ": " << c.fen;
+    EXPECT_EQ(white.weakPawns.value, squaresOf(c.weak).value) << c.what << ": " << c.fen;
   }
 }
 
