@@ -11,10 +11,11 @@ namespace platform {
 DisplayFacts probeDisplay() {
   DisplayFacts facts;
   const bool wasRunning = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-  // With no display server named in the environment there is nothing to ask, and asking anyway
-  // makes the display client libraries complain on the error output.
-  if (!wasRunning && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-      !std::getenv("XDG_RUNTIME_DIR")) {
+  // With no display server named in the environment (and no video driver chosen) there is
+  // nothing to ask, and asking anyway makes the display client libraries complain on the error
+  // output.
+  if (!wasRunning && !std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
+      !std::getenv("WAYLAND_DISPLAY") && !std::getenv("XDG_RUNTIME_DIR")) {
     return facts;
   }
   if (!wasRunning && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return facts;

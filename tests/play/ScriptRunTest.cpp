@@ -140,7 +140,7 @@ TEST_F(ScriptRun, ADayThatNeverComesStopsWithCodeThree) {
 TEST_F(ScriptRun, NoDisplayMeansNoComplaintAboutIt) {
   const std::filesystem::path file = folder / "script.txt";
   std::ofstream(file) << "wait 0.2\nquit\n";
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR SDL_AUDIODRIVER=dummy \"" +
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \"" +
                               program.string() + "\" --headless --data-dir \"" + (folder / "data").string() +
                               "\" --script \"" + file.string() + "\" 2> \"" + (folder / "stderr.txt").string() +
                               "\"";
