@@ -529,7 +529,7 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, Scores&
     attackedRing |= att & ring;
     if (const int post = bishopOutpost[c][sq]; post && (outpostMask[c][sq] & theirPawns).isClear())
       any += (Attacks::pawn_attacks[sq][c] & myPawns) ? post : post * 2 / 3;
-    if (diagAligned && Attacks::diag_mask[sq].isSet(oKing) && board.pinOnDiag(sq, oKing, c)) ++pins;
+    if (diagAligned && Attacks::diag_mask[sq].isSet(oKing) && board.pinOnDiag(sq, oKing, o)) ++pins;
     any += BISHOP_MOBILITY[(att & safe).bitCount()];  // a bishop reaches 13 squares at most
   }
   it = board.rookBits[c];
@@ -549,7 +549,7 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, Scores&
       end += ROOK_MOBILITY_END[n];
       if (att & kz) attackWeight += (att & ring).bitCount() >= 2 ? 4 : 3;
       attackedRing |= att & ring;
-      if (straightAligned && Attacks::rank_file_mask[sq].isSet(oKing) && board.pinOnRankOrFile(sq, oKing, c)) ++pins;
+      if (straightAligned && Attacks::rank_file_mask[sq].isSet(oKing) && board.pinOnRankOrFile(sq, oKing, o)) ++pins;
     }
   }
   it = queens;
@@ -566,8 +566,8 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, Scores&
       attackWeight += inRing >= 2 ? 6 : inRing == 1 ? 5 : 4;
     }
     attackedRing |= att & ring;
-    if (diagAligned && Attacks::diag_mask[sq].isSet(oKing) && board.pinOnDiag(sq, oKing, c)) ++pins;
-    if (straightAligned && Attacks::rank_file_mask[sq].isSet(oKing) && board.pinOnRankOrFile(sq, oKing, c)) ++pins;
+    if (diagAligned && Attacks::diag_mask[sq].isSet(oKing) && board.pinOnDiag(sq, oKing, o)) ++pins;
+    if (straightAligned && Attacks::rank_file_mask[sq].isSet(oKing) && board.pinOnRankOrFile(sq, oKing, o)) ++pins;
     any += 2 * (std::min((att & safe).bitCount(), 14) - 7);
   }
   const int bishops = board.material[c].bishopCount();

@@ -84,6 +84,15 @@ TEST(EvalRules, WhiteTermsOfOneRule) {
       // Both rooks see fourteen empty squares; only the one on d1 reaches d7 beside the pawn.
       {"rook reaches the square beside a passer on the seventh", "8/4P3/8/k7/8/6K1/8/3R4 w - - 0 1",
        "8/4P3/8/k7/8/6K1/8/7R w - - 0 1", 5, 10},
+      // The same squares occupied either way; only the piece held in front of the king differs:
+      // a rook cannot move along the bishop's diagonal, a bishop can.
+      {"bishop pins a rook to the king", "7k/6r1/8/8/8/2B5/8/K7 w - - 0 1", "7k/6b1/8/8/8/2B5/8/K7 w - - 0 1", 0,
+       30},
+      // A bishop cannot move along the rook's rank, a rook can.
+      {"rook pins a bishop to the king", "R3b2k/8/8/8/8/8/8/K7 w - - 0 1", "R3r2k/8/8/8/8/8/8/K7 w - - 0 1", 0, 30},
+      // White's own knight in front of the black king is a discovered attack, not a pin.
+      {"an own piece on the line is no pin", "7k/6N1/8/8/8/2B5/8/K7 w - - 0 1", "7k/6N1/8/8/8/2B5/8/K7 w - - 0 1",
+       0, 0},
   };
   for (const auto& c : cases) {
     Scoring s;
