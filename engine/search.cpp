@@ -733,7 +733,6 @@ int Search::quiesce(int alpha, int beta, int ply, int qdepth) {
   const ColorType opp = board_.oppositeSide();
   MoveGenerator gen(board_, &context_, unsigned(ply));
   Move moves[MaxMoves];
-  NodeInfo* child = node + 1;
   if (!inCheck) {
     int ev;
     const int bitbase = Scoring::tryBitbase(board_);
@@ -779,33 +778,9 @@ int Search::quiesce(int alpha, int beta, int ply, int qdepth) {
         if (ev + gain + 75 < node->alpha) continue;
         if (gain <= PieceValues[PieceMoved(m)] && !seeSign(board_, m, std::max(0, node->alpha - ev - 75))) continue;
       }
-      const BoardState saved = board_.state;
-      board_.doMove(m);
-      hash_.prefetch(hashKey(0));
-      if (!board_.wasLegal(m)) {
-        board_.undoMove(m, saved);
-        continue;
-      }
-      node->pv[ply] = m;
-      child->last_move = m;
-      const int v = -quiesce(-beta, -node->alpha, ply + 1, qdepth - 1);
-      board_.undoMove(m, saved);
-      if (wasStopped()) return node->alpha;
-      if (v == -Illegal) continue;
-      ++node->num_try;
-      if (v > node->score) {
-        node->score = v;
-        node->best = m;
-        if (v >= beta) {
-          hash_.storeHash(key, probeDepth, controller_.age(), HashEntry::LowerBound, toHashScore(v, ply),
-                          node->staticEval, 0, m);
-          return v;
-        }
-        if (v > node->alpha) {
-          node->alpha = v;
-          updatePV(node, m);
-        }
-      }
+      const QuiesceStep step = quiesceMove(node, m, beta, qdepth, true, CheckUnknown);
+      if (step == QuiesceStep::Stopped) return node->alpha;
+      if (step == QuiesceStep::Cutoff) return storeQuiesce(node, alpha, beta, key, probeDepth);
     }
     if (checksHere && ev >= node->alpha - 200) {
       const Bitboard disc = board_.getPinned(board_.kingPos[opp], side);
@@ -813,34 +788,9 @@ int Search::quiesce(int alpha, int beta, int ply, int qdepth) {
       for (int i = 0; i < nc; ++i) {
         const Move m = moves[i];
         if (!disc.isSet(StartSquare(m)) && !seeSign(board_, m, 0)) continue;
-        const BoardState saved = board_.state;
-        board_.doMove(m);
-        hash_.prefetch(hashKey(0));
-        if (!board_.wasLegal(m)) {
-          board_.undoMove(m, saved);
-          continue;
-        }
-        board_.state.checkState = InCheck;
-        node->pv[ply] = m;
-        child->last_move = m;
-        const int v = -quiesce(-beta, -node->alpha, ply + 1, qdepth - 1);
-        board_.undoMove(m, saved);
-        if (wasStopped()) return node->alpha;
-        if (v == -Illegal) continue;
-        ++node->num_try;
-        if (v > node->score) {
-          node->score = v;
-          node->best = m;
-          if (v >= beta) {
-            hash_.storeHash(key, probeDepth, controller_.age(), HashEntry::LowerBound, toHashScore(v, ply),
-                            node->staticEval, 0, m);
-            return v;
-          }
-          if (v > node->alpha) {
-            node->alpha = v;
-            updatePV(node, m);
-          }
-        }
+        const QuiesceStep step = quiesceMove(node, m, beta, qdepth, true, InCheck);
+        if (step == QuiesceStep::Stopped) return node->alpha;
+        if (step == QuiesceStep::Cutoff) return storeQuiesce(node, alpha, beta, key, probeDepth);
       }
     }
   } else {
@@ -853,26 +803,11 @@ int Search::quiesce(int alpha, int beta, int ply, int qdepth) {
         if (quiet > std::max(qdepth + 1, 0)) continue;
         ++quiet;
       }
-      const BoardState saved = board_.state;
-      board_.doMove(m);
-      hash_.prefetch(hashKey(0));
-      if (givesCheck != 2) board_.state.checkState = givesCheck == 1 ? InCheck : NotInCheck;
-      node->pv[ply] = m;
-      child->last_move = m;
-      const int v = -quiesce(-beta, -node->alpha, ply + 1, qdepth - 1);
-      board_.undoMove(m, saved);
-      if (wasStopped()) return node->alpha;
-      if (v == -Illegal) continue;
-      ++node->num_try;
-      if (v > node->score) {
-        node->score = v;
-        node->best = m;
-        if (v >= beta) break;
-        if (v > node->alpha) {
-          node->alpha = v;
-          updatePV(node, m);
-        }
-      }
+      // Evasions are legal; the check state of the child is known unless the move was unclear.
+      const CheckStatusType childCheck = givesCheck == 2 ? CheckUnknown : givesCheck == 1 ? InCheck : NotInCheck;
+      const QuiesceStep step = quiesceMove(node, m, beta, qdepth, false, childCheck);
+      if (step == QuiesceStep::Stopped) return node->alpha;
+      if (step == QuiesceStep::Cutoff) break;
     }
     if (n == 0) {
       node->score = ply - MateScore;
@@ -880,11 +815,49 @@ int Search::quiesce(int alpha, int beta, int ply, int qdepth) {
       node->score = alpha;  // only skipped quiet evasions: no claim either way
     }
   }
-  // Step 5. Store the result.
-  HashEntry::ValueType type = node->score >= beta ? HashEntry::LowerBound
-                              : node->score > alpha ? HashEntry::Valid
-                                                    : HashEntry::UpperBound;
-  hash_.storeHash(key, probeDepth, controller_.age(), type, toHashScore(node->score, ply), node->staticEval, 0,
+  return storeQuiesce(node, alpha, beta, key, probeDepth);
+}
+
+// One move of the quiescence search: make it, search the reply, take its score into the node.
+// `testLegal` asks whether the move left the king attacked (evasions are legal already);
+// `childCheck` is the child's check state when known, CheckUnknown to let the board find it.
+Search::QuiesceStep Search::quiesceMove(NodeInfo* node, Move m, int beta, int qdepth, bool testLegal,
+                                        CheckStatusType childCheck) {
+  const int ply = node->ply;
+  const BoardState saved = board_.state;
+  board_.doMove(m);
+  hash_.prefetch(hashKey(0));
+  if (testLegal && !board_.wasLegal(m)) {
+    board_.undoMove(m, saved);
+    return QuiesceStep::Next;
+  }
+  if (childCheck != CheckUnknown) board_.state.checkState = childCheck;
+  node->pv[ply] = m;
+  (node + 1)->last_move = m;
+  const int v = -quiesce(-beta, -node->alpha, ply + 1, qdepth - 1);
+  board_.undoMove(m, saved);
+  if (wasStopped()) return QuiesceStep::Stopped;
+  if (v == -Illegal) return QuiesceStep::Next;
+  ++node->num_try;
+  if (v > node->score) {
+    node->score = v;
+    node->best = m;
+    if (v >= beta) return QuiesceStep::Cutoff;
+    if (v > node->alpha) {
+      node->alpha = v;
+      updatePV(node, m);
+    }
+  }
+  return QuiesceStep::Next;
+}
+
+// Step 5 of the quiescence search: the node's score goes to the table as a bound of the window
+// the node was entered with (`alpha`, `beta`).
+int Search::storeQuiesce(NodeInfo* node, int alpha, int beta, uint64_t key, int probeDepth) {
+  const HashEntry::ValueType type = node->score >= beta  ? HashEntry::LowerBound
+                                    : node->score > alpha ? HashEntry::Valid
+                                                          : HashEntry::UpperBound;
+  hash_.storeHash(key, probeDepth, controller_.age(), type, toHashScore(node->score, node->ply), node->staticEval, 0,
                   node->best);
   return node->score;
 }

@@ -110,6 +110,9 @@ class Search {
   // Shares the rest of the node's moves out; true when the node was finished that way.
   bool maybeSplit(NodeInfo* node, MoveGenerator& gen, int moveIndex);
   int searchMove(NodeInfo* node, Move m, int moveIndex, int lo, int beta, bool firstMove);
+  enum class QuiesceStep { Next, Cutoff, Stopped };
+  QuiesceStep quiesceMove(NodeInfo* node, Move m, int beta, int qdepth, bool testLegal, CheckStatusType childCheck);
+  int storeQuiesce(NodeInfo* node, int alpha, int beta, uint64_t key, int probeDepth);
 
   SearchController& controller_;
   Hash& hash_;
