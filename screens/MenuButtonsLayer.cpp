@@ -346,15 +346,21 @@ bool MenuButtonsLayer::isPopupShow() const {
   return ratePopup != nullptr || newPuzzlesPopup != nullptr || connectionPopup != nullptr;
 }
 
-scene::Sprite* MenuButtonsLayer::openPopupFrame(scene::Menu*& buttons) {
+// Opens a pop-up frame into `slot` unless one is on show already. Null when none opened; when
+// the frame could not be made the menu's items stay usable.
+scene::Sprite* MenuButtonsLayer::openPopupFrame(scene::Sprite*& slot, scene::Menu*& buttons) {
   buttons = nullptr;
-  scene::Sprite* frame = ui::makePopupFrame();
-  if (frame == nullptr) return nullptr;
+  if (isPopupShow()) return nullptr;
+  slot = ui::makePopupFrame();
+  if (slot == nullptr) {
+    setAllItemsEnabled(true);
+    return nullptr;
+  }
   buttons = ui::makePopupMenu();
-  frame->addChild(buttons, 2);
-  addChild(frame, kPopupZ);
+  slot->addChild(buttons, 2);
+  addChild(slot, kPopupZ);
   setAllItemsEnabled(false);
-  return frame;
+  return slot;
 }
 
 // A line of the pop-up's text: bold, dark, centred, wrapped at `widthShare` of the frame and
@@ -383,10 +389,8 @@ void MenuButtonsLayer::addPopupButton(scene::Menu* buttons, const scene::Size& s
 }
 
 void MenuButtonsLayer::showNewPuzzlesAvailable() {
-  if (isPopupShow()) return;
   scene::Menu* buttons = nullptr;
-  newPuzzlesPopup = openPopupFrame(buttons);
-  if (newPuzzlesPopup == nullptr) return setAllItemsEnabled(true);
+  if (openPopupFrame(newPuzzlesPopup, buttons) == nullptr) return;
   const scene::Size size = newPuzzlesPopup->getContentSize();
   const float scale = keys::LargeFont.get();
   if (scene::Label* title =
@@ -400,10 +404,8 @@ void MenuButtonsLayer::showNewPuzzlesAvailable() {
 }
 
 void MenuButtonsLayer::showRateThisApp() {
-  if (isPopupShow()) return;
   scene::Menu* buttons = nullptr;
-  ratePopup = openPopupFrame(buttons);
-  if (ratePopup == nullptr) return setAllItemsEnabled(true);
+  if (openPopupFrame(ratePopup, buttons) == nullptr) return;
   const scene::Size size = ratePopup->getContentSize();
   const float scale = keys::LargeFont.get();
   addPopupText(ratePopup, ui::tr("STRING_RATETITLE"), 30.6f * scale, 0.9f, 0.82f);
@@ -415,10 +417,8 @@ void MenuButtonsLayer::showRateThisApp() {
 }
 
 void MenuButtonsLayer::showUnavailableNextPuzzle() {
-  if (isPopupShow()) return;
   scene::Menu* buttons = nullptr;
-  ratePopup = openPopupFrame(buttons);
-  if (ratePopup == nullptr) return setAllItemsEnabled(true);
+  if (openPopupFrame(ratePopup, buttons) == nullptr) return;
   const scene::Size size = ratePopup->getContentSize();
   const float scale = keys::LargeFont.get();
   const std::string text = ui::tr("STRING_UNAVIALABLE_NEXT_LEVEL1") +
@@ -434,10 +434,8 @@ void MenuButtonsLayer::showUnavailableNextPuzzle() {
 }
 
 void MenuButtonsLayer::showConnectionInfo(const std::string& text) {
-  if (isPopupShow()) return;
   scene::Menu* buttons = nullptr;
-  connectionPopup = openPopupFrame(buttons);
-  if (connectionPopup == nullptr) return setAllItemsEnabled(true);
+  if (openPopupFrame(connectionPopup, buttons) == nullptr) return;
   const scene::Size size = connectionPopup->getContentSize();
   const float scale = keys::LargeFont.get();
   if (scene::Label* label = addPopupText(connectionPopup, text, 30.6f * scale, 0.85f, 0.6f)) {

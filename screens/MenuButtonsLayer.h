@@ -116,7 +116,7 @@ class MenuButtonsLayer : public scene::Layer {
   void refreshWallet();
   void onAccountChosen();
   // A pop-up frame on the layer with a menu of its own; the buttons go into `buttons`.
-  scene::Sprite* openPopupFrame(scene::Menu*& buttons);
+  scene::Sprite* openPopupFrame(scene::Sprite*& slot, scene::Menu*& buttons);
   scene::Label* addPopupText(scene::Sprite* popup, const std::string& text, float fontSize, float widthShare,
                              float heightShare);
   void addPopupButton(scene::Menu* buttons, const scene::Size& size, const char* key, float fontSize,
