@@ -133,7 +133,7 @@ void ScriptPlayer::update(float dt) {
   if (day_ > 0 && !dayShown_) {
     if (!waitForDay()) {
       dayWait_ += dt;
-      if (!done_ && !dayShown_ && dayWait_ > kDayWaitSeconds) {
+      if (!done_ && dayWait_ > kDayWaitSeconds) {
         // The splash could not hand over (no collection, no menu): say so instead of waiting on.
         std::fprintf(stderr, "tarnwick: day %d: the game scene did not come within %.0f s\n", day_,
                      static_cast<double>(kDayWaitSeconds));
