@@ -9,12 +9,12 @@
 #include "app/MainMenuFactory.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
+#include "platform/SettingsKeys.h"
 #include "scene/Director.h"
 #include "scene/FileUtils.h"
 #include "scene/TextureCache.h"
 #include "state/DesignManager.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
 
 namespace tarnwick {
 

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "puzzle/Puzzle.h"
 #include "screens/MenuScene.h"
-#include "screens/ScreenSupport.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 

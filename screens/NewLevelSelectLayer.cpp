@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/SettingsKeys.h"
 #include "puzzle/MovePair.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
@@ -11,10 +12,9 @@
 #include "scene/IntervalActions.h"
 #include "screens/MenuScene.h"
 #include "screens/PuzzleLauncher.h"
-#include "screens/ScreenSupport.h"
 #include "state/InventorySync.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 namespace {
