@@ -1,7 +1,6 @@
 // SettingsStore.cpp: the process-wide store, transactions on any store, and the in-memory store.
 #include "platform/SettingsStore.h"
 
-#include <atomic>
 #include <map>
 #include <mutex>
 #include <variant>
@@ -74,7 +73,8 @@ std::unique_ptr<SettingsStore>& current() {
   return store;
 }
 
-std::atomic<bool> problemTold{false};
+std::mutex toldMutex;
+std::string told;  // the failure the player was told of last
 
 }  // namespace
 
@@ -112,7 +112,8 @@ SettingsStore& settings() { return *current(); }
 
 void installSettings(std::unique_ptr<SettingsStore> store) {
   current() = store ? std::move(store) : makeMemorySettingsStore();
-  problemTold = false;
+  std::lock_guard lock(toldMutex);
+  told.clear();
 }
 
 std::unique_ptr<SettingsStore> makeMemorySettingsStore() {
@@ -120,13 +121,11 @@ std::unique_ptr<SettingsStore> makeMemorySettingsStore() {
 }
 
 std::string settingsProblemToTell() {
-  std::string problem = settings().writeProblem();
-  if (problem.empty()) {
-    problemTold = false;
-    return {};
-  }
-  if (problemTold.exchange(true)) return {};
-  return problem;
+  std::string failure = settings().lastWriteFailure();
+  std::lock_guard lock(toldMutex);
+  if (failure.empty() || failure == told) return {};
+  told = failure;
+  return failure;
 }
 
 }  // namespace platform

@@ -48,6 +48,8 @@ class SettingsStore {
   // failed, in words for the player and the log. A write that succeeds clears it. Writes that
   // fail are not kept anywhere: each later write is tried again.
   virtual std::string writeProblem() { return {}; }
+  // The words of the latest failure this run, kept after writes work again; empty if none.
+  virtual std::string lastWriteFailure() { return writeProblem(); }
 };
 
 // The writes of one scope as one transaction on `store`: committed when the scope ends normally
@@ -83,9 +85,10 @@ void installSettings(std::unique_ptr<SettingsStore> store);
 
 std::unique_ptr<SettingsStore> makeMemorySettingsStore();
 
-// The storage trouble the player has not been told about: settings().writeProblem() the first
-// time it is asked while writes fail, then empty until writes have worked again and failed anew.
-// The game asks after its actions and shows the text once.
+// The storage trouble the player has not been told about: settings().lastWriteFailure() the first
+// time it is asked after a failure, then empty for the rest of the run unless a failure of other
+// words comes (a disk that fills, frees and fills again is told once). The game asks often and
+// shows the text when there is one.
 std::string settingsProblemToTell();
 
 template <class Writes>

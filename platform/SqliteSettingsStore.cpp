@@ -148,6 +148,10 @@ class SqliteSettingsStore final : public SettingsStore {
     std::lock_guard lock(mutex_);
     return problem_;
   }
+  std::string lastWriteFailure() override {
+    std::lock_guard lock(mutex_);
+    return lastFailure_;
+  }
 
  private:
   SqliteSettingsStore(sqlite3* db, std::filesystem::path path) : db_(db), path_(std::move(path)) {}
@@ -225,15 +229,19 @@ class SqliteSettingsStore final : public SettingsStore {
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
 
-  // The outcome of a whole write or transaction: a failure is logged once per run of failures.
+  // The outcome of a whole write or transaction. The change from working to failing and back is
+  // logged, a few times a run: a nearly full disk may flap at every write.
   void settle(bool ok) {
+    constexpr int kLoggedChanges = 6;
     if (!ok) {
       if (problem_.empty()) {
-        problem_ = "cannot save to " + path_.string() + ": " + lastError_;
-        logLine("settings: " + problem_ + "; progress is not saved until writing works again");
+        problem_ = lastFailure_ = "cannot save to " + path_.string() + ": " + lastError_;
+        if (++changes_ <= kLoggedChanges) {
+          logLine("settings: " + problem_ + "; progress is not saved until writing works again");
+        }
       }
     } else if (!problem_.empty()) {
-      logLine("settings: saving works again");
+      if (++changes_ <= kLoggedChanges) logLine("settings: saving works again");
       problem_.clear();
     }
     writes_.clear();
@@ -263,7 +271,9 @@ class SqliteSettingsStore final : public SettingsStore {
   std::vector<Write> writes_;       // the open transaction's writes, for the retry
   std::vector<std::size_t> marks_;  // where each nested level's writes start
   std::string lastError_;
-  std::string problem_;  // see writeProblem()
+  std::string problem_;      // see writeProblem()
+  std::string lastFailure_;  // see lastWriteFailure()
+  int changes_ = 0;          // from working to failing or back, this run
 };
 
 // Runs a statement that may return one row and gives back its first column as text.
@@ -398,6 +408,7 @@ class UnsavedStore final : public SettingsStore {
   bool commitTransaction() override { return memory_->commitTransaction(); }
   void rollbackTransaction() override { memory_->rollbackTransaction(); }
   std::string writeProblem() override { return problem_; }
+  std::string lastWriteFailure() override { return problem_; }
 
  private:
   std::unique_ptr<SettingsStore> memory_;

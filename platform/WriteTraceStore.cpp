@@ -100,6 +100,7 @@ class WriteTraceStore final : public SettingsStore {
     mutex_.unlock();
   }
   std::string writeProblem() override { return inner_->writeProblem(); }
+  std::string lastWriteFailure() override { return inner_->lastWriteFailure(); }
 
  private:
   // A write outside a transaction is one of its own, so that its done line can wait for the

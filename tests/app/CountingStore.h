@@ -32,6 +32,7 @@ class CountingStore final : public platform::SettingsStore {
   bool commitTransaction() override { return inner_->commitTransaction(); }
   void rollbackTransaction() override { inner_->rollbackTransaction(); }
   std::string writeProblem() override { return inner_->writeProblem(); }
+  std::string lastWriteFailure() override { return inner_->lastWriteFailure(); }
 
   int writes() const { return writes_.load(); }
 

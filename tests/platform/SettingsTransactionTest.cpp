@@ -201,7 +201,7 @@ TEST(SqliteTransaction, AFullDiskRefusesWholeTransactionsAndSavingResumesAfterIt
   EXPECT_EQ(settingsProblemToTell(), "");
   disk.full(true);
   store.setInt("coins", 160);
-  EXPECT_NE(settingsProblemToTell(), "") << "a new run of failures is told again";
+  EXPECT_EQ(settingsProblemToTell(), "") << "a disk that flaps is told once";
   disk.full(false);
   installSettings(nullptr);
   ::close(fd);
