@@ -7,6 +7,7 @@
 #include "app/DroidSplashScene.h"
 #include "app/LaunchSettings.h"
 #include "app/MainMenuFactory.h"
+#include "app/StorageNotice.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/SettingsKeys.h"
@@ -52,6 +53,8 @@ bool GameApplication::applicationDidFinishLaunching() {
   director->setDisplayStats(false);
   director->setAnimationInterval(1.0 / 60.0);
   director->setDepthTest(false);
+  // Over every scene from here on: storage trouble is told once, whatever the player is doing.
+  watchStorage();
 
   // 6, 7. Launch count and the one-time coin grant.
   seedCountersAtLaunch();
