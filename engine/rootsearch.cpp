@@ -15,7 +15,7 @@ namespace merlon {
 
 namespace {
 
-constexpr int ASPIRATION_STEPS[5] = {75, 150, 300, 600, 10000};
+constexpr int ASPIRATION_STEPS[5] = {75, 150, 300, 600, MateScore};
 constexpr int STRENGTH_DEPTH[24] = {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16};
 constexpr int EASY_PLIES = 3;
 
@@ -132,7 +132,7 @@ int RootSearch::ply0_search(RootMoveGenerator& rootMoves, int alpha, int beta, i
                         << " currmovenumber " << idx + 1 << std::endl;
     const int givesCheck = board_.wouldCheck(m);
     const int ext = calcExtensions(board_, node, node, givesCheck, moveIndex, m);
-    if (ext == -10000) {
+    if (ext == PruneMove) {
       ++node->pruned;
       continue;
     }
@@ -203,13 +203,13 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
   NodeInfo* node = nodeStack_;
   node->best = NullMove;
   node->pv_length = 0;
-  // Step 1. A drawn root is not searched.
+  // A root already drawn by rule is not searched: any move would be a move after the game ended.
   if (Scoring::isLegalDraw(board_)) {
     st.state = Statistics::Draw;
     st.value = st.display_value = drawScore(board_);
     return NullMove;
   }
-  // Step 2. Root moves.
+  // No root move means mate or stalemate; the caller gets the null move and the state.
   RootMoveGenerator rootMoves(board_, &context_);
   const int moveCount = rootMoves.moveCount();
   if (moveCount == 0) {
@@ -230,7 +230,8 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
       tbHit = true;
     }
   }
-  // Step 3. Reduced strength: waiting and a depth cap.
+  // Reduced strength plays weaker by sleeping between root moves and capping the depth, so that it
+  // also spends the time a full-strength search would.
   int iterationLimit = controller_.plyLimit();
   waitTime_ = 0;
   const int s = srcOpts_.strength;
@@ -261,17 +262,17 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
     for (int k = 0;; ++k) {
       score = ply0_search(rootMoves, alpha, beta, i, i * DEPTH_INCREMENT, excludes, numExcludes);
       if (wasStopped() || st.state == Statistics::Checkmate || st.state == Statistics::Stalemate) break;
-      const int step = k < 5 ? ASPIRATION_STEPS[k] + (i <= 3 && k < 4 ? 200 : 0) : 10000;
+      const int step = k < 5 ? ASPIRATION_STEPS[k] + (i <= 3 && k < 4 ? 200 : 0) : MateScore;
       if (k >= 5 && talkLevel_ == 3) controller_.out() << "# warning, too many aspiration window steps" << std::endl;
-      if (score >= beta && beta < 9999 - i) {
+      if (score >= beta && beta < MateScore - 1 - i) {
         st.failHigh = true;
-        beta = (k >= 4) ? 9999 - i : std::min(9999 - i, alpha + step);
-        if (k >= 5) beta = 9999 - i;
-      } else if (score <= alpha && alpha > i - 10000) {
+        beta = (k >= 4) ? MateScore - 1 - i : std::min(MateScore - 1 - i, alpha + step);
+        if (k >= 5) beta = MateScore - 1 - i;
+      } else if (score <= alpha && alpha > i - MateScore) {
         st.failLow = failLow = true;
         showStatus(NullMove, score, false, true);
-        alpha = (k >= 4) ? i - 10001 : std::max(i - 10000, beta - step);
-        if (k >= 5) alpha = i - 10001;
+        alpha = (k >= 4) ? i - MateScore - 1 : std::max(i - MateScore, beta - step);
+        if (k >= 5) alpha = i - MateScore - 1;
       } else {
         break;
       }
@@ -288,7 +289,7 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
       stop();
     }
     if (st.state == Statistics::Checkmate || st.state == Statistics::Stalemate) break;
-    // Step 6. Ending the search early.
+    // Ending the search early.
     const bool finite = controller_.searchType() != FixedDepth && controller_.timeLimit() < INFINITE_TIME;
     if (i >= 2 && moveCount == 1 && finite && !controller_.background() &&
         !(srcOpts_.can_resign && value <= srcOpts_.resign_threshold)) {
@@ -303,17 +304,17 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
       setTimeCheckInterval(std::max(1, interval));
     }
     if (wasStopped()) break;
-    // Step 7. Decisive scores and the easy move.
+    // Decisive scores and the easy move.
     if (!(controller_.uci() && controller_.timeLimit() >= INFINITE_TIME && controller_.searchType() != FixedDepth)) {
       if (men <= 5 && tbHit && !IsNull(nodeStack_->best) && i >= 3 && srcOpts_.multipv <= 1) {
         if (talkLevel_ == 3) controller_.out() << "# terminating, tablebase hit" << std::endl;
         break;
       }
-      if (value < i - 9999) {
+      if (value < i + 1 - MateScore) {
         if (talkLevel_ == 3) controller_.out() << "# terminating, low score" << std::endl;
         break;
       }
-      if (value >= 9999 - i && i >= 2) {
+      if (value >= MateScore - 1 - i && i >= 2) {
         if (talkLevel_ == 3) controller_.out() << "# terminating, mate score" << std::endl;
         break;
       }
@@ -334,12 +335,13 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
       controller_.setTimeCut();
     }
   }
-  // Step 8. Result state.
+  // The result state: a resigning engine says so only outside UCI, where the GUI decides.
   st.elapsed_time = getCurrentTime() - start;
   st.num_nodes = nodeCount_;
   if (srcOpts_.can_resign && !controller_.uci() && value <= srcOpts_.resign_threshold) st.state = Statistics::Resigns;
   const int state = st.state;
-  st.end_of_game = state == 1 || state == 3 || state == 4 || state == 5 || state == 6;
+  st.end_of_game = state == Statistics::Terminated || state == Statistics::Checkmate || state == Statistics::Stalemate ||
+                   state == Statistics::Draw || state == Statistics::Resigns;
   return nodeStack_->best;
 }
 
