@@ -62,6 +62,7 @@ Move SearchController::findBestMove(const Board& board, int type, int timeLimit,
   stats_ = &statistics;
   // Step 2. Ply limit.
   plyLimit_ = type == FixedDepth ? std::clamp(plyLimit, 1, 61) : 61;
+  if (depthLimit_ > 0) plyLimit_ = std::min(plyLimit_, depthLimit_);
   // Step 3. Split depth (kept for the helper threads).
   const int level = board.material[board.sideToMove].level;
   splitDepth_ = (threads_ / 8 + 12) * 2;
@@ -86,11 +87,13 @@ Move SearchController::findBestMove(const Board& board, int type, int timeLimit,
       s.resetCounters();
     });
   statistics.clear();
-  numExcludes = std::clamp(numExcludes, 0, 10);
+  numExcludes = std::clamp(numExcludes, 0, MaxMoves);
   // Step 6. Age, stop flags, start.
   age_ = (age_ + 1) % 256;
-  stopRequested_.store(false);
-  root_->clearStopFlag();
+  if (!prepared_.exchange(false)) {
+    stopRequested_.store(false);
+    root_->clearStopFlag();
+  }
   root_->init(board);
   active_.store(true);
   startTime_ = getCurrentTime();
