@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/Director.h"
 #include "scene/Geometry.h"
 
 namespace tarnwick {
@@ -14,6 +15,10 @@ struct Design {
   scene::Size designSize;
   scene::Size resourceSize;
   std::vector<std::string> folders;
+  // Fixed height when the frame is at least as wide as the design for its shape, fixed width
+  // when it is narrower: the whole design area is always visible and the frame's extra room
+  // lies on the longer side, so no screen is ever cropped.
+  scene::ResolutionPolicy policy = scene::ResolutionPolicy::FixedHeight;
 };
 
 // Two designs (portrait 768 x 1024, landscape 1024 x 768) in two picture resolutions: the
