@@ -19,7 +19,9 @@ Design DesignManager::getDesignWithResForOrientation() {
 
 Design DesignManager::getDesignForFrame(float width, float height) {
   bool landscape = height > 0.0f && width / height > 1.0f;
-  bool large = landscape ? width > 1600.0f : height > 1600.0f;
+  // A display scaled above 100 % draws every design point on more than one pixel: the
+  // double pictures keep it sharp whatever the window's size.
+  bool large = (landscape ? width > 1600.0f : height > 1600.0f) || platform::displayScale() > 1.0f;
   Design design;
   design.designSize = landscape ? scene::Size(1024, 768) : scene::Size(768, 1024);
   if (height > 0.0f && width / height < design.designSize.width / design.designSize.height) {
