@@ -42,8 +42,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   Design design = DesignManager::getDesignWithResForOrientation();
   files->setSearchResolutionsOrder(design.folders);
   director->setContentScaleFactor(design.resourceSize.width / design.designSize.width);
-  director->setDesignResolutionSize(design.designSize.width, design.designSize.height,
-                                    scene::ResolutionPolicy::FixedHeight);
+  director->setDesignResolutionSize(design.designSize.width, design.designSize.height, design.policy);
   const scene::Size& frame = director->getFrameSize();
   platform::logLine("launch: frame " + std::to_string(static_cast<int>(frame.width)) + "x" +
                     std::to_string(static_cast<int>(frame.height)) + ", scale factor " +
@@ -105,8 +104,8 @@ void GameApplication::applicationScreenSizeChanged(int width, int height) {
   }
   director->setFrameSize(static_cast<float>(width), static_cast<float>(height));
   Design design = DesignManager::getDesignWithResForOrientation();
-  director->setDesignResolutionSize(design.designSize.width, design.designSize.height,
-                                    scene::ResolutionPolicy::NoBorder);
+  director->setDesignResolutionSize(design.designSize.width, design.designSize.height, design.policy);
+  // The scene on show is laid out for the new shape before the next frame is drawn.
 }
 
 }  // namespace tarnwick
