@@ -14,6 +14,7 @@
 #include "scene/Director.h"
 #include "scene/FileUtils.h"
 #include "scene/TextureCache.h"
+#include "screens/MenuButtonsLayer.h"
 #include "state/DesignManager.h"
 #include "state/ResourceManager.h"
 
@@ -67,6 +68,9 @@ bool GameApplication::applicationDidFinishLaunching() {
   // 10, 11. Status bar hidden, sound off.
   platform::host().androidShowStatusBar(platform::hostcode::hideStatusBar);
   seedSoundAtLaunch();
+
+  // An account the host reports from now on reaches the first menu, however early it comes.
+  MenuButtonsLayer::listenForAccount();
 
   // 12. Run the splash. Should it fail, the collection is loaded here and the menu comes first.
   if (splash != nullptr) {
