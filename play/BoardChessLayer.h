@@ -7,6 +7,7 @@
 
 #include "engine/board.h"
 #include "engine/statistics.h"
+#include "play/rules/Judge.h"
 #include "play/rules/PlainBoard.h"
 #include "puzzle/MoveWord.h"
 #include "scene/Label.h"
@@ -124,9 +125,9 @@ class BoardChessLayer : public scene::Layer {
   // Turns -------------------------------------------------------------------------------------
   void movePawn(PawnInBoard* piece, FieldInBoard* from, FieldInBoard* to);
   void onPawnMoved();
-  bool checkLastMove(int a, int b, int type) const;
-  bool checkIsFirstMoveIsCorrectFromTwo() const;
-  bool checkIsCorrectFromTwo() const;
+  // The judge's facts of this attempt, and its verdict on a White move (engine squares).
+  Attempt attempt() const;
+  Verdict judgeMove(int origin, int destination, int type) const;
   void whiteMove();
   void blackMove();
   void onBlackMove();
@@ -214,6 +215,9 @@ class BoardChessLayer : public scene::Layer {
   void scheduleFailDelay();
   void handleNoBlackMove();
   void promote(int type, const char* suffix);
+  // The promotion pop-up's choice: pays a promoting answer only when the piece is the right one.
+  void choosePromotion(int type, const char* suffix);
+  Verdict judgeLastMove() const;
   void removePopup(scene::Sprite*& popup);
   void leaveTo(scene::Scene* scene, bool crossFade);
   void showGameSceneOfDay(int day, bool crossFade);
@@ -267,6 +271,8 @@ class BoardChessLayer : public scene::Layer {
   bool entered = false;
   // The take-back's own arrival must not be stored as the attempt's first move.
   bool inTakeBack = false;
+  // A promoting answer matched the composed pawn move; its star waits for the piece.
+  bool answerAwaitsPiece = false;
 };
 
 }  // namespace tarnwick

@@ -10,6 +10,7 @@
 #include "play/PawnInBoard.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
+#include "play/rules/Judge.h"
 #include "puzzle/ExceptionTables.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
@@ -119,36 +120,30 @@ void BoardChessLayer::promote(int type, const char* suffix) {
   whiteTurn = false;
 }
 
-void BoardChessLayer::queenBtnCallback(scene::Ref*) {
+void BoardChessLayer::choosePromotion(int type, const char* suffix) {
   ui::playClick();
   setButtonsEnabled(true);
-  if (currentPuzzle->isFirstMoveCorrect() && currentPuzzle->isSecondMoveCorrect() &&
-      isPromotionWrong(currentPuzzle->getDay(), variationNumber(), kQueen)) {
-    if (currentPuzzle->isArcade()) {
+  const bool arcadeAnswer = currentPuzzle->isArcade() && currentPuzzle->isFirstMoveCorrect() &&
+                            currentPuzzle->isSecondMoveCorrect();
+  if ((arcadeAnswer || answerAwaitsPiece) && !promotionAccepted(attempt(), type)) {
+    if (arcadeAnswer) {
       // The question stays open: keep the board and the bars frozen under it.
       setButtonsEnabled(false);
       return;
     }
-    currentPuzzle->setSecondMoveUnCorrect();
-    playing = true;
+    // Puzzle mode: the wrong piece fails the attempt; Black replies and nothing was paid.
+    answerAwaitsPiece = false;
   }
-  promote(kQueen, "_white_queen.png");
+  if (answerAwaitsPiece) {
+    answerAwaitsPiece = false;
+    secondStarHandling();
+  }
+  promote(type, suffix);
 }
 
-void BoardChessLayer::knightBtnCallback(scene::Ref*) {
-  ui::playClick();
-  setButtonsEnabled(true);
-  if (currentPuzzle->isFirstMoveCorrect() && currentPuzzle->isSecondMoveCorrect() &&
-      isPromotionWrong(currentPuzzle->getDay(), variationNumber(), kKnight)) {
-    if (currentPuzzle->isArcade()) {
-      setButtonsEnabled(false);
-      return;
-    }
-    currentPuzzle->setSecondMoveUnCorrect();
-    playing = true;
-  }
-  promote(kKnight, "_white_knight.png");
-}
+void BoardChessLayer::queenBtnCallback(scene::Ref*) { choosePromotion(kQueen, "_white_queen.png"); }
+
+void BoardChessLayer::knightBtnCallback(scene::Ref*) { choosePromotion(kKnight, "_white_knight.png"); }
 
 // Success ------------------------------------------------------------------------------------
 
