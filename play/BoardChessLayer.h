@@ -100,7 +100,8 @@ class BoardChessLayer : public scene::Layer {
   bool isLocked() const { return locked; }
   // The squares act on touches only while the board is unlocked and no move is under way: a
   // second move started while the first still animates would be judged in its place.
-  bool acceptsTouches() const { return !locked && !movePending; }
+  // A pop-up on show holds every touch too.
+  bool acceptsTouches() const { return !locked && !movePending && !hasOpenPopup(); }
   void endPlaying() { playing = false; }
   bool isPlaying() const { return playing; }
   bool isWhiteTurn() const { return whiteTurn; }
@@ -186,6 +187,8 @@ class BoardChessLayer : public scene::Layer {
   // The node of the pop-up on show (promotion, success, failure, unavailable, rules,
   // achievement), or null.
   scene::Node* getOpenPopup() const;
+  // Any pop-up on show, the star bar's hint and coin pop-ups included.
+  bool hasOpenPopup() const;
   scene::Sprite* getSuccessPopup() const { return successPopup; }
   scene::Sprite* getFailedPopup() const { return failedPopup; }
   scene::Sprite* getPromotionPopup() const { return promotionPopup; }
@@ -219,6 +222,8 @@ class BoardChessLayer : public scene::Layer {
   void choosePromotion(int type, const char* suffix);
   Verdict judgeLastMove() const;
   void removePopup(scene::Sprite*& popup);
+  // Puts a pop-up on the board picture with the shield that keeps touches from what is below.
+  void showOnBoard(scene::Sprite* popup, int z);
   void leaveTo(scene::Scene* scene, bool crossFade);
   void showGameSceneOfDay(int day, bool crossFade);
 
