@@ -108,7 +108,7 @@ class SearchController {
   int type_ = FixedTime;
   int timeLimit_ = 0, extraTime_ = 0;
   bool timeAdded_ = false, timeCut_ = false;
-  int plyLimit_ = 61;
+  int plyLimit_ = MaxPly;
   bool background_ = false, uci_ = false;
   std::atomic<int> talkLevel_{0};  // also read by terminateNow from other threads
   int splitDepth_ = 24;
