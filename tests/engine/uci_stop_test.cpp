@@ -129,7 +129,9 @@ struct Session {
     std::thread([s] { s->exit.set_value(runUci(s->in, s->out)); }).detach();
     return s;
   }
-  bool endsWithin(int seconds) { return result.wait_for(std::chrono::seconds(seconds)) == std::future_status::ready; }
+  bool endsWithin(int seconds) {
+    return result.wait_for(std::chrono::seconds(seconds)) == std::future_status::ready;
+  }
 };
 
 struct UciStop : ::testing::Test {
@@ -150,8 +152,15 @@ TEST_F(UciStop, StopAtAnyMomentAnswersOnce) {
   const auto session = Session::start();
   LineFeed& feed = session->feed;
   LineSink& sink = session->sink;
-  const char* const goes[] = {"go infinite", "go", "go depth 40", "go depth -1", "go movetime 100000",
-                              "go nodes 50000000", "go depth 1", "go movetime 1", "go wtime 100000 btime 100000"};
+  const char* const goes[] = {"go infinite",
+                              "go",
+                              "go depth 40",
+                              "go depth -1",
+                              "go movetime 100000",
+                              "go nodes 50000000",
+                              "go depth 1",
+                              "go movetime 1",
+                              "go wtime 100000 btime 100000"};
   std::mt19937 rng(17);
   for (int round = 0; round < Rounds; ++round) {
     feed.push(round % 2 ? "position startpos" : "position startpos moves e2e4 c7c5 g1f3");
@@ -183,8 +192,10 @@ TEST_F(UciStop, QuitOrEndOfInputEndsTheSession) {
     const unsigned pause = rng() % 3;
     if (pause == 1) std::this_thread::sleep_for(std::chrono::microseconds(rng() % 100));
     if (pause == 2) std::this_thread::sleep_for(std::chrono::microseconds(500 + rng() % 3000));
-    if (round % 2) feed.push("quit");
-    else feed.close();
+    if (round % 2)
+      feed.push("quit");
+    else
+      feed.close();
     ASSERT_TRUE(session->endsWithin(20)) << "round " << round;
     EXPECT_EQ(session->result.get(), 0);
     EXPECT_EQ(session->sink.bestMoves(), 1) << "round " << round;

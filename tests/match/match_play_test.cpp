@@ -55,10 +55,14 @@ std::vector<PgnGame> readPgn(std::istream& in) {
     std::string word;
     int depth = 0;
     for (const char c : text) {
-      if (c == '{') ++depth;
-      else if (c == '}') --depth;
-      else if (depth == 0 && c != ' ') word += c;
-      else if (depth == 0 && !word.empty()) g.tokens.push_back(word), word.clear();
+      if (c == '{')
+        ++depth;
+      else if (c == '}')
+        --depth;
+      else if (depth == 0 && c != ' ')
+        word += c;
+      else if (depth == 0 && !word.empty())
+        g.tokens.push_back(word), word.clear();
     }
     if (!word.empty()) g.tokens.push_back(word);
   }
@@ -68,21 +72,33 @@ std::vector<PgnGame> readPgn(std::istream& in) {
 TEST(MatchPlay, ShortSelfMatchWritesPgnThatReplays) {
   const std::string engine = fromEnv("TARNWICK_BUILD_DIR", "/bin/merlon");
   if (!std::filesystem::exists(engine)) GTEST_SKIP() << "merlon binary not built: " << engine;
-  const auto dir = std::filesystem::temp_directory_path() / ("match_test_" + std::to_string(getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("match_test_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
-  const std::string openings = (dir / "openings.epd").string(), pgnPath = (dir / "games.pgn").string();
+  const std::string openings = (dir / "openings.epd").string(),
+                    pgnPath = (dir / "games.pgn").string();
   {
     std::ofstream epd(openings);
     epd << "# two openings\n"
-        << "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - hmvc 2; fmvn 3; id \"Two knights\";\n"
+        << "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - hmvc 2; fmvn 3; id \"Two "
+           "knights\";\n"
         << "8/5k2/8/8/8/8/2K1R3/8 b - - 0 60 id \"Rook ending\";\n";
   }
   MatchOptions o;
   std::string error;
-  ASSERT_TRUE(parseMatchOptions({"--engine", "name=one", "cmd=" + engine, "option.Hash=4", "--engine", "name=two",
-                                 "cmd=" + engine, "option.Hash=4", "--each", "option.OwnBook=false", "--openings",
-                                 openings, "--tc", "0.6+0.03", "--concurrency", "2", "--pgn", pgnPath, "--quiet",
-                                 "--resign", "900", "3", "--maxplies", "160", "--margin", "500"},
+  ASSERT_TRUE(parseMatchOptions({"--engine",      "name=one",
+                                 "cmd=" + engine, "option.Hash=4",
+                                 "--engine",      "name=two",
+                                 "cmd=" + engine, "option.Hash=4",
+                                 "--each",        "option.OwnBook=false",
+                                 "--openings",    openings,
+                                 "--tc",          "0.6+0.03",
+                                 "--concurrency", "2",
+                                 "--pgn",         pgnPath,
+                                 "--quiet",       "--resign",
+                                 "900",           "3",
+                                 "--maxplies",    "160",
+                                 "--margin",      "500"},
                                 o, error))
       << error;
   std::ostringstream out;
@@ -99,7 +115,8 @@ TEST(MatchPlay, ShortSelfMatchWritesPgnThatReplays) {
   int winsForOne = 0, lossesForOne = 0;
   for (const PgnGame& g : games) {
     SCOPED_TRACE(g.tags.at("Round"));
-    for (const char* t : {"Event", "Site", "Date", "Round", "White", "Black", "Result", "FEN", "SetUp"})
+    for (const char* t :
+         {"Event", "Site", "Date", "Round", "White", "Black", "Result", "FEN", "SetUp"})
       EXPECT_TRUE(g.tags.count(t)) << t;
     const std::string result = g.tags.at("Result");
     ASSERT_FALSE(g.tokens.empty());
@@ -142,8 +159,9 @@ TEST(MatchPlay, BadArgumentsAndOpeningsAreRefused) {
       {"--engine", "cmd=a", "--engine", "cmd=b", "--openings", "x", "--tc", "10+x"},  // bad clock
       {"--engine", "cmd=a", "--engine", "cmd=b", "--openings", "x", "--tc", "-1+0"},
       {"--engine", "cmd=a", "--engine", "cmd=b", "--openings", "x", "--games", "0"},
-      {"--engine", "cmd=a", "--engine", "cmd=b", "--openings", "x", "--sprt", "5", "0", "0.05", "0.05"},
-      {"--engine", "name=a", "--engine", "cmd=b", "--openings", "x"},                 // no command
+      {"--engine", "cmd=a", "--engine", "cmd=b", "--openings", "x", "--sprt", "5", "0", "0.05",
+       "0.05"},
+      {"--engine", "name=a", "--engine", "cmd=b", "--openings", "x"},  // no command
       {"--engine", "cmd=a", "--engine", "cmd=b", "--openings", "x", "--bogus"},
   };
   for (const auto& args : bad) {
@@ -152,8 +170,9 @@ TEST(MatchPlay, BadArgumentsAndOpeningsAreRefused) {
     EXPECT_FALSE(parseMatchOptions(args, o, error)) << args.back();
     EXPECT_FALSE(error.empty());
   }
-  for (const char* text : {"8/8/8/8/8/8/8/8 w - -\n", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq\n",
-                           "not a fen at all\n"}) {
+  for (const char* text :
+       {"8/8/8/8/8/8/8/8 w - -\n", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq\n",
+        "not a fen at all\n"}) {
     std::istringstream in(text);
     std::vector<Opening> out;
     std::string error;
@@ -165,7 +184,9 @@ TEST(MatchPlay, BadArgumentsAndOpeningsAreRefused) {
 TEST(MatchPlay, TheShippedOpeningsAreDistinctPlayablePositions) {
   std::vector<Opening> openings;
   std::string error;
-  ASSERT_TRUE(readOpeningsFile(fromEnv("TARNWICK_SOURCE_DIR", "/tools/match/openings.epd"), openings, error)) << error;
+  ASSERT_TRUE(readOpeningsFile(fromEnv("TARNWICK_SOURCE_DIR", "/tools/match/openings.epd"),
+                               openings, error))
+      << error;
   EXPECT_GE(openings.size(), 32u);
   std::map<std::string, std::string> seen;
   for (const Opening& o : openings) {

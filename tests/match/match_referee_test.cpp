@@ -39,8 +39,9 @@ TEST(MatchReferee, RulesEndTheGame) {
       {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 0, Result::Draw, "insufficient material"},
       {"4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", 0, Result::Draw, "insufficient material"},
       {"4k3/8/8/8/8/8/8/1N2K3 b - - 0 1", 0, Result::Draw, "insufficient material"},
-      {"4kb2/8/8/8/8/8/8/2B1K3 w - - 0 1", 0, Result::Draw, "insufficient material"},  // same colour
-      {"2b1k3/8/8/8/8/8/8/2B1K3 w - - 0 1", 0, Result::None, ""},                       // opposite colours
+      {"4kb2/8/8/8/8/8/8/2B1K3 w - - 0 1", 0, Result::Draw,
+       "insufficient material"},                                   // same colour
+      {"2b1k3/8/8/8/8/8/8/2B1K3 w - - 0 1", 0, Result::None, ""},  // opposite colours
       {"4k3/8/8/8/8/8/8/1NN1K3 w - - 0 1", 0, Result::None, ""},
       {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 0, Result::None, ""},
       {"1n2k3/8/8/8/8/8/8/2B1K3 w - - 0 1", 0, Result::None, ""},
@@ -102,7 +103,9 @@ TEST(MatchReferee, ScoreAdjudication) {
     EXPECT_EQ(judgeByScores(c.scores, c.move, rules, c.whiteMovedLast).result, c.result);
   }
   // Off by default.
-  EXPECT_EQ(judgeByScores({650, -700, 650, -700, 650, -700, 650, -700}, 50, ScoreRules{}, true).result, Result::None);
+  EXPECT_EQ(
+      judgeByScores({650, -700, 650, -700, 650, -700, 650, -700}, 50, ScoreRules{}, true).result,
+      Result::None);
 }
 
 TEST(MatchStats, EloIntervalAndSprt) {

@@ -6,9 +6,13 @@
 
 namespace merlon::match {
 
-double Tally::score() const { return games() ? (wins + 0.5 * draws) / games() : 0.5; }
+double Tally::score() const {
+  return games() ? (wins + 0.5 * draws) / games() : 0.5;
+}
 
-double eloToScore(double elo) { return 1.0 / (1.0 + std::pow(10.0, -elo / 400.0)); }
+double eloToScore(double elo) {
+  return 1.0 / (1.0 + std::pow(10.0, -elo / 400.0));
+}
 
 double scoreToElo(double score) {
   if (score <= 0) return -999;
@@ -22,7 +26,9 @@ namespace {
 double perGameVariance(const Tally& t, double mean) {
   const double n = t.games();
   if (n == 0) return 0;
-  return (t.wins * (1 - mean) * (1 - mean) + t.draws * (0.5 - mean) * (0.5 - mean) + t.losses * mean * mean) / n;
+  return (t.wins * (1 - mean) * (1 - mean) + t.draws * (0.5 - mean) * (0.5 - mean) +
+          t.losses * mean * mean) /
+         n;
 }
 
 }  // namespace
@@ -41,8 +47,12 @@ EloEstimate estimateElo(const Tally& t) {
   return e;
 }
 
-double Sprt::lowerBound() const { return std::log(beta / (1 - alpha)); }
-double Sprt::upperBound() const { return std::log((1 - beta) / alpha); }
+double Sprt::lowerBound() const {
+  return std::log(beta / (1 - alpha));
+}
+double Sprt::upperBound() const {
+  return std::log((1 - beta) / alpha);
+}
 
 double sprtLlr(const Tally& t, const Sprt& s) {
   const int n = t.games();

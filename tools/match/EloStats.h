@@ -9,7 +9,7 @@ namespace merlon::match {
 struct Tally {
   int wins = 0, draws = 0, losses = 0;  // from the first engine's side
   int games() const { return wins + draws + losses; }
-  double score() const;                 // 0..1
+  double score() const;  // 0..1
 };
 
 struct EloEstimate {

@@ -46,7 +46,8 @@ Verdict lossFor(ColorType loser, const Board& board, const std::string& why) {
 
 }  // namespace
 
-GameResult playGame(UciPlayer& white, UciPlayer& black, const std::string& startFen, const GameSettings& settings) {
+GameResult playGame(UciPlayer& white, UciPlayer& black, const std::string& startFen,
+                    const GameSettings& settings) {
   GameResult game;
   game.startFen = startFen;
   game.whiteName = white.config().name;
@@ -79,12 +80,15 @@ GameResult playGame(UciPlayer& white, UciPlayer& black, const std::string& start
     const ColorType side = record.board.sideToMove;
     UciPlayer& mover = side == White ? white : black;
     std::ostringstream go;
-    go << "go wtime " << clock[White] << " btime " << clock[Black] << " winc " << settings.clock.incMs << " binc "
-       << settings.clock.incMs;
-    const std::string position = "position fen " + startFen + (moveList.empty() ? "" : " moves" + moveList);
-    const SearchAnswer a = mover.go(position, go.str(), int(clock[side] + settings.clock.marginMs + timeoutGrace));
+    go << "go wtime " << clock[White] << " btime " << clock[Black] << " winc "
+       << settings.clock.incMs << " binc " << settings.clock.incMs;
+    const std::string position =
+        "position fen " + startFen + (moveList.empty() ? "" : " moves" + moveList);
+    const SearchAnswer a =
+        mover.go(position, go.str(), int(clock[side] + settings.clock.marginMs + timeoutGrace));
     if (a.move.empty()) {
-      game.verdict = lossFor(side, record.board, mover.running() ? "no move in time" : "engine ended");
+      game.verdict =
+          lossFor(side, record.board, mover.running() ? "no move in time" : "engine ended");
       break;
     }
     clock[side] -= a.elapsedMs;

@@ -43,6 +43,7 @@ struct GameSettings {
 
 // Plays from `startFen`; `white` and `black` must be started. An engine that sends an illegal
 // or no move, or overruns its clock, loses (a draw when the other side cannot mate).
-GameResult playGame(UciPlayer& white, UciPlayer& black, const std::string& startFen, const GameSettings& settings);
+GameResult playGame(UciPlayer& white, UciPlayer& black, const std::string& startFen,
+                    const GameSettings& settings);
 
 }  // namespace merlon::match

@@ -33,15 +33,17 @@ std::string today() {
 
 bool isFault(const std::string& reason) {
   return reason.find("time") != std::string::npos || reason.find("illegal") != std::string::npos ||
-         reason.find("engine ended") != std::string::npos || reason.find("no move") != std::string::npos;
+         reason.find("engine ended") != std::string::npos ||
+         reason.find("no move") != std::string::npos;
 }
 
 void printElo(std::ostream& out, const std::string& a, const std::string& b, const Tally& t) {
   const EloEstimate e = estimateElo(t);
-  out << std::fixed << std::setprecision(1) << a << " vs " << b << ": +" << t.wins << " =" << t.draws << " -"
-      << t.losses << " (" << std::setprecision(1) << 100 * t.score() << "%), Elo " << std::showpos
-      << std::setprecision(0) << e.elo << " [" << e.low << ", " << e.high << "]" << std::noshowpos
-      << " (95%), LOS " << std::setprecision(1) << 100 * e.los << "%\n";
+  out << std::fixed << std::setprecision(1) << a << " vs " << b << ": +" << t.wins << " ="
+      << t.draws << " -" << t.losses << " (" << std::setprecision(1) << 100 * t.score()
+      << "%), Elo " << std::showpos << std::setprecision(0) << e.elo << " [" << e.low << ", "
+      << e.high << "]" << std::noshowpos << " (95%), LOS " << std::setprecision(1) << 100 * e.los
+      << "%\n";
 }
 
 }  // namespace
@@ -88,7 +90,8 @@ MatchSummary runMatch(const MatchOptions& options, std::ostream& out) {
       b.newGame(10000);
       const Opening& opening = openings[size_t(index / 2) % openings.size()];
       const bool aWhite = index % 2 == 0;
-      GameResult game = aWhite ? playGame(a, b, opening.fen, options.settings) : playGame(b, a, opening.fen, options.settings);
+      GameResult game = aWhite ? playGame(a, b, opening.fen, options.settings)
+                               : playGame(b, a, opening.fen, options.settings);
       // A player that crashed or hung is started afresh for the next game.
       for (UciPlayer* p : {&a, &b})
         if (isFault(game.verdict.reason)) p->kill();
@@ -97,9 +100,12 @@ MatchSummary runMatch(const MatchOptions& options, std::ostream& out) {
       const Result r = game.verdict.result;
       const bool aWon = (r == Result::WhiteWins && aWhite) || (r == Result::BlackWins && !aWhite);
       const bool aLost = (r == Result::WhiteWins && !aWhite) || (r == Result::BlackWins && aWhite);
-      if (aWon) ++summary.tally.wins;
-      else if (aLost) ++summary.tally.losses;
-      else ++summary.tally.draws;
+      if (aWon)
+        ++summary.tally.wins;
+      else if (aLost)
+        ++summary.tally.losses;
+      else
+        ++summary.tally.draws;
       ++summary.played;
       if (isFault(game.verdict.reason)) ++summary.engineFaults;
       if (pgn.is_open()) {
@@ -112,8 +118,8 @@ MatchSummary runMatch(const MatchOptions& options, std::ostream& out) {
         pgn.flush();
       }
       if (!options.quiet) {
-        out << "Game " << index + 1 << " of " << total << ": " << game.whiteName << " - " << game.blackName << " "
-            << resultText(r) << " {" << game.verdict.reason << "}   ";
+        out << "Game " << index + 1 << " of " << total << ": " << game.whiteName << " - "
+            << game.blackName << " " << resultText(r) << " {" << game.verdict.reason << "}   ";
         printElo(out, nameA, nameB, summary.tally);
         out.flush();
       }
@@ -131,14 +137,16 @@ MatchSummary runMatch(const MatchOptions& options, std::ostream& out) {
   for (auto& t : threads) t.join();
 
   out << "\nFinished " << summary.played << " games";
-  if (summary.engineFaults) out << " (" << summary.engineFaults << " ended by time, a crash or an illegal move)";
+  if (summary.engineFaults)
+    out << " (" << summary.engineFaults << " ended by time, a crash or an illegal move)";
   out << "\n";
   printElo(out, nameA, nameB, summary.tally);
   if (options.sprt) {
     const Sprt& s = *options.sprt;
-    out << std::fixed << std::setprecision(2) << "SPRT elo0=" << s.elo0 << " elo1=" << s.elo1 << " alpha=" << s.alpha
-        << " beta=" << s.beta << ": LLR " << sprtLlr(summary.tally, s) << " [" << s.lowerBound() << ", "
-        << s.upperBound() << "] " << (summary.sprtDecision.empty() ? "undecided" : summary.sprtDecision) << "\n";
+    out << std::fixed << std::setprecision(2) << "SPRT elo0=" << s.elo0 << " elo1=" << s.elo1
+        << " alpha=" << s.alpha << " beta=" << s.beta << ": LLR " << sprtLlr(summary.tally, s)
+        << " [" << s.lowerBound() << ", " << s.upperBound() << "] "
+        << (summary.sprtDecision.empty() ? "undecided" : summary.sprtDecision) << "\n";
   }
   summary.ok = summary.error.empty();
   return summary;

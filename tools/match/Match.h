@@ -11,11 +11,11 @@
 namespace merlon::match {
 
 struct MatchSummary {
-  Tally tally;          // from the first engine's side
+  Tally tally;  // from the first engine's side
   int played = 0;
   int engineFaults = 0;  // games lost to a crash, a hang, an illegal move or the flag
   std::string sprtDecision;
-  bool ok = false;       // false when the match could not start (error in `error`)
+  bool ok = false;  // false when the match could not start (error in `error`)
   std::string error;
 };
 

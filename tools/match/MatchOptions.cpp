@@ -61,7 +61,8 @@ bool parseMatchOptions(const std::vector<std::string>& args, MatchOptions& o, st
       std::string t;
       if (!value(t)) return false;
       if (!toLong(t, v) || v < lo || v > hi) {
-        error = a + ": not a number from " + std::to_string(lo) + " to " + std::to_string(hi) + ": " + t;
+        error = a + ": not a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                ": " + t;
         return false;
       }
       return true;
@@ -78,10 +79,14 @@ bool parseMatchOptions(const std::vector<std::string>& args, MatchOptions& o, st
           return false;
         }
         const std::string key = kv.substr(0, eq), val = kv.substr(eq + 1);
-        if (key == "name") e.name = val;
-        else if (key == "cmd") cmd = val;
-        else if (key == "arg") e.argv.push_back(val);
-        else if (key.rfind("option.", 0) == 0) e.options.emplace_back(key.substr(7), val);
+        if (key == "name")
+          e.name = val;
+        else if (key == "cmd")
+          cmd = val;
+        else if (key == "arg")
+          e.argv.push_back(val);
+        else if (key.rfind("option.", 0) == 0)
+          e.options.emplace_back(key.substr(7), val);
         else {
           error = "--engine: unknown key " + key;
           return false;
@@ -112,8 +117,9 @@ bool parseMatchOptions(const std::vector<std::string>& args, MatchOptions& o, st
       if (!value(t)) return false;
       const size_t plus = t.find('+');
       double base = 0, inc = 0;
-      if (!toDouble(t.substr(0, plus), base) || (plus != std::string::npos && !toDouble(t.substr(plus + 1), inc)) ||
-          base <= 0 || inc < 0 || base > 86400 || inc > 3600) {
+      if (!toDouble(t.substr(0, plus), base) ||
+          (plus != std::string::npos && !toDouble(t.substr(plus + 1), inc)) || base <= 0 ||
+          inc < 0 || base > 86400 || inc > 3600) {
         error = "--tc: expected BASE+INC in seconds, e.g. 10+0.1, got " + t;
         return false;
       }
@@ -141,7 +147,8 @@ bool parseMatchOptions(const std::vector<std::string>& args, MatchOptions& o, st
       o.settings.scores.resignMoves = int(moves);
     } else if (a == "--draw") {
       long long cp = 0, moves = 0, from = 0;
-      if (!integer(cp, 0, 30000) || !integer(moves, 1, 1000) || !integer(from, 0, 1000)) return false;
+      if (!integer(cp, 0, 30000) || !integer(moves, 1, 1000) || !integer(from, 0, 1000))
+        return false;
       o.settings.scores.drawScore = int(cp);
       o.settings.scores.drawMoves = int(moves);
       o.settings.scores.drawFromMove = int(from);

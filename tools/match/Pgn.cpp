@@ -29,7 +29,8 @@ std::string scoreText(const PlayedMove& m) {
     const int plies = 30000 - std::abs(m.scoreCp);
     out << (m.scoreCp > 0 ? "+M" : "-M") << plies / 2;
   } else {
-    out << (m.scoreCp >= 0 ? "+" : "-") << std::fixed << std::setprecision(2) << std::abs(m.scoreCp) / 100.0;
+    out << (m.scoreCp >= 0 ? "+" : "-") << std::fixed << std::setprecision(2)
+        << std::abs(m.scoreCp) / 100.0;
   }
   out << '/' << m.depth << ' ';
   return out.str();
@@ -69,8 +70,10 @@ void writePgn(std::ostream& out, const GameResult& game, const PgnHeader& header
   };
   for (size_t i = 0; i < game.moves.size(); ++i) {
     const PlayedMove& m = game.moves[i];
-    if (white) emit(std::to_string(fullMove) + ".");
-    else if (i == 0) emit(std::to_string(fullMove) + "...");
+    if (white)
+      emit(std::to_string(fullMove) + ".");
+    else if (i == 0)
+      emit(std::to_string(fullMove) + "...");
     emit(m.san);
     std::ostringstream comment;
     comment << '{' << scoreText(m) << std::fixed << std::setprecision(2) << m.ms / 1000.0 << "s}";

@@ -11,7 +11,7 @@ namespace merlon::match {
 
 struct PgnHeader {
   std::string event = "merlon-match";
-  std::string date;   // "YYYY.MM.DD"; "????.??.??" when empty
+  std::string date;  // "YYYY.MM.DD"; "????.??.??" when empty
   int round = 1;
   std::string timeControl;  // "10+0.1"
   std::string opening;      // the opening's name, as an Opening tag when not empty

@@ -11,10 +11,14 @@ namespace merlon::match {
 
 const char* resultText(Result r) {
   switch (r) {
-    case Result::WhiteWins: return "1-0";
-    case Result::BlackWins: return "0-1";
-    case Result::Draw: return "1/2-1/2";
-    default: return "*";
+    case Result::WhiteWins:
+      return "1-0";
+    case Result::BlackWins:
+      return "0-1";
+    case Result::Draw:
+      return "1/2-1/2";
+    default:
+      return "*";
   }
 }
 
@@ -24,13 +28,17 @@ bool insufficientMaterial(const Board& board) {
     const Piece p = board.squares[sq];
     if (p == EmptyPiece) continue;
     switch (TypeOfPiece(p)) {
-      case King: break;
-      case Knight: ++minors; break;
+      case King:
+        break;
+      case Knight:
+        ++minors;
+        break;
       case Bishop:
         ++minors;
         ((FileOf(sq) + RankOf(sq)) % 2 ? bishopsLight : bishopsDark)++;
         break;
-      default: return false;  // a pawn, rook or queen can still mate
+      default:
+        return false;  // a pawn, rook or queen can still mate
     }
   }
   if (minors <= 1) return true;
@@ -42,14 +50,16 @@ Verdict judgeByRules(GameRecord& record) {
   Board& b = record.board;
   Move moves[MaxMoves];
   if (GenerateLegalMoves(b, moves) == 0) {
-    if (b.inCheck()) return {b.sideToMove == White ? Result::BlackWins : Result::WhiteWins, "checkmate"};
+    if (b.inCheck())
+      return {b.sideToMove == White ? Result::BlackWins : Result::WhiteWins, "checkmate"};
     return {Result::Draw, "stalemate"};
   }
   if (!record.keys.empty()) {
     const uint64_t now = record.keys.back();
     const size_t span = std::min(record.keys.size(), size_t(record.halfMoves) + 1);
     const auto from = record.keys.end() - long(span);
-    if (std::count(from, record.keys.end(), now) >= 3) return {Result::Draw, "threefold repetition"};
+    if (std::count(from, record.keys.end(), now) >= 3)
+      return {Result::Draw, "threefold repetition"};
   }
   if (record.halfMoves >= 100) return {Result::Draw, "fifty-move rule"};
   if (insufficientMaterial(b)) return {Result::Draw, "insufficient material"};
@@ -73,8 +83,10 @@ Verdict judgeByScores(const std::vector<int>& scores, int fullMoveNumber, const 
       if (lastMover ? s < rules.resignScore : s > -rules.resignScore) otherLoses = false;
     }
     const Result whiteLoses = Result::BlackWins, blackLoses = Result::WhiteWins;
-    if (lastLoses) return {whiteMovedLast ? whiteLoses : blackLoses, "adjudicated on score (resign)"};
-    if (otherLoses) return {whiteMovedLast ? blackLoses : whiteLoses, "adjudicated on score (resign)"};
+    if (lastLoses)
+      return {whiteMovedLast ? whiteLoses : blackLoses, "adjudicated on score (resign)"};
+    if (otherLoses)
+      return {whiteMovedLast ? blackLoses : whiteLoses, "adjudicated on score (resign)"};
   }
   if (rules.drawScore >= 0 && rules.drawMoves > 0 && fullMoveNumber >= rules.drawFromMove &&
       n >= size_t(2 * rules.drawMoves)) {

@@ -15,13 +15,16 @@
 namespace merlon::match {
 
 int64_t steadyMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
 UciPlayer::UciPlayer(EngineConfig config) : config_(std::move(config)) {}
 
-UciPlayer::~UciPlayer() { kill(); }
+UciPlayer::~UciPlayer() {
+  kill();
+}
 
 bool UciPlayer::start(std::string& error) {
   kill();
@@ -62,7 +65,8 @@ bool UciPlayer::start(std::string& error) {
     kill();
     return false;
   }
-  for (const auto& [name, value] : config_.options) send("setoption name " + name + " value " + value);
+  for (const auto& [name, value] : config_.options)
+    send("setoption name " + name + " value " + value);
   if (!send("isready") || !waitFor("readyok", 30000)) {
     error = config_.name + ": no readyok after the options";
     kill();
@@ -145,7 +149,8 @@ bool UciPlayer::newGame(int timeoutMs) {
   return send("ucinewgame") && send("isready") && waitFor("readyok", timeoutMs);
 }
 
-SearchAnswer UciPlayer::go(const std::string& positionLine, const std::string& goLine, int timeoutMs) {
+SearchAnswer UciPlayer::go(const std::string& positionLine, const std::string& goLine,
+                           int timeoutMs) {
   SearchAnswer a;
   const int64_t start = steadyMs();
   if (!send(positionLine) || !send(goLine)) return a;

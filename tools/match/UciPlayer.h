@@ -12,15 +12,15 @@
 namespace merlon::match {
 
 struct EngineConfig {
-  std::string name;                 // as written in the PGN
-  std::vector<std::string> argv;    // the command and its arguments (run without a shell)
+  std::string name;               // as written in the PGN
+  std::vector<std::string> argv;  // the command and its arguments (run without a shell)
   std::vector<std::pair<std::string, std::string>> options;  // setoption name/value pairs
 };
 
 // What an engine answered to one "go".
 struct SearchAnswer {
-  std::string move;        // the bestmove text, "" when none came
-  int scoreCp = 0;         // from the engine's side; mates as +-(30000 - plies)
+  std::string move;  // the bestmove text, "" when none came
+  int scoreCp = 0;   // from the engine's side; mates as +-(30000 - plies)
   bool hasScore = false;
   int depth = 0;
   int64_t elapsedMs = 0;
