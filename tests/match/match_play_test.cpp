@@ -152,6 +152,44 @@ TEST(MatchPlay, ShortSelfMatchWritesPgnThatReplays) {
   std::filesystem::remove_all(dir);
 }
 
+// Engines that misbehave lose their game and the match goes on with a fresh process: one
+// exits when asked to move, the other answers a move that is not legal.
+TEST(MatchPlay, ACrashOrAnIllegalMoveLosesTheGame) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("match_faults_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto script = [&](const std::string& name, const std::string& onGo) {
+    const std::string path = (dir / name).string();
+    std::ofstream f(path);
+    f << "#!/bin/sh\nwhile read line; do case \"$line\" in uci) echo uciok;; isready) echo "
+         "readyok;; go*) "
+      << onGo << ";; quit) exit 0;; esac; done\n";
+    f.close();
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+  };
+  const std::string crasher = script("crasher", "exit 3"),
+                    cheat = script("cheat", "echo bestmove e2e5");
+  const std::string openings = (dir / "o.epd").string();
+  std::ofstream(openings) << "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - id \"start\";\n";
+  MatchOptions o;
+  std::string error;
+  ASSERT_TRUE(parseMatchOptions(
+      {"--engine", "name=crasher", "cmd=" + crasher, "--engine", "name=cheat", "cmd=" + cheat,
+       "--openings", openings, "--games", "4", "--tc", "1+0", "--quiet"},
+      o, error))
+      << error;
+  std::ostringstream out;
+  const MatchSummary summary = runMatch(o, out);
+  ASSERT_TRUE(summary.ok) << summary.error;
+  EXPECT_EQ(summary.played, 4);
+  EXPECT_EQ(summary.engineFaults, 4);
+  // The crasher is White in games 1 and 3 and loses them; the cheat loses games 2 and 4.
+  EXPECT_EQ(summary.tally.wins, 2);
+  EXPECT_EQ(summary.tally.losses, 2);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(MatchPlay, BadArgumentsAndOpeningsAreRefused) {
   const std::vector<std::vector<std::string>> bad = {
       {"--engine", "cmd=a", "--openings", "x.epd"},                                   // one engine

@@ -60,6 +60,7 @@ bool UciPlayer::start(std::string& error) {
   in_ = toChild[1];
   out_ = fromChild[0];
   buffer_.clear();
+  ended_ = false;
   if (!send("uci") || !waitFor("uciok", 10000)) {
     error = config_.name + ": no uciok from " + config_.argv[0];
     kill();
@@ -129,7 +130,10 @@ bool UciPlayer::readLine(std::string& line, int64_t deadlineMs) {
     char chunk[4096];
     const ssize_t n = read(out_, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      ended_ = true;
+      return false;
+    }
     buffer_.append(chunk, size_t(n));
   }
 }
@@ -159,7 +163,7 @@ SearchAnswer UciPlayer::go(const std::string& positionLine, const std::string& g
   std::string line;
   for (;;) {
     if (!readLine(line, deadline)) {
-      if (stopSent || pid_ <= 0) break;
+      if (stopSent || !running()) break;
       // Out of time: the answer still decides whether the engine lost on time or crashed.
       send("stop");
       stopSent = true;

@@ -35,7 +35,8 @@ class UciPlayer {
 
   // Starts the process and runs the handshake (uci, options, isready); false with `error`.
   bool start(std::string& error);
-  bool running() const { return pid_ > 0; }
+  // False once the process was killed or its output ended (a crash or an exit).
+  bool running() const { return pid_ > 0 && !ended_; }
   // Kills the process (after a crash, a time loss without an answer, or at the end).
   void kill();
   // ucinewgame + isready.
@@ -55,6 +56,7 @@ class UciPlayer {
   pid_t pid_ = -1;
   int in_ = -1, out_ = -1;
   std::string buffer_;
+  bool ended_ = false;
 };
 
 int64_t steadyMs();
