@@ -10,12 +10,13 @@
 #include "app/StorageNotice.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
+#include "platform/SettingsKeys.h"
 #include "scene/Director.h"
 #include "scene/FileUtils.h"
 #include "scene/TextureCache.h"
+#include "screens/MenuButtonsLayer.h"
 #include "state/DesignManager.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
 
 namespace tarnwick {
 
@@ -42,8 +43,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   Design design = DesignManager::getDesignWithResForOrientation();
   files->setSearchResolutionsOrder(design.folders);
   director->setContentScaleFactor(design.resourceSize.width / design.designSize.width);
-  director->setDesignResolutionSize(design.designSize.width, design.designSize.height,
-                                    scene::ResolutionPolicy::FixedHeight);
+  director->setDesignResolutionSize(design.designSize.width, design.designSize.height, design.policy);
   const scene::Size& frame = director->getFrameSize();
   platform::logLine("launch: frame " + std::to_string(static_cast<int>(frame.width)) + "x" +
                     std::to_string(static_cast<int>(frame.height)) + ", scale factor " +
@@ -68,6 +68,9 @@ bool GameApplication::applicationDidFinishLaunching() {
   // 10, 11. Status bar hidden, sound off.
   platform::host().androidShowStatusBar(platform::hostcode::hideStatusBar);
   seedSoundAtLaunch();
+
+  // An account the host reports from now on reaches the first menu, however early it comes.
+  MenuButtonsLayer::listenForAccount();
 
   // 12. Run the splash. Should it fail, the collection is loaded here and the menu comes first.
   if (splash != nullptr) {
@@ -105,8 +108,8 @@ void GameApplication::applicationScreenSizeChanged(int width, int height) {
   }
   director->setFrameSize(static_cast<float>(width), static_cast<float>(height));
   Design design = DesignManager::getDesignWithResForOrientation();
-  director->setDesignResolutionSize(design.designSize.width, design.designSize.height,
-                                    scene::ResolutionPolicy::NoBorder);
+  director->setDesignResolutionSize(design.designSize.width, design.designSize.height, design.policy);
+  // The scene on show is laid out for the new shape before the next frame is drawn.
 }
 
 }  // namespace tarnwick
