@@ -30,8 +30,8 @@ constexpr const char* kTold = "storage: told the player";
 std::unique_ptr<ChildProcess> startGame(const fs::path& data, int frames) {
   return std::make_unique<ChildProcess>(
       buildDir() + "/bin/tarnwick",
-      std::vector<std::string>{"--headless", "--size", "240x320", "--frames", std::to_string(frames),
-                               "--data-dir", data.string()});
+      std::vector<std::string>{"--headless", "--size", "240x320", "--frames",
+                               std::to_string(frames), "--data-dir", data.string()});
 }
 
 std::string runGame(const fs::path& data, int* code) {
@@ -76,9 +76,11 @@ SaveFacts readSave(const fs::path& data) {
 std::string dumpSave(const fs::path& data) {
   sqlite3* db = nullptr;
   std::string out;
-  if (sqlite3_open_v2((data / "settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  if (sqlite3_open_v2((data / "settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT key, type, quote(value) FROM settings ORDER BY key", -1, &s, nullptr);
+    sqlite3_prepare_v2(db, "SELECT key, type, quote(value) FROM settings ORDER BY key", -1, &s,
+                       nullptr);
     while (s && sqlite3_step(s) == SQLITE_ROW) {
       for (int c = 0; c < 3; ++c) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
@@ -214,7 +216,8 @@ TEST_F(SaveFolder, FourCopiesAtOnceNeverShareOrLoseTheSave) {
     for (auto& game : games) {
       ASSERT_TRUE(game->waitFor(60s)) << game->output();
       const int code = game->exitCode();
-      EXPECT_TRUE(code == 0 || code == 5) << "round " << round << ": " << code << "\n" << game->output();
+      EXPECT_TRUE(code == 0 || code == 5) << "round " << round << ": " << code << "\n"
+                                          << game->output();
       ran += code == 0;
       refused += code == 5;
       EXPECT_EQ(game->output().find("could not be used"), std::string::npos) << game->output();
