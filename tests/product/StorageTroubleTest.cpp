@@ -191,7 +191,7 @@ class SaveFolder : public ::testing::Test {
 
 TEST_F(SaveFolder, ASecondCopyIsTurnedAwayWithAClearMessage) {
   writeSave(data);
-  auto first = startGame(data, 600);
+  auto first = startGame(data, 1000000);  // ended by the kill below
   // The first copy holds the folder once it has said anything at all.
   first->waitFor(1500ms);
   ASSERT_TRUE(first->running()) << first->output();
