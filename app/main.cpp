@@ -9,9 +9,9 @@
 #include "app/ResourceRoot.h"
 #include "app/ScriptPlayer.h"
 #include "platform/DesktopServices.h"
+#include "platform/Host.h"
 #include "platform/desktop/DesktopRunner.h"
 #include "puzzle/CatalogueDump.h"
-#include "platform/Host.h"
 #include "scene/GameThread.h"
 #include "scene/NotificationCenter.h"
 
@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   runner.addOption("data-dir", true, "save folder (default: TARNWICK_DATA_DIR, else XDG data)",
                    [](const std::string& dir) { return !dir.empty(); });
   bool dumpCatalogue = false;
-  runner.addOption("dump-catalogue", false, "print the 200 puzzle entries as compiled in, then exit",
+  runner.addOption("dump-catalogue", false,
+                   "print the 200 puzzle entries as compiled in, then exit",
                    [&dumpCatalogue](const std::string&) { return dumpCatalogue = true; });
   std::string scriptFile;
   int day = 0;
