@@ -248,7 +248,7 @@ std::unique_ptr<SdlDecodedImage> decodePicture(const std::string& fullPath, std:
 }  // namespace
 
 scene::ImageDecoder SdlRenderer::imageDecoder() const {
-  const std::uint32_t format = frameFormat_;
+  const std::uint32_t format = opaqueCopies_ ? frameFormat_ : 0;
   return [format](const std::string& fullPath) -> std::unique_ptr<scene::DecodedImage> {
     return decodePicture(fullPath, format);
   };
@@ -270,12 +270,12 @@ scene::TextureId SdlRenderer::uploadImage(std::unique_ptr<scene::DecodedImage> i
   if (!texture) texture = SDL_CreateTextureFromSurface(renderer_, surface);
   if (!texture) return 0;
   pixelSize = scene::Size(static_cast<float>(surface->w), static_cast<float>(surface->h));
-  return add(texture, decoded->opaque);
+  return add(texture, decoded->opaque && opaqueCopies_);
 }
 
 scene::TextureId SdlRenderer::loadTexture(const std::string& fullPath, scene::Size& pixelSize) {
   if (!renderer_) return 0;
-  return uploadImage(decodePicture(fullPath, frameFormat_), pixelSize);
+  return uploadImage(decodePicture(fullPath, opaqueCopies_ ? frameFormat_ : 0), pixelSize);
 }
 
 scene::TextureId SdlRenderer::createTextTexture(const scene::TextRequest& request,
@@ -389,7 +389,7 @@ void SdlRenderer::endClipped() {
 void SdlRenderer::endFrame() {
   if (!renderer_) return;
   const int width = outputWidth(), height = outputHeight();
-  const bool unchanged = havePainted_ && width == lastOutputWidth_ && height == lastOutputHeight_ &&
+  const bool unchanged = havePainted_ && !paintEveryFrame_ && width == lastOutputWidth_ && height == lastOutputHeight_ &&
                          sameView(view_, lastView_) && clearColor_ == lastClearColor_ &&
                          commands_ == lastCommands_;
   lastFramePainted_ = !unchanged;

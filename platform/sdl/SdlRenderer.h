@@ -69,6 +69,11 @@ class SdlRenderer : public scene::Renderer {
   std::size_t lastFrameDrawCount() const { return lastDrawCount_; }
   // Paint the next frame even if it equals the last one (the window's picture was lost).
   void invalidate() { havePainted_ = false; }
+  // Paint every frame, changed or not (for measuring what a moving frame costs).
+  void setPaintEveryFrame(bool on) { paintEveryFrame_ = on; }
+  // Off: pictures loaded from now on are treated as SDL loads them, blended and never hiding
+  // what lies under them (for measuring against the plain copy of opaque pictures).
+  void setOpaqueCopies(bool on) { opaqueCopies_ = on; }
   // The size of what is drawn into, in pixels.
   int outputWidth() const;
   int outputHeight() const;
@@ -150,6 +155,8 @@ class SdlRenderer : public scene::Renderer {
   int lastOutputWidth_ = 0;
   int lastOutputHeight_ = 0;
   bool havePainted_ = false;
+  bool paintEveryFrame_ = false;
+  bool opaqueCopies_ = true;
   bool lastFramePainted_ = false;
   std::size_t lastDrawCount_ = 0;
   bool keepFrames_ = false;
