@@ -58,6 +58,10 @@ class MenuButtonsLayer : public scene::Layer {
 
   // The steps run when the menu scene enters the stage.
   void enterStage();
+  // Whether the next enterStage is the return from the info screen (a layer built anew for a
+  // new window shape takes it over from the old one).
+  bool isReturningFromPushedScene() const { return returningFromPushedScene; }
+  void setReturningFromPushedScene(bool returning) { returningFromPushedScene = returning; }
 
   void menuBtnCallback(scene::Ref* sender);
   // Opens the last puzzle of the current mode, or the first open one that may be played in it;

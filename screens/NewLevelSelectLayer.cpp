@@ -312,6 +312,7 @@ void NewLevelSelectLayer::createUnlockPopup(Puzzle* puzzle) {
   unlockPopup = newPopup(puzzle, "STRING_UNLOCK_PUZZLE_MSG", false, "STRING_UNLOCK_1",
                          [this](scene::Ref* sender) { popUnlockBtnCallback(sender); });
   if (unlockPopup == nullptr) setGridEnabled(true);
+  if (unlockPopup != nullptr) unlockPopup->setName(kUnlockPopupName);
 }
 
 void NewLevelSelectLayer::createResetPopup(Puzzle* puzzle) {
@@ -320,6 +321,7 @@ void NewLevelSelectLayer::createResetPopup(Puzzle* puzzle) {
   unlockPopup = newPopup(puzzle, "STRING_RESET_PUZZLE_MSG", true, "STRING_OK_BTN_LABEL",
                          [this](scene::Ref* sender) { popResetBtnCallback(sender); });
   if (unlockPopup == nullptr) setGridEnabled(true);
+  if (unlockPopup != nullptr) unlockPopup->setName(kResetPopupName);
 }
 
 void NewLevelSelectLayer::notEnoughCoins() {

@@ -36,6 +36,9 @@ class NewLevelSelectLayer : public scene::Layer,
   static constexpr float kScrollGuardSeconds = 0.3f;
   static constexpr float kDelaySeconds = 0.8f;
   static constexpr int kPopupZ = 10;
+  // The names of the two questions a tile asks (the pop-up's own name).
+  static constexpr const char* kUnlockPopupName = "unlockPopup";
+  static constexpr const char* kResetPopupName = "resetPopup";
 
   static NewLevelSelectLayer* create();
   bool init() override;
