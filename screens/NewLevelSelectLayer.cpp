@@ -89,9 +89,11 @@ void NewLevelSelectLayer::createTable(float headerHeight, float bottomHeight) {
   fillCells();
   const scene::Rect area = ui::visibleRect();
   rowWidth = area.size.width;
-  tileSide = (rowWidth - kMargin) * 0.25f - kMargin;
   const float top = area.origin.y + area.size.height - headerHeight;
   const float bottom = area.origin.y + bottomHeight;
+  // Four to a row across the width; on a wide screen no larger than lets more than two and a
+  // half rows show, the row centred.
+  tileSide = std::min((rowWidth - kMargin) * 0.25f - kMargin, (top - bottom) / kRowsShownAtLeast - kMargin);
   table = scene::TableView::create(this, {rowWidth, std::max(0.0f, top - bottom)});
   if (table == nullptr) return;
   table->setDirection(scene::ScrollView::Direction::Vertical);
