@@ -7,14 +7,16 @@
 #include "app/DroidSplashScene.h"
 #include "app/LaunchSettings.h"
 #include "app/MainMenuFactory.h"
+#include "app/StorageNotice.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
+#include "platform/SettingsKeys.h"
 #include "scene/Director.h"
 #include "scene/FileUtils.h"
 #include "scene/TextureCache.h"
+#include "screens/MenuButtonsLayer.h"
 #include "state/DesignManager.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
 
 namespace tarnwick {
 
@@ -51,6 +53,8 @@ bool GameApplication::applicationDidFinishLaunching() {
   director->setDisplayStats(false);
   director->setAnimationInterval(1.0 / 60.0);
   director->setDepthTest(false);
+  // Over every scene from here on: storage trouble is told once, whatever the player is doing.
+  watchStorage();
 
   // 6, 7. Launch count and the one-time coin grant.
   seedCountersAtLaunch();
@@ -64,6 +68,9 @@ bool GameApplication::applicationDidFinishLaunching() {
   // 10, 11. Status bar hidden, sound off.
   platform::host().androidShowStatusBar(platform::hostcode::hideStatusBar);
   seedSoundAtLaunch();
+
+  // An account the host reports from now on reaches the first menu, however early it comes.
+  MenuButtonsLayer::listenForAccount();
 
   // 12. Run the splash. Should it fail, the collection is loaded here and the menu comes first.
   if (splash != nullptr) {

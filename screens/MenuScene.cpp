@@ -1,8 +1,8 @@
 // MenuScene.cpp: the main menu's background and its entry into the stage.
 #include "screens/MenuScene.h"
 
-#include "screens/ScreenSupport.h"
 #include "screens/Relayout.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 

@@ -1,7 +1,7 @@
 // SettingsScene.cpp: the settings screen's one layer.
 #include "screens/SettingsScene.h"
 #include "screens/Relayout.h"
-#include "screens/widgets/ActivityIndicator.h"
+#include "widgets/ActivityIndicator.h"
 #include "state/ResourceManager.h"
 #include "puzzle/Puzzle.h"
 

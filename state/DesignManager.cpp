@@ -2,8 +2,8 @@
 #include "state/DesignManager.h"
 
 #include "platform/DeviceInfo.h"
+#include "platform/SettingsKeys.h"
 #include "scene/Director.h"
-#include "state/SettingsKeys.h"
 
 namespace tarnwick {
 

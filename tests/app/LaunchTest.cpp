@@ -6,11 +6,11 @@
 
 #include "app/DroidSplashScene.h"
 #include "app/GameApplication.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SqliteSettingsStore.h"
 #include "puzzle/Puzzle.h"
 #include "scene/FileUtils.h"
 #include "screens/MenuScene.h"
-#include "state/SettingsKeys.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/CountingStore.h"
 
