@@ -34,9 +34,11 @@ void PuzzleTableViewCell::createView(NewLevelSelectLayer* owner, float rowWidth,
   if (scene::Sprite* probe = scene::Sprite::create("icon_level.png")) {
     tileScale = width / probe->getContentSize().width;
   }
+  // The four tiles and the three gaps between them, centred in the row.
+  const float left = (rowWidth - 4.0f * width - 3.0f * margin) / 2.0f;
   for (int k = 0; k < 4; ++k) {
     const auto index = static_cast<std::size_t>(k);
-    origins[index] = {margin + static_cast<float>(k) * (width + margin), 0.0f};
+    origins[index] = {left + static_cast<float>(k) * (width + margin), 0.0f};
     scene::LayerColor* square = scene::LayerColor::create({0, 0, 0, 60}, width, height);
     scene::MenuItemSprite* area = scene::MenuItemSprite::create(
         square, nullptr, nullptr, [this](scene::Ref* item) { puzzleTappedCallback(item); });
