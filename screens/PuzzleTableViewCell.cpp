@@ -5,13 +5,13 @@
 #include <string>
 
 #include "puzzle/Puzzle.h"
+#include "scene/ClippingNode.h"
 #include "scene/Label.h"
 #include "scene/Layer.h"
 #include "screens/NewLevelSelectLayer.h"
-#include "screens/ScreenSupport.h"
-#include "scene/ClippingNode.h"
 #include "screens/TileLook.h"
 #include "state/ResourceManager.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 namespace {
