@@ -10,8 +10,9 @@
 #include "scene/Menu.h"
 #include "scene/Node.h"
 #include "scene/Sprite.h"
-#include "screens/ScreenSupport.h"
-#include "state/SettingsKeys.h"
+#include "widgets/Style.h"
+#include "widgets/UiKit.h"
+#include "platform/SettingsKeys.h"
 
 namespace tarnwick {
 namespace {
