@@ -1,6 +1,7 @@
 // LaunchSettings.cpp: the launch count, the one-time coin grant, skin and sound at start-up.
 #include "app/LaunchSettings.h"
 
+#include "platform/SettingsStore.h"
 #include "state/SettingsKeys.h"
 
 namespace tarnwick {
@@ -15,6 +16,9 @@ void seedCountersAtLaunch() {
   }
 }
 
-void seedSoundAtLaunch() { keys::Sound.set(false); }
+void seedSoundAtLaunch() {
+  // The player's choice in the settings holds; a new installation starts with sound on.
+  if (!platform::settings().contains(keys::Sound.name)) keys::Sound.set(true);
+}
 
 }  // namespace tarnwick

@@ -17,6 +17,8 @@ namespace tarnwick::ui {
 
 inline constexpr const char* kBoldFont = "fonts/TrajanProBold.ttf";
 inline constexpr const char* kRegularFont = "fonts/Trajan Pro Regular.ttf";
+// The Chinese, Japanese and Korean font, used for the whole of any text with those characters.
+inline constexpr const char* kCjkFont = "fonts/fallback.ttc";
 inline constexpr const char* kClickSound = "snd_set.wav";
 inline constexpr const char* kPopupFrame = "popup.png";
 inline constexpr const char* kPopupButton = "button_default_0.png";
@@ -44,7 +46,12 @@ scene::Vec2 visibleCentre();
 // The translation of `key` in the language in use.
 std::string tr(const std::string& key);
 
-// A label, or null when the renderer cannot make one; the colour is applied when given.
+// `font`, or kCjkFont when `text` holds Chinese, Japanese or Korean characters: mixing the two
+// typefaces in one text ("第1") shows digits of another weight beside the characters.
+const char* fontFor(const std::string& text, const char* font);
+
+// A label, or null when the renderer cannot make one; the colour is applied when given. The
+// font is fontFor(text, font).
 scene::Label* makeLabel(const std::string& text, const char* font, float size,
                         const scene::Color3B& colour = scene::Color3B::kWhite,
                         float wrapWidth = 0.0f,
