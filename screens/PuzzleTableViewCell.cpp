@@ -17,6 +17,10 @@ namespace tarnwick {
 namespace {
 
 constexpr const char* kWedgeName = "wedge";
+// The clock face's centre and diameter as shares of the tile's height: the body below the
+// number band (which takes the top quarter) holds the whole face.
+constexpr float kClockCentre = 0.38f;
+constexpr float kClockDiameter = 0.66f;
 
 }  // namespace
 
@@ -121,7 +125,9 @@ void PuzzleTableViewCell::drawTileContent(scene::Sprite* tile, Puzzle* puzzle, b
           wedge->setAlphaThreshold(0.0f);
           wedge->setInverted(false);
           wedge->addChild(face);
-          wedge->setPosition(w / 2, h / 2);
+          // The clock fills the tile's body under the number band, never the band itself.
+          wedge->setScale(kClockDiameter * h / face->getContentSize().height);
+          wedge->setPosition(w / 2, kClockCentre * h);
           wedge->setName(kWedgeName);
           tile->addChild(wedge, 5);
         }

@@ -154,6 +154,11 @@ TEST_F(WidgetTest, TableViewShowsTheTopFirstAndReusesCells) {
   table->reloadData();
   EXPECT_EQ(table->getVisibleCellCount(), 2u);
   EXPECT_EQ(table->getMinContainerOffset(), Vec2(0, 0));  // shorter than the view
+  // The two rows stand at the view's top, not at its bottom.
+  const scene::Rect first = table->cellAtIndex(0)->getBoundingBoxInWorld();
+  const scene::Rect view = table->getBoundingBoxInWorld();
+  EXPECT_EQ(first.getMaxY(), view.origin.y + 200);
+  EXPECT_GT(first.getMinY(), table->cellAtIndex(1)->getBoundingBoxInWorld().getMinY());
 }
 
 TEST_F(WidgetTest, DragInScrollViewCancelsTheButtonUnderTheFinger) {
