@@ -81,7 +81,8 @@ bool MenuButtonsLayer::init() {
   const int starts = keys::GameStartCount.get();
   const bool rateCount = std::find(std::begin(kRateCounts), std::end(kRateCounts), starts) !=
                          std::end(kRateCounts);
-  if (!keys::Rated.get() && rateCount && manager->isRateGame()) {
+  if (!keys::Rated.get() && rateCount && manager->isRateGame() &&
+      platform::host().opensPage(platform::hostcode::ratePage)) {
     showRateThisApp();
     manager->setIsRateGame(false);
   }
@@ -143,6 +144,12 @@ void MenuButtonsLayer::createItems() {
   }
   menu = ui::makeMenuAtOrigin();
   columnItems = {playItem, puzzlesItem, highscoresItem, settingsItem, infoItem, moreGamesItem};
+  // Buttons that lead nowhere on this host are not shown (and take no room in the column).
+  if (!platform::host().opensPage(platform::hostcode::moreGamesPage)) {
+    moreGamesItem->setVisible(false);
+    columnItems.pop_back();
+  }
+  socialItem->setVisible(platform::host().opensSocialButton());
 }
 
 void MenuButtonsLayer::setBtnTag() {
@@ -187,7 +194,7 @@ void MenuButtonsLayer::setItemsPositions() {
       modeSwitch->setPosition(centreX, item->getPositionY());
     }
   }
-  const scene::Rect last = moreGamesItem->getBoundingBox();
+  const scene::Rect last = columnItems.back()->getBoundingBox();
   const float socialHeight = socialItem->getContentSize().height * scale;
   const float socialWidth = socialItem->getContentSize().width * scale;
   socialItem->setPosition(last.origin.x + last.size.width - socialWidth / 2,
@@ -200,6 +207,7 @@ void MenuButtonsLayer::setItemsPositions() {
 
 void MenuButtonsLayer::addItemsToLayer() {
   for (scene::MenuItem* item : columnItems) menu->addChild(item);
+  if (!moreGamesItem->isVisible()) menu->addChild(moreGamesItem);
   menu->addChild(socialItem);
   menu->addChild(coinsItem);
   menu->addChild(modeSwitch);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "puzzle/Puzzle.h"
-#include "scene/ClippingNode.h"
 #include "scene/Label.h"
 #include "scene/Layer.h"
 #include "scene/WedgeSprite.h"
@@ -18,6 +17,10 @@ namespace tarnwick {
 namespace {
 
 constexpr const char* kWedgeName = "wedge";
+// The clock face's centre and diameter as shares of the tile's height: the body below the
+// number band (which takes the top quarter) holds the whole face.
+constexpr float kClockCentre = 0.38f;
+constexpr float kClockDiameter = 0.66f;
 
 }  // namespace
 
@@ -124,7 +127,9 @@ void PuzzleTableViewCell::drawTileContent(scene::Sprite* tile, Puzzle* puzzle, b
           const float overlap = k + 1 < wedges ? 1.0f : 0.0f;
           wedge->setWedge(kWedgeDegrees * static_cast<float>(k), kWedgeDegrees + overlap,
                           wedge->getContentSize().height / 2);
-          wedge->setPosition(w / 2, h / 2);
+          // The clock fills the tile's body under the number band, never the band itself.
+          wedge->setScale(kClockDiameter * h / wedge->getContentSize().height);
+          wedge->setPosition(w / 2, kClockCentre * h);
           wedge->setName(kWedgeName);
           tile->addChild(wedge, 5);
         }
