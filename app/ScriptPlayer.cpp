@@ -15,6 +15,7 @@
 #include "scene/MenuItem.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
+#include "state/InventorySync.h"
 #include "state/LanguageManager.h"
 #include "state/ResourceManager.h"
 #include "widgets/MenuButton.h"
@@ -34,7 +35,7 @@ struct Shape {
 constexpr Shape kShapes[] = {{"tap", 2, 0},        {"drag", 4, 0},          {"tap-square", 0, 1},
                              {"drag-square", 0, 2}, {"tap-button", 0, 1},    {"tap-button-if", 0, 1},
                              {"wait", 1, 0},        {"back", 0, 0},          {"screenshot", 0, 1},
-                             {"quit", 0, 0},        {"resize", 2, 0}};
+                             {"quit", 0, 0},        {"resize", 2, 0},        {"wait-sync", 0, 0}};
 
 bool isSquareName(const std::string& s) {
   return s.size() == 2 && s[0] >= 'a' && s[0] <= 'h' && s[1] >= '1' && s[1] <= '8';
@@ -184,6 +185,13 @@ void ScriptPlayer::runCommands(float dt) {
       waitLeft_ -= dt;
       if (waitLeft_ > 1e-4f) return;
       break;
+    case Phase::WaitingSync:
+      if (InventorySync::requestsInFlight() > 0) {
+        if (std::chrono::steady_clock::now() < syncDeadline_) return;
+        fail(commands_[next_ - 1], "the inventory server did not answer within 10 s", 3);
+        return;
+      }
+      break;
     case Phase::TapUp:
       touches()->touchEnded(0, from_);
       break;
@@ -258,6 +266,12 @@ bool ScriptPlayer::beginCommand(const Command& c) {
   if (c.verb == "wait") {
     waitLeft_ = c.numbers[0];
     phase_ = Phase::Waiting;
+    return true;
+  }
+  if (c.verb == "wait-sync") {
+    // Real time, not game time: the answer comes from another thread, however fast frames run.
+    syncDeadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    phase_ = Phase::WaitingSync;
     return true;
   }
   if (c.verb == "back") {

@@ -2,6 +2,7 @@
 // running game, one command after another, as if a player did them.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ namespace tarnwick {
 //                                   (or named KEY); none is an error (exit code 3)
 //   tap-button-if KEY               the same, nothing when there is none
 //   wait SECONDS, back, screenshot FILE, quit
+//   wait-sync                       until the inventory requests in flight are answered (real
+//                                   time, at most 10 s; after that, exit code 3)
 //   resize W H                      a new surface size in pixels (a rotation), whole numbers;
 //                                   a headless frame takes the new size (at most the longer
 //                                   side of the first; past it, exit code 4)
@@ -80,9 +83,10 @@ class ScriptPlayer {
   int exitCode_ = 0;
 
   // The command in progress.
-  enum class Phase { Idle, Waiting, TapUp, Dragging, Screenshot };
+  enum class Phase { Idle, Waiting, WaitingSync, TapUp, Dragging, Screenshot };
   Phase phase_ = Phase::Idle;
   float waitLeft_ = 0.0f;
+  std::chrono::steady_clock::time_point syncDeadline_;
   scene::Vec2 from_;
   scene::Vec2 to_;
   int dragStep_ = 0;
