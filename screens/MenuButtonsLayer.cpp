@@ -29,6 +29,18 @@ constexpr const char* kWalletTimer = "wallet";
 // Share of an item's height left free between two items of the column.
 constexpr float kColumnGap = 0.25f;
 
+// The account notice outlives the menu: a host that knows the account at start-up reports it
+// before any menu is built, and the menu that comes up next takes it.
+struct AccountNotice {
+  bool pending = false;
+  MenuButtonsLayer* onStage = nullptr;
+};
+
+AccountNotice& accountNotice() {
+  static AccountNotice notice;
+  return notice;
+}
+
 int tagOf(scene::Ref* sender) {
   auto* node = dynamic_cast<scene::Node*>(sender);
   return node != nullptr ? node->getTag() : scene::Node::kInvalidTag;
@@ -69,7 +81,8 @@ bool MenuButtonsLayer::init() {
   const int starts = keys::GameStartCount.get();
   const bool rateCount = std::find(std::begin(kRateCounts), std::end(kRateCounts), starts) !=
                          std::end(kRateCounts);
-  if (!keys::Rated.get() && rateCount && manager->isRateGame()) {
+  if (!keys::Rated.get() && rateCount && manager->isRateGame() &&
+      platform::host().opensPage(platform::hostcode::ratePage)) {
     showRateThisApp();
     manager->setIsRateGame(false);
   }
@@ -131,6 +144,12 @@ void MenuButtonsLayer::createItems() {
   }
   menu = ui::makeMenuAtOrigin();
   columnItems = {playItem, puzzlesItem, highscoresItem, settingsItem, infoItem, moreGamesItem};
+  // Buttons that lead nowhere on this host are not shown (and take no room in the column).
+  if (!platform::host().opensPage(platform::hostcode::moreGamesPage)) {
+    moreGamesItem->setVisible(false);
+    columnItems.pop_back();
+  }
+  socialItem->setVisible(platform::host().opensSocialButton());
 }
 
 void MenuButtonsLayer::setBtnTag() {
@@ -175,7 +194,7 @@ void MenuButtonsLayer::setItemsPositions() {
       modeSwitch->setPosition(centreX, item->getPositionY());
     }
   }
-  const scene::Rect last = moreGamesItem->getBoundingBox();
+  const scene::Rect last = columnItems.back()->getBoundingBox();
   const float socialHeight = socialItem->getContentSize().height * scale;
   const float socialWidth = socialItem->getContentSize().width * scale;
   socialItem->setPosition(last.origin.x + last.size.width - socialWidth / 2,
@@ -188,6 +207,7 @@ void MenuButtonsLayer::setItemsPositions() {
 
 void MenuButtonsLayer::addItemsToLayer() {
   for (scene::MenuItem* item : columnItems) menu->addChild(item);
+  if (!moreGamesItem->isVisible()) menu->addChild(moreGamesItem);
   menu->addChild(socialItem);
   menu->addChild(coinsItem);
   menu->addChild(modeSwitch);
@@ -221,24 +241,42 @@ void MenuButtonsLayer::resizeCaptions() {
   }
 }
 
+void MenuButtonsLayer::listenForAccount() {
+  AccountNotice* notice = &accountNotice();
+  scene::NotificationCenter::getInstance()->addObserver(notice, kAccountChosen,
+                                                        [notice](scene::Ref*) {
+                                                          notice->pending = true;
+                                                          if (notice->onStage != nullptr) {
+                                                            notice->onStage->takeAccountNotice();
+                                                          }
+                                                        });
+}
+
+void MenuButtonsLayer::takeAccountNotice() {
+  if (!accountNotice().pending) return;
+  accountNotice().pending = false;
+  onAccountChosen();
+}
+
 void MenuButtonsLayer::onEnter() {
   Layer::onEnter();
-  scene::NotificationCenter::getInstance()->addObserver(
-      this, kAccountChosen, [this](scene::Ref*) { onAccountChosen(); });
+  listenForAccount();
   schedule([this](float) { refreshWallet(); }, 0.5f, kWalletTimer);
   refreshWallet();
 }
 
 void MenuButtonsLayer::onExit() {
-  scene::NotificationCenter::getInstance()->removeObserver(this, kAccountChosen);
+  if (accountNotice().onStage == this) accountNotice().onStage = nullptr;
   unschedule(kWalletTimer);
   Layer::onExit();
 }
 
 void MenuButtonsLayer::enterStage() {
+  accountNotice().onStage = this;
   if (returningFromPushedScene) {
     returningFromPushedScene = false;
     setPuzzleArcadeButtonState();
+    takeAccountNotice();
     return;
   }
   // Step 1: the calendar.
@@ -249,13 +287,21 @@ void MenuButtonsLayer::enterStage() {
       keys::OneTimeAskAboutAccount.set(true);
     }
   } else {
-    showConnectionInfo(ui::tr("STRING_IC_FAILD"));
+    showNetworkMessage("STRING_IC_FAILD");
   }
   // Step 3: the status bar.
   platform::host().androidShowStatusBar(keys::StatusBar.get() ? platform::hostcode::showStatusBar
                                                               : platform::hostcode::hideStatusBar);
   // Step 4: the mode.
   setPuzzleArcadeButtonState();
+  // Step 5: an account the host reported before the menu was up.
+  takeAccountNotice();
+}
+
+void MenuButtonsLayer::showNetworkMessage(const std::string& key) {
+  // Without an inventory server the game never goes online, so being offline is no news.
+  if (key.empty() || !InventorySync::isSyncEnabled()) return;
+  showConnectionInfo(ui::tr(key));
 }
 
 void MenuButtonsLayer::keyBackClicked() { scene::Director::getInstance()->end(); }
@@ -511,14 +557,14 @@ void MenuButtonsLayer::coinsBtnCallback(scene::Ref*) {
   InventorySync sync(*ResourceManager::getInstance());
   const std::string key = sync.requestCoinBalance(platform::host());
   refreshWallet();
-  if (!key.empty()) showConnectionInfo(ui::tr(key));
+  showNetworkMessage(key);
 }
 
 void MenuButtonsLayer::onAccountChosen() {
   InventorySync sync(*ResourceManager::getInstance());
   const std::string key = sync.runFirstConnection(platform::host());
   refreshWallet();
-  if (!key.empty()) showConnectionInfo(ui::tr(key));
+  showNetworkMessage(key);
 }
 
 void MenuButtonsLayer::refreshWallet() {

@@ -33,14 +33,16 @@ class Calendar {
   // Hours until the next opening, 1..24 less the "hour_less" correction; -1 without an origin.
   // Computing it in the first hour of a 24-hour period sets "hour_less" to 1 for good.
   int getHoursToPuzzleUnlock();
-  // The countdown text "HHh:MMm"; "" without an origin.
+  // The countdown text "HHh:MMm" (hours 00..23, minutes 00..59; a clock before the origin
+  // counts as the origin); "" without an origin.
   std::string gethoursToUnlackPuzzle();
   // Counts consecutive play days ("lastGamePlayedDayDiff"): +1 on the next UTC day, 0 after a
   // gap, unchanged on the same day. Returns the counter.
   int getLastGamePlayedTimeDayDiff();
   // Opens the first (elapsed days - days already counted) of `locked` (catalogue order) and
-  // stores the elapsed days as counted, also when that number went down (a clock set back).
-  // Returns how many records it opened.
+  // stores the elapsed days as counted. The count never goes down: with the clock set back
+  // nothing opens and nothing is stored, so each day opens once. Returns how many records it
+  // opened.
   int unlockPuzzlesForElapsedDays(const std::vector<Puzzle*>& locked);
 
  private:

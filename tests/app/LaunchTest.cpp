@@ -62,7 +62,7 @@ TEST_F(Launch, FreshInstallSeedsSettingsAndOpensTheFirstFiveAfterTheSplash) {
   EXPECT_EQ(keys::CoinsAtStart.get(), 100);
   EXPECT_TRUE(keys::FirstRunForCoins.get());
   EXPECT_EQ(keys::GameStartCount.get(), 1);
-  EXPECT_FALSE(keys::Sound.get());
+  EXPECT_TRUE(keys::Sound.get()) << "the stored choice holds";
   EXPECT_EQ(keys::AorBskin.get(), "A");
   EXPECT_EQ(statusBarCodes, (std::vector<int>{12}));
   EXPECT_EQ(ResourceManager::getInstance()->puzzlesCount(), 0) << "nothing loads before the splash";
@@ -83,11 +83,14 @@ TEST_F(Launch, FreshInstallSeedsSettingsAndOpensTheFirstFiveAfterTheSplash) {
 
 TEST_F(Launch, SecondLaunchKeepsTheBalanceAndOpensNothingAgain) {
   launchToMenu();
+  EXPECT_TRUE(keys::Sound.get()) << "a new installation starts with sound";
   ResourceManager::getInstance()->getPuzzle(1)->setSolved();
   keys::CoinsAtStart.set(0);
+  keys::Sound.set(false);  // switched off in the settings
   endProcess();
 
   ASSERT_GT(launchToMenu(), 0.0f);
+  EXPECT_FALSE(keys::Sound.get()) << "the launch does not turn sound back on";
   EXPECT_EQ(keys::CoinsAtStart.get(), 0) << "the grant is given once per installation";
   EXPECT_EQ(keys::GameStartCount.get(), 2);
   EXPECT_TRUE(ResourceManager::getInstance()->getPuzzle(1)->isSolved());
@@ -125,14 +128,21 @@ TEST_F(Launch, RotationToTheSameSizeChangesNothing) {
   app = std::make_unique<GameApplication>();
   app->applicationDidFinishLaunching();
   Director* director = Director::getInstance();
+  // A 9:16 frame is narrower than the portrait design: the width is kept, the height grows.
   app->applicationScreenSizeChanged(720, 1280);
-  EXPECT_EQ(director->getResolutionPolicy(), scene::ResolutionPolicy::FixedHeight);
+  EXPECT_EQ(director->getResolutionPolicy(), scene::ResolutionPolicy::FixedWidth);
+  EXPECT_EQ(director->getVisibleSize().width, 768);
+  EXPECT_GT(director->getVisibleSize().height, 1024);
 
+  // A 16:9 frame is wider than the landscape design: the height is kept and nothing is cropped.
   app->applicationScreenSizeChanged(1280, 720);
   EXPECT_EQ(director->getFrameSize().width, 1280);
-  EXPECT_EQ(director->getResolutionPolicy(), scene::ResolutionPolicy::NoBorder);
+  EXPECT_EQ(director->getResolutionPolicy(), scene::ResolutionPolicy::FixedHeight);
   EXPECT_EQ(director->getDesignResolutionSize().width, 1024);
   EXPECT_EQ(director->getDesignResolutionSize().height, 768);
+  EXPECT_EQ(director->getVisibleSize().height, 768);
+  EXPECT_NEAR(director->getVisibleSize().width, 768.0f * 1280 / 720, 0.01f);
+  EXPECT_EQ(director->getVisibleOrigin(), scene::Vec2());
   EXPECT_EQ(director->getContentScaleFactor(), 1.0f) << "the scale factor stays as launched";
 }
 

@@ -177,7 +177,9 @@ TEST_F(PopupModality, EveryPopUpHoldsTouchesAndKeysUntilItCloses) {
 
     tapButton(c.closeKey);
     advance(0.5f);
-    if (layer() == board) EXPECT_NE(c.popup(board), popup) << "closed by its own button";
+    if (layer() == board) {
+      EXPECT_NE(c.popup(board), popup) << "closed by its own button";
+    }
   }
 }
 

@@ -187,11 +187,50 @@ TEST_F(NodeTest, LabelSizeFollowsTextWrappingAndBox) {
   label->setString("");
   EXPECT_EQ(label->getContentSize(), Size(60, 0));
 
-  // On a double-density screen the text is rasterised at twice the size, same points.
-  director_->setContentScaleFactor(2.0f);
+  // On a frame of two pixels to the design point the text is rasterised at twice the size,
+  // same points, whatever picture set is in use.
+  director_->setFrameSize(1536, 2048);
+  director_->setDesignResolutionSize(768, 1024, scene::ResolutionPolicy::FixedHeight);
   scene::Label* sharp = scene::Label::createWithTTF("ab", "fonts/TrajanProBold.ttf", 20);
   EXPECT_EQ(renderer_.textRequests().back().pixelSize, 40);
   EXPECT_EQ(sharp->getContentSize(), Size(20, 25));
+  // A window made smaller rasterises it again at the pixels it now covers.
+  director_->setFrameSize(384, 512);
+  sharp->onDesignSizeChanged(Size(768, 1024));
+  EXPECT_EQ(renderer_.textRequests().back().pixelSize, 10);
+  EXPECT_EQ(sharp->getRasterDensity(), 0.5f);
+  EXPECT_EQ(sharp->getContentSize(), Size(20, 25));
+}
+
+// The pieces a wrapping renderer may not split, as the lines of a label break: between words,
+// between two CJK characters, but never before closing punctuation or after an opening one.
+TEST(LabelLineBreaking, PiecesKeepPunctuationWithItsCharacter) {
+  struct Case {
+    std::u32string text;
+    std::vector<std::u32string> pieces;
+  };
+  const Case cases[] = {
+      {U"Mate in two", {U"Mate", U" ", U"in", U" ", U"two"}},
+      {U"变更しますか？", {U"变", U"更", U"し", U"ま", U"す", U"か？"}},
+      {U"開けますか？少し", {U"開", U"け", U"ま", U"す", U"か？", U"少", U"し"}},
+      {U"はい。「星」です！", {U"は", U"い。", U"「星」", U"で", U"す！"}},
+      {U"ちょっと", {U"ちょっ", U"と"}},
+      {U"コイン：10個", {U"コ", U"イ", U"ン：", U"10", U"個"}},
+      {U"1800から、", {U"1800", U"か", U"ら、"}},
+      {U"게임 평가?", {U"게", U"임", U" ", U"평", U"가?"}},
+      {U"(b3)", {U"(b3)"}},
+      {U"？", {U"？"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::u32string> pieces;
+    for (std::size_t i = 0; i < c.text.size();) {
+      const std::size_t end = scene::Label::unbreakableEnd(c.text, i);
+      ASSERT_GT(end, i);
+      pieces.push_back(c.text.substr(i, end - i));
+      i = end;
+    }
+    EXPECT_EQ(pieces, c.pieces) << pieces.size();
+  }
 }
 
 TEST_F(NodeTest, TextureCacheSharesAndPrunes) {

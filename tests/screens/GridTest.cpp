@@ -157,6 +157,18 @@ TEST_F(Grid, ClockWedgesOfTheNextLockedTile) {
   EXPECT_EQ(cell->getWedgeCount(1), 22);
   EXPECT_EQ(layer->cellForDay(7)->getWedgeCount(2), 0) << "only the next puzzle has a clock";
   EXPECT_EQ(cell->getWedgeCount(0), 0) << "open tiles have none";
+
+  // The face stays under the tile's number: its top below the number's lower edge.
+  const scene::Sprite* tile = cell->getTile(1);
+  const scene::Node* number = tile->getChildByName("number");
+  ASSERT_NE(number, nullptr);
+  for (const scene::Node* wedge : tile->getChildren()) {
+    if (wedge->getName() != "wedge") continue;
+    for (const scene::Node* face : wedge->getChildren()) {
+      EXPECT_LE(face->getBoundingBoxInWorld().getMaxY(), number->getBoundingBoxInWorld().getMinY());
+      EXPECT_GE(face->getBoundingBoxInWorld().getMinY(), tile->getBoundingBoxInWorld().getMinY());
+    }
+  }
 }
 
 TEST_F(Grid, NoCalendarNoWedges) {
@@ -200,6 +212,7 @@ TEST_F(Grid, TapDecisionByStarsAndMode) {
     int stars;
     bool arcade;       // the record's mode flag
     bool opens;        // else the reset pop-up
+    bool solved = true;  // else the record only holds `stars` (0: never played)
   };
   const Case cases[] = {
       {"two stars, same mode", "Puzzle", 2, false, true},
@@ -207,13 +220,22 @@ TEST_F(Grid, TapDecisionByStarsAndMode) {
       {"two stars, other mode", "Puzzle", 2, true, false},
       {"missing mode counts as arcade", nullptr, 2, true, true},
       {"any other text counts as arcade", "Blitz", 2, false, false},
+      // Nothing to clear: the other mode's flag alone asks nothing.
+      {"never played, arcade chosen", "Arcade", 0, false, true, false},
+      {"never played, puzzle chosen", "Puzzle", 0, true, true, false},
+      {"a star in the other mode, unsolved", "Arcade", 1, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
     if (c.mode != nullptr) store().setString("Mode", c.mode);
-    solve(3, c.stars, c.arcade);
+    if (c.solved) {
+      solve(3, c.stars, c.arcade);
+    } else {
+      if (c.arcade) puzzle(3).setArcadeMode();
+      puzzle(3).setStars(c.stars);
+    }
     openGrid();
     tapDay(3);
     if (c.opens) {
