@@ -47,13 +47,7 @@ void initEngineTables() {
 }  // namespace
 
 BoardChessLayer* BoardChessLayer::createWithPuzzle(Puzzle* puzzle) {
-  auto* layer = new BoardChessLayer();
-  if (!layer->initWithPuzzle(puzzle)) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return scene::createAutoreleasedWith<BoardChessLayer>(&BoardChessLayer::initWithPuzzle, puzzle);
 }
 
 BoardChessLayer::~BoardChessLayer() {
@@ -351,7 +345,7 @@ void BoardChessLayer::drawPossibleFields(FieldInBoard* field) {
 bool BoardChessLayer::isKingCheck(int a, int b, const char* label) {
   // `label` only names the direction for a diagnostic; nothing is logged during play.
   (void)label;
-  return blackAttacks(plainBoard(), a + 8 * (7 - b));
+  return blackAttacks(plainBoard(), PlainBoard::squareAt(a, b));
 }
 
 int BoardChessLayer::findStartMove(int destination, int type, bool white) {

@@ -201,7 +201,8 @@ class BoardChessLayer : public scene::Layer {
   // Design letter helpers shared by the play nodes.
   const std::string& getSkin() const { return skin; }
 
- protected:
+ public:
+  // For scene::createAutoreleasedWith; create... is the way to make one.
   BoardChessLayer() = default;
 
  private:

@@ -251,9 +251,7 @@ void BoardChessLayer::showSuccesslayer() {
     items.push_back(toggle);
   }
   popupMenu(successPopup, items);
-  if (keys::IsIDsSetted.get() && !keys::FirstConnectionToServer.get()) {
-    InventorySync(*ResourceManager::getInstance()).updateStateOnServer();
-  }
+  InventorySync(*ResourceManager::getInstance()).updateStateOnServerIfConnected();
 }
 
 void BoardChessLayer::showHidePupupBtnCallback(scene::Ref*) {

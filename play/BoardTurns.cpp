@@ -30,12 +30,6 @@ std::vector<double>& engineTimes() {
   return times;
 }
 
-void updateServerIfConnected() {
-  if (keys::IsIDsSetted.get() && !keys::FirstConnectionToServer.get()) {
-    InventorySync(*ResourceManager::getInstance()).updateStateOnServer();
-  }
-}
-
 }  // namespace
 
 const std::vector<double>& BoardChessLayer::engineTimesMs() { return engineTimes(); }
@@ -221,7 +215,7 @@ void BoardChessLayer::firstStarHandling() {
     addCoins(kCoinsPerStar);
     currentPuzzle->setFirstStar(true);
   }
-  updateServerIfConnected();
+  InventorySync(*ResourceManager::getInstance()).updateStateOnServerIfConnected();
 }
 
 void BoardChessLayer::secondStarHandling() {

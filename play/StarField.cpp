@@ -33,13 +33,7 @@ scene::Menu* popupMenuOn(scene::Node* popup, const std::vector<scene::MenuItem*>
 }  // namespace
 
 StarField* StarField::create(BoardChessLayer* layer) {
-  auto* field = new StarField();
-  if (!field->initWithBoard(layer)) {
-    field->release();
-    return nullptr;
-  }
-  field->autorelease();
-  return field;
+  return scene::createAutoreleasedWith<StarField>(&StarField::initWithBoard, layer);
 }
 
 bool StarField::initWithBoard(BoardChessLayer* owner) {

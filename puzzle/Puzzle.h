@@ -38,6 +38,8 @@ class Puzzle {
   static const char* const dayPuzzle[kDays];
 
   static constexpr int kStartScore = 1800;
+  // Coins a locked puzzle costs to open before its day.
+  static constexpr int kUnlockPrice = 10;
 
   // `clock` (not owned) gives "now" to the start time, the score date and the variation seed.
   explicit Puzzle(const Clock& clock = systemClock()) : clock(&clock) {}

@@ -498,13 +498,13 @@ void LevelSelectLayer::createUnlockPopup(int row) {
 
 void LevelSelectLayer::popUnlockBtnCallback(scene::Ref* sender) {
   const int balance = keys::CoinsAtStart.get();
-  if (balance < kUnlockPrice) {
+  if (balance < Puzzle::kUnlockPrice) {
     ui::playClick();
     return;
   }
   Puzzle* puzzle = tab == kLockedTab ? puzzleAt(tagOf(sender)) : nullptr;
   if (puzzle == nullptr) return;
-  keys::CoinsAtStart.set(balance - kUnlockPrice);
+  keys::CoinsAtStart.set(balance - Puzzle::kUnlockPrice);
   closePopups();
   puzzle->setOpened();
   InventorySync(*ResourceManager::getInstance()).updateStateOnServerIfConnected();

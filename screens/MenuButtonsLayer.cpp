@@ -434,7 +434,24 @@ void MenuButtonsLayer::addPopupButton(scene::Menu* buttons, const scene::Size& s
   }
 }
 
+bool MenuButtonsLayer::waitForTurn(std::function<void()> show) {
+  if (!isPopupShow()) return false;
+  waitingPopups.push_back(std::move(show));
+  return true;
+}
+
+void MenuButtonsLayer::closePopup() {
+  setAllItemsEnabled(true);
+  removePopups();
+  setPuzzleArcadeButtonState();
+  if (waitingPopups.empty()) return;
+  std::function<void()> next = std::move(waitingPopups.front());
+  waitingPopups.pop_front();
+  next();
+}
+
 void MenuButtonsLayer::showNewPuzzlesAvailable() {
+  if (waitForTurn([this] { showNewPuzzlesAvailable(); })) return;
   scene::Menu* buttons = nullptr;
   if (openPopupFrame(newPuzzlesPopup, buttons) == nullptr) return;
   const scene::Size size = newPuzzlesPopup->getContentSize();
@@ -450,6 +467,7 @@ void MenuButtonsLayer::showNewPuzzlesAvailable() {
 }
 
 void MenuButtonsLayer::showRateThisApp() {
+  if (waitForTurn([this] { showRateThisApp(); })) return;
   scene::Menu* buttons = nullptr;
   if (openPopupFrame(ratePopup, buttons) == nullptr) return;
   const scene::Size size = ratePopup->getContentSize();
@@ -463,6 +481,7 @@ void MenuButtonsLayer::showRateThisApp() {
 }
 
 void MenuButtonsLayer::showUnavailableNextPuzzle() {
+  if (waitForTurn([this] { showUnavailableNextPuzzle(); })) return;
   scene::Menu* buttons = nullptr;
   if (openPopupFrame(ratePopup, buttons) == nullptr) return;
   const scene::Size size = ratePopup->getContentSize();
@@ -480,6 +499,7 @@ void MenuButtonsLayer::showUnavailableNextPuzzle() {
 }
 
 void MenuButtonsLayer::showConnectionInfo(const std::string& text) {
+  if (waitForTurn([this, text] { showConnectionInfo(text); })) return;
   scene::Menu* buttons = nullptr;
   if (openPopupFrame(connectionPopup, buttons) == nullptr) return;
   const scene::Size size = connectionPopup->getContentSize();
@@ -502,28 +522,24 @@ void MenuButtonsLayer::removePopups() {
 
 void MenuButtonsLayer::okBtnCallback(scene::Ref*) {
   ui::playClick();
-  setAllItemsEnabled(true);
-  removePopups();
-  setPuzzleArcadeButtonState();
+  closePopup();
 }
 
 void MenuButtonsLayer::nowBtnCallback(scene::Ref*) {
   ui::playClick();
   platform::host().notifyWebSiteJNI(platform::hostcode::ratePage);
   keys::Rated.set(true);
-  setAllItemsEnabled(true);
-  removePopups();
-  setPuzzleArcadeButtonState();
+  closePopup();
 }
 
 void MenuButtonsLayer::cancelUnlockBtnCallback(scene::Ref*) {
   ui::playClick();
-  setAllItemsEnabled(true);
-  removePopups();
-  setPuzzleArcadeButtonState();
+  closePopup();
 }
 
 void MenuButtonsLayer::unlockBtnCallback(scene::Ref*) {
+  // The list replaces this screen: what waits is not shown over it.
+  waitingPopups.clear();
   removePopups();
   setAllItemsEnabled(true);
   ResourceManager::getInstance()->setSceneBefore("MainMenu");

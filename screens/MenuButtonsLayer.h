@@ -1,6 +1,7 @@
 // MenuButtonsLayer.h: the main menu's buttons, its pop-ups and the continue-playing rule.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -86,6 +87,8 @@ class MenuButtonsLayer : public scene::Layer {
   void showUnavailableNextPuzzle();
   void showConnectionInfo(const std::string& text);
   bool isPopupShow() const;
+  // Pop-ups asked for while one is on show, in the order they were asked for.
+  std::size_t waitingPopupCount() const { return waitingPopups.size(); }
 
   void okBtnCallback(scene::Ref* sender);
   void nowBtnCallback(scene::Ref* sender);
@@ -124,6 +127,10 @@ class MenuButtonsLayer : public scene::Layer {
   void resizeCaptions();
   void setAllItemsEnabled(bool enabled);
   void removePopups();
+  // True (and `show` kept for later) while a pop-up is on show: pop-ups queue, one after another.
+  bool waitForTurn(std::function<void()> show);
+  // Closes the pop-up on show and opens the next waiting one, if any.
+  void closePopup();
   void refreshWallet();
   void onAccountChosen();
   void takeAccountNotice();
@@ -159,6 +166,7 @@ class MenuButtonsLayer : public scene::Layer {
   scene::Sprite* ratePopup = nullptr;        // rate or unavailable-next-puzzle
   scene::Sprite* newPuzzlesPopup = nullptr;
   scene::Sprite* connectionPopup = nullptr;
+  std::deque<std::function<void()>> waitingPopups;
 
   bool puzzleMode = true;
   scene::MenuItem* lastPressed = nullptr;
