@@ -31,10 +31,12 @@ int calcTimeLimit(int movesToGo, int increment, int timeLeft, int, bool ponder, 
   return std::max(target, 10);
 }
 
-SearchController::SearchController() : out_(&std::cout) {
+SearchController::SearchController() : SearchController(options.search.hash_table_size) {}
+
+SearchController::SearchController(size_t hashBytes) : out_(&std::cout) {
   Scoring::init();
   Search::initTables();
-  hash_.initHash(options.search.hash_table_size);
+  hash_.initHash(hashBytes);
   root_ = std::make_unique<RootSearch>(*this, hash_);
   stats_ = &defaultStats_;
   setThreadCount(options.search.ncpus);
@@ -60,8 +62,10 @@ Move SearchController::findBestMove(const Board& board, int type, int timeLimit,
   uci_ = uci != 0;
   talkLevel_ = talkLevel;
   stats_ = &statistics;
-  // Only a fixed-depth search takes its ply limit from the caller.
+  // Only a fixed-depth search takes its ply limit from the caller; a depth limit given beside a
+  // time limit caps it too, so whichever limit is reached first ends the search.
   plyLimit_ = type == FixedDepth ? std::clamp(plyLimit, 1, MaxPly) : MaxPly;
+  if (depthLimit_ > 0) plyLimit_ = std::min(plyLimit_, depthLimit_);
   // Split depth: shallower splits pay off only with few pieces left, where nodes are cheap.
   const int level = board.material[board.sideToMove].level;
   splitDepth_ = (threads_ / 8 + 12) * 2;
@@ -86,11 +90,13 @@ Move SearchController::findBestMove(const Board& board, int type, int timeLimit,
       s.resetCounters();
     });
   statistics.clear();
-  numExcludes = std::clamp(numExcludes, 0, 10);
+  numExcludes = std::clamp(numExcludes, 0, MaxMoves);
   // A new age lets this search's entries replace the previous searches' ones.
   age_ = (age_ + 1) % 256;
-  stopRequested_.store(false);
-  root_->clearStopFlag();
+  if (!prepared_.exchange(false)) {
+    stopRequested_.store(false);
+    root_->clearStopFlag();
+  }
   root_->init(board);
   active_.store(true);
   startTime_ = getCurrentTime();
