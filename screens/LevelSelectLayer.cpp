@@ -341,7 +341,7 @@ void LevelSelectLayer::fillRow(scene::Node* cell, int row) {
   }
   const std::string result =
       puzzle->isArcade()
-          ? std::to_string(platform::settings().getInt(puzzle->storedKey("ScoreOfPuzzleNr"), 0))
+          ? std::to_string(puzzle->storedScore(0))
           : ui::tr("STRING_PUZZLE_1");
   status(ui::makeLabel(result, ui::kBoldFont, 24.0f * scale, dark), 0.73f * width, "result");
   arrow();
