@@ -27,7 +27,9 @@ namespace tarnwick {
 //   resize W H                      a new surface size in pixels (a rotation), whole numbers;
 //                                   a headless frame takes the new size (at most the longer
 //                                   side of the first; past it, exit code 4)
-// A malformed or unknown line is an error before anything runs (exit code 2).
+// A malformed or unknown line is an error before anything runs (exit code 2). Numbers are plain
+// decimals (an optional minus, digits, an optional fraction; a wait at most an hour); a file
+// is at most 1 MiB, and a UTF-8 byte order mark before the first line is skipped.
 //
 // The player runs inside the frame loop as a per-frame update of the director's scheduler, so
 // commands execute on the game thread in order and time advances as in normal play: a tap is
