@@ -8,17 +8,19 @@
 #include "app/DroidSplashScene.h"
 #include "app/LaunchSettings.h"
 #include "app/MainMenuFactory.h"
+#include "app/StorageNotice.h"
 #include "engine/attacks.h"
 #include "engine/scoring.h"
 #include "engine/search.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
+#include "platform/SettingsKeys.h"
 #include "scene/Director.h"
 #include "scene/FileUtils.h"
 #include "scene/TextureCache.h"
+#include "screens/MenuButtonsLayer.h"
 #include "state/DesignManager.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
 
 namespace tarnwick {
 
@@ -67,8 +69,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   Design design = DesignManager::getDesignWithResForOrientation();
   files->setSearchResolutionsOrder(design.folders);
   director->setContentScaleFactor(design.resourceSize.width / design.designSize.width);
-  director->setDesignResolutionSize(design.designSize.width, design.designSize.height,
-                                    scene::ResolutionPolicy::FixedHeight);
+  director->setDesignResolutionSize(design.designSize.width, design.designSize.height, design.policy);
   const scene::Size& frame = director->getFrameSize();
   platform::logLine("launch: frame " + std::to_string(static_cast<int>(frame.width)) + "x" +
                     std::to_string(static_cast<int>(frame.height)) + ", scale factor " +
@@ -78,6 +79,8 @@ bool GameApplication::applicationDidFinishLaunching() {
   director->setDisplayStats(false);
   director->setAnimationInterval(1.0 / 60.0);
   director->setDepthTest(false);
+  // Over every scene from here on: storage trouble is told once, whatever the player is doing.
+  watchStorage();
 
   // 6, 7. Launch count and the one-time coin grant.
   seedCountersAtLaunch();
@@ -93,6 +96,9 @@ bool GameApplication::applicationDidFinishLaunching() {
   // 10, 11. Status bar hidden, sound off.
   platform::host().androidShowStatusBar(platform::hostcode::hideStatusBar);
   seedSoundAtLaunch();
+
+  // An account the host reports from now on reaches the first menu, however early it comes.
+  MenuButtonsLayer::listenForAccount();
 
   // 12. Run the splash. Should it fail, the collection is loaded here and the menu comes first.
   if (splash != nullptr) {
@@ -130,8 +136,8 @@ void GameApplication::applicationScreenSizeChanged(int width, int height) {
   }
   director->setFrameSize(static_cast<float>(width), static_cast<float>(height));
   Design design = DesignManager::getDesignWithResForOrientation();
-  director->setDesignResolutionSize(design.designSize.width, design.designSize.height,
-                                    scene::ResolutionPolicy::NoBorder);
+  director->setDesignResolutionSize(design.designSize.width, design.designSize.height, design.policy);
+  // The scene on show is laid out for the new shape before the next frame is drawn.
 }
 
 }  // namespace tarnwick

@@ -1,7 +1,7 @@
 // LaunchSettings.cpp: the launch count, the one-time coin grant, skin and sound at start-up.
 #include "app/LaunchSettings.h"
 
-#include "state/SettingsKeys.h"
+#include "platform/SettingsKeys.h"
 
 namespace tarnwick {
 

@@ -57,8 +57,18 @@ int main(int argc, char** argv) {
   }
   platform::DesktopServices services =
       platform::startDesktopServices(argc, argv, scene::performFunctionInGameThread);
-  if (!services.settingsProblem.empty()) {
+  if (services.folderInUse) {
+    std::fprintf(stderr,
+                 "tarnwick: another copy of the game is using the save folder %s; close it "
+                 "first, or start with another --data-dir\n",
+                 services.dataDir.c_str());
+    return 5;
+  }
+  if (services.settings == platform::OpenedSettings::Outcome::recovered) {
     std::fprintf(stderr, "tarnwick: saved progress could not be used: %s\n",
+                 services.settingsProblem.c_str());
+  } else if (!services.settingsProblem.empty()) {
+    std::fprintf(stderr, "tarnwick: progress will not be saved this run: %s\n",
                  services.settingsProblem.c_str());
   }
   // The host may learn of the player's account on any thread; the game hears of it on its own.

@@ -4,6 +4,11 @@ add_library(tarnwick_options INTERFACE)
 target_compile_options(tarnwick_options INTERFACE
   -Wall -Wextra -Wpedantic -Wno-unused-parameter $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 target_include_directories(tarnwick_options INTERFACE ${PROJECT_SOURCE_DIR})
+# CI turns warnings into errors so that the warning count stays at zero; a developer's build only
+# reports them, so a new compiler's new warning never stops someone from playing.
+if(TARNWICK_WERROR)
+  target_compile_options(tarnwick_options INTERFACE -Werror)
+endif()
 
 if(TARNWICK_SANITIZE)
   target_compile_options(tarnwick_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -9,16 +9,16 @@
 #include "engine/bitboard.h"
 #include "engine/controller.h"
 #include "engine/scoring.h"
+#include "platform/Log.h"
+#include "platform/SettingsKeys.h"
 #include "play/FieldInBoard.h"
 #include "play/PawnInBoard.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
 #include "play/rules/MoveRules.h"
-#include "platform/Log.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
 
 namespace tarnwick {
 namespace {

@@ -2,10 +2,10 @@
 #include <chrono>
 
 #include "engine/controller.h"
+#include "platform/SettingsKeys.h"
 #include "play/BoardChessLayer.h"
 #include "play/FieldInBoard.h"
 #include "play/PawnInBoard.h"
-#include "play/PlayUi.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
 #include "play/rules/MoveRules.h"
@@ -14,7 +14,7 @@
 #include "scene/IntervalActions.h"
 #include "state/InventorySync.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 namespace {
@@ -133,7 +133,7 @@ void BoardChessLayer::markWrongMove(FieldInBoard* to, int count, float scale) {
   boardWhiteCount = count;
   scoreField->setWhiteMoves(boardWhiteCount);
   currentPuzzle->setBoardWhiteCount(boardWhiteCount);
-  wrongMark = scene::Label::createWithTTF("X", playui::kBoldFont, 50.0f);
+  wrongMark = scene::Label::createWithTTF("X", ui::kBoldFont, 50.0f);
   wrongMark->setColor(scene::Color3B(255, 0, 0));
   wrongMark->setPosition(getBoardWidth() / 2.0f, getBoardHeight() / 2.0f);
   wrongMark->setScale(1.0f);

@@ -5,9 +5,9 @@
 #include <random>
 #include <string_view>
 
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "puzzle/Clock.h"
-#include "state/SettingsKeys.h"
 
 namespace tarnwick {
 namespace {
@@ -173,13 +173,13 @@ void Puzzle::loadData() {
 
   std::string started = s.getString(getDayStr(), "");
   if (started.empty()) {
-    startTime = Clock::now();
+    startTime = clock->now();
     return;
   }
   if (std::optional<std::time_t> origin = parseUtc(started, kTimestampFormat)) {
     startTime = *origin;
     if (!solved) {
-      long long elapsed = static_cast<long long>(Clock::now()) - static_cast<long long>(*origin);
+      long long elapsed = static_cast<long long>(clock->now()) - static_cast<long long>(*origin);
       setScore(static_cast<int>(std::max<long long>(0, kStartScore - elapsed)));
     }
   }
@@ -241,7 +241,7 @@ int Puzzle::getScore() {
 
 void Puzzle::setScore(int value) {
   score = value;
-  scoreDate = formatLocal(Clock::now(), kScoreDateFormat);
+  scoreDate = formatLocal(clock->now(), kScoreDateFormat);
   store().setInt(storedKey(kScore), score);
   store().setString(storedKey(kScoreDate), scoreDate);
 }
@@ -367,7 +367,7 @@ MovePair* Puzzle::randomMove() {
   for (std::size_t i = 0; i < moves.size(); ++i) {
     if (!moves[i]->isSolved()) unsolved.push_back(static_cast<int>(i));
   }
-  std::mt19937 random(static_cast<std::mt19937::result_type>(Clock::now()));
+  std::mt19937 random(static_cast<std::mt19937::result_type>(clock->now()));
   if (!solved) {
     curSecondMove = moves.size() > 2 ? static_cast<int>(random() % 2) : 0;
   } else if (unsolved.size() > 1) {

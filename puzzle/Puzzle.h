@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/Clock.h"
 #include "puzzle/MovePair.h"
 #include "puzzle/MoveWord.h"
 
@@ -38,7 +39,8 @@ class Puzzle {
 
   static constexpr int kStartScore = 1800;
 
-  Puzzle() = default;
+  // `clock` (not owned) gives "now" to the start time, the score date and the variation seed.
+  explicit Puzzle(const Clock& clock = systemClock()) : clock(&clock) {}
   Puzzle(const Puzzle&) = delete;
   Puzzle& operator=(const Puzzle&) = delete;
 
@@ -177,6 +179,7 @@ class Puzzle {
   void storeFirstMoveCorrect();
   void storeSecondMoveCorrect();
 
+  const Clock* clock;
   int day = 0;
   int score = kStartScore;
   int stars = 0;

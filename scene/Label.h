@@ -45,12 +45,19 @@ class Label : public Node {
   void setTextColor(const Color3B& color) { setColor(color); }
 
   void drawSelf(RenderContext& context) override;
+  // Text is rasterised at the pixels one design point covers on the frame (the view's scale),
+  // so it is sharp at every window size and display density; a resize that changes that
+  // scale rasterises it again.
+  void onDesignSizeChanged(const Size& previousWinSize) override;
+  float getRasterDensity() const { return rasterDensity_; }
 
  protected:
   Label() = default;
 
  private:
   void rebuild();
+  static float outputDensity();
+  float rasterDensity_ = 1.0f;
 
   std::string text_;
   std::string fontFile_;

@@ -3,26 +3,28 @@
 
 #include <algorithm>
 
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "puzzle/Puzzle.h"
 #include "screens/MenuScene.h"
-#include "screens/ScreenSupport.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 
+// The rewards are the coins the game pays for each achievement (play/Achievements.cpp);
+// the highscore tests hold the two tables together.
 const AchievementRow HighscoreLayer::kAchievements[10] = {
-    {"Achieve_FLS", "badge_01_firstlevel.png", "STRING_ACHIEVE_FLS", "1"},
-    {"Achieve_FLFS", "badge_02_firstlevelfull.png", "STRING_ACHIEVE_FLFS", "1"},
-    {"Achieve_5PS", "badge_03_5p.png", "STRING_ACHIEVE_5PS", "1"},
-    {"Achieve_10PS", "badge_04_10p.png", "STRING_ACHIEVE_10PS", "5"},
-    {"Achieve_50PS", "badge_05_50p.png", "STRING_ACHIEVE_50PS", "5"},
-    {"Achieve_100PS", "badge_06_100p.png", "STRING_ACHIEVE_100PS", "10"},
-    {"Achieve_200PS", "badge_07_250p.png", "STRING_ACHIEVE_200PS", "10"},
-    {"Achieve_100ST", "badge_08_stars.png", "STRING_ACHIEVE_100ST", "5"},
-    {"Achieve_DG7", "badge_09_week.png", "STRING_ACHIEVE_DG7", "5"},
-    {"Achieve_DG30", "badge_09_month.png", "STRING_ACHIEVE_DG30", "10"},
+    {"Achieve_FLS", "badge_01_firstlevel.png", "STRING_ACHIEVE_FLS", "10"},
+    {"Achieve_FLFS", "badge_02_firstlevelfull.png", "STRING_ACHIEVE_FLFS", "10"},
+    {"Achieve_5PS", "badge_03_5p.png", "STRING_ACHIEVE_5PS", "10"},
+    {"Achieve_10PS", "badge_04_10p.png", "STRING_ACHIEVE_10PS", "50"},
+    {"Achieve_50PS", "badge_05_50p.png", "STRING_ACHIEVE_50PS", "50"},
+    {"Achieve_100PS", "badge_06_100p.png", "STRING_ACHIEVE_100PS", "100"},
+    {"Achieve_200PS", "badge_07_250p.png", "STRING_ACHIEVE_200PS", "100"},
+    {"Achieve_100ST", "badge_08_stars.png", "STRING_ACHIEVE_100ST", "50"},
+    {"Achieve_DG7", "badge_09_week.png", "STRING_ACHIEVE_DG7", "50"},
+    {"Achieve_DG30", "badge_09_month.png", "STRING_ACHIEVE_DG30", "100"},
 };
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "puzzle/MovePair.h"
 #include "puzzle/Puzzle.h"
@@ -10,10 +11,9 @@
 #include "scene/IntervalActions.h"
 #include "screens/MenuScene.h"
 #include "screens/PuzzleLauncher.h"
-#include "screens/ScreenSupport.h"
 #include "state/InventorySync.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 namespace {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Host.h"
+#include "platform/SettingsKeys.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
 #include "scene/NotificationCenter.h"
@@ -14,12 +15,11 @@
 #include "screens/LevelSelectScene.h"
 #include "screens/NewLevelSelectScene.h"
 #include "screens/PuzzleLauncher.h"
-#include "screens/ScreenSupport.h"
 #include "screens/SettingsScene.h"
-#include "screens/widgets/MenuButton.h"
 #include "state/InventorySync.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
+#include "widgets/MenuButton.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 namespace {
@@ -28,6 +28,18 @@ constexpr const char* kAccountChosen = "email_setted";
 constexpr const char* kWalletTimer = "wallet";
 // Share of an item's height left free between two items of the column.
 constexpr float kColumnGap = 0.25f;
+
+// The account notice outlives the menu: a host that knows the account at start-up reports it
+// before any menu is built, and the menu that comes up next takes it.
+struct AccountNotice {
+  bool pending = false;
+  MenuButtonsLayer* onStage = nullptr;
+};
+
+AccountNotice& accountNotice() {
+  static AccountNotice notice;
+  return notice;
+}
 
 int tagOf(scene::Ref* sender) {
   auto* node = dynamic_cast<scene::Node*>(sender);
@@ -221,24 +233,42 @@ void MenuButtonsLayer::resizeCaptions() {
   }
 }
 
+void MenuButtonsLayer::listenForAccount() {
+  AccountNotice* notice = &accountNotice();
+  scene::NotificationCenter::getInstance()->addObserver(notice, kAccountChosen,
+                                                        [notice](scene::Ref*) {
+                                                          notice->pending = true;
+                                                          if (notice->onStage != nullptr) {
+                                                            notice->onStage->takeAccountNotice();
+                                                          }
+                                                        });
+}
+
+void MenuButtonsLayer::takeAccountNotice() {
+  if (!accountNotice().pending) return;
+  accountNotice().pending = false;
+  onAccountChosen();
+}
+
 void MenuButtonsLayer::onEnter() {
   Layer::onEnter();
-  scene::NotificationCenter::getInstance()->addObserver(
-      this, kAccountChosen, [this](scene::Ref*) { onAccountChosen(); });
+  listenForAccount();
   schedule([this](float) { refreshWallet(); }, 0.5f, kWalletTimer);
   refreshWallet();
 }
 
 void MenuButtonsLayer::onExit() {
-  scene::NotificationCenter::getInstance()->removeObserver(this, kAccountChosen);
+  if (accountNotice().onStage == this) accountNotice().onStage = nullptr;
   unschedule(kWalletTimer);
   Layer::onExit();
 }
 
 void MenuButtonsLayer::enterStage() {
+  accountNotice().onStage = this;
   if (returningFromPushedScene) {
     returningFromPushedScene = false;
     setPuzzleArcadeButtonState();
+    takeAccountNotice();
     return;
   }
   // Step 1: the calendar.
@@ -249,13 +279,21 @@ void MenuButtonsLayer::enterStage() {
       keys::OneTimeAskAboutAccount.set(true);
     }
   } else {
-    showConnectionInfo(ui::tr("STRING_IC_FAILD"));
+    showNetworkMessage("STRING_IC_FAILD");
   }
   // Step 3: the status bar.
   platform::host().androidShowStatusBar(keys::StatusBar.get() ? platform::hostcode::showStatusBar
                                                               : platform::hostcode::hideStatusBar);
   // Step 4: the mode.
   setPuzzleArcadeButtonState();
+  // Step 5: an account the host reported before the menu was up.
+  takeAccountNotice();
+}
+
+void MenuButtonsLayer::showNetworkMessage(const std::string& key) {
+  // Without an inventory server the game never goes online, so being offline is no news.
+  if (key.empty() || !InventorySync::isSyncEnabled()) return;
+  showConnectionInfo(ui::tr(key));
 }
 
 void MenuButtonsLayer::keyBackClicked() { scene::Director::getInstance()->end(); }
@@ -495,14 +533,14 @@ void MenuButtonsLayer::coinsBtnCallback(scene::Ref*) {
   InventorySync sync(*ResourceManager::getInstance());
   const std::string key = sync.requestCoinBalance(platform::host());
   refreshWallet();
-  if (!key.empty()) showConnectionInfo(ui::tr(key));
+  showNetworkMessage(key);
 }
 
 void MenuButtonsLayer::onAccountChosen() {
   InventorySync sync(*ResourceManager::getInstance());
   const std::string key = sync.runFirstConnection(platform::host());
   refreshWallet();
-  if (!key.empty()) showConnectionInfo(ui::tr(key));
+  showNetworkMessage(key);
 }
 
 void MenuButtonsLayer::refreshWallet() {

@@ -27,7 +27,8 @@ class Puzzle;
 // "Mode" is seeded here: after the layer is built, and every time the scene enters, it holds
 // "Puzzle" or "Arcade" (a missing key becomes "Puzzle", any other text "Arcade").
 //
-// The steps of entering the stage (calendar catch-up, network check, status bar, mode) run in
+// The steps of entering the stage (calendar catch-up, network check, status bar, mode, a
+// waiting account report) run in
 // enterStage, called by MenuScene::onEnter; they are skipped once when the info screen, which
 // the menu pushes over itself, pops back, so the menu underneath comes back unchanged.
 // Game thread only.
@@ -58,6 +59,12 @@ class MenuButtonsLayer : public scene::Layer {
 
   // The steps run when the menu scene enters the stage.
   void enterStage();
+
+  // Listens for the host's account report ("email_setted") for the rest of the run: the menu
+  // on the stage runs the first connection at once; a report that comes while no menu is up
+  // (the desktop reports a configured account at start-up) waits for the next menu. The app
+  // calls this at launch; every menu calls it again on entering. Idempotent.
+  static void listenForAccount();
 
   void menuBtnCallback(scene::Ref* sender);
   // Opens the last puzzle of the current mode, or the first open one that may be played in it;
@@ -115,6 +122,10 @@ class MenuButtonsLayer : public scene::Layer {
   void removePopups();
   void refreshWallet();
   void onAccountChosen();
+  void takeAccountNotice();
+  // The connection pop-up with the translation of `key`; nothing for "" or without an
+  // inventory server.
+  void showNetworkMessage(const std::string& key);
   // A pop-up frame on the layer with a menu of its own; the buttons go into `buttons`.
   scene::Sprite* openPopupFrame(scene::Sprite*& slot, scene::Menu*& buttons);
   scene::Label* addPopupText(scene::Sprite* popup, const std::string& text, float fontSize, float widthShare,

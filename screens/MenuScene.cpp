@@ -1,7 +1,7 @@
 // MenuScene.cpp: the main menu's background and its entry into the stage.
 #include "screens/MenuScene.h"
 
-#include "screens/ScreenSupport.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 

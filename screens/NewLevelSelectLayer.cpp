@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/SettingsKeys.h"
 #include "puzzle/MovePair.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
@@ -11,10 +12,9 @@
 #include "scene/IntervalActions.h"
 #include "screens/MenuScene.h"
 #include "screens/PuzzleLauncher.h"
-#include "screens/ScreenSupport.h"
 #include "state/InventorySync.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 namespace {
@@ -28,6 +28,13 @@ int tagOf(scene::Ref* sender) {
 
 // The current game mode as the grid sees it: puzzle mode only for exactly "Puzzle".
 bool currentModeIsArcade() { return keys::ModeForPlay.get() != keys::kModePuzzle; }
+
+// What the reset pop-up warns about: a score, stars or moves of an earlier attempt. A record
+// never played has none, whatever mode flag it carries.
+bool hasProgressToClear(const Puzzle& puzzle) {
+  return puzzle.isSolved() || puzzle.isWasSolved() || puzzle.getStars() > 0 ||
+         puzzle.isInProgress() || puzzle.getWhiteCount() > 0 || puzzle.getTotalCount() > 0;
+}
 
 }  // namespace
 
@@ -212,7 +219,8 @@ void NewLevelSelectLayer::puzzleTappedCallback(Puzzle* puzzle) {
     }
   }
   // Steps 3 and 4.
-  if (puzzle->getStars() == 3 || puzzle->isArcade() != currentModeIsArcade()) {
+  if (puzzle->getStars() == 3 ||
+      (puzzle->isArcade() != currentModeIsArcade() && hasProgressToClear(*puzzle))) {
     createResetPopup(puzzle);
     return;
   }

@@ -9,9 +9,9 @@
 #include "scene/Layer.h"
 #include "scene/WedgeSprite.h"
 #include "screens/NewLevelSelectLayer.h"
-#include "screens/ScreenSupport.h"
 #include "screens/TileLook.h"
 #include "state/ResourceManager.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 namespace {

@@ -5,15 +5,15 @@
 #include <algorithm>
 
 #include "platform/Host.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "puzzle/Puzzle.h"
 #include "scene/NotificationCenter.h"
 #include "screens/MenuScene.h"
-#include "screens/ScreenSupport.h"
 #include "state/InventorySync.h"
 #include "state/LanguageManager.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 
@@ -21,7 +21,7 @@ const SettingsLayer::Language SettingsLayer::kLanguageCycle[kLanguages] = {
     {"STRING_ENGLISH", 0},  {"STRING_GERMAN", 4},   {"STRING_POLISH", 12},
     {"STRING_FRENCH", 2},   {"STRING_SPANISH", 5},  {"STRING_ITALIAN", 3},
     {"STRING_JAPANESE", 8}, {"STRING_CHINESE", 1},  {"STRING_PORTUGUESE", 10},
-    {"STRING_KOREAN", 7},
+    {"STRING_KOREAN", 7},   {"STRING_RUSSIAN", 6},
 };
 
 std::mutex SettingsLayer::mutex1;
@@ -80,10 +80,9 @@ bool SettingsLayer::init() {
   }
   if (scene::Sprite* background = ui::makeScreenBackground()) addChild(background, 0);
   setBackKeyEnabled(true);
-  const int lang = platform::settings().contains(keys::Lang.name)
-                       ? keys::Lang.get()
-                       : LanguageManager::deviceLanguage();
-  languageIndex = indexForLang(lang);
+  // The button names the language the screens are shown in: a stored choice, else the
+  // device's, and English for a number without translations.
+  languageIndex = indexForLang(LanguageManager::languageInUse());
   createInfoLayer();
   if (backButton == nullptr) return false;
   createShadowLayer();

@@ -6,12 +6,12 @@
 #include <string>
 #include <thread>
 
+#include "scene/ControlSwitch.h"
 #include "scene/Label.h"
 #include "scene/Layer.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
-#include "scene/ControlSwitch.h"
-#include "screens/widgets/ActivityIndicator.h"
+#include "widgets/ActivityIndicator.h"
 
 namespace tarnwick {
 
@@ -19,7 +19,7 @@ class Puzzle;
 
 // Rows 0..4 are switches (tag = row): mode ("Mode", on = "Puzzle"), piece style ("PiecesStyle",
 // on = "3D"), possible moves ("ShowPossibleMoves"), status bar ("StatusBar", also sent to the
-// host) and the progress reset (always off; switching it on asks first). Row 5 cycles the ten
+// host) and the progress reset (always off; switching it on asks first). Row 5 cycles the eleven
 // languages ("Lang") and rebuilds the screen in the new one. Every choice is stored at once.
 //
 // A mode change while the last puzzle of the current mode is unsolved and in progress needs
@@ -34,8 +34,8 @@ class SettingsLayer : public scene::Layer {
  public:
   enum Row { kModeRow = 0, kStyleRow, kMovesRow, kStatusBarRow, kResetRow, kLanguageRow };
   static constexpr int kRows = 6;
-  static constexpr int kLanguages = 10;
-  // The picker's cycle: name key and "Lang" value of indices 1..10.
+  static constexpr int kLanguages = 11;
+  // The picker's cycle: name key and "Lang" value of indices 1..11.
   struct Language {
     const char* nameKey;
     int lang;
@@ -80,7 +80,7 @@ class SettingsLayer : public scene::Layer {
   // A language name as the button shows it: longer than 12 characters becomes the first 10
   // and "...". Counts characters, not bytes.
   static std::string shortLanguageName(const std::string& name);
-  // The cycle index (1..10) of a "Lang" value; 1 for a value not in the cycle.
+  // The cycle index (1..11) of a "Lang" value; 1 for a value not in the cycle.
   static int indexForLang(int lang);
 
   // For tests.

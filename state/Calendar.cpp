@@ -1,17 +1,18 @@
 // Calendar.cpp: elapsed time from the stored origin, the unlocking rule and the play streak.
 #include "state/Calendar.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
+#include "platform/SettingsKeys.h"
 #include "puzzle/Clock.h"
 #include "puzzle/Puzzle.h"
-#include "state/SettingsKeys.h"
 
 namespace tarnwick {
 
 void Calendar::setFirstStartTime() {
-  std::string now = formatUtc(Clock::now(), kTimestampFormat);
+  std::string now = formatUtc(clock->now(), kTimestampFormat);
   if (keys::FirstStartTime.get().empty()) keys::FirstStartTime.set(now);
 }
 
@@ -20,11 +21,12 @@ std::string Calendar::getFirstStartTime() const { return keys::FirstStartTime.ge
 std::optional<long long> Calendar::secondsSinceOrigin() {
   std::string origin = keys::FirstStartTime.get();
   if (origin.empty()) return std::nullopt;
-  std::time_t now = Clock::now();
+  std::time_t now = clock->now();
   // An origin the game did not write reads as "now": no days elapsed rather than garbage.
   std::time_t start = parseUtc(origin, kTimestampFormat).value_or(now);
   long long elapsed = static_cast<long long>(now) - static_cast<long long>(start);
-  minutes = static_cast<double>((elapsed % 3600) / 60);
+  // A clock set before the origin reads as the origin itself: no negative minutes.
+  minutes = static_cast<double>((std::max(elapsed, 0LL) % 3600) / 60);
   return elapsed;
 }
 
@@ -38,9 +40,11 @@ int Calendar::getHoursToPuzzleUnlock() {
   std::optional<long long> elapsed = secondsSinceOrigin();
   if (!elapsed) return -1;
   // Hours and days from one reading, so an hour that ends between two readings cannot pair
-  // the old hour count with the new day count.
-  int hours = static_cast<int>(*elapsed / 3600);
-  int days = static_cast<int>(*elapsed / 86400);
+  // the old hour count with the new day count. Before the origin (a clock set back) the
+  // countdown runs as at the origin rather than past 24 hours.
+  const long long since = std::max(*elapsed, 0LL);
+  int hours = static_cast<int>(since / 3600);
+  int days = static_cast<int>(since / 86400);
   int remaining = 24 * days + 24 - hours;
   if (remaining > 23) keys::HourLess.set(1);
   return remaining - keys::HourLess.get();
@@ -50,14 +54,15 @@ std::string Calendar::gethoursToUnlackPuzzle() {
   if (keys::FirstStartTime.get().empty()) return "";
   int hours = getHoursToPuzzleUnlock();
   int m = getMinutes();
-  int shownMinutes = hours == 0 ? 60 - m : 59 - m;
+  // In the last hour the minutes count up to the opening; a full hour left still reads 59.
+  int shownMinutes = hours == 0 ? std::min(60 - m, 59) : 59 - m;
   char text[32];
   std::snprintf(text, sizeof text, "%02dh:%02dm", hours, shownMinutes);
   return text;
 }
 
 int Calendar::getLastGamePlayedTimeDayDiff() {
-  std::time_t now = Clock::now();
+  std::time_t now = clock->now();
   std::string today = formatUtc(now, kDateFormat);
   std::string last = keys::LastGamePlayed.get();
   if (last.empty()) {
@@ -82,7 +87,11 @@ int Calendar::getLastGamePlayedTimeDayDiff() {
 int Calendar::unlockPuzzlesForElapsedDays(const std::vector<Puzzle*>& locked) {
   if (keys::FirstStartTime.get().empty()) return 0;
   int elapsedDays = getFirstStartTimeDayDiff(true);
-  int diff = elapsedDays - keys::DaysElapsedSaved.get();
+  const int counted = keys::DaysElapsedSaved.get();
+  // A clock set back leaves the count where it was: going forward again must not open the
+  // same days a second time.
+  if (elapsedDays <= counted) return 0;
+  int diff = elapsedDays - counted;
   int opened = 0;
   for (Puzzle* puzzle : locked) {
     if (opened >= diff) break;

@@ -26,6 +26,9 @@ class Puzzle;
 class ResourceManager {
  public:
   static ResourceManager* getInstance();
+  // Replaces the manager by a fresh one whose calendar and records read `clock` (not owned; it
+  // must outlive the manager). getInstance() alone makes one on the system clock.
+  static ResourceManager* createInstance(const Clock& clock);
   // Deletes the manager and its records; the next getInstance() starts afresh (tests use this
   // to simulate a new launch).
   static void destroyInstance();
@@ -134,11 +137,12 @@ class ResourceManager {
   bool userInDB = false;
 
  private:
-  ResourceManager() = default;
+  explicit ResourceManager(const Clock& clock);
   ~ResourceManager();
   // Opens days 1..5, skipping a day whose record is missing.
   void openFirstFive();
 
+  const Clock* clock;
   std::vector<std::unique_ptr<Puzzle>> puzzles;
   std::string sceneBefore;
   bool rateGame = true;

@@ -1,12 +1,12 @@
 // ResourcePreloader.cpp: ResourceManager's preloading of pictures and sprite sheets, and the
 // device facts it reads from the director.
 #include "platform/DeviceInfo.h"
+#include "platform/SettingsKeys.h"
 #include "scene/Director.h"
 #include "scene/SpriteFrameCache.h"
 #include "scene/TextureCache.h"
 #include "state/PictureNames.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
 
 namespace tarnwick {
 namespace {

@@ -38,7 +38,7 @@ class PuzzleRecord : public FreshStore {
 };
 
 TEST_F(PuzzleRecord, FreshLoadStoresLockedAndFirstOpeningStartsTheClock) {
-  Puzzle puzzle;
+  Puzzle puzzle{clock};
   load(puzzle, 7);
   EXPECT_TRUE(puzzle.isLocked());
   EXPECT_FALSE(puzzle.isOpened());
@@ -52,13 +52,13 @@ TEST_F(PuzzleRecord, FreshLoadStoresLockedAndFirstOpeningStartsTheClock) {
   puzzle.setOpened();
   puzzle.storeData(false);
   EXPECT_EQ(store().getString("7", ""), "2026-03-10 10:00:00");
-  Clock::advanceForTesting(50);
+  clock.advance(50);
   puzzle.storeData(false);
   EXPECT_EQ(store().getString("7", ""), "2026-03-10 10:00:00") << "the first opening stays";
 }
 
 TEST_F(PuzzleRecord, ScoreTicksPenaltiesAndHints) {
-  Puzzle puzzle;
+  Puzzle puzzle{clock};
   load(puzzle, 7);
   puzzle.setOpened();
   EXPECT_EQ(puzzle.getScore(), 1800);
@@ -89,9 +89,9 @@ TEST_F(PuzzleRecord, ReopeningRecomputesTheScoreFromTheFirstOpening) {
   int day = 10;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.secondsLater);
-    Clock::setNowForTesting(kMorning);
+    clock.set(kMorning);
     {
-      Puzzle first;
+      Puzzle first{clock};
       load(first, day);
       first.setOpened();
       first.storeData(false);
@@ -101,9 +101,9 @@ TEST_F(PuzzleRecord, ReopeningRecomputesTheScoreFromTheFirstOpening) {
         first.setScore(1650);
       }
     }
-    Clock::setNowForTesting(kMorning + c.secondsLater);
+    clock.set(kMorning + c.secondsLater);
     reopenStore();
-    Puzzle again;
+    Puzzle again{clock};
     load(again, day);
     EXPECT_EQ(again.getScore(), c.expected);
     ++day;
@@ -111,7 +111,7 @@ TEST_F(PuzzleRecord, ReopeningRecomputesTheScoreFromTheFirstOpening) {
 }
 
 TEST_F(PuzzleRecord, StarsFromKeyMoveAnswerAndAllVariations) {
-  Puzzle puzzle;
+  Puzzle puzzle{clock};
   load(puzzle, 7, 2);
   puzzle.setOpened();
   puzzle.setFirstMoveCorrect();
@@ -139,7 +139,7 @@ TEST_F(PuzzleRecord, StarsFromKeyMoveAnswerAndAllVariations) {
 }
 
 TEST_F(PuzzleRecord, UncorrectingTheAnswerTakesItsStarBack) {
-  Puzzle puzzle;
+  Puzzle puzzle{clock};
   load(puzzle, 7);
   puzzle.setOpened();
   puzzle.setFirstMoveCorrect();
@@ -153,7 +153,7 @@ TEST_F(PuzzleRecord, UncorrectingTheAnswerTakesItsStarBack) {
 
 TEST_F(PuzzleRecord, LoadReadsBackEveryStoredField) {
   {
-    Puzzle puzzle;
+    Puzzle puzzle{clock};
     load(puzzle, 12, 2);
     puzzle.setSolved();
     puzzle.setArcadeMode();
@@ -170,7 +170,7 @@ TEST_F(PuzzleRecord, LoadReadsBackEveryStoredField) {
     puzzle.getMovesHistory()[1]->setSolved();
   }
   reopenStore();
-  Puzzle puzzle;
+  Puzzle puzzle{clock};
   load(puzzle, 12, 2);
   EXPECT_TRUE(puzzle.isSolved());
   EXPECT_TRUE(puzzle.isArcade());
@@ -191,14 +191,14 @@ TEST_F(PuzzleRecord, LoadReadsBackEveryStoredField) {
 }
 
 TEST_F(PuzzleRecord, LoadingStoresOnlyWhatIsMissing) {
-  Puzzle fresh;
+  Puzzle fresh{clock};
   load(fresh, 9);
   EXPECT_EQ(storedInt("StateOfPuzzleNr9"), 1) << "a fresh install stores the locked state";
   EXPECT_TRUE(fresh.isLocked());
 
   store().setInt("StateOfPuzzleNr9", 2);
   store().setBool("WasSolvedOfPuzzleNr9", false);
-  Puzzle solved;
+  Puzzle solved{clock};
   load(solved, 9);
   EXPECT_TRUE(solved.isSolved());
   EXPECT_TRUE(solved.isWasSolved());
@@ -208,7 +208,7 @@ TEST_F(PuzzleRecord, LoadingStoresOnlyWhatIsMissing) {
 TEST_F(PuzzleRecord, UnknownStoredValuesAreTolerated) {
   store().setInt("StateOfPuzzleNr8", 7);
   store().setInt("PawnTypeSquareOfPuzzleNr8", 9);
-  Puzzle puzzle;
+  Puzzle puzzle{clock};
   load(puzzle, 8);
   EXPECT_FALSE(puzzle.isLocked() || puzzle.isOpened() || puzzle.isSolved());
   EXPECT_EQ(movePieceType(puzzle.getFirstMove()), 0) << "a type outside 0..6 counts as 0";
@@ -220,7 +220,7 @@ TEST_F(PuzzleRecord, ResetLocksOnlyDaysAboveFive) {
   store().setString("Mode", "Puzzle");
   for (int day : {3, 30}) {
     SCOPED_TRACE(day);
-    Puzzle puzzle;
+    Puzzle puzzle{clock};
     load(puzzle, day, 2);
     puzzle.setSolved();
     puzzle.storeData(false);
@@ -252,7 +252,7 @@ TEST_F(PuzzleRecord, ResetLocksOnlyDaysAboveFive) {
 }
 
 TEST_F(PuzzleRecord, RetryKeepsASolvedPuzzleAndReopensAnUnsolvedOne) {
-  Puzzle solved;
+  Puzzle solved{clock};
   load(solved, 40);
   solved.setSolved();
   solved.setStars(2);
@@ -263,7 +263,7 @@ TEST_F(PuzzleRecord, RetryKeepsASolvedPuzzleAndReopensAnUnsolvedOne) {
   EXPECT_EQ(solved.getScore(), 1800);
   EXPECT_FALSE(solved.isFirstMoveCorrect());
 
-  Puzzle unsolved;
+  Puzzle unsolved{clock};
   load(unsolved, 41);
   unsolved.setOpened();
   unsolved.setFirstMoveCorrect();
@@ -274,7 +274,7 @@ TEST_F(PuzzleRecord, RetryKeepsASolvedPuzzleAndReopensAnUnsolvedOne) {
 }
 
 TEST_F(PuzzleRecord, ReplayPreparationCountsASolvedVariation) {
-  Puzzle puzzle;
+  Puzzle puzzle{clock};
   load(puzzle, 7, 2);
   puzzle.setFirstMoveCorrect();
   puzzle.setCurrentSecondMove();
@@ -288,19 +288,19 @@ TEST_F(PuzzleRecord, ReplayPreparationCountsASolvedVariation) {
 
 TEST_F(PuzzleRecord, RandomMoveRules) {
   // Unsolved with two variations: always the first, whatever the time seed.
-  Puzzle two;
+  Puzzle two{clock};
   load(two, 7, 2);
   for (int second = 0; second < 20; ++second) {
-    Clock::setNowForTesting(kMorning + second);
+    clock.set(kMorning + second);
     EXPECT_EQ(two.randomMove()->getIndex(), 0u);
   }
 
   // Unsolved with more than two: only the first or the second.
-  Puzzle five;
+  Puzzle five{clock};
   load(five, 8, 5);
   std::set<unsigned> chosen;
   for (int second = 0; second < 40; ++second) {
-    Clock::setNowForTesting(kMorning + second);
+    clock.set(kMorning + second);
     chosen.insert(five.randomMove()->getIndex());
   }
   EXPECT_EQ(chosen, (std::set<unsigned>{0, 1}));
@@ -310,7 +310,7 @@ TEST_F(PuzzleRecord, RandomMoveRules) {
   five.getMovesHistory()[0]->setSolved();
   chosen.clear();
   for (int second = 0; second < 40; ++second) {
-    Clock::setNowForTesting(kMorning + second);
+    clock.set(kMorning + second);
     chosen.insert(five.randomMove()->getIndex());
   }
   EXPECT_EQ(chosen, (std::set<unsigned>{1, 2, 3}));

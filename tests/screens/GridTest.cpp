@@ -150,7 +150,7 @@ TEST_F(Grid, LockedTileWithZeroFiveAndTenCoins) {
 
 TEST_F(Grid, ClockWedgesOfTheNextLockedTile) {
   manager().setFirstStartTime();
-  Clock::advanceForTesting(22 * kHour);  // two hours before the next opening
+  clock.advance(22 * kHour);  // two hours before the next opening
   NewLevelSelectLayer* layer = openGrid();
   PuzzleTableViewCell* cell = layer->cellForDay(6);
   ASSERT_NE(cell, nullptr);
@@ -166,7 +166,7 @@ TEST_F(Grid, NoCalendarNoWedges) {
 
 TEST_F(Grid, WedgesWaitForTheEnterTransition) {
   manager().setFirstStartTime();
-  Clock::advanceForTesting(5 * kHour);
+  clock.advance(5 * kHour);
   NewLevelSelectScene* screen = NewLevelSelectScene::create();
   EXPECT_EQ(screen->getLayer()->cellForDay(6)->getWedgeCount(1), 0) << "built without the clock";
   start(screen);
@@ -200,6 +200,7 @@ TEST_F(Grid, TapDecisionByStarsAndMode) {
     int stars;
     bool arcade;       // the record's mode flag
     bool opens;        // else the reset pop-up
+    bool solved = true;  // else the record only holds `stars` (0: never played)
   };
   const Case cases[] = {
       {"two stars, same mode", "Puzzle", 2, false, true},
@@ -207,13 +208,22 @@ TEST_F(Grid, TapDecisionByStarsAndMode) {
       {"two stars, other mode", "Puzzle", 2, true, false},
       {"missing mode counts as arcade", nullptr, 2, true, true},
       {"any other text counts as arcade", "Blitz", 2, false, false},
+      // Nothing to clear: the other mode's flag alone asks nothing.
+      {"never played, arcade chosen", "Arcade", 0, false, true, false},
+      {"never played, puzzle chosen", "Puzzle", 0, true, true, false},
+      {"a star in the other mode, unsolved", "Arcade", 1, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
     if (c.mode != nullptr) store().setString("Mode", c.mode);
-    solve(3, c.stars, c.arcade);
+    if (c.solved) {
+      solve(3, c.stars, c.arcade);
+    } else {
+      if (c.arcade) puzzle(3).setArcadeMode();
+      puzzle(3).setStars(c.stars);
+    }
     openGrid();
     tapDay(3);
     if (c.opens) {
@@ -240,7 +250,7 @@ TEST_F(Grid, SolvedPuzzleStartsFromItsFirstUnsolvedVariation) {
 
 TEST_F(Grid, CatchUpAtEntryOpensOncePerDay) {
   manager().setFirstStartTime();
-  Clock::advanceForTesting(3 * kOneDay + 5);
+  clock.advance(3 * kOneDay + 5);
   openGrid();
   for (int day : {6, 7, 8}) EXPECT_TRUE(puzzle(day).isOpened()) << day;
   EXPECT_TRUE(puzzle(9).isLocked());

@@ -1,6 +1,7 @@
 // HighscoreTest.cpp: the highscores and achievements screen: the initial tab, the ten best
 // scores in order, day numbers with three digits, earned and unearned achievements, the tabs.
 #include "platform/SettingsStore.h"
+#include "play/Achievements.h"
 #include "scene/Label.h"
 #include "screens/HighscoreScene.h"
 #include "screens/MenuScene.h"
@@ -98,6 +99,44 @@ TEST_F(Highscores, EarnedAndUnearnedAchievements) {
     EXPECT_EQ(text(row, "reward"), HighscoreLayer::kAchievements[i].reward);
     EXPECT_EQ(text(row, "description"),
               LanguageManager::Translate(HighscoreLayer::kAchievements[i].descriptionKey));
+  }
+}
+
+// Each achievement is earned the way the game grants it, and its row shows the coins the
+// wallet gained.
+TEST_F(Highscores, EachRowShowsTheCoinsTheGamePays) {
+  for (const AchievementRule& rule : achievementRules()) {
+    SCOPED_TRACE(rule.flag->name);
+    for (const AchievementRule& other : achievementRules()) other.flag->set(&other != &rule);
+    // Facts that meet every criterion at one count; only `rule` is still open.
+    const AchievementRule* granted = nullptr;
+    const int before = keys::CoinsAtStart.get();
+    for (int count : {5, 10, 50, 100, 200, 7, 30}) {
+      AchievementFacts facts;
+      facts.currentSolved = facts.someSolvedHasThreeStars = true;
+      facts.currentDay = 3;
+      facts.currentStars = 3;
+      facts.solvedCount = count;
+      facts.totalStars = 100;
+      facts.daysInRow = count;
+      granted = grantNextAchievement(facts);
+      if (granted != nullptr) break;
+    }
+    ASSERT_EQ(granted, &rule);
+    const int paid = keys::CoinsAtStart.get() - before;
+
+    HighscoreLayer* layer = openHighscores();
+    const AchievementRow* shown = nullptr;
+    const scene::Node* row = nullptr;
+    for (int i = 0; i < 10; ++i) {
+      if (std::string(HighscoreLayer::kAchievements[i].flagKey) == rule.flag->name) {
+        shown = &HighscoreLayer::kAchievements[i];
+        row = layer->getAchievementRows()[static_cast<std::size_t>(i)];
+      }
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(text(row, "reward"), std::to_string(paid));
+    EXPECT_TRUE(row->getChildByName("reward")->isVisible());
   }
 }
 

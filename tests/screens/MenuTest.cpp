@@ -1,11 +1,12 @@
 // MenuTest.cpp: the main menu: first start, the continue-playing rule, the pop-ups, the calendar
 // catch-up, the network check, the buttons and the back key.
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 
 #include "platform/SettingsStore.h"
-#include "scene/NotificationCenter.h"
 #include "scene/Label.h"
+#include "scene/NotificationCenter.h"
 #include "screens/HighscoreScene.h"
 #include "screens/InfoScene.h"
 #include "screens/LevelSelectScene.h"
@@ -21,6 +22,18 @@ constexpr std::time_t kDay = 24 * 3600;
 
 class Menu : public testing::ScreensHarness {
  public:
+  void SetUp() override {
+    ScreensHarness::SetUp();
+    // A closed loopback port: sync is on, and nothing here gets as far as sending.
+    configureServer(true);
+  }
+  void TearDown() override {
+    ::unsetenv("TARNWICK_INVENTORY_URL");
+    ScreensHarness::TearDown();
+  }
+  static void configureServer(bool on) {
+    ::setenv("TARNWICK_INVENTORY_URL", on ? "http://127.0.0.1:1" : "", 1);
+  }
   MenuScene* openMenu() { return start(MenuScene::create()); }
   MenuButtonsLayer* layer() {
     MenuScene* menu = running<MenuScene>();
@@ -186,7 +199,7 @@ TEST_F(Menu, RatePromptLaterKeepsRatedFalse) {
 
 TEST_F(Menu, CatchUpOpensOnePuzzlePerDayAndAnnouncesIt) {
   manager().setFirstStartTime();
-  Clock::advanceForTesting(kDay + 60);
+  clock.advance(kDay + 60);
   openMenu();
   EXPECT_TRUE(puzzle(6).isOpened());
   EXPECT_TRUE(puzzle(7).isLocked());
@@ -211,7 +224,7 @@ TEST_F(Menu, CatchUpNeverOpensMoreThanAreLocked) {
     if (day != 7 && day != 8 && manager().getPuzzle(day) != nullptr) puzzle(day).setOpened();
   }
   manager().setFirstStartTime();
-  Clock::advanceForTesting(3 * kDay + 60);
+  clock.advance(3 * kDay + 60);
   openMenu();
   EXPECT_TRUE(puzzle(7).isOpened());
   EXPECT_TRUE(puzzle(8).isOpened());
@@ -225,7 +238,7 @@ TEST_F(Menu, CatchUpNeverOpensMoreThanAreLocked) {
 TEST_F(Menu, RatePromptWinsOverTheNewPuzzlesPopup) {
   keys::GameStartCount.set(50);
   manager().setFirstStartTime();
-  Clock::advanceForTesting(kDay + 1);
+  clock.advance(kDay + 1);
   openMenu();
   EXPECT_NE(layer()->getRateOrUnavailablePopup(), nullptr);
   EXPECT_EQ(layer()->getNewPuzzlesPopup(), nullptr) << "one pop-up at a time";
@@ -234,7 +247,7 @@ TEST_F(Menu, RatePromptWinsOverTheNewPuzzlesPopup) {
 }
 
 TEST_F(Menu, NoOriginNoCatchUp) {
-  Clock::advanceForTesting(5 * kDay);
+  clock.advance(5 * kDay);
   openMenu();
   EXPECT_TRUE(puzzle(6).isLocked());
   EXPECT_FALSE(store().contains("daysElapsedSaved"));
@@ -336,12 +349,55 @@ TEST_F(Menu, ChosenAccountRunsTheFirstConnection) {
   EXPECT_FALSE(keys::IsIDsSetted.get());
 
   // Off the stage the menu no longer listens (a menu that died still registered would be a use
-  // after free under the sanitizers).
+  // after free under the sanitizers); the report waits for the next menu instead.
   tap(popup->getChildren().back()->getChildren()[0]);
   scene::Director::getInstance()->replaceScene(scene::Scene::create());
   run(0.1f);
   scene::NotificationCenter::getInstance()->postNotification("email_setted");
   run(0.1f);
+  openMenu();
+  popup = layer()->getConnectionPopup();
+  ASSERT_NE(popup, nullptr) << "the next menu runs the first connection";
+  EXPECT_EQ(labelText(popup, "message"), LanguageManager::Translate("STRING_ACCOUNT_FAILD"));
+  tap(popup->getChildren().back()->getChildren()[0]);
+  EXPECT_FALSE(layer()->isPopupShow());
+  scene::Director::getInstance()->replaceScene(MenuScene::create());
+  run(0.5f);
+  EXPECT_FALSE(layer()->isPopupShow()) << "the report is taken once";
+}
+
+// Offline and account messages are about the inventory server: without one configured the
+// menu says nothing, at entry, from the wallet, or after an account report.
+TEST_F(Menu, NetworkMessagesOnlyWithAnInventoryServer) {
+  struct Case {
+    const char* name;
+    std::function<void(Menu&)> act;
+  };
+  const Case cases[] = {
+      {"entry offline", [](Menu& t) { t.host.network = 0; t.openMenu(); }},
+      {"wallet offline",
+       [](Menu& t) {
+         t.openMenu();
+         t.host.network = 0;
+         t.tapItem(MenuButtonsLayer::kCoinsTag);
+       }},
+      {"account report without an account",
+       [](Menu& t) {
+         t.openMenu();
+         scene::NotificationCenter::getInstance()->postNotification("email_setted");
+       }},
+  };
+  for (const Case& c : cases) {
+    for (bool server : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (server ? ", server" : ", no server"));
+      TearDown();
+      SetUp();
+      configureServer(server);
+      c.act(*this);
+      ASSERT_NE(layer(), nullptr);
+      EXPECT_EQ(layer()->getConnectionPopup() != nullptr, server);
+    }
+  }
 }
 
 TEST_F(Menu, WalletShowsTheBalance) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/SqliteSettingsStore.h"
+#include "tests/inventory/TestServer.h"
 #include "tests/puzzle/FreshStore.h"
 
 namespace tarnwick {
@@ -26,11 +27,11 @@ struct ProgramRun {
 
 class ProgramScript : public testing::FreshStore {
  protected:
-  ProgramRun play(const std::string& script) {
+  ProgramRun play(const std::string& script, const std::string& environment = "") {
     const fs::path file = folder / "script.txt";
     std::ofstream(file) << script;
     const char* build = std::getenv("TARNWICK_BUILD_DIR");
-    const std::string command = std::string("'") + (build ? build : ".") +
+    const std::string command = environment + " '" + (build ? build : ".") +
                                 "/bin/tarnwick' --headless --size 768x1024 --data-dir '" +
                                 (folder / "save").string() + "' --script '" + file.string() +
                                 "' 2>&1";
@@ -97,6 +98,21 @@ TEST_F(ProgramScript, ListTabsSettingsLanguageAndBackKeys) {
   auto stored = save();
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->getInt("Lang", -1), 4) << "one press: German";
+}
+
+// The desktop reports a configured account while the splash is still up; the first menu runs
+// the first connection with it, without a tap on the wallet.
+TEST_F(ProgramScript, ConfiguredAccountConnectsOnceTheMenuIsUp) {
+  testing::TestServer server;
+  ProgramRun run = play("wait 2.5\nquit\n",
+                        "TARNWICK_ACCOUNT=player@example.org TARNWICK_NETWORK=up "
+                        "TARNWICK_INVENTORY_URL=" + server.baseUrl());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  auto stored = save();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_TRUE(stored->getBool("isIDsSetted", false)) << run.output;
+  EXPECT_EQ(stored->getString("UserID", ""), "player@example.org");
+  EXPECT_FALSE(stored->getBool("FirstConnectionToServer", true)) << "the server answered";
 }
 
 }  // namespace

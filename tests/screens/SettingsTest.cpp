@@ -1,6 +1,7 @@
 // SettingsTest.cpp: the settings screen: what opening stores, the switches, the language cycle,
 // the mode-change check with its pop-up, the progress reset on its worker, leaving.
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "scene/Label.h"
@@ -132,22 +133,50 @@ TEST_F(Settings, SolvedOrUnknownLastPlayedSkipsTheCheck) {
   EXPECT_EQ(store().getString("Mode", ""), "Puzzle");
 }
 
-TEST_F(Settings, TenLanguagePressesStoreTheCycleAndComeBack) {
+TEST_F(Settings, ElevenLanguagePressesReachEveryTranslationAndComeBack) {
   openSettings();
   EXPECT_EQ(settings()->getLanguageIndex(), 1);
-  const int expected[] = {4, 12, 2, 5, 3, 8, 1, 10, 7, 0};
-  for (int press = 0; press < 10; ++press) {
+  const int expected[] = {4, 12, 2, 5, 3, 8, 1, 10, 7, 6, 0};
+  std::set<std::string> reached = {"en"};
+  for (int press = 0; press < 11; ++press) {
     SCOPED_TRACE(press);
     tap(settings()->getLanguageButton());
     EXPECT_EQ(keys::Lang.get(), expected[press]);
-    const int index = press == 9 ? 1 : press + 2;
+    const int index = press == 10 ? 1 : press + 2;
     EXPECT_EQ(settings()->getLanguageIndex(), index);
     EXPECT_EQ(settings()->getLanguageLabel()->getString(),
               SettingsLayer::shortLanguageName(
                   LanguageManager::Translate(SettingsLayer::kLanguageCycle[index - 1].nameKey)));
+    reached.insert(LanguageManager::getCurrentLang());
   }
+  EXPECT_EQ(reached, (std::set<std::string>{"en", "zh", "fr", "it", "de", "es", "rus", "kr", "jp",
+                                            "pt", "pl"}));
   EXPECT_EQ(LanguageManager::getCurrentLang(), "en");
   EXPECT_EQ(settings()->getTitle()->getString(), LanguageManager::Translate("STRING_SETTINGS"));
+}
+
+// The button names the language the screen is shown in, chosen or the device's.
+TEST_F(Settings, LanguageButtonNamesTheLanguageInUse) {
+  struct Case {
+    int device;
+    int stored;  // -2: nothing stored
+    const char* nameKey;
+  };
+  const Case cases[] = {
+      {6, -2, "STRING_RUSSIAN"}, {0, 6, "STRING_RUSSIAN"}, {6, -1, "STRING_RUSSIAN"},
+      {8, -2, "STRING_JAPANESE"}, {6, 7, "STRING_KOREAN"}, {9, -2, "STRING_ENGLISH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.device) + "/" + std::to_string(c.stored));
+    TearDown();
+    SetUp();
+    LanguageManager::setDeviceLanguageForTesting(c.device);
+    if (c.stored != -2) keys::Lang.set(c.stored);
+    openSettings();
+    EXPECT_EQ(settings()->getLanguageLabel()->getString(),
+              SettingsLayer::shortLanguageName(LanguageManager::Translate(c.nameKey)));
+    EXPECT_EQ(settings()->getTitle()->getString(), LanguageManager::Translate("STRING_SETTINGS"));
+  }
 }
 
 TEST_F(Settings, LanguageChangeRebuildsTheScreenInTheNewLanguage) {

@@ -2,10 +2,10 @@
 // with the clock moved through its seam.
 #include <gtest/gtest.h>
 
+#include "platform/SettingsKeys.h"
 #include "puzzle/Clock.h"
 #include "puzzle/Puzzle.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
 #include "tests/puzzle/FreshStore.h"
 #include "tests/state/TestCatalogue.h"
 
@@ -22,7 +22,7 @@ class CalendarRules : public testing::FreshStore {
  protected:
   void SetUp() override {
     FreshStore::SetUp();
-    manager = ResourceManager::getInstance();
+    manager = ResourceManager::createInstance(clock);
     manager->loadPuzzlesFrom(testing::fullCatalogue());
     manager->setOpenedFirst5Puzzles();
   }
@@ -30,7 +30,7 @@ class CalendarRules : public testing::FreshStore {
     ResourceManager::destroyInstance();
     FreshStore::TearDown();
   }
-  void at(std::time_t offset) { Clock::setNowForTesting(kMorning + offset); }
+  void at(std::time_t offset) { clock.set(kMorning + offset); }
   std::vector<int> openedDays() {
     std::vector<int> days;
     for (Puzzle* puzzle : manager->getPuzzlesOpened()) days.push_back(puzzle->getDay());
@@ -92,17 +92,22 @@ TEST_F(CalendarRules, CoinUnlockedDayIsSkipped) {
   EXPECT_TRUE(manager->getPuzzle(8)->isLocked());
 }
 
-TEST_F(CalendarRules, ClockSetBackIsCountedAgainLater) {
+TEST_F(CalendarRules, ClockSetBackAndForwardNeverOpensADayTwice) {
   at(0);
   manager->setFirstStartTime();
   at(2 * kDay);
   EXPECT_EQ(manager->unlockPuzzlesForElapsedDays(), 2);
   at(-kDay);  // before the origin
   EXPECT_EQ(manager->unlockPuzzlesForElapsedDays(), 0);
-  EXPECT_EQ(keys::DaysElapsedSaved.get(), -1) << "the saved count follows the clock back";
+  EXPECT_EQ(keys::DaysElapsedSaved.get(), 2) << "the count does not follow the clock back";
+  at(kDay);  // still behind the count
+  EXPECT_EQ(manager->unlockPuzzlesForElapsedDays(), 0);
   at(2 * kDay);
-  EXPECT_EQ(manager->unlockPuzzlesForElapsedDays(), 3) << "the same days count once more";
-  EXPECT_EQ(manager->getPuzzlesOpenedCount(), 10);
+  EXPECT_EQ(manager->unlockPuzzlesForElapsedDays(), 0) << "days already counted stay counted";
+  at(4 * kDay);  // four real days: four openings, whatever the clock did between
+  EXPECT_EQ(manager->unlockPuzzlesForElapsedDays(), 2);
+  EXPECT_EQ(manager->getPuzzlesOpenedCount(), 9);
+  EXPECT_EQ(keys::DaysElapsedSaved.get(), 4);
 }
 
 TEST_F(CalendarRules, MoreDaysThanLockedPuzzlesOpensThemAll) {
@@ -130,6 +135,34 @@ TEST_F(CalendarRules, CountdownText) {
   at(23 * kHour + 50 * kMinute);
   EXPECT_EQ(manager->gethoursToUnlackPuzzle(), "00h:10m");
   EXPECT_EQ(manager->getMinutes(), 50);
+}
+
+// Every countdown field stays in range, wherever the clock stands against the origin.
+TEST_F(CalendarRules, CountdownFieldsStayInRange) {
+  at(0);
+  manager->setFirstStartTime();
+  struct Case {
+    std::time_t offset;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {-kHour - 2 * kMinute, "23h:59m"},      // clock set back before the origin
+      {-3 * kDay - 30 * kMinute, "23h:59m"},  // days before it
+      {23 * kHour, "00h:59m"},                // a full hour left
+      {23 * kHour + 59 * kMinute, "00h:01m"},
+      {2 * kDay + 10 * kMinute, "23h:49m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    at(c.offset);
+    const std::string text = manager->gethoursToUnlackPuzzle();
+    EXPECT_EQ(text, c.shown);
+    ASSERT_EQ(text.size(), 7u);
+    const int hours = std::stoi(text.substr(0, 2));
+    const int minutes = std::stoi(text.substr(4, 2));
+    EXPECT_TRUE(hours >= 0 && hours <= 23) << text;
+    EXPECT_TRUE(minutes >= 0 && minutes <= 59) << text;
+  }
 }
 
 TEST_F(CalendarRules, ConsecutivePlayDays) {

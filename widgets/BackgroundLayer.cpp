@@ -1,10 +1,10 @@
 // BackgroundLayer.cpp: choosing, turning and fitting the background picture.
-#include "screens/widgets/BackgroundLayer.h"
+#include "widgets/BackgroundLayer.h"
 
 #include <algorithm>
 
+#include "platform/SettingsKeys.h"
 #include "scene/Director.h"
-#include "state/SettingsKeys.h"
 
 namespace tarnwick {
 

@@ -1,8 +1,8 @@
 // MenuButton.cpp: the captioned image button and its shrink-to-fit caption.
-#include "screens/widgets/MenuButton.h"
+#include "widgets/MenuButton.h"
 
+#include "platform/SettingsKeys.h"
 #include "scene/Sprite.h"
-#include "state/SettingsKeys.h"
 
 namespace tarnwick {
 namespace {

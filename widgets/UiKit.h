@@ -1,48 +1,22 @@
-// ScreenSupport.h: what every menu screen shares: skin pictures, fonts, colours, the click,
-// the visible area, labels, pop-up frames and the scene change with a cross-fade.
+// UiKit.h: the pieces screens and play pop-ups are built from: labels, buttons, pop-up frames,
+// the screen header and background, scroll views, menus and the scene change with a cross-fade.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "scene/Color.h"
 #include "scene/Geometry.h"
 #include "scene/Label.h"
 #include "scene/Menu.h"
+#include "scene/MenuItem.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 #include "scene/ScrollView.h"
 #include "scene/Sprite.h"
+#include "widgets/Style.h"
 
 namespace tarnwick::ui {
-
-inline constexpr const char* kBoldFont = "fonts/TrajanProBold.ttf";
-inline constexpr const char* kRegularFont = "fonts/Trajan Pro Regular.ttf";
-inline constexpr const char* kClickSound = "snd_set.wav";
-inline constexpr const char* kPopupFrame = "popup.png";
-inline constexpr const char* kPopupButton = "button_default_0.png";
-inline constexpr const char* kPopupButtonPressed = "button_default_1.png";
-
-// Cross-fade lengths: leaving the main menu, and coming back to it (or opening a puzzle).
-inline constexpr float kFadeFromMenu = 0.15f;
-inline constexpr float kFadeBack = 0.25f;
-
-// The skin letter ("AorBskin", "B" when missing) and a skin picture: the letter + `suffix`.
-std::string skinLetter();
-std::string skinPicture(const std::string& suffix);
-
-// The two design colours of the text (dark 0x182636, light white).
-scene::Color3B darkColour();
-scene::Color3B lightColour();
-
-// Plays "snd_set.wav" when "Sound" is true; silent without an audio device.
-void playClick();
-
-// The visible part of the design area, in world points.
-scene::Rect visibleRect();
-scene::Vec2 visibleCentre();
-
-// The translation of `key` in the language in use.
-std::string tr(const std::string& key);
 
 // A label, or null when the renderer cannot make one; the colour is applied when given.
 scene::Label* makeLabel(const std::string& text, const char* font, float size,
@@ -103,5 +77,19 @@ void setItemsEnabled(scene::Menu* menu, bool enabled);
 // Replaces the running scene by `next` with a cross-fade of `seconds`; false (nothing changes)
 // when `next` is null.
 bool replaceWithFade(scene::Scene* next, float seconds);
+
+// A label with the font size scaled by "LargeFont"; never null (a label without a renderer is
+// just empty).
+scene::Label* scaledLabel(const std::string& text, const char* font, float baseSize,
+                          const scene::Color3B& colour = scene::Color3B::kWhite);
+// A pop-up picture anchored at its centre, not yet placed; null when the picture is missing.
+scene::Sprite* popupPicture(const std::string& picture);
+// A "button_default" button with a caption (cut to `maxChars` characters plus "..." when
+// longer and maxChars > 0); null when the picture is missing.
+scene::MenuItem* captionButton(const std::string& caption, const scene::MenuItem::Callback& callback,
+                               float baseSize = 30.0f, std::size_t maxChars = 0);
+// The caption text as a button shows it: the first maxChars characters (UTF-8 code points)
+// and "..." when longer.
+std::string cutCaption(const std::string& caption, std::size_t maxChars);
 
 }  // namespace tarnwick::ui

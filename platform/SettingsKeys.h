@@ -11,9 +11,9 @@
 // saved games and of peers' expectations, misspellings included ("isIDsSetted"); never change
 // one. Per-puzzle and per-variation keys are built by Puzzle and MovePair.
 //
-// Header only, depending on nothing but the store interface, so the puzzle record below this
-// folder may use it too. Reads and writes go to platform::settings() at once, so a key may be
-// used from any thread the store may be (see SettingsStore.h).
+// Header only, depending on nothing but the store interface beside it, so every folder above
+// the platform (the puzzle record too) may use it. Reads and writes go to platform::settings()
+// at once, so a key may be used from any thread the store may be (see SettingsStore.h).
 namespace tarnwick::keys {
 
 struct BoolKey {

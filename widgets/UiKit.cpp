@@ -1,48 +1,15 @@
-// ScreenSupport.cpp: the shared pieces of the menu screens.
-#include "screens/ScreenSupport.h"
+// UiKit.cpp: the shared builders of labels, buttons, frames, headers and scroll views.
+#include "widgets/UiKit.h"
 
 #include <algorithm>
 
-#include "platform/SoundEffects.h"
+#include "platform/SettingsKeys.h"
 #include "scene/Director.h"
-#include "scene/FileUtils.h"
 #include "scene/Transition.h"
-#include "screens/widgets/BackgroundLayer.h"
-#include "state/LanguageManager.h"
-#include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
+#include "widgets/BackgroundLayer.h"
+#include "widgets/MenuButton.h"
 
 namespace tarnwick::ui {
-
-std::string skinLetter() { return keys::AorBskin.get(); }
-
-std::string skinPicture(const std::string& suffix) { return skinLetter() + suffix; }
-
-scene::Color3B darkColour() {
-  return scene::Color3B::fromRgb(static_cast<unsigned>(ResourceManager::getcolorDarkSkinB()));
-}
-
-scene::Color3B lightColour() {
-  return scene::Color3B::fromRgb(static_cast<unsigned>(ResourceManager::getcolorLightSkinB()));
-}
-
-void playClick() {
-  if (!keys::Sound.get()) return;
-  const std::string path = scene::FileUtils::getInstance()->fullPathForFilename(kClickSound);
-  if (!path.empty()) platform::soundEffects().playEffect(path);
-}
-
-scene::Rect visibleRect() {
-  scene::Director* director = scene::Director::getInstance();
-  return {director->getVisibleOrigin(), director->getVisibleSize()};
-}
-
-scene::Vec2 visibleCentre() {
-  const scene::Rect area = visibleRect();
-  return {area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2};
-}
-
-std::string tr(const std::string& key) { return LanguageManager::Translate(key); }
 
 scene::Label* makeLabel(const std::string& text, const char* font, float size,
                         const scene::Color3B& colour, float wrapWidth,
@@ -179,6 +146,36 @@ bool replaceWithFade(scene::Scene* next, float seconds) {
   }
   director->replaceScene(scene::TransitionCrossFade::create(seconds, next));
   return true;
+}
+
+scene::Label* scaledLabel(const std::string& text, const char* font, float baseSize,
+                          const scene::Color3B& colour) {
+  scene::Label* result = scene::Label::createWithTTF(text, font, fontSize(baseSize));
+  if (result) result->setColor(colour);
+  return result;
+}
+
+scene::Sprite* popupPicture(const std::string& picture) {
+  scene::Sprite* sprite = scene::Sprite::create(picture);
+  if (sprite) sprite->setAnchorPoint(scene::Vec2(0.5f, 0.5f));
+  return sprite;
+}
+
+std::string cutCaption(const std::string& caption, std::size_t maxChars) {
+  if (maxChars == 0) return caption;
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if ((static_cast<unsigned char>(caption[i]) & 0xC0) == 0x80) continue;
+    if (chars == maxChars) return caption.substr(0, i) + "...";
+    ++chars;
+  }
+  return caption;
+}
+
+scene::MenuItem* captionButton(const std::string& caption, const scene::MenuItem::Callback& callback,
+                               float baseSize, std::size_t maxChars) {
+  return MenuButton::create(kPopupButton, kPopupButtonPressed, callback,
+                            cutCaption(caption, maxChars), baseSize);
 }
 
 }  // namespace tarnwick::ui

@@ -1,5 +1,5 @@
 // UnderlinedLinkItem.cpp: the link label and its underline bar.
-#include "screens/widgets/UnderlinedLinkItem.h"
+#include "widgets/UnderlinedLinkItem.h"
 
 namespace tarnwick {
 

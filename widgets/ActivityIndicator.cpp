@@ -1,5 +1,5 @@
 // ActivityIndicator.cpp: the indicator's frames and its endless frame loop.
-#include "screens/widgets/ActivityIndicator.h"
+#include "widgets/ActivityIndicator.h"
 
 #include <string>
 

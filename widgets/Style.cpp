@@ -1,0 +1,45 @@
+// Style.cpp: the shared look: skin, colours, the click sound, the visible area, translations.
+#include "widgets/Style.h"
+
+#include "platform/SettingsKeys.h"
+#include "platform/SoundEffects.h"
+#include "scene/Director.h"
+#include "scene/FileUtils.h"
+#include "state/LanguageManager.h"
+#include "state/ResourceManager.h"
+
+namespace tarnwick::ui {
+
+std::string skinLetter() { return keys::AorBskin.get(); }
+
+std::string skinPicture(const std::string& suffix) { return skinLetter() + suffix; }
+
+scene::Color3B darkColour() {
+  return scene::Color3B::fromRgb(static_cast<unsigned>(ResourceManager::getcolorDarkSkinB()));
+}
+
+scene::Color3B lightColour() {
+  return scene::Color3B::fromRgb(static_cast<unsigned>(ResourceManager::getcolorLightSkinB()));
+}
+
+void playClick() {
+  if (!keys::Sound.get()) return;
+  const std::string path = scene::FileUtils::getInstance()->fullPathForFilename(kClickSound);
+  if (!path.empty()) platform::soundEffects().playEffect(path);
+}
+
+float fontSize(float base) { return base * keys::LargeFont.get(); }
+
+scene::Rect visibleRect() {
+  scene::Director* director = scene::Director::getInstance();
+  return {director->getVisibleOrigin(), director->getVisibleSize()};
+}
+
+scene::Vec2 visibleCentre() {
+  const scene::Rect area = visibleRect();
+  return {area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2};
+}
+
+std::string tr(const std::string& key) { return LanguageManager::Translate(key); }
+
+}  // namespace tarnwick::ui
