@@ -24,7 +24,9 @@ namespace tarnwick {
 //   resize W H                      a new surface size in pixels (a rotation), whole numbers;
 //                                   a headless frame takes the new size (at most the longer
 //                                   side of the first; past it, exit code 4)
-// A malformed or unknown line is an error before anything runs (exit code 2).
+// A malformed or unknown line is an error before anything runs (exit code 2). A touch (tap,
+// drag, square or button) whose point lies outside the visible frame is refused as it comes
+// and stops the run with exit code 2: no player could make it.
 //
 // The player runs inside the frame loop as a per-frame update of the director's scheduler, so
 // commands execute on the game thread in order and time advances as in normal play: a tap is
@@ -67,6 +69,8 @@ class ScriptPlayer {
   void runCommands(float dt);
   bool beginCommand(const Command& command);
   bool squareCentre(const std::string& square, scene::Vec2& centre, const Command& command);
+  // False, and the run stopped with exit code 2, when `point` lies outside the visible frame.
+  bool onScreen(const scene::Vec2& point, const Command& command);
   void fail(const Command& command, const std::string& message, int code);
   void finish();
 
