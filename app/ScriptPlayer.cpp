@@ -276,6 +276,7 @@ bool ScriptPlayer::beginCommand(const Command& c) {
     } else if (!squareCentre(c.words[0], from_, c)) {
       return true;
     }
+    if (!onScreen(from_, c)) return true;
     touches()->touchBegan(0, from_);
     phase_ = Phase::TapUp;
     return true;
@@ -287,6 +288,7 @@ bool ScriptPlayer::beginCommand(const Command& c) {
     } else if (!squareCentre(c.words[0], from_, c) || !squareCentre(c.words[1], to_, c)) {
       return true;
     }
+    if (!onScreen(from_, c) || !onScreen(to_, c)) return true;
     touches()->touchBegan(0, from_);
     dragStep_ = 0;
     phase_ = Phase::Dragging;
@@ -301,6 +303,7 @@ bool ScriptPlayer::beginCommand(const Command& c) {
     }
     const scene::Rect box = item->getBoundingBoxInWorld();
     from_ = scene::Vec2(box.getMidX(), box.getMidY());
+    if (!onScreen(from_, c)) return true;
     touches()->touchBegan(0, from_);
     phase_ = Phase::TapUp;
     return true;
@@ -384,6 +387,22 @@ scene::MenuItem* ScriptPlayer::findButton(scene::Node* root, const std::string& 
     if (scene::MenuItem* found = findButton(*it, key, text)) return found;
   }
   return nullptr;
+}
+
+bool ScriptPlayer::onScreen(const scene::Vec2& point, const Command& c) {
+  // A player can only touch what the frame shows; a tap beside it would prove nothing.
+  const scene::Rect visible = scene::Director::getInstance()->getVisibleRect();
+  if (point.x >= visible.getMinX() && point.x <= visible.getMaxX() && point.y >= visible.getMinY() &&
+      point.y <= visible.getMaxY()) {
+    return true;
+  }
+  char where[160];
+  std::snprintf(where, sizeof where, "(%.0f, %.0f) is outside the visible frame (%.0f, %.0f) to (%.0f, %.0f)",
+                static_cast<double>(point.x), static_cast<double>(point.y), static_cast<double>(visible.getMinX()),
+                static_cast<double>(visible.getMinY()), static_cast<double>(visible.getMaxX()),
+                static_cast<double>(visible.getMaxY()));
+  fail(c, std::string("refused: ") + where, 2);
+  return false;
 }
 
 void ScriptPlayer::fail(const Command& c, const std::string& message, int code) {

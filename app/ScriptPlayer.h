@@ -30,6 +30,8 @@ namespace tarnwick {
 // A malformed or unknown line is an error before anything runs (exit code 2). Numbers are plain
 // decimals (an optional minus, digits, an optional fraction; a wait at most an hour); a file
 // is at most 1 MiB, and a UTF-8 byte order mark before the first line is skipped.
+// A touch (tap, drag, square or button) whose point lies outside the visible frame is refused
+// as it comes and stops the run with exit code 2: no player could make it.
 //
 // The player runs inside the frame loop as a per-frame update of the director's scheduler, so
 // commands execute on the game thread in order and time advances as in normal play: a tap is
@@ -72,6 +74,8 @@ class ScriptPlayer {
   void runCommands(float dt);
   bool beginCommand(const Command& command);
   bool squareCentre(const std::string& square, scene::Vec2& centre, const Command& command);
+  // False, and the run stopped with exit code 2, when `point` lies outside the visible frame.
+  bool onScreen(const scene::Vec2& point, const Command& command);
   void fail(const Command& command, const std::string& message, int code);
   void finish();
 

@@ -57,6 +57,8 @@ class BoardChessLayer : public scene::Layer {
   static constexpr float kFailDelay = 1.0f;
   static constexpr float kDelayTick = 0.1f;
   static constexpr int kEngineTimeLimitMs = 170;
+  // In landscape the side panel keeps at least this share of the header's own width.
+  static constexpr float kPanelShare = 0.45f;
 
   static BoardChessLayer* createWithPuzzle(Puzzle* puzzle);
   bool initWithPuzzle(Puzzle* puzzle);
@@ -65,6 +67,8 @@ class BoardChessLayer : public scene::Layer {
   void onEnterTransitionDidFinish() override;
   void onExit() override;
   bool onTouchBegan(scene::Touch* touch) override;
+  // A resize or a rotation: the same play laid out for the new shape (see layout).
+  void onDesignSizeChanged(const scene::Size& previousWinSize) override;
   // The back key acts like the board layer's menu button.
   void keyBackClicked() override;
 
@@ -207,6 +211,8 @@ class BoardChessLayer : public scene::Layer {
 
  private:
   bool initLayer();
+  // Portrait: header, board, star bar top to bottom; landscape: the board at the full height
+  // and the bars in a panel beside it. The board is as large as the shorter side allows.
   void layout();
   void addFieldsInBoard();
   void replayStoredFirstMove();
@@ -262,6 +268,7 @@ class BoardChessLayer : public scene::Layer {
   merlon::Statistics statistics;
   std::unique_ptr<merlon::SearchController> searcher;
 
+  std::vector<scene::Sprite*> separatorLines;  // children
   ScoreAndPuzzleField* scoreField = nullptr;  // child
   StarField* starField = nullptr;             // child
 
