@@ -16,9 +16,11 @@
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
 #include "play/rules/MoveRules.h"
+#include "puzzle/ProblemCredit.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
 #include "state/ResourceManager.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 namespace {
@@ -193,6 +195,20 @@ void BoardChessLayer::layout() {
     y -= gap;
   }
   starField->setPosition(origin.x, y - barHeight);
+  y -= barHeight;
+
+  // Who composed (or played) the problem, when and where, as a printed collection credits it.
+  auto* credit = dynamic_cast<scene::Label*>(getChildByName("credit"));
+  if (credit == nullptr) {
+    std::string text = creditLine(dayCredit(currentPuzzle->getDay()));
+    if (text.empty()) text = ui::tr("STRING_COMPOSER_UNKNOWN");
+    credit = ui::makeLabel(text, ui::kBoldFont, ui::fontSize(22), ui::darkColour(), 0.9f * visible.width);
+    if (credit == nullptr) return;
+    credit->setName("credit");
+    credit->setAnchorPoint({0.5f, 1.0f});
+    addChild(credit, 1);
+  }
+  credit->setPosition(centreX, y - 12.0f);
 }
 
 std::string BoardChessLayer::getPawnTypeAndColor(char letter, const std::string& style) {

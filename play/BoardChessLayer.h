@@ -148,6 +148,8 @@ class BoardChessLayer : public scene::Layer {
   void nextVBtnCallback(scene::Ref* sender);
   void showFailedlayer();
   void retryBtnCallback(scene::Ref* sender);
+  // "Show solution" for the success and failure pop-ups: the whole solution of the day, pushed.
+  scene::MenuItem* solutionButton();
   void showUnavailableNextPuzzle();
   void unlockBtnCallback(scene::Ref* sender);
   void menuBtnCallback(scene::Ref* sender);

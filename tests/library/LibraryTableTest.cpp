@@ -35,9 +35,13 @@ TEST(LibraryTable, GroupsByComposerInNameOrderAndYearsAscending) {
   ASSERT_GT(groups.size(), 5U);
   std::size_t total = 0;
   for (std::size_t i = 0; i < groups.size(); ++i) {
-    if (i > 0) EXPECT_LT(groups[i - 1].composer, groups[i].composer);
+    if (i > 0) {
+      EXPECT_LT(groups[i - 1].composer, groups[i].composer);
+    }
     for (std::size_t j = 1; j < groups[i].problems.size(); ++j)
-      if (!groups[i].problems[j]->year.empty()) EXPECT_LE(groups[i].problems[j - 1]->year, groups[i].problems[j]->year);
+      if (!groups[i].problems[j]->year.empty()) {
+        EXPECT_LE(groups[i].problems[j - 1]->year, groups[i].problems[j]->year);
+      }
     for (const LibraryProblem* p : groups[i].problems) EXPECT_EQ(p->composer, groups[i].composer);
     total += groups[i].problems.size();
   }

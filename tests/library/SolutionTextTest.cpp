@@ -31,7 +31,9 @@ TEST(SolutionText, KeyWithThreatThenEveryDefenceThenTries) {
   const std::vector<std::string> tries = texts(lines, SolutionLine::Kind::Try);
   EXPECT_NE(std::find(tries.begin(), tries.end(), "1.Qg3? gxf4!"), tries.end());
   for (const SolutionLine& l : lines)
-    if (l.kind == SolutionLine::Kind::Variation) EXPECT_EQ(l.moves.size(), 3U) << l.text;
+    if (l.kind == SolutionLine::Kind::Variation) {
+      EXPECT_EQ(l.moves.size(), 3U) << l.text;
+    }
 }
 
 TEST(SolutionText, ZugzwangDualsAndTheMateSign) {
