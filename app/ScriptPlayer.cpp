@@ -14,6 +14,7 @@
 #include "play/BoardChessLayer.h"
 #include "play/FieldInBoard.h"
 #include "play/GameScene.h"
+#include "play/library/ProblemBoard.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Application.h"
 #include "scene/Director.h"
@@ -355,7 +356,24 @@ bool ScriptPlayer::beginCommand(const Command& c) {
   return true;
 }
 
+namespace {
+
+// The library's board on show (free play or a solution), searched depth first.
+ProblemBoard* problemBoardUnder(scene::Node* node) {
+  if (node == nullptr) return nullptr;
+  if (auto* board = dynamic_cast<ProblemBoard*>(node)) return board->isVisible() ? board : nullptr;
+  for (scene::Node* child : node->getChildren())
+    if (ProblemBoard* found = problemBoardUnder(child)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
 bool ScriptPlayer::squareCentre(const std::string& square, scene::Vec2& centre, const Command& c) {
+  if (ProblemBoard* board = problemBoardUnder(shownScene())) {
+    centre = board->squareCentreInWorld((square[1] - '1') * 8 + (square[0] - 'a'));
+    return true;
+  }
   auto* game = dynamic_cast<GameScene*>(shownScene());
   BoardChessLayer* layer = game ? game->getBoardLayer() : nullptr;
   if (!layer || !layer->getGameboard()) {
