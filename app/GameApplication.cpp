@@ -2,26 +2,53 @@
 #include "app/GameApplication.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/DroidSplashScene.h"
 #include "app/LaunchSettings.h"
 #include "app/MainMenuFactory.h"
+#include "app/StorageNotice.h"
+#include "engine/attacks.h"
+#include "engine/scoring.h"
+#include "engine/search.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
+#include "platform/SettingsKeys.h"
 #include "scene/Director.h"
 #include "scene/FileUtils.h"
 #include "scene/TextureCache.h"
 #include "screens/MenuButtonsLayer.h"
 #include "state/DesignManager.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
 
 namespace tarnwick {
 
+namespace {
+
+// The engine's tables (attacks, evaluation, the king-and-pawn bitbase, search reductions) take
+// a tenth of a second to build; built here while the menus show, the first board does not wait.
+// Each is built once per process however many threads ask, so a board that comes first simply
+// waits for the one being built.
+std::thread engineTables;
+
+void buildEngineTablesInBackground() {
+  if (engineTables.joinable()) return;
+  engineTables = std::thread([] {
+    merlon::Attacks::ensureInitialised();
+    merlon::Scoring::init();
+    merlon::Search::initTables();
+  });
+}
+
+}  // namespace
+
 GameApplication::GameApplication() { ResourceManager::getInstance(); }
 
-GameApplication::~GameApplication() { ResourceManager::destroyInstance(); }
+GameApplication::~GameApplication() {
+  if (engineTables.joinable()) engineTables.join();
+  ResourceManager::destroyInstance();
+}
 
 bool GameApplication::applicationDidFinishLaunching() {
   // 1. The A skin is always the one in effect.
@@ -42,8 +69,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   Design design = DesignManager::getDesignWithResForOrientation();
   files->setSearchResolutionsOrder(design.folders);
   director->setContentScaleFactor(design.resourceSize.width / design.designSize.width);
-  director->setDesignResolutionSize(design.designSize.width, design.designSize.height,
-                                    scene::ResolutionPolicy::FixedHeight);
+  director->setDesignResolutionSize(design.designSize.width, design.designSize.height, design.policy);
   const scene::Size& frame = director->getFrameSize();
   platform::logLine("launch: frame " + std::to_string(static_cast<int>(frame.width)) + "x" +
                     std::to_string(static_cast<int>(frame.height)) + ", scale factor " +
@@ -53,12 +79,16 @@ bool GameApplication::applicationDidFinishLaunching() {
   director->setDisplayStats(false);
   director->setAnimationInterval(1.0 / 60.0);
   director->setDepthTest(false);
+  // Over every scene from here on: storage trouble is told once, whatever the player is doing.
+  watchStorage();
 
   // 6, 7. Launch count and the one-time coin grant.
   seedCountersAtLaunch();
 
   // 8. The splash picture first, so the splash shows at once.
   ResourceManager::getInstance()->loadSplashScreen();
+
+  buildEngineTablesInBackground();
 
   // 9. The splash scene.
   DroidSplashScene* splash = DroidSplashScene::create();
@@ -106,8 +136,8 @@ void GameApplication::applicationScreenSizeChanged(int width, int height) {
   }
   director->setFrameSize(static_cast<float>(width), static_cast<float>(height));
   Design design = DesignManager::getDesignWithResForOrientation();
-  director->setDesignResolutionSize(design.designSize.width, design.designSize.height,
-                                    scene::ResolutionPolicy::NoBorder);
+  director->setDesignResolutionSize(design.designSize.width, design.designSize.height, design.policy);
+  // The scene on show is laid out for the new shape before the next frame is drawn.
 }
 
 }  // namespace tarnwick

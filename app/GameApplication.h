@@ -16,7 +16,7 @@ class GameApplication : public scene::Application {
 
   // The launch sequence, in order: skin "A"; no depth test; search paths "Test_Res", the
   // resource root, "Puzzle"; the design for the frame (resolution folders, content scale factor
-  // = resource width / design width, design resolution with the fixed-height policy); no frame
+  // = resource width / design width, design resolution with the design's policy); no frame
   // statistics, 60 frames a second; the launch counters and the one-time coin grant; the
   // splash picture preloaded; the splash scene; the status bar hidden; sound off; the splash
   // run as the first scene. Returns true.
@@ -27,8 +27,8 @@ class GameApplication : public scene::Application {
   void applicationWillEnterForeground() override;
   // The drawing surface is now `width` x `height` pixels (a rotation). Nothing happens
   // without a view or when the size is the current one; otherwise the frame size changes and
-  // the design resolution follows with the no-border policy (folders and content scale factor
-  // stay as set at launch).
+  // the design resolution follows with the design's policy, which never crops (folders and
+  // content scale factor stay as set at launch), and the director lays the scenes out again.
   void applicationScreenSizeChanged(int width, int height) override;
 };
 

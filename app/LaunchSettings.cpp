@@ -1,8 +1,8 @@
 // LaunchSettings.cpp: the launch count, the one-time coin grant, skin and sound at start-up.
 #include "app/LaunchSettings.h"
 
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
-#include "state/SettingsKeys.h"
 
 namespace tarnwick {
 

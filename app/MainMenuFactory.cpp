@@ -1,34 +1,36 @@
-// MainMenuFactory.cpp: which scene is the main menu, and the links between the menu screens and
-// puzzle play, which cannot name each other's scenes through the build.
+// MainMenuFactory.cpp: which scene is the main menu, and the navigator that builds the scenes
+// puzzle play and the menu screens leave to, which cannot name each other's scenes.
 #include "app/MainMenuFactory.h"
 
 #include "play/GameScene.h"
-#include "play/PlayExits.h"
 #include "screens/LevelSelectScene.h"
 #include "screens/MenuScene.h"
-#include "screens/PuzzleLauncher.h"
+#include "widgets/Navigator.h"
 
 namespace tarnwick {
 namespace {
 
-// The screens open puzzles through PuzzleLauncher; play leaves to the menu and the list through
-// its exits. Installed before the first menu exists, once per process.
-void linkScreensAndPlay() {
-  static const bool linked = [] {
-    PuzzleLauncher::setFactory([](int day) -> scene::Scene* {
-      return GameScene::createWithDay(day);
-    });
-    setMainMenuSceneFactory([]() -> scene::Scene* { return MenuScene::create(); });
-    setLevelSelectSceneFactory([]() -> scene::Scene* { return LevelSelectScene::create(); });
+class AppNavigator final : public Navigator {
+ public:
+  scene::Scene* gameScene(int day) override { return GameScene::createWithDay(day); }
+  scene::Scene* mainMenu() override { return MenuScene::create(); }
+  scene::Scene* levelSelect() override { return LevelSelectScene::create(); }
+};
+
+// Installed before the first menu exists, once per process.
+void installAppNavigator() {
+  static AppNavigator appNavigator;
+  static const bool installed = [] {
+    installNavigator(&appNavigator);
     return true;
   }();
-  (void)linked;
+  (void)installed;
 }
 
 }  // namespace
 
 scene::Scene* createMainMenuScene() {
-  linkScreensAndPlay();
+  installAppNavigator();
   return MenuScene::create();
 }
 

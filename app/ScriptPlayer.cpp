@@ -5,19 +5,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/sdl/SdlRenderer.h"
 #include "play/BoardChessLayer.h"
 #include "play/FieldInBoard.h"
 #include "play/GameScene.h"
-#include "platform/sdl/SdlRenderer.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Application.h"
 #include "scene/Director.h"
 #include "scene/MenuItem.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
-#include "screens/widgets/MenuButton.h"
 #include "state/LanguageManager.h"
 #include "state/ResourceManager.h"
+#include "widgets/MenuButton.h"
 
 namespace tarnwick {
 namespace {

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "app/ImportCommand.h"
 #include "app/ResourceRoot.h"
 #include "app/ScriptPlayer.h"
 #include "platform/DesktopServices.h"
+#include "platform/Host.h"
 #include "platform/desktop/DesktopRunner.h"
 #include "puzzle/CatalogueDump.h"
-#include "platform/Host.h"
 #include "scene/GameThread.h"
 #include "scene/NotificationCenter.h"
 
@@ -21,8 +22,12 @@ int main(int argc, char** argv) {
   runner.addOption("data-dir", true, "save folder (default: TARNWICK_DATA_DIR, else XDG data)",
                    [](const std::string& dir) { return !dir.empty(); });
   bool dumpCatalogue = false;
-  runner.addOption("dump-catalogue", false, "print the 200 puzzle entries as compiled in, then exit",
+  runner.addOption("dump-catalogue", false,
+                   "print the 200 puzzle entries as compiled in, then exit",
                    [&dumpCatalogue](const std::string&) { return dumpCatalogue = true; });
+  std::string importFile;
+  runner.addOption("import", true, "prove the problems of FILE (FEN, EPD or PGN) and add the sound ones to My problems",
+                   [&importFile](const std::string& file) { return !(importFile = file).empty(); });
   std::string scriptFile;
   int day = 0;
   runner.addOption("script", true, "play the commands of FILE in the game (see app/ScriptPlayer.h)",
@@ -50,6 +55,7 @@ int main(int argc, char** argv) {
     tarnwick::dumpCatalogue(std::cout);  // returns the number of entries printed
     return std::cout.good() ? 0 : 1;
   }
+  if (!importFile.empty()) return tarnwick::runImportCommand(importFile, argc, argv);
   tarnwick::ScriptPlayer script;
   if (!scriptFile.empty() && !script.load(scriptFile, &error)) {
     std::fprintf(stderr, "tarnwick: %s\n", error.c_str());
@@ -57,8 +63,18 @@ int main(int argc, char** argv) {
   }
   platform::DesktopServices services =
       platform::startDesktopServices(argc, argv, scene::performFunctionInGameThread);
-  if (!services.settingsProblem.empty()) {
+  if (services.folderInUse) {
+    std::fprintf(stderr,
+                 "tarnwick: another copy of the game is using the save folder %s; close it "
+                 "first, or start with another --data-dir\n",
+                 services.dataDir.c_str());
+    return 5;
+  }
+  if (services.settings == platform::OpenedSettings::Outcome::recovered) {
     std::fprintf(stderr, "tarnwick: saved progress could not be used: %s\n",
+                 services.settingsProblem.c_str());
+  } else if (!services.settingsProblem.empty()) {
+    std::fprintf(stderr, "tarnwick: progress will not be saved this run: %s\n",
                  services.settingsProblem.c_str());
   }
   // The host may learn of the player's account on any thread; the game hears of it on its own.

@@ -31,10 +31,12 @@ int calcTimeLimit(int movesToGo, int increment, int timeLeft, int, bool ponder, 
   return std::max(target, 10);
 }
 
-SearchController::SearchController() : out_(&std::cout) {
+SearchController::SearchController() : SearchController(options.search.hash_table_size) {}
+
+SearchController::SearchController(size_t hashBytes) : out_(&std::cout) {
   Scoring::init();
   Search::initTables();
-  hash_.initHash(options.search.hash_table_size);
+  hash_.initHash(hashBytes);
   root_ = std::make_unique<RootSearch>(*this, hash_);
   stats_ = &defaultStats_;
   setThreadCount(options.search.ncpus);
@@ -50,7 +52,7 @@ Move SearchController::findBestMove(const Board& board, int type, int timeLimit,
 Move SearchController::findBestMove(const Board& board, int type, int timeLimit, int extraTime, int plyLimit,
                                     int background, int uci, Statistics& statistics, int talkLevel,
                                     const Move* excludes, int numExcludes) {
-  // Step 1. Limits and outputs.
+  // Limits and outputs; the extra time is granted later, on a root fail high only.
   type_ = type;
   timeLimit_ = type == FixedDepth ? INFINITE_TIME : timeLimit;
   extraTime_ = extraTime;
@@ -60,17 +62,19 @@ Move SearchController::findBestMove(const Board& board, int type, int timeLimit,
   uci_ = uci != 0;
   talkLevel_ = talkLevel;
   stats_ = &statistics;
-  // Step 2. Ply limit.
-  plyLimit_ = type == FixedDepth ? std::clamp(plyLimit, 1, 61) : 61;
-  // Step 3. Split depth (kept for the helper threads).
+  // Only a fixed-depth search takes its ply limit from the caller; a depth limit given beside a
+  // time limit caps it too, so whichever limit is reached first ends the search.
+  plyLimit_ = type == FixedDepth ? std::clamp(plyLimit, 1, MaxPly) : MaxPly;
+  if (depthLimit_ > 0) plyLimit_ = std::min(plyLimit_, depthLimit_);
+  // Split depth: shallower splits pay off only with few pieces left, where nodes are cheap.
   const int level = board.material[board.sideToMove].level;
   splitDepth_ = (threads_ / 8 + 12) * 2;
   if (level <= 11) splitDepth_ += 6;
   else if (level <= 15) splitDepth_ += 2;
-  // Step 4. Time-check interval.
+  // Short time limits read the clock more often, so that the search stops close to the limit.
   int interval = 256;
   if (type == TimeLimit) interval = timeLimit <= 99 ? 64 : timeLimit <= 999 ? 128 : 256;
-  // Step 5. Settings into the search.
+  // Every search thread plays for the side to move with the controller's settings.
   computerSide_ = board.sideToMove;
   root_->setComputerSide(computerSide_);
   root_->setTalkLevel(talkLevel_);
@@ -86,11 +90,13 @@ Move SearchController::findBestMove(const Board& board, int type, int timeLimit,
       s.resetCounters();
     });
   statistics.clear();
-  numExcludes = std::clamp(numExcludes, 0, 10);
-  // Step 6. Age, stop flags, start.
+  numExcludes = std::clamp(numExcludes, 0, MaxMoves);
+  // A new age lets this search's entries replace the previous searches' ones.
   age_ = (age_ + 1) % 256;
-  stopRequested_.store(false);
-  root_->clearStopFlag();
+  if (!prepared_.exchange(false)) {
+    stopRequested_.store(false);
+    root_->clearStopFlag();
+  }
   root_->init(board);
   active_.store(true);
   startTime_ = getCurrentTime();

@@ -31,7 +31,9 @@ int calcTimeLimit(int movesToGo, int increment, int timeLeft, int opponentTime, 
 // from any other thread while it runs.
 class SearchController {
  public:
+  // The transposition table takes options.search.hash_table_size bytes, or `hashBytes`.
   SearchController();
+  explicit SearchController(size_t hashBytes);
   ~SearchController();
   SearchController(const SearchController&) = delete;
   SearchController& operator=(const SearchController&) = delete;
@@ -66,6 +68,16 @@ class SearchController {
   // Stops a search once this many nodes were searched (checked with the time); 0: no limit.
   void setNodeLimit(uint64_t nodes) { nodeLimit_ = nodes; }
   uint64_t nodeLimit() const { return nodeLimit_; }
+  // Caps the iterations at this many plies whatever the search type, so that a depth and a
+  // time limit both apply and the first reached ends the search; 0: no cap beyond plyLimit.
+  void setDepthLimit(int plies) { depthLimit_ = plies; }
+  // For a search started on another thread: clears the stop flags now, on the caller's thread,
+  // and makes the next findBestMove keep them as they are, so a stop that arrives before that
+  // thread gets going still ends its search instead of being wiped out.
+  void prepareSearch() {
+    clearStopFlags();
+    prepared_.store(true);
+  }
   int contempt() const { return contempt_; }
 
   // --- read by the searches
@@ -98,7 +110,7 @@ class SearchController {
   int type_ = FixedTime;
   int timeLimit_ = 0, extraTime_ = 0;
   bool timeAdded_ = false, timeCut_ = false;
-  int plyLimit_ = 61;
+  int plyLimit_ = MaxPly;
   bool background_ = false, uci_ = false;
   std::atomic<int> talkLevel_{0};  // also read by terminateNow from other threads
   int splitDepth_ = 24;
@@ -109,6 +121,8 @@ class SearchController {
   Statistics defaultStats_;
   uint64_t startTime_ = 0;
   uint64_t nodeLimit_ = 0;
+  int depthLimit_ = 0;
+  std::atomic<bool> prepared_{false};
   std::function<bool(const Statistics&)> passCallback_;
   std::unique_ptr<RootSearch> root_;
   std::unique_ptr<ThreadPool> pool_;  // null with one thread

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/board.h"
+#include "engine/scores.h"
 
 #include <gtb-probe.h>
 
@@ -100,7 +101,7 @@ bool GaviotaTb::probe_tb(const Board& board, int& score, int ply, bool hard) {
   const bool whiteWins = info == tb_WMATE;
   if (info != tb_WMATE && info != tb_BMATE) return false;
   const bool moverWins = whiteWins == (board.sideToMove == White);
-  score = moverWins ? 10000 - int(plies) - ply : int(plies) - 10000 + ply;
+  score = moverWins ? MateScore - int(plies) - ply : int(plies) - MateScore + ply;
   return true;
 }
 

@@ -40,7 +40,7 @@ void foldKey(HashEntry& e, uint64_t key) {
 
 int HashEntry::staticValue() const {
   const int v = int(bytes[0] | bytes[1] << 8);
-  return v == 0 ? -10001 : v - 10001;
+  return v == 0 ? NoValue : v + NoValue;
 }
 
 bool HashEntry::empty() const { return word(bytes) == 0 && word(bytes + 4) == 0; }
@@ -61,7 +61,7 @@ Move HashEntry::bestMove(const Board& board) const {
 HashEntry HashEntry::make(uint64_t key, int depth, int age, ValueType type, int score, int staticEval, int flags,
                           Move best) {
   // Built as the two little-endian words of the byte map (see Hash::storeHash).
-  const uint64_t ev = staticEval == -10001 ? 0 : uint16_t(staticEval + 10001);
+  const uint64_t ev = staticEval == NoValue ? 0 : uint16_t(staticEval - NoValue);
   uint64_t w1 = uint64_t(uint16_t(int16_t(score))) | uint64_t(uint8_t(depth + 2)) << 16 |
                 uint64_t(uint8_t(age)) << 24 | uint64_t(uint8_t((int(type) & 7) | (flags & 0xF8))) << 32;
   if (IsNull(best))
@@ -233,7 +233,7 @@ int Hash::loadLearnInfo(const std::string& fileName) {
     char* end = nullptr;
     const uint64_t key = std::strtoull(keyText.c_str(), &end, 16);
     if (end == keyText.c_str() || *end != '\0') continue;
-    if (score < -10000 || score > 10000 || depth < 0 || depth > 63) continue;
+    if (score < -MateScore || score > MateScore || depth < 0 || depth > 63) continue;
     // Move image: origin, '-' or 'x', destination, optional '=' and a promotion letter.
     if (moveText.size() != 5 && moveText.size() != 7) continue;
     const Square from = SquareValue(std::string_view(moveText).substr(0, 2));
@@ -246,7 +246,7 @@ int Hash::loadLearnInfo(const std::string& fileName) {
       if (promotion != Knight && promotion != Bishop && promotion != Rook && promotion != Queen) continue;
     }
     const Move m = CreateMove(from, to, Empty, Empty, promotion);
-    storeHash(key, depth * 4, 0, HashEntry::Valid, score, -10001, HashEntry::LearnedEntry, m);
+    storeHash(key, depth * 4, 0, HashEntry::Valid, score, NoValue, HashEntry::LearnedEntry, m);
     ++stored;
     (void)check;
   }

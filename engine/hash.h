@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/move.h"
+#include "engine/scores.h"
 
 namespace merlon {
 
@@ -21,7 +22,7 @@ struct HashEntry {
 
   uint8_t bytes[16] = {};
 
-  int staticValue() const;  // -10001 when none was stored
+  int staticValue() const;  // NoValue when none was stored
   int value() const { return int16_t(uint16_t(bytes[8] | bytes[9] << 8)); }
   int depth() const { return int(bytes[10]) - 2; }
   int age() const { return bytes[11]; }
@@ -41,7 +42,7 @@ struct HashEntry {
 };
 static_assert(sizeof(HashEntry) == 16);
 
-// Byte map of an entry: 0-1 static eval + 10001 (0 none); 2-3 key bits 16-31 XOR (depth byte |
+// Byte map of an entry: 0-1 static eval - NoValue (0 none); 2-3 key bits 16-31 XOR (depth byte |
 // age << 8); 4-7 key bits 32-63 XOR bytes 12-15; 8-9 score; 10 depth + 2; 11 age; 12 type and
 // flags; 13-15 best move origin, destination, promotion. Buckets are 4 entries from index
 // (low 32 key bits & mask).

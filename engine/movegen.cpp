@@ -8,6 +8,9 @@ namespace merlon {
 
 namespace {
 
+// The evasion order's key for the hash move: above any capture's score.
+constexpr int HashMoveOrder = 10000;
+
 inline bool sideInCheck(const Board& b) {
   if (b.state.checkState != CheckUnknown) return b.state.checkState == InCheck;
   return b.anyAttacks(b.kingPos[b.sideToMove], b.oppositeSide());
@@ -502,7 +505,7 @@ Move MoveGenerator::nextEvasion() {
       for (int i = 0; i < batchSize_; ++i) {
         const Move m = moves_[i];
         if (!IsNull(hashMove_) && MovesEqual(m, hashMove_)) {
-          scores_[i] = 10000;
+          scores_[i] = HashMoveOrder;
         } else if (CaptureOrPromotion(m)) {
           scores_[i] = MVV_LVA(m);
           if (scores_[i] <= 0) scores_[i] = see(board_, m);

@@ -15,9 +15,43 @@ namespace merlon {
 
 namespace {
 
-constexpr int ASPIRATION_STEPS[5] = {75, 150, 300, 600, 10000};
+constexpr int ASPIRATION_STEPS[5] = {75, 150, 300, 600, MateScore};
 constexpr int STRENGTH_DEPTH[24] = {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16};
 constexpr int EASY_PLIES = 3;
+// How far past a mate's length the iterations go before the mate ends the search.
+constexpr int MATE_MARGIN_PLIES = 2;
+
+// Whether the side to move in `b` has a move that mates at once. Only checking moves can.
+bool canMateAtOnce(Board& b) {
+  Move moves[MaxMoves], replies[MaxMoves];
+  const int n = GenerateLegalMoves(b, moves);
+  for (int i = 0; i < n; ++i) {
+    if (b.wouldCheck(moves[i]) == 0) continue;
+    const BoardState saved = b.state;
+    b.doMove(moves[i]);
+    const bool mated = b.checkStatus() == InCheck && GenerateLegalMoves(b, replies) == 0;
+    b.undoMove(moves[i], saved);
+    if (mated) return true;
+  }
+  return false;
+}
+
+// Takes out of the root list every move after which the opponent mates at once, unless every
+// move allows that. Such a move's value is exactly "mated in two plies", below any other move's,
+// so this prunes nothing a full search would play; it only makes sure that no horizon, bound or
+// stop in time plays it (a reply that allows mate in one when a defence exists loses a won game).
+void dropMovesAllowingMateInOne(const Board& root, std::vector<RootMove>& moves) {
+  if (moves.size() < 2) return;
+  Board b(root);
+  std::vector<RootMove> kept;
+  for (const RootMove& e : moves) {
+    const BoardState saved = b.state;
+    b.doMove(e.move);
+    if (!canMateAtOnce(b)) kept.push_back(e);
+    b.undoMove(e.move, saved);
+  }
+  if (!kept.empty()) moves.swap(kept);
+}
 
 void sleepMs(int ms) {
   if (ms <= 0) return;
@@ -132,7 +166,7 @@ int RootSearch::ply0_search(RootMoveGenerator& rootMoves, int alpha, int beta, i
                         << " currmovenumber " << idx + 1 << std::endl;
     const int givesCheck = board_.wouldCheck(m);
     const int ext = calcExtensions(board_, node, node, givesCheck, moveIndex, m);
-    if (ext == -10000) {
+    if (ext == PruneMove) {
       ++node->pruned;
       continue;
     }
@@ -203,22 +237,23 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
   NodeInfo* node = nodeStack_;
   node->best = NullMove;
   node->pv_length = 0;
-  // Step 1. A drawn root is not searched.
+  // A root already drawn by rule is not searched: any move would be a move after the game ended.
   if (Scoring::isLegalDraw(board_)) {
     st.state = Statistics::Draw;
     st.value = st.display_value = drawScore(board_);
     return NullMove;
   }
-  // Step 2. Root moves.
+  // No root move means mate or stalemate; the caller gets the null move and the state.
   RootMoveGenerator rootMoves(board_, &context_);
-  const int moveCount = rootMoves.moveCount();
-  if (moveCount == 0) {
+  if (rootMoves.moveCount() == 0) {
     const bool inCheck = board_.checkStatus() == InCheck;
     st.state = inCheck ? Statistics::Checkmate : Statistics::Stalemate;
     st.value = st.display_value = inCheck ? -MateScore : drawScore(board_);
     st.end_of_game = true;
     return NullMove;
   }
+  dropMovesAllowingMateInOne(board_, rootMoves.rootMoves());
+  const int moveCount = rootMoves.moveCount();
   // The root itself in the tablebases: the search then only picks the move that keeps the score.
   const int men = board_.material[White].count + board_.material[Black].count;
   bool tbHit = false;
@@ -230,7 +265,8 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
       tbHit = true;
     }
   }
-  // Step 3. Reduced strength: waiting and a depth cap.
+  // Reduced strength plays weaker by sleeping between root moves and capping the depth, so that it
+  // also spends the time a full-strength search would.
   int iterationLimit = controller_.plyLimit();
   waitTime_ = 0;
   const int s = srcOpts_.strength;
@@ -257,22 +293,25 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
       beta = std::min(MateScore, value + 18);
     }
     bool failLow = false;
+    // Whether the pass that ended the iteration scored inside its window. The widened window
+    // opens up to the whole scale, so that a mate score is exact before anything relies on it:
+    // a bound at the mate range says only "a mate at least this short", or "this long at most".
+    bool exact = false;
     int score = value;
     for (int k = 0;; ++k) {
       score = ply0_search(rootMoves, alpha, beta, i, i * DEPTH_INCREMENT, excludes, numExcludes);
       if (wasStopped() || st.state == Statistics::Checkmate || st.state == Statistics::Stalemate) break;
-      const int step = k < 5 ? ASPIRATION_STEPS[k] + (i <= 3 && k < 4 ? 200 : 0) : 10000;
+      const int step = k < 5 ? ASPIRATION_STEPS[k] + (i <= 3 && k < 4 ? 200 : 0) : MateScore;
       if (k >= 5 && talkLevel_ == 3) controller_.out() << "# warning, too many aspiration window steps" << std::endl;
-      if (score >= beta && beta < 9999 - i) {
+      if (score >= beta && beta < MateScore) {
         st.failHigh = true;
-        beta = (k >= 4) ? 9999 - i : std::min(9999 - i, alpha + step);
-        if (k >= 5) beta = 9999 - i;
-      } else if (score <= alpha && alpha > i - 10000) {
+        beta = k >= 4 ? MateScore : std::min(MateScore, alpha + step);
+      } else if (score <= alpha && alpha > -MateScore) {
         st.failLow = failLow = true;
         showStatus(NullMove, score, false, true);
-        alpha = (k >= 4) ? i - 10001 : std::max(i - 10000, beta - step);
-        if (k >= 5) alpha = i - 10001;
+        alpha = k >= 4 ? -MateScore : std::max(-MateScore, beta - step);
       } else {
+        exact = score > alpha && score < beta;
         break;
       }
     }
@@ -288,7 +327,7 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
       stop();
     }
     if (st.state == Statistics::Checkmate || st.state == Statistics::Stalemate) break;
-    // Step 6. Ending the search early.
+    // Ending the search early.
     const bool finite = controller_.searchType() != FixedDepth && controller_.timeLimit() < INFINITE_TIME;
     if (i >= 2 && moveCount == 1 && finite && !controller_.background() &&
         !(srcOpts_.can_resign && value <= srcOpts_.resign_threshold)) {
@@ -303,17 +342,22 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
       setTimeCheckInterval(std::max(1, interval));
     }
     if (wasStopped()) break;
-    // Step 7. Decisive scores and the easy move.
+    // Decisive scores and the easy move.
     if (!(controller_.uci() && controller_.timeLimit() >= INFINITE_TIME && controller_.searchType() != FixedDepth)) {
       if (men <= 5 && tbHit && !IsNull(nodeStack_->best) && i >= 3 && srcOpts_.multipv <= 1) {
         if (talkLevel_ == 3) controller_.out() << "# terminating, tablebase hit" << std::endl;
         break;
       }
-      if (value < i - 9999) {
+      // A mate ends the search only when its score is exact and the iteration reached a full
+      // move past it: a shorter mate (or, for the side being mated, a longer defence) would then
+      // lie inside the depth searched, with room for the reductions that hid it at shallower
+      // depths (a mate in three was found at depth 4 where a mate in two existed).
+      const int matePlies = MateScore - std::abs(value);  // plies to the mate when it is one
+      if (exact && value < i + 1 - MateScore && i >= matePlies + MATE_MARGIN_PLIES) {
         if (talkLevel_ == 3) controller_.out() << "# terminating, low score" << std::endl;
         break;
       }
-      if (value >= 9999 - i && i >= 2) {
+      if (exact && value >= MateScore - 1 - i && i >= 2 && i >= matePlies + MATE_MARGIN_PLIES) {
         if (talkLevel_ == 3) controller_.out() << "# terminating, mate score" << std::endl;
         break;
       }
@@ -334,12 +378,13 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
       controller_.setTimeCut();
     }
   }
-  // Step 8. Result state.
+  // The result state: a resigning engine says so only outside UCI, where the GUI decides.
   st.elapsed_time = getCurrentTime() - start;
   st.num_nodes = nodeCount_;
   if (srcOpts_.can_resign && !controller_.uci() && value <= srcOpts_.resign_threshold) st.state = Statistics::Resigns;
   const int state = st.state;
-  st.end_of_game = state == 1 || state == 3 || state == 4 || state == 5 || state == 6;
+  st.end_of_game = state == Statistics::Terminated || state == Statistics::Checkmate || state == Statistics::Stalemate ||
+                   state == Statistics::Draw || state == Statistics::Resigns;
   return nodeStack_->best;
 }
 

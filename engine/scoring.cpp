@@ -913,11 +913,11 @@ int Scoring::tryBitbase(const Board& board) {
     if (board.material[strong].info == kp && board.material[weak].info == Material::masks[King]) {
       const Square pawn = board.pawnBits[strong].firstOne();
       return KPK::lookupBitbase(board.kingPos[strong], pawn, board.kingPos[weak], strong, board.sideToMove)
-                 ? -10001
+                 ? NoValue
                  : 0;
     }
   }
-  return -10001;
+  return NoValue;
 }
 
 bool Scoring::theoreticalDraw(const Board& board) {
@@ -975,8 +975,9 @@ bool Scoring::isDraw(const Board& board, int& repCount, int ply) {
 }
 
 void Scoring::printScore(int score, std::ostream& out) {
-  if (score >= 9744 || score <= -9744) {
-    out << (score > 0 ? "+Mate" : "-Mate") << (10001 - std::abs(score)) / 2;
+  // A mate in n plies is shown in moves, (n + 1) / 2, for either side.
+  if (IsMateScore(score)) {
+    out << (score > 0 ? "+Mate" : "-Mate") << (MateScore + 1 - std::abs(score)) / 2;
     return;
   }
   if (score >= 0) out << '+';
@@ -986,8 +987,9 @@ void Scoring::printScore(int score, std::ostream& out) {
 }
 
 void Scoring::printScoreUCI(int score, std::ostream& out) {
-  if (score >= 9744) out << "mate " << (10001 - score) / 2;
-  else if (score <= -9744) out << "mate " << (-10001 - score) / 2;
+  // UCI counts moves, negative when the side to move is mated.
+  if (score >= MateRange) out << "mate " << (MateScore + 1 - score) / 2;
+  else if (score <= -MateRange) out << "mate " << (-MateScore - 1 - score) / 2;
   else out << "cp " << score;
 }
 

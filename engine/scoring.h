@@ -7,14 +7,15 @@
 
 #include "engine/bitboard.h"
 #include "engine/board.h"
+#include "engine/scores.h"
 
 namespace merlon {
 
 class Hash;
 
 // One object per search thread, holding that thread's caches; nothing is shared except the
-// static tables that init() builds. Scores are centipawns from the side to move's view; mate
-// at distance ply scores 10000 - ply, |score| >= 9744 is a mate score, -10001 means "no value".
+// static tables that init() builds. Scores follow scores.h: centipawns from the side to move's
+// view, MateScore - ply for a mate at distance ply, NoValue for "no value".
 class Scoring {
  public:
   struct Scores {
@@ -79,7 +80,7 @@ class Scoring {
   static bool isLegalDraw(const Board& board);
   static bool repetitionDraw(const Board& board);
   static bool theoreticalDraw(const Board& board);
-  // 0 for a drawn king and pawn against king, -10001 for anything else.
+  // 0 for a drawn king and pawn against king, NoValue for anything else.
   static int tryBitbase(const Board& board);
 
   static void printScore(int score, std::ostream& out);

@@ -75,16 +75,6 @@ bool isSlider(PieceType t) { return t == Bishop || t == Rook || t == Queen; }
 constexpr int PrunedMove = 20000;
 constexpr int IllegalMove = 20001;
 
-int toHashScore(int score, int ply) {
-  if (score >= 9744) return score + ply;
-  if (score <= -9744) return score - ply;
-  return score;
-}
-int fromHashScore(int score, int ply) {
-  if (score >= 9744) return score - ply;
-  if (score <= -9744) return score + ply;
-  return score;
-}
 
 }  // namespace
 
@@ -315,20 +305,20 @@ int Search::calcExtensions(const Board& board, NodeInfo* node, NodeInfo*, int gi
   if (!pv && prunable) {
     if (node->ply > 0 && depth <= 12 && node->eval != NoValue &&
         node->eval < node->beta - FUTILITY_MARGIN[std::max(depth, 0)][std::min(moveIndex, 63)])
-      return -10000;
+      return PruneMove;
     const int phase = GetPhase(move);
     if (depth < 48 && (phase == HistoryPhase || phase == LosingCapturePhase)) {
       const LmpEntry& e = LMP_TABLE[std::max(depth, 0)];
-      if (moveIndex >= e.maxIndex) return -10000;
+      if (moveIndex >= e.maxIndex) return PruneMove;
       if (moveIndex >= e.minIndex) {
         const int rate = History::successRate(board.squares[StartSquare(move)], DestSquare(move));
-        if (rate < e.threshold) return -10000;
+        if (rate < e.threshold) return PruneMove;
       }
     }
   }
   if (!pv && depth <= 4 && moveIndex > 0 && GetPhase(move) >= KillerPhase1 && GetPhase(move) <= LosingCapturePhase &&
       !seeSign(board, move, 0))
-    return -10000;
+    return PruneMove;
   if (depth > 8 && !captureIntoEnding && GetPhase(move) == HistoryPhase && !passedPawnPush(board, move, 6) &&
       moveIndex > (pv ? 3 : 1)) {
     node->extensions |= NodeInfo::Lmr;
@@ -364,19 +354,19 @@ int Search::searchNode(NodeInfo* node) {
   const int origAlpha = node->alpha;
   const int beta = node->beta;
   const bool pv = node->pvNode();
-  // Step 1. Count the node and check the time.
+  // The clock is read only every few hundred nodes; reading it is dearer than a node.
   ++nodeCount_;
   if (--timeCheckCounter_ <= 0) {
     timeCheckCounter_ = nodesPerCheck_;
     if (checkTime()) stop();
   }
-  // Step 2. Stopped.
+  // A stopped search unwinds at once; the root keeps what completed passes found.
   if (wasStopped()) return node->alpha;
-  // Step 3. Draws and the deepest ply.
+  // Draws by rule end the line; the deepest ply has no room for children.
   if (ply >= MaxPly) return scoring_.evalu8(board_);
   int repCount = 0;
   if (Scoring::isDraw(board_, repCount, ply)) return drawScore(board_);
-  // Step 4. Transposition table.
+  // The table: outside PV nodes a deep enough bound answers the node.
   HashEntry entry;
   Move hashMove = NullMove;
   const uint64_t key = hashKey(repCount);
@@ -395,7 +385,7 @@ int Search::searchNode(NodeInfo* node) {
       if (probe == Hash::Valid) return hashValue;
     }
   }
-  // Step 5. Tablebases.
+  // Tablebases answer exactly; probed only near the root or deep enough to pay for the probe.
   const int men = board_.material[White].count + board_.material[Black].count;
   if (srcOpts_.use_tablebases && EGTBMenCount && men <= EGTBMenCount && repCount == 0 &&
       srcOpts_.tablebase_type == "Gaviota" && (ply <= 2 || depth >= 3 * iteration_ * DEPTH_INCREMENT)) {
@@ -408,7 +398,7 @@ int Search::searchNode(NodeInfo* node) {
       return tbScore;
     }
   }
-  // Step 6. Check status and static evaluation tightened by the hash bound. A mate-range bound
+  // Check status and static evaluation tightened by the hash bound. A mate-range bound
   // is not an evaluation: the static null move would hand back "mate minus a margin", a mate
   // distance that exists nowhere, and futility would measure margins against it.
   const bool inCheck = board_.checkStatus() == InCheck;
@@ -423,7 +413,7 @@ int Search::searchNode(NodeInfo* node) {
   const ColorType side = board_.sideToMove;
   const bool hasPieces = !board_.material[side].kingAndPawnsOnly();
   const bool lastWasNull = IsNull(node->last_move) && ply > 0;
-  // Steps 7-8. Pruning before moves and the null move.
+  // Pruning before moves and the null move.
   if (!inCheck && !pv && !(node->flags & (NodeInfo::IID | NodeInfo::NoNull)) && !lastWasNull &&
       !IsMateScore(origAlpha) && board_.state.halfMoves <= 98 && hasPieces) {
     const int ev = node->eval;
@@ -475,7 +465,7 @@ int Search::searchNode(NodeInfo* node) {
       }
     }
   }
-  // Step 9. Internal iterative deepening.
+  // Internal iterative deepening.
   if (IsNull(hashMove) && depth > 15) {
     const int iidDepth = std::min(depth - 8, depth / 2) + (pv ? 4 : 0) - 4;
     const int saveFlags = node->flags;
@@ -497,7 +487,7 @@ int Search::searchNode(NodeInfo* node) {
     node->eval = saveEval;
     node->staticEval = saveStatic;
   }
-  // Step 10. The move loop.
+  // The move loop.
   MoveGenerator gen(board_, &context_, unsigned(ply), hashMove);
   int moveIndex = 0;
   for (;;) {
@@ -519,11 +509,11 @@ int Search::searchNode(NodeInfo* node) {
       if (updateMove(node, m, v)) break;
       if (v >= MateScore - 1 - ply) break;
     }
-    // Step 10a. With helper threads, the rest of the moves may be shared out.
+    // With helper threads, the rest of the moves may be shared out.
     if (pool_ && !inCheck && depth >= splitDepth_ && maybeSplit(node, gen, moveIndex)) break;
   }
   if (wasStopped()) return node->score > -Illegal && node->num_try > 0 ? std::max(node->score, origAlpha) : origAlpha;
-  // Step 11. No move: mate or stalemate.
+  // No move searched and none pruned: mate or stalemate.
   if (node->num_try == 0 && node->pruned == 0) {
     node->flags |= NodeInfo::NoLegalMoves;
     const int v = inCheck ? ply - MateScore : drawScore(board_);
@@ -536,10 +526,10 @@ int Search::searchNode(NodeInfo* node) {
     // Everything was pruned: fail low with the bound.
     return origAlpha;
   }
-  // Step 12. History.
+  // A quiet cut-off move is credited and the moves tried before it are debited.
   if (node->score >= beta && !IsNull(node->best) && !CaptureOrPromotion(node->best) && TypeOfMove(node->best) == Normal)
     History::updateHistory(board_, node->done, node->num_try, node->best, depth, side);
-  // Step 13. Store.
+  // The store: an upper bound keeps the hash move, having no better one.
   node->alpha = origAlpha;
   Move best = node->best;
   if (node->score <= origAlpha) best = hashMove;
@@ -555,7 +545,7 @@ int Search::searchMove(NodeInfo* node, Move m, int moveIndex, int lo, int beta, 
   NodeInfo* child = node + 1;
   const int givesCheck = board_.wouldCheck(m);
   const int ext = calcExtensions(board_, node, node, givesCheck, moveIndex, m);
-  if (ext == -10000) return PrunedMove;
+  if (ext == PruneMove) return PrunedMove;
   const BoardState saved = board_.state;
   board_.doMove(m);
   hash_.prefetch(hashKey(0));
@@ -851,7 +841,7 @@ Search::QuiesceStep Search::quiesceMove(NodeInfo* node, Move m, int beta, int qd
   return QuiesceStep::Next;
 }
 
-// Step 5 of the quiescence search: the node's score goes to the table as a bound of the window
+// The end of the quiescence search: the node's score goes to the table as a bound of the window
 // the node was entered with (`alpha`, `beta`).
 int Search::storeQuiesce(NodeInfo* node, int alpha, int beta, uint64_t key, int probeDepth) {
   const HashEntry::ValueType type = node->score >= beta  ? HashEntry::LowerBound

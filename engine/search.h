@@ -8,6 +8,7 @@
 #include "engine/board.h"
 #include "engine/movegen.h"
 #include "engine/options.h"
+#include "engine/scores.h"
 #include "engine/scoring.h"
 #include "engine/searchcontext.h"
 
@@ -18,13 +19,9 @@ class Hash;
 class ThreadPool;
 struct SplitPoint;
 
-constexpr int MaxPly = 61;          // deepest ply; a node there returns the static evaluation
 constexpr int DEPTH_INCREMENT = 4;  // quarter plies per ply
-constexpr int Illegal = 10001;      // returned by a child reached by an illegal move
-constexpr int NoValue = -10001;
-constexpr int MateScore = 10000;
-
-inline bool IsMateScore(int s) { return s >= 9744 || s <= -9744; }
+// calcExtensions' answer "prune this move", below any extension or reduction.
+constexpr int PruneMove = -MateScore;
 
 // One per ply of the search path; a search owns an array of MaxPly + 1.
 struct NodeInfo {
@@ -61,7 +58,7 @@ class Search {
 
   int search(int alpha, int beta, int ply, int depth, int flags = 0);
   int quiesce(int alpha, int beta, int ply, int qdepth);
-  // Extension (> 0), reduction (< 0, flagged) or -10000 to prune.
+  // Extension (> 0), reduction (< 0, flagged) or PruneMove.
   int calcExtensions(const Board& board, NodeInfo* node, NodeInfo* parent, int givesCheck, int moveIndex, Move move);
 
   int drawScore(const Board& board) const;

@@ -2,29 +2,31 @@
 #pragma once
 
 #include "engine/move.h"
+#include "engine/scores.h"
 
 namespace merlon {
 
 // Owned by one search thread; never shared.
 struct SearchContext {
-  static constexpr int MaxPly = 62;  // plies 0..61
+  // One slot per ply 0..MaxPly.
+  static constexpr int Plies = MaxPly + 1;
 
-  Move killers1[MaxPly];
-  Move killers2[MaxPly];
+  Move killers1[Plies];
+  Move killers2[Plies];
 
   SearchContext() { clearKiller(); }
 
   void clearKiller() {
-    for (int i = 0; i < MaxPly; ++i) killers1[i] = killers2[i] = NullMove;
+    for (int i = 0; i < Plies; ++i) killers1[i] = killers2[i] = NullMove;
   }
   // A new first killer pushes the old one to the second slot, unless it is the same move.
   void setKiller(Move m, unsigned ply) {
-    if (ply >= unsigned(MaxPly)) return;
+    if (ply >= unsigned(Plies)) return;
     if (!MovesEqual(m, killers1[ply])) killers2[ply] = killers1[ply];
     killers1[ply] = ClearPhaseAndFlags(m);
   }
   void getKillers(unsigned ply, Move& first, Move& second) const {
-    if (ply >= unsigned(MaxPly)) {
+    if (ply >= unsigned(Plies)) {
       first = second = NullMove;
       return;
     }

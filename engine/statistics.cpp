@@ -8,7 +8,7 @@ namespace merlon {
 void Statistics::clear() {
   state = Normal;
   value = 0;
-  display_value = -10001;
+  display_value = NoValue;
   multipv_index = 0;
   multipv_count = 1;
   failHigh = failLow = false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/move.h"
+#include "engine/scores.h"
 
 namespace merlon {
 
@@ -13,11 +14,11 @@ namespace merlon {
 // search. Written by the search thread only (helper threads add nodes through their master).
 struct Statistics {
   enum State { Normal = 0, Terminated = 1, Checkmate = 3, Stalemate = 4, Draw = 5, Resigns = 6 };
-  static constexpr int MaxPV = 62;
+  static constexpr int MaxPV = MaxPly + 1;  // a line from the root to the deepest ply
 
   int state = Normal;
   int value = 0;               // centipawns, side to move's view
-  int display_value = -10001;  // -10001 until a score exists
+  int display_value = NoValue;  // until a score exists
   int multipv_index = 0, multipv_count = 1;
   bool failHigh = false, failLow = false;
   Move best_line[MaxPV + 1];   // ended by the null move

@@ -1,7 +1,15 @@
 // DataDir.cpp: the save folder from the command line, the environment and the XDG rules.
 #include "platform/DataDir.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
 
 #include <cstdlib>
 #include <string_view>
@@ -62,6 +70,33 @@ bool ensureDataDir(const std::filesystem::path& dir, std::string& error) {
     error = dir.string() + " is not a folder";
     return false;
   }
+  return true;
+}
+
+bool lockDataDir(const std::filesystem::path& dir, bool& otherCopy, std::string& error) {
+  otherCopy = false;
+  static std::mutex mutex;
+  static std::map<std::filesystem::path, int> held;  // open for the whole run, on purpose
+  std::lock_guard lock(mutex);
+  std::error_code ec;
+  std::filesystem::path key = std::filesystem::weakly_canonical(dir, ec);
+  if (ec) key = dir;
+  if (held.count(key) != 0) return true;
+  const std::filesystem::path file = dir / "tarnwick.lock";
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = "cannot create " + file.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int why = errno;
+    ::close(fd);
+    otherCopy = why == EWOULDBLOCK;
+    error = otherCopy ? "another copy of the game is using " + dir.string()
+                      : "cannot lock " + file.string() + ": " + std::strerror(why);
+    return false;
+  }
+  held.emplace(key, fd);
   return true;
 }
 

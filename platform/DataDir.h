@@ -20,4 +20,11 @@ std::filesystem::path resolveDataDir(const std::string& commandLineDir);
 // fills `error` when it does not exist as a folder afterwards.
 bool ensureDataDir(const std::filesystem::path& dir, std::string& error);
 
+// Claims `dir` for this process until it ends: an exclusive lock (flock) on "tarnwick.lock" in
+// it, which the system drops when the process ends in any way, a kill included. False when
+// another process holds it (`otherCopy` set) or the lock file cannot be made (`otherCopy` clear,
+// `error` saying why: the game then runs without the lock rather than not at all). Claiming a
+// folder this process already holds answers true.
+bool lockDataDir(const std::filesystem::path& dir, bool& otherCopy, std::string& error);
+
 }  // namespace platform

@@ -15,7 +15,15 @@ DesktopServices startDesktopServices(int argc, const char* const* argv, HttpClie
   DesktopServices started;
   started.dataDir = resolveDataDir(dataDirArgument(argc, argv));
   std::string folderError;
-  if (!ensureDataDir(started.dataDir, folderError)) logLine("save folder: " + folderError);
+  if (!ensureDataDir(started.dataDir, folderError)) {
+    logLine("save folder: " + folderError);
+  } else if (bool otherCopy = false; !lockDataDir(started.dataDir, otherCopy, folderError)) {
+    if (otherCopy) {
+      started.folderInUse = true;
+      return started;
+    }
+    logLine("save folder: " + folderError);
+  }
 
   OpenedSettings opened = openSqliteSettingsStore(started.dataDir / "settings.db");
   started.settings = opened.outcome;

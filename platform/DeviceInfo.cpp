@@ -13,6 +13,7 @@ namespace {
 std::mutex displayMutex;
 float displayDpi = 160.0f;
 FrameSize displayFrame{720, 1280};
+float displayPixelScale = 1.0f;
 
 }  // namespace
 
@@ -58,6 +59,16 @@ FrameSize frameSize() {
 void setFrameSize(FrameSize size) {
   std::lock_guard lock(displayMutex);
   if (size.width > 0 && size.height > 0) displayFrame = size;
+}
+
+float displayScale() {
+  std::lock_guard lock(displayMutex);
+  return displayPixelScale;
+}
+
+void setDisplayScale(float scale) {
+  std::lock_guard lock(displayMutex);
+  if (scale > 0) displayPixelScale = scale;
 }
 
 }  // namespace platform

@@ -32,4 +32,9 @@ void setDotsPerInch(float dpi);
 FrameSize frameSize();
 void setFrameSize(FrameSize size);
 
+// Drawing pixels per window coordinate (2 on a display scaled to 200 %), 1 until the backend
+// measures it. Any thread.
+float displayScale();
+void setDisplayScale(float scale);
+
 }  // namespace platform

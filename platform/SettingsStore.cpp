@@ -1,9 +1,10 @@
-// SettingsStore.cpp: the process-wide store and the in-memory store used before one is installed.
+// SettingsStore.cpp: the process-wide store, transactions on any store, and the in-memory store.
 #include "platform/SettingsStore.h"
 
 #include <map>
 #include <mutex>
 #include <variant>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -29,8 +30,25 @@ class MemorySettingsStore final : public SettingsStore {
     if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
   }
 
+  // Each level keeps a copy of the values from before it: the store is small.
+  void beginTransaction() override {
+    mutex_.lock();
+    saved_.push_back(values_);
+  }
+  bool commitTransaction() override {
+    saved_.pop_back();
+    mutex_.unlock();
+    return true;
+  }
+  void rollbackTransaction() override {
+    values_ = std::move(saved_.back());
+    saved_.pop_back();
+    mutex_.unlock();
+  }
+
  private:
   using Value = std::variant<bool, int, float, std::string>;
+  using Values = std::map<std::string, Value, std::less<>>;
 
   template <class T>
   T read(std::string_view key, T fallback) {
@@ -45,8 +63,9 @@ class MemorySettingsStore final : public SettingsStore {
     values_.insert_or_assign(std::string(key), std::move(v));
   }
 
-  std::mutex mutex_;
-  std::map<std::string, Value, std::less<>> values_;
+  std::recursive_mutex mutex_;
+  Values values_;
+  std::vector<Values> saved_;
 };
 
 std::unique_ptr<SettingsStore>& current() {
@@ -54,16 +73,61 @@ std::unique_ptr<SettingsStore>& current() {
   return store;
 }
 
+std::mutex toldMutex;
+std::string told;  // the failure the player was told of last
+
 }  // namespace
 
-SettingsStore& settings() { return *current(); }
+SettingsTransaction::SettingsTransaction(SettingsStore& store)
+    : store_(store), exceptionsAtStart_(std::uncaught_exceptions()) {
+  store_.beginTransaction();
+}
+
+SettingsTransaction::SettingsTransaction() : SettingsTransaction(settings()) {}
+
+SettingsTransaction::~SettingsTransaction() {
+  if (!open_) return;
+  if (std::uncaught_exceptions() > exceptionsAtStart_) {
+    rollback();
+  } else {
+    commit();
+  }
+}
+
+bool SettingsTransaction::commit() {
+  if (open_) {
+    open_ = false;
+    committed_ = store_.commitTransaction();
+  }
+  return committed_;
+}
+
+void SettingsTransaction::rollback() {
+  if (!open_) return;
+  open_ = false;
+  store_.rollbackTransaction();
+}
+
+SettingsStore& settings() {
+  return *current();
+}
 
 void installSettings(std::unique_ptr<SettingsStore> store) {
   current() = store ? std::move(store) : makeMemorySettingsStore();
+  std::lock_guard lock(toldMutex);
+  told.clear();
 }
 
 std::unique_ptr<SettingsStore> makeMemorySettingsStore() {
   return std::make_unique<MemorySettingsStore>();
+}
+
+std::string settingsProblemToTell() {
+  std::string failure = settings().lastWriteFailure();
+  std::lock_guard lock(toldMutex);
+  if (failure.empty() || failure == told) return {};
+  told = failure;
+  return failure;
 }
 
 }  // namespace platform

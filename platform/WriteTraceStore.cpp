@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -15,21 +17,48 @@ namespace {
 void escapeInto(std::string& out, std::string_view text) {
   for (char c : text) {
     switch (c) {
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\\': out += "\\\\"; break;
-      default: out += c;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        out += c;
     }
   }
 }
 
+std::string line(std::string_view phase, std::string_view type, std::string_view key,
+                 std::string_view value) {
+  std::string out(phase);
+  out += '\t';
+  out += type;
+  out += '\t';
+  escapeInto(out, key);
+  out += '\t';
+  escapeInto(out, value);
+  out += '\n';
+  return out;
+}
+
 class WriteTraceStore final : public SettingsStore {
  public:
-  WriteTraceStore(std::unique_ptr<SettingsStore> inner, int fd) : inner_(std::move(inner)), fd_(fd) {}
+  WriteTraceStore(std::unique_ptr<SettingsStore> inner, int fd)
+      : inner_(std::move(inner)), fd_(fd) {}
 
-  bool getBool(std::string_view key, bool defaultValue) override { return inner_->getBool(key, defaultValue); }
-  int getInt(std::string_view key, int defaultValue) override { return inner_->getInt(key, defaultValue); }
+  bool getBool(std::string_view key, bool defaultValue) override {
+    return inner_->getBool(key, defaultValue);
+  }
+  int getInt(std::string_view key, int defaultValue) override {
+    return inner_->getInt(key, defaultValue);
+  }
   float getFloat(std::string_view key, float defaultValue) override {
     return inner_->getFloat(key, defaultValue);
   }
@@ -56,27 +85,60 @@ class WriteTraceStore final : public SettingsStore {
     traced("remove", key, "", [&] { inner_->remove(key); });
   }
 
+  void beginTransaction() override {
+    mutex_.lock();
+    inner_->beginTransaction();
+    marks_.push_back(held_.size());
+  }
+  bool commitTransaction() override {
+    marks_.pop_back();
+    const bool outermost = marks_.empty();
+    std::string batch;
+    if (outermost && !held_.empty()) {
+      batch = line("settings-begin", "batch", std::to_string(held_.size()), "");
+      for (const std::string& w : held_) batch += w;
+      emit(batch);
+    }
+    const bool ok = inner_->commitTransaction();
+    if (outermost) {
+      if (ok && !held_.empty())
+        emit(line("settings-done", "batch", std::to_string(held_.size()), ""));
+      held_.clear();
+    }
+    mutex_.unlock();
+    return ok;
+  }
+  void rollbackTransaction() override {
+    held_.resize(marks_.back());
+    marks_.pop_back();
+    inner_->rollbackTransaction();
+    mutex_.unlock();
+  }
+  std::string writeProblem() override { return inner_->writeProblem(); }
+  std::string lastWriteFailure() override { return inner_->lastWriteFailure(); }
+
  private:
+  // A write outside a transaction is one of its own, so that its done line can wait for the
+  // store's answer.
   template <typename Write>
   void traced(const char* type, std::string_view key, std::string_view value, Write write) {
-    emit("settings-begin", type, key, value);
+    std::lock_guard lock(mutex_);
+    if (!marks_.empty()) {
+      held_.push_back(line("settings-write", type, key, value));
+      write();
+      return;
+    }
+    emit(line("settings-begin", type, key, value));
+    inner_->beginTransaction();
     write();
-    emit("settings-done", type, key, value);
+    if (inner_->commitTransaction()) emit(line("settings-done", type, key, value));
   }
 
-  void emit(const char* phase, const char* type, std::string_view key, std::string_view value) {
-    std::string line = phase;
-    line += '\t';
-    line += type;
-    line += '\t';
-    escapeInto(line, key);
-    line += '\t';
-    escapeInto(line, value);
-    line += '\n';
-    // One write(2) per line; a short write (a full pipe is not one: it blocks) ends the line early.
+  void emit(const std::string& text) {
+    // A short write (a full pipe is not one: it blocks) ends the text early.
     std::size_t sent = 0;
-    while (sent < line.size()) {
-      ssize_t n = ::write(fd_, line.data() + sent, line.size() - sent);
+    while (sent < text.size()) {
+      ssize_t n = ::write(fd_, text.data() + sent, text.size() - sent);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return;
       sent += static_cast<std::size_t>(n);
@@ -85,6 +147,9 @@ class WriteTraceStore final : public SettingsStore {
 
   std::unique_ptr<SettingsStore> inner_;
   int fd_;
+  std::recursive_mutex mutex_;
+  std::vector<std::string> held_;   // the open transaction's lines
+  std::vector<std::size_t> marks_;  // where each open level's lines start
 };
 
 }  // namespace

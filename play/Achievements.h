@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "state/SettingsKeys.h"
+#include "platform/SettingsKeys.h"
 
 namespace tarnwick {
 

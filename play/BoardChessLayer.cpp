@@ -9,16 +9,16 @@
 #include "engine/bitboard.h"
 #include "engine/controller.h"
 #include "engine/scoring.h"
+#include "platform/Log.h"
+#include "platform/SettingsKeys.h"
 #include "play/FieldInBoard.h"
 #include "play/PawnInBoard.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
 #include "play/rules/MoveRules.h"
-#include "platform/Log.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
 
 namespace tarnwick {
 namespace {
@@ -38,8 +38,8 @@ std::ostream& discardedSearchOutput() {
 void initEngineTables() {
   static std::once_flag once;
   std::call_once(once, [] {
-    merlon::Bitboard::init();
-    merlon::Attacks::init();
+    // The launch may be building these on its worker: the once-guarded entries wait for it.
+    merlon::Attacks::ensureInitialised();
     merlon::Scoring::init();
   });
 }
@@ -140,7 +140,9 @@ bool BoardChessLayer::initLayer() {
   boardSprite->addChild(gameboard, 3);
 
   initEngineTables();
-  searcher = std::make_unique<merlon::SearchController>();
+  // A reply searches for 170 ms, a few hundred thousand nodes: 4 MiB of entries hold them, and
+  // a smaller table is cleared sooner when the board opens.
+  searcher = std::make_unique<merlon::SearchController>(std::size_t{4} << 20);
   searcher->setOutput(discardedSearchOutput());
 
   scoreField = ScoreAndPuzzleField::create(this);

@@ -1,26 +1,28 @@
 // BoardPopups.cpp: the board layer's pop-ups (promotion, success, failure, next puzzle not yet
 // available, rules, achievement) and the ways out of the play scene.
 #include "engine/controller.h"
+#include "platform/Log.h"
+#include "platform/SettingsKeys.h"
 #include "play/Achievements.h"
 #include "play/BoardChessLayer.h"
 #include "play/FieldInBoard.h"
 #include "play/GameScene.h"
 #include "play/PawnInBoard.h"
-#include "play/PlayExits.h"
-#include "play/PlayUi.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
-#include "platform/Log.h"
+#include "play/rules/Judge.h"
 #include "puzzle/ExceptionTables.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
 #include "scene/IntervalActions.h"
 #include "scene/Transition.h"
-#include "screens/widgets/MenuButton.h"
 #include "state/InventorySync.h"
 #include "state/LanguageManager.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
+#include "widgets/MenuButton.h"
+#include "widgets/ModalShield.h"
+#include "widgets/Navigator.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 namespace {
@@ -28,19 +30,21 @@ namespace {
 constexpr float kSceneFade = 0.25f;
 constexpr float kSuccessScale = 1.2f;
 
-std::string tr(const char* key) { return LanguageManager::Translate(key); }
+using ui::tr;
 
 // A menu at the pop-up's origin holding `items`, so item positions are pop-up coordinates.
+// Asked before the shield under the pop-up, which keeps every other touch from the board.
 scene::Menu* popupMenu(scene::Sprite* popup, const std::vector<scene::MenuItem*>& items) {
   scene::Menu* menu = scene::Menu::createWithItems(items);
   menu->setPosition(0.0f, 0.0f);
+  menu->setTouchPriority(ui::kPopupMenuPriority);
   popup->addChild(menu, 10);
   return menu;
 }
 
 scene::Label* addLabel(scene::Node* parent, const std::string& text, const char* font, float size,
                        const scene::Color3B& colour, float x, float y, int z = 5) {
-  scene::Label* label = playui::label(text, font, size, colour);
+  scene::Label* label = ui::scaledLabel(text, font, size, colour);
   label->setPosition(x, y);
   parent->addChild(label, z);
   return label;
@@ -62,6 +66,15 @@ scene::Node* BoardChessLayer::getOpenPopup() const {
   return nullptr;
 }
 
+bool BoardChessLayer::hasOpenPopup() const {
+  return getOpenPopup() || (starField && (starField->getHintPopup() || starField->getCoinsPopup()));
+}
+
+void BoardChessLayer::showOnBoard(scene::Sprite* popup, int z) {
+  boardSprite->addChild(popup, z);
+  ModalShield::attachTo(popup);
+}
+
 void BoardChessLayer::removePopup(scene::Sprite*& popup) {
   if (!popup) return;
   popup->removeFromParent();
@@ -72,19 +85,19 @@ void BoardChessLayer::removePopup(scene::Sprite*& popup) {
 
 void BoardChessLayer::showPromotionlayer() {
   setButtonsEnabled(false);
-  promotionPopup = playui::popup("popup.png");
+  promotionPopup = ui::popupPicture("popup.png");
   if (!promotionPopup) return;
   const scene::Size size = promotionPopup->getContentSize();
   promotionPopup->setPosition(boardSprite->getContentSize().width / 2.0f,
                               boardSprite->getContentSize().height / 2.0f);
   promotionPopup->setScale(1.0f, 0.8f);
-  boardSprite->addChild(promotionPopup, 4);
+  showOnBoard(promotionPopup, 4);
   // Texts sit on the light pop-up picture, so they take the dark design colour.
-  const scene::Color3B dark = playui::darkColour();
-  addLabel(promotionPopup, tr("STRING_PROMOTION"), playui::kBoldFont, 30.6f, dark, size.width / 2.0f,
+  const scene::Color3B dark = ui::darkColour();
+  addLabel(promotionPopup, tr("STRING_PROMOTION"), ui::kBoldFont, 30.6f, dark, size.width / 2.0f,
            size.height * 0.82f)
       ->setScale(1.0f, 1.25f);
-  scene::Label* text = addLabel(promotionPopup, tr("STRING_CHANGE_PAWN"), playui::kBoldFont, 30.6f, dark,
+  scene::Label* text = addLabel(promotionPopup, tr("STRING_CHANGE_PAWN"), ui::kBoldFont, 30.6f, dark,
                                 size.width / 2.0f, size.height * 0.62f);
   text->setWidth(size.width * 0.9f);
   text->setAlignment(scene::TextAlignment::Center);
@@ -119,43 +132,37 @@ void BoardChessLayer::promote(int type, const char* suffix) {
   whiteTurn = false;
 }
 
-void BoardChessLayer::queenBtnCallback(scene::Ref*) {
-  playui::playClick();
+void BoardChessLayer::choosePromotion(int type, const char* suffix) {
+  ui::playClick();
   setButtonsEnabled(true);
-  if (currentPuzzle->isFirstMoveCorrect() && currentPuzzle->isSecondMoveCorrect() &&
-      isPromotionWrong(currentPuzzle->getDay(), variationNumber(), kQueen)) {
-    if (currentPuzzle->isArcade()) {
+  const bool arcadeAnswer = currentPuzzle->isArcade() && currentPuzzle->isFirstMoveCorrect() &&
+                            currentPuzzle->isSecondMoveCorrect();
+  if ((arcadeAnswer || answerAwaitsPiece) && !promotionAccepted(attempt(), type)) {
+    if (arcadeAnswer) {
       // The question stays open: keep the board and the bars frozen under it.
       setButtonsEnabled(false);
       return;
     }
-    currentPuzzle->setSecondMoveUnCorrect();
-    playing = true;
+    // Puzzle mode: the wrong piece fails the attempt; Black replies and nothing was paid.
+    answerAwaitsPiece = false;
   }
-  promote(kQueen, "_white_queen.png");
+  if (answerAwaitsPiece) {
+    answerAwaitsPiece = false;
+    secondStarHandling();
+  }
+  promote(type, suffix);
 }
 
-void BoardChessLayer::knightBtnCallback(scene::Ref*) {
-  playui::playClick();
-  setButtonsEnabled(true);
-  if (currentPuzzle->isFirstMoveCorrect() && currentPuzzle->isSecondMoveCorrect() &&
-      isPromotionWrong(currentPuzzle->getDay(), variationNumber(), kKnight)) {
-    if (currentPuzzle->isArcade()) {
-      setButtonsEnabled(false);
-      return;
-    }
-    currentPuzzle->setSecondMoveUnCorrect();
-    playing = true;
-  }
-  promote(kKnight, "_white_knight.png");
-}
+void BoardChessLayer::queenBtnCallback(scene::Ref*) { choosePromotion(kQueen, "_white_queen.png"); }
+
+void BoardChessLayer::knightBtnCallback(scene::Ref*) { choosePromotion(kKnight, "_white_knight.png"); }
 
 // Success ------------------------------------------------------------------------------------
 
 void BoardChessLayer::showSuccesslayer() {
   currentPuzzle->storeData(false);
   setButtonsEnabled(false);
-  successPopup = playui::popup("popup_success.png");
+  successPopup = ui::popupPicture("popup_success.png");
   if (!successPopup) return;
   const scene::Size size = successPopup->getContentSize();
   const scene::Size boardSize = boardSprite->getContentSize();
@@ -164,18 +171,18 @@ void BoardChessLayer::showSuccesslayer() {
   successPopup->setPosition(successCentre);
   successPopup->setScale(0.2f);
   successPopup->runAction(scene::ScaleTo::create(0.15f, kSuccessScale));
-  boardSprite->addChild(successPopup, 6);
+  showOnBoard(successPopup, 6);
 
   const bool arcade = currentPuzzle->isArcade();
   // Texts sit on the light pop-up picture, so they take the dark design colour.
-  const scene::Color3B dark = playui::darkColour();
-  addLabel(successPopup, tr("STRING_SUCCESS"), playui::kBoldFont, 34.0f, dark, size.width / 2.0f,
+  const scene::Color3B dark = ui::darkColour();
+  addLabel(successPopup, tr("STRING_SUCCESS"), ui::kBoldFont, 34.0f, dark, size.width / 2.0f,
            size.height * 0.9f);
   if (arcade) {
-    scene::Label* caption = addLabel(successPopup, tr("STRING_SCORE"), playui::kRegularFont, 26.0f, dark,
+    scene::Label* caption = addLabel(successPopup, tr("STRING_SCORE"), ui::kRegularFont, 26.0f, dark,
                                      size.width * 0.12f, size.height * 0.8f);
     caption->setAnchorPoint(scene::Vec2(0.0f, 0.5f));
-    scene::Label* value = addLabel(successPopup, std::to_string(currentPuzzle->getScore()), playui::kBoldFont,
+    scene::Label* value = addLabel(successPopup, std::to_string(currentPuzzle->getScore()), ui::kBoldFont,
                                    26.0f, dark, size.width * 0.88f, size.height * 0.8f);
     value->setAnchorPoint(scene::Vec2(1.0f, 0.5f));
   }
@@ -206,18 +213,18 @@ void BoardChessLayer::showSuccesslayer() {
     segment(done, 1, 4);
     for (int k = 2; k <= total; ++k) segment(open, k, 3);
     for (int k = 2; k <= solved; ++k) segment(done, k, 4);
-    scene::Label* count = playui::label(std::to_string(solved) + "/" + std::to_string(total), playui::kBoldFont,
+    scene::Label* count = ui::scaledLabel(std::to_string(solved) + "/" + std::to_string(total), ui::kBoldFont,
                                         40.0f, dark);
     count->setPosition(centre);
     count->setName("count");
     wheel->addChild(count, 6);
   }
 
-  scene::MenuItem* next = playui::button(tr("STRING_NEXT"), [this](scene::Ref* s) { nextBtnCallback(s); });
+  scene::MenuItem* next = ui::captionButton(tr("STRING_NEXT"), [this](scene::Ref* s) { nextBtnCallback(s); });
   scene::MenuItem* replay =
-      playui::button(tr("STRING_REPLAY_VARIANT"), [this](scene::Ref* s) { replayVBtnCallback(s); });
+      ui::captionButton(tr("STRING_REPLAY_VARIANT"), [this](scene::Ref* s) { replayVBtnCallback(s); });
   scene::MenuItem* nextV =
-      playui::button(tr("STRING_NEXT_VARIANT"), [this](scene::Ref* s) { nextVBtnCallback(s); });
+      ui::captionButton(tr("STRING_NEXT_VARIANT"), [this](scene::Ref* s) { nextVBtnCallback(s); });
   std::vector<scene::MenuItem*> items;
   const float rows[] = {0.33f, 0.2f, 0.07f};
   int row = 0;
@@ -251,7 +258,7 @@ void BoardChessLayer::showSuccesslayer() {
 
 void BoardChessLayer::showHidePupupBtnCallback(scene::Ref*) {
   if (!successPopup) return;
-  playui::playClick();
+  ui::playClick();
   successLowered = !successLowered;
   if (!successLowered) {
     successPopup->setPosition(successCentre);
@@ -263,7 +270,7 @@ void BoardChessLayer::showHidePupupBtnCallback(scene::Ref*) {
 }
 
 void BoardChessLayer::nextBtnCallback(scene::Ref*) {
-  playui::playClick();
+  ui::playClick();
   blackPair->setUsed(false);
   removePopup(successPopup);
   const std::vector<Puzzle*> opened = ResourceManager::getInstance()->getPuzzlesOpened();
@@ -275,7 +282,7 @@ void BoardChessLayer::nextBtnCallback(scene::Ref*) {
 }
 
 void BoardChessLayer::replayVBtnCallback(scene::Ref*) {
-  playui::playClick();
+  ui::playClick();
   removePopup(successPopup);
   currentPuzzle->setScore(currentPuzzle->getPrevScore());
   currentPuzzle->setCurrentSecondMove();
@@ -283,7 +290,7 @@ void BoardChessLayer::replayVBtnCallback(scene::Ref*) {
 }
 
 void BoardChessLayer::nextVBtnCallback(scene::Ref*) {
-  playui::playClick();
+  ui::playClick();
   blackPair->setUsed(false);
   if (currentPuzzle->getStars() == 3) return;
   removePopup(successPopup);
@@ -295,17 +302,17 @@ void BoardChessLayer::nextVBtnCallback(scene::Ref*) {
 
 void BoardChessLayer::showFailedlayer() {
   setButtonsEnabled(false);
-  failedPopup = playui::popup("popup.png");
+  failedPopup = ui::popupPicture("popup.png");
   if (!failedPopup) return;
   const scene::Size size = failedPopup->getContentSize();
   failedPopup->setPosition(boardSprite->getContentSize().width / 2.0f, boardSprite->getContentSize().height / 2.0f);
   failedPopup->setScale(1.0f, 0.8f);
-  boardSprite->addChild(failedPopup, 4);
-  scene::Label* title = addLabel(failedPopup, tr("STRING_PUZZLE_FAILED"), playui::kBoldFont, 34.0f,
-                                 playui::darkColour(), size.width / 2.0f, size.height * 0.68f);
+  showOnBoard(failedPopup, 4);
+  scene::Label* title = addLabel(failedPopup, tr("STRING_PUZZLE_FAILED"), ui::kBoldFont, 34.0f,
+                                 ui::darkColour(), size.width / 2.0f, size.height * 0.68f);
   title->setScale(1.0f, 1.25f);
   scene::MenuItem* retry =
-      playui::button(tr("STRING_RETRY"), [this](scene::Ref* s) { retryBtnCallback(s); }, 30.0f, 9);
+      ui::captionButton(tr("STRING_RETRY"), [this](scene::Ref* s) { retryBtnCallback(s); }, 30.0f, 9);
   if (retry) {
     retry->setPosition(size.width / 2.0f, size.height * 0.3f);
     retry->setScale(1.0f, 1.25f);
@@ -314,7 +321,7 @@ void BoardChessLayer::showFailedlayer() {
 }
 
 void BoardChessLayer::retryBtnCallback(scene::Ref*) {
-  playui::playClick();
+  ui::playClick();
   removePopup(failedPopup);
   currentPuzzle->resetForRetry();
   showGameSceneOfDay(currentPuzzle->getDay(), true);
@@ -324,26 +331,26 @@ void BoardChessLayer::retryBtnCallback(scene::Ref*) {
 
 void BoardChessLayer::showUnavailableNextPuzzle() {
   setButtonsEnabled(false);
-  unavailablePopup = playui::popup("popup.png");
+  unavailablePopup = ui::popupPicture("popup.png");
   if (!unavailablePopup) return;
   const scene::Size size = unavailablePopup->getContentSize();
   unavailablePopup->setPosition(boardSprite->getContentSize().width / 2.0f,
                                 boardSprite->getContentSize().height / 2.0f);
-  boardSprite->addChild(unavailablePopup, 4);
+  showOnBoard(unavailablePopup, 4);
   const bool skinA = skin == "A";
-  const scene::Color3B buttonColour = skinA ? scene::Color3B(177, 225, 235) : playui::lightColour();
+  const scene::Color3B buttonColour = skinA ? scene::Color3B(177, 225, 235) : ui::lightColour();
   // The pop-up picture is light in both skins: the text is dark to stay readable.
-  const scene::Color3B textColour = playui::darkColour();
+  const scene::Color3B textColour = ui::darkColour();
   const std::string text = tr("STRING_UNAVIALABLE_NEXT_LEVEL1") +
                            ResourceManager::getInstance()->gethoursToUnlackPuzzle() +
                            tr("STRING_UNAVIALABLE_NEXT_LEVEL2");
-  scene::Label* label = addLabel(unavailablePopup, text, playui::kBoldFont, 20.4f, textColour, size.width / 2.0f,
+  scene::Label* label = addLabel(unavailablePopup, text, ui::kBoldFont, 20.4f, textColour, size.width / 2.0f,
                                  size.height * 0.62f);
   label->setWidth(size.width * 0.9f);
   label->setAlignment(scene::TextAlignment::Center);
-  scene::MenuItem* menu = playui::button(tr("STRING_MENU"), [this](scene::Ref* s) { menuBtnCallback(s); });
+  scene::MenuItem* menu = ui::captionButton(tr("STRING_MENU"), [this](scene::Ref* s) { menuBtnCallback(s); });
   scene::MenuItem* unlockItem =
-      playui::button(tr("STRING_UNLOCK_1"), [this](scene::Ref* s) { unlockBtnCallback(s); }, 30.0f, 6);
+      ui::captionButton(tr("STRING_UNLOCK_1"), [this](scene::Ref* s) { unlockBtnCallback(s); }, 30.0f, 6);
   std::vector<scene::MenuItem*> items;
   if (menu) {
     menu->setPosition(size.width * 0.27f, size.height * 0.2f);
@@ -359,10 +366,10 @@ void BoardChessLayer::showUnavailableNextPuzzle() {
 }
 
 void BoardChessLayer::unlockBtnCallback(scene::Ref*) {
-  playui::playClick();
+  ui::playClick();
   removePopup(unavailablePopup);
   ResourceManager::getInstance()->setSceneBefore("Game");
-  scene::Scene* list = createLevelSelectSceneForPlay();
+  scene::Scene* list = navigator().levelSelect();
   if (!list) {
     platform::logLine("board layer: no puzzle list scene to go to");
     return;
@@ -376,11 +383,20 @@ void BoardChessLayer::unlockBtnCallback(scene::Ref*) {
 
 // Menu and back key --------------------------------------------------------------------------
 
-void BoardChessLayer::keyBackClicked() { menuBtnCallback(nullptr); }
+void BoardChessLayer::keyBackClicked() {
+  // A pop-up holds the key. The success, failure and no-next-puzzle pop-ups end the play, so
+  // there it leaves to the menu as the board's menu button does; the others wait for their own
+  // buttons.
+  if (promotionPopup || rulesPopup || achievementPopup ||
+      (starField && (starField->getHintPopup() || starField->getCoinsPopup()))) {
+    return;
+  }
+  menuBtnCallback(nullptr);
+}
 
 void BoardChessLayer::menuBtnCallback(scene::Ref*) {
   if (leaving) return;
-  playui::playClick();
+  ui::playClick();
   if (successPopup) {
     blackPair->setUsed(false);
     removePopup(successPopup);
@@ -392,12 +408,12 @@ void BoardChessLayer::menuBtnCallback(scene::Ref*) {
     currentPuzzle->setOpened();
     currentPuzzle->setInProgress();
   }
-  leaveTo(createMainMenuSceneForPlay(), true);
+  leaveTo(navigator().mainMenu(), true);
 }
 
 void BoardChessLayer::showMainMenu() {
   if (leaving) return;
-  leaveTo(createMainMenuSceneForPlay(), true);
+  leaveTo(navigator().mainMenu(), true);
 }
 
 void BoardChessLayer::restartAtOnce() { showGameSceneOfDay(currentPuzzle->getDay(), false); }
@@ -439,22 +455,22 @@ void BoardChessLayer::onExit() {
 
 void BoardChessLayer::showBasicRulez() {
   setButtonsEnabled(false);
-  rulesPopup = playui::popup("popup.png");
+  rulesPopup = ui::popupPicture("popup.png");
   if (!rulesPopup) return;
   const scene::Size size = rulesPopup->getContentSize();
   rulesPopup->setPosition(boardSprite->getContentSize().width / 2.0f, boardSprite->getContentSize().height / 2.0f);
   rulesPopup->setScale(1.3f);
-  boardSprite->addChild(rulesPopup, 4);
+  showOnBoard(rulesPopup, 4);
   if (scene::Sprite* icon = scene::Sprite::create("icon_die.png")) {
     icon->setPosition(size.width / 2.0f, size.height);
     rulesPopup->addChild(icon, 5);
   }
   // Texts sit on the light pop-up picture, so they take the dark design colour.
-  const scene::Color3B dark = playui::darkColour();
-  addLabel(rulesPopup, tr("STRING_RULES"), playui::kBoldFont, 34.0f, dark, size.width / 2.0f, size.height * 0.8f);
+  const scene::Color3B dark = ui::darkColour();
+  addLabel(rulesPopup, tr("STRING_RULES"), ui::kBoldFont, 34.0f, dark, size.width / 2.0f, size.height * 0.8f);
   // The 2D layer has no scroll view yet: the text is shown from its top and shrunk to fit
   // the area between the title and the button.
-  scene::Label* text = playui::label(tr("RULES_FIRST_MSG"), playui::kBoldFont, 34.0f, dark);
+  scene::Label* text = ui::scaledLabel(tr("RULES_FIRST_MSG"), ui::kBoldFont, 34.0f, dark);
   text->setWidth(size.width * 0.9f);
   text->setAlignment(scene::TextAlignment::Center);
   text->setAnchorPoint(scene::Vec2(0.5f, 1.0f));
@@ -463,7 +479,7 @@ void BoardChessLayer::showBasicRulez() {
   if (text->getContentSize().height > room) text->setScale(room / text->getContentSize().height);
   text->setName("rulesText");
   rulesPopup->addChild(text, 5);
-  if (scene::MenuItem* ok = playui::button(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { okBtnRulezCallback(s); })) {
+  if (scene::MenuItem* ok = ui::captionButton(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { okBtnRulezCallback(s); })) {
     ok->setScale(0.909f);
     ok->setPosition(size.width / 2.0f, size.height * 0.13f);
     popupMenu(rulesPopup, {ok});
@@ -471,7 +487,7 @@ void BoardChessLayer::showBasicRulez() {
 }
 
 void BoardChessLayer::okBtnRulezCallback(scene::Ref*) {
-  playui::playClick();
+  ui::playClick();
   setButtonsEnabled(true);
   removePopup(rulesPopup);
 }
@@ -490,21 +506,21 @@ bool BoardChessLayer::checkTypeOfAchievement() {
 
 void BoardChessLayer::showAchievement() {
   setButtonsEnabled(false);
-  achievementPopup = playui::popup("popup.png");
+  achievementPopup = ui::popupPicture("popup.png");
   if (!achievementPopup) return;
   const scene::Size size = achievementPopup->getContentSize();
   achievementPopup->setPosition(boardSprite->getContentSize().width / 2.0f,
                                 boardSprite->getContentSize().height / 2.0f);
   achievementPopup->setScale(1.3f);
-  boardSprite->addChild(achievementPopup, 4);
+  showOnBoard(achievementPopup, 4);
   // The coin medallion sits on the pop-up's top edge: an achievement is paid in coins.
   if (scene::Sprite* icon = scene::Sprite::create(skin + "_button_coin_0.png")) {
     icon->setPosition(size.width / 2.0f, size.height);
     achievementPopup->addChild(icon, 5);
   }
   // Texts sit on the light pop-up picture, so they take the dark design colour.
-  const scene::Color3B dark = playui::darkColour();
-  addLabel(achievementPopup, tr("STRING_ACHIEVEMENT"), playui::kBoldFont, 34.0f, dark, size.width / 2.0f,
+  const scene::Color3B dark = ui::darkColour();
+  addLabel(achievementPopup, tr("STRING_ACHIEVEMENT"), ui::kBoldFont, 34.0f, dark, size.width / 2.0f,
            size.height * 0.82f);
   for (float y : {0.76f, 0.42f}) {
     if (scene::Sprite* separator = scene::Sprite::create("popup_separator.png")) {
@@ -513,7 +529,7 @@ void BoardChessLayer::showAchievement() {
       achievementPopup->addChild(separator, 5);
     }
   }
-  scene::Label* text = addLabel(achievementPopup, achievementText, playui::kRegularFont, 34.0f, dark,
+  scene::Label* text = addLabel(achievementPopup, achievementText, ui::kRegularFont, 34.0f, dark,
                                 size.width / 2.0f, size.height * 0.59f);
   text->setWidth(size.width * 0.9f);
   text->setAlignment(scene::TextAlignment::Center);
@@ -521,15 +537,15 @@ void BoardChessLayer::showAchievement() {
     text->setScale(size.height * 0.3f / text->getContentSize().height);
   }
   addLabel(achievementPopup, tr("STRING_COINS_ADDED") + " " + std::to_string(achievementCoins),
-           playui::kBoldFont, 26.0f, dark, size.width / 2.0f, size.height * 0.34f);
+           ui::kBoldFont, 26.0f, dark, size.width / 2.0f, size.height * 0.34f);
   scene::Label* current =
       addLabel(achievementPopup, tr("STRING_CURRENT_COINS") + " " + std::to_string(keys::CoinsAtStart.get()),
-               playui::kBoldFont, 26.0f, dark, size.width / 2.0f, size.height * 0.25f);
+               ui::kBoldFont, 26.0f, dark, size.width / 2.0f, size.height * 0.25f);
   if (scene::Sprite* coin = scene::Sprite::create("icon_coin_mini.png")) {
     coin->setPosition(size.width / 2.0f + current->getContentSize().width / 2.0f + 24.0f, size.height * 0.25f);
     achievementPopup->addChild(coin, 5);
   }
-  if (scene::MenuItem* ok = playui::button(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { okBtnCallback(s); })) {
+  if (scene::MenuItem* ok = ui::captionButton(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { okBtnCallback(s); })) {
     ok->setScale(0.909f);
     ok->setPosition(size.width / 2.0f, size.height * 0.1f);
     popupMenu(achievementPopup, {ok});
@@ -537,7 +553,7 @@ void BoardChessLayer::showAchievement() {
 }
 
 void BoardChessLayer::okBtnCallback(scene::Ref*) {
-  playui::playClick();
+  ui::playClick();
   setButtonsEnabled(true);
   removePopup(achievementPopup);
   const bool showSuccess = currentPuzzle->isArcade() ? !playing : !(playing && !blackInCheck);

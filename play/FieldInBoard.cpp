@@ -3,10 +3,10 @@
 
 #include <cmath>
 
+#include "platform/SettingsKeys.h"
 #include "play/BoardChessLayer.h"
 #include "play/PawnInBoard.h"
 #include "scene/Touch.h"
-#include "state/SettingsKeys.h"
 
 namespace tarnwick {
 namespace {

@@ -1,12 +1,12 @@
 // GameScene.cpp: builds the play scene for a day and brings the board layer in after the fade.
 #include "play/GameScene.h"
 
+#include "platform/SettingsKeys.h"
 #include "play/BoardChessLayer.h"
 #include "puzzle/Puzzle.h"
 #include "scene/TextureCache.h"
-#include "screens/widgets/BackgroundLayer.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
+#include "widgets/BackgroundLayer.h"
 
 namespace tarnwick {
 

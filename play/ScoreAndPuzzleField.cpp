@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "play/BoardChessLayer.h"
-#include "play/PlayUi.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
 #include "state/LanguageManager.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 namespace {
@@ -70,12 +70,12 @@ bool ScoreAndPuzzleField::initWithBoard(BoardChessLayer* owner) {
     separator->setPosition(bgSize.width / 2.0f, bgSize.height / 2.0f);
     background->addChild(separator, 1);
   }
-  const scene::Color3B dark = playui::darkColour();
-  const scene::Color3B light = playui::lightColour();
-  moveLabel = playui::label("", playui::kBoldFont, 0.375f * height, dark);
+  const scene::Color3B dark = ui::darkColour();
+  const scene::Color3B light = ui::lightColour();
+  moveLabel = ui::scaledLabel("", ui::kBoldFont, 0.375f * height, dark);
   moveLabel->setPosition(bgSize.width / 4.0f, bgSize.height / 2.0f);
   background->addChild(moveLabel, 2);
-  scoreLabel = playui::label(puzzle->isArcade() ? "1800" : "", playui::kBoldFont, 0.375f * height, dark);
+  scoreLabel = ui::scaledLabel(puzzle->isArcade() ? "1800" : "", ui::kBoldFont, 0.375f * height, dark);
   scoreLabel->setPosition(bgSize.width * 3.0f / 4.0f, bgSize.height / 2.0f);
   background->addChild(scoreLabel, 2);
 
@@ -84,11 +84,11 @@ bool ScoreAndPuzzleField::initWithBoard(BoardChessLayer* owner) {
                      height * scale / 2.0f);
   addChild(badge, 1);
   const scene::Size badgeSize = badge->getContentSize();
-  scene::Label* caption = playui::label(LanguageManager::Translate("STRING_PUZZLE_NR"), playui::kBoldFont,
+  scene::Label* caption = ui::scaledLabel(LanguageManager::Translate("STRING_PUZZLE_NR"), ui::kBoldFont,
                                         0.25f * height, light);
   caption->setPosition(badgeSize.width / 2.0f, badgeSize.height * 0.72f);
   badge->addChild(caption, 2);
-  numberLabel = playui::label(puzzleNumberText(puzzle->getDay()), playui::kBoldFont, 0.375f * height, dark);
+  numberLabel = ui::scaledLabel(puzzleNumberText(puzzle->getDay()), ui::kBoldFont, 0.375f * height, dark);
   numberLabel->setPosition(badgeSize.width / 2.0f, badgeSize.height * 0.35f);
   badge->addChild(numberLabel, 2);
 
@@ -137,7 +137,7 @@ void ScoreAndPuzzleField::setButtonsEnabled(bool on) {
 float ScoreAndPuzzleField::getScoreFieldHeight() const { return getContentSize().height; }
 
 void ScoreAndPuzzleField::menuBtnCallback(scene::Ref*) {
-  playui::playClick();
+  ui::playClick();
   layer->showMainMenu();
 }
 

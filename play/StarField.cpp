@@ -1,24 +1,32 @@
 // StarField.cpp: the star bar's layout, the hint offer and display pop-ups, and undo.
 #include "play/StarField.h"
 
+#include "platform/SettingsKeys.h"
 #include "play/BoardChessLayer.h"
-#include "play/PlayUi.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "puzzle/MovePair.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
 #include "state/LanguageManager.h"
-#include "state/SettingsKeys.h"
+#include "widgets/ModalShield.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 namespace {
 
-std::string tr(const char* key) { return LanguageManager::Translate(key); }
+using ui::tr;
 
 scene::Menu* menuOn(scene::Node* parent, const std::vector<scene::MenuItem*>& items) {
   scene::Menu* menu = scene::Menu::createWithItems(items);
   menu->setPosition(0.0f, 0.0f);
   parent->addChild(menu, 10);
+  return menu;
+}
+
+// A pop-up's buttons, asked before the shield under the pop-up.
+scene::Menu* popupMenuOn(scene::Node* popup, const std::vector<scene::MenuItem*>& items) {
+  scene::Menu* menu = menuOn(popup, items);
+  menu->setTouchPriority(ui::kPopupMenuPriority);
   return menu;
 }
 
@@ -136,7 +144,7 @@ void StarField::setSpriteStrForHint(const std::string& moveText) {
 
 void StarField::hintBtnCallback(scene::Ref*) {
   backAndNext = false;
-  playui::playClick();
+  ui::playClick();
   if (keys::CoinsAtStart.get() == 0) {
     removeHintPopup();
     notEnoughCoins();
@@ -164,13 +172,14 @@ void StarField::hintBtnCallback(scene::Ref*) {
 // Replaces any open hint pop-up with an empty frame over the board, the coin in its corner.
 bool StarField::openHintFrame(const char* name) {
   removeHintPopup();
-  hintPopup = playui::popup("popup.png");
+  hintPopup = ui::popupPicture("popup.png");
   if (!hintPopup) return false;
   const scene::Size size = hintPopup->getContentSize();
   hintPopup->setPosition(layer->getBoardSprite()->getPosition());
   hintPopup->setScale(1.2f);
   hintPopup->setName(name);
   layer->addChild(hintPopup, 4);
+  ModalShield::attachTo(hintPopup);
   if (scene::Sprite* coin = scene::Sprite::create(skin + "_button_coin_0.png")) {
     coin->setPosition(size.width * 0.18f, size.height * 0.78f);
     hintPopup->addChild(coin, 2);
@@ -182,13 +191,13 @@ void StarField::openOffer() {
   if (!openHintFrame("hintOffer")) return;
   const scene::Size size = hintPopup->getContentSize();
   // Texts sit on the light pop-up picture, so they take the dark design colour.
-  const scene::Color3B dark = playui::darkColour();
+  const scene::Color3B dark = ui::darkColour();
   if (scene::Sprite* step = scene::Sprite::create(offerStep == 0 ? "hint_step1.png" : "hint_step2.png")) {
     step->setPosition(size.width * 0.5f, size.height * 0.75f);
     hintPopup->addChild(step, 2);
   }
   scene::Label* text =
-      playui::label(tr(offerStep == 0 ? "STRING_HINT_TEXT1" : "STRING_HINT_TEXT2"), playui::kBoldFont, 24.0f, dark);
+      ui::scaledLabel(tr(offerStep == 0 ? "STRING_HINT_TEXT1" : "STRING_HINT_TEXT2"), ui::kBoldFont, 24.0f, dark);
   text->setWidth(size.width * 0.86f);
   text->setAlignment(scene::TextAlignment::Center);
   text->setPosition(size.width / 2.0f, size.height * 0.47f);
@@ -199,13 +208,13 @@ void StarField::openOffer() {
     hintPopup->addChild(coin, 2);
   }
   scene::Label* coins =
-      playui::label(std::to_string(keys::CoinsAtStart.get()), playui::kBoldFont, 24.0f, dark);
+      ui::scaledLabel(std::to_string(keys::CoinsAtStart.get()), ui::kBoldFont, 24.0f, dark);
   coins->setPosition(size.width * 0.88f, size.height * 0.78f);
   coins->setName("coins");
   hintPopup->addChild(coins, 2);
-  scene::MenuItem* ok = playui::button(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { okBtnCallback(s); });
+  scene::MenuItem* ok = ui::captionButton(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { okBtnCallback(s); });
   scene::MenuItem* cancel =
-      playui::button(tr("STRING_CANCEL_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); });
+      ui::captionButton(tr("STRING_CANCEL_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); });
   std::vector<scene::MenuItem*> items;
   if (ok) {
     ok->setPosition(size.width * 0.27f, size.height * 0.16f);
@@ -215,7 +224,7 @@ void StarField::openOffer() {
     cancel->setPosition(size.width * 0.73f, size.height * 0.16f);
     items.push_back(cancel);
   }
-  menuOn(hintPopup, items);
+  popupMenuOn(hintPopup, items);
 }
 
 void StarField::okBtnCallback(scene::Ref*) {
@@ -234,7 +243,7 @@ bool StarField::buyStep(bool firstUsed, bool secondUsed, bool& boughtFirst, bool
 }
 
 void StarField::showSecondHint() {
-  playui::playClick();
+  ui::playClick();
   Puzzle* puzzle = layer->getCurrentPuzzle();
   bool boughtFirst = false, boughtSecond = false;
   if (!puzzle->isFirstMoveCorrect()) {
@@ -257,7 +266,7 @@ void StarField::showSecondHint() {
   if (!openHintFrame("hintDisplay")) return;
   const scene::Size size = hintPopup->getContentSize();
   // Texts sit on the light pop-up picture, so they take the dark design colour.
-  const scene::Color3B dark = playui::darkColour();
+  const scene::Color3B dark = ui::darkColour();
   if (scene::Sprite* step = scene::Sprite::create(displayStep == 0 ? "hint_step1.png" : "hint_step2.png")) {
     step->setPosition(size.width * 0.82f, size.height * 0.78f);
     hintPopup->addChild(step, 2);
@@ -274,10 +283,10 @@ void StarField::showSecondHint() {
       hintPopup->addChild(piece, 3);
     }
   }
-  hintSquareLabel = playui::label(squareText, playui::kBoldFont, 75.0f, dark);
+  hintSquareLabel = ui::scaledLabel(squareText, ui::kBoldFont, 75.0f, dark);
   hintSquareLabel->setPosition(size.width * 0.62f, size.height * 0.55f);
   hintPopup->addChild(hintSquareLabel, 4);
-  hintLabel = playui::label("", playui::kBoldFont, 26.0f, dark);
+  hintLabel = ui::scaledLabel("", ui::kBoldFont, 26.0f, dark);
   hintLabel->setWidth(size.width * 0.9f);
   hintLabel->setAlignment(scene::TextAlignment::Center);
   hintLabel->setPosition(size.width / 2.0f, size.height * 0.32f);
@@ -291,9 +300,9 @@ void StarField::showSecondHint() {
     hintLabel->setString(pieceName);
   }
   if (scene::MenuItem* ok =
-          playui::button(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); })) {
+          ui::captionButton(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); })) {
     ok->setPosition(size.width / 2.0f, size.height * 0.13f);
-    menuOn(hintPopup, {ok});
+    popupMenuOn(hintPopup, {ok});
   }
 }
 
@@ -305,7 +314,7 @@ void StarField::removeHintPopup() {
 }
 
 void StarField::cancelBtnCallback(scene::Ref*) {
-  playui::playClick();
+  ui::playClick();
   offerStep ^= 1;
   layer->setButtonsEnabled(true);
   removeHintPopup();
@@ -315,26 +324,28 @@ void StarField::cancelBtnCallback(scene::Ref*) {
 
 void StarField::notEnoughCoins() {
   if (coinsPopup) coinsPopup->removeFromParent();
-  coinsPopup = playui::popup("popup.png");
+  coinsPopup = ui::popupPicture("popup.png");
   if (!coinsPopup) return;
   const scene::Size size = coinsPopup->getContentSize();
   coinsPopup->setPosition(layer->getBoardSprite()->getPosition());
   coinsPopup->setName("notEnoughCoins");
   layer->addChild(coinsPopup, 10);
-  scene::Label* text = playui::label(tr("NOT_ENOUGH_COINS_MSG"), playui::kBoldFont, popupFontSize, playui::darkColour());
+  ModalShield::attachTo(coinsPopup);
+  layer->setButtonsEnabled(false);
+  scene::Label* text = ui::scaledLabel(tr("NOT_ENOUGH_COINS_MSG"), ui::kBoldFont, popupFontSize, ui::darkColour());
   text->setWidth(size.width * 0.9f);
   text->setAlignment(scene::TextAlignment::Center);
   text->setPosition(size.width / 2.0f, size.height * 0.6f);
   coinsPopup->addChild(text, 2);
   if (scene::MenuItem* cancel =
-          playui::button(tr("STRING_CANCEL_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); })) {
+          ui::captionButton(tr("STRING_CANCEL_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); })) {
     cancel->setPosition(size.width / 2.0f, size.height * 0.18f);
-    menuOn(coinsPopup, {cancel});
+    popupMenuOn(coinsPopup, {cancel});
   }
 }
 
 void StarField::undoBtnCallback(scene::Ref*) {
-  playui::playClick();
+  ui::playClick();
   Puzzle* puzzle = layer->getCurrentPuzzle();
   puzzle->resetForRetry();
   if (!puzzle->isSolved()) puzzle->setDoFirstCorrectMove(false);

@@ -1,16 +1,16 @@
-// Clock.cpp: the wall clock, its test pin, and UTC formatting and parsing.
+// Clock.cpp: the system clock, and UTC formatting and parsing.
 #include "puzzle/Clock.h"
 
-#include <atomic>
-#include <cstdint>
 #include <iomanip>
 #include <sstream>
 
 namespace tarnwick {
 namespace {
 
-std::atomic<bool> pinned{false};
-std::atomic<std::int64_t> pinnedSeconds{0};
+class SystemClock final : public Clock {
+ public:
+  std::time_t now() const override { return std::time(nullptr); }
+};
 
 // strftime into a short buffer; a text that would not fit comes back empty.
 std::string formatParts(const std::tm& parts, const char* format) {
@@ -21,21 +21,10 @@ std::string formatParts(const std::tm& parts, const char* format) {
 
 }  // namespace
 
-std::time_t Clock::now() {
-  if (pinned.load()) return static_cast<std::time_t>(pinnedSeconds.load());
-  return std::time(nullptr);
+const Clock& systemClock() {
+  static const SystemClock clock;
+  return clock;
 }
-
-void Clock::setNowForTesting(std::time_t seconds) {
-  pinnedSeconds.store(static_cast<std::int64_t>(seconds));
-  pinned.store(true);
-}
-
-void Clock::advanceForTesting(std::time_t seconds) {
-  setNowForTesting(now() + seconds);
-}
-
-void Clock::clearNowForTesting() { pinned.store(false); }
 
 std::string formatUtc(std::time_t seconds, const char* format) {
   std::tm parts{};

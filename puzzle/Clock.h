@@ -1,6 +1,8 @@
-// Clock.h: the one seam through which game code reads the wall clock, and its UTC text forms.
+// Clock.h: the wall clock game rules read, handed to them by their owner, and its UTC text forms.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -9,16 +11,26 @@ namespace tarnwick {
 
 // Wall-clock time in whole seconds since the epoch. Every game rule that depends on "now" (the
 // calendar, a puzzle's start time, the score date, the seed of Black's variation choice) reads
-// it here, so tests can pin the time with setNowForTesting and move it forward at will.
-// Any thread: the pinned value is an atomic.
+// the clock its owner passed in, so a test hands over a ManualClock and moves it at will.
 class Clock {
  public:
-  static std::time_t now();
+  virtual ~Clock() = default;
+  virtual std::time_t now() const = 0;
+};
 
-  // Pins now() to `seconds` until clearNowForTesting(); setting it again moves the clock.
-  static void setNowForTesting(std::time_t seconds);
-  static void advanceForTesting(std::time_t seconds);
-  static void clearNowForTesting();
+// The system's wall clock; any thread.
+const Clock& systemClock();
+
+// A clock that stands still until it is set or moved; reads and moves from any thread.
+class ManualClock final : public Clock {
+ public:
+  explicit ManualClock(std::time_t start) : seconds(static_cast<std::int64_t>(start)) {}
+  std::time_t now() const override { return static_cast<std::time_t>(seconds.load()); }
+  void set(std::time_t value) { seconds.store(static_cast<std::int64_t>(value)); }
+  void advance(std::time_t by) { seconds.fetch_add(static_cast<std::int64_t>(by)); }
+
+ private:
+  std::atomic<std::int64_t> seconds;
 };
 
 // "%Y-%m-%d %H:%M:%S": the stored form of calendar origins and puzzle start times.

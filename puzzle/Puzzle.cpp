@@ -5,9 +5,9 @@
 #include <random>
 #include <string_view>
 
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "puzzle/Clock.h"
-#include "state/SettingsKeys.h"
 
 namespace tarnwick {
 namespace {
@@ -173,13 +173,16 @@ void Puzzle::loadData() {
 
   std::string started = s.getString(getDayStr(), "");
   if (started.empty()) {
-    startTime = Clock::now();
+    startTime = clock->now();
     return;
   }
   if (std::optional<std::time_t> origin = parseUtc(started, kTimestampFormat)) {
     startTime = *origin;
     if (!solved) {
-      long long elapsed = static_cast<long long>(Clock::now()) - static_cast<long long>(*origin);
+      // A start in the future (the clock was set back) counts as no time played, never as a
+      // bonus above the start score.
+      long long elapsed = std::max<long long>(
+          0, static_cast<long long>(clock->now()) - static_cast<long long>(*origin));
       setScore(static_cast<int>(std::max<long long>(0, kStartScore - elapsed)));
     }
   }
@@ -235,14 +238,25 @@ void Puzzle::setNoInProgress() {
 }
 
 int Puzzle::getScore() {
-  score = store().getInt(storedKey(kScore), kStartScore);
+  // A solved record's stored score is its best; the running score of a replay lives here.
+  if (!solved || !runningScoreSet) score = storedScore(kStartScore);
   return score;
 }
 
+int Puzzle::storedScore(int fallback) const { return store().getInt(storedKey(kScore), fallback); }
+
 void Puzzle::setScore(int value) {
   score = value;
-  scoreDate = formatLocal(Clock::now(), kScoreDateFormat);
-  store().setInt(storedKey(kScore), score);
+  if (solved) {
+    runningScoreSet = true;
+    if (value <= storedScore(0)) return;
+  }
+  storeScore(value);
+}
+
+void Puzzle::storeScore(int value) {
+  scoreDate = formatLocal(clock->now(), kScoreDateFormat);
+  store().setInt(storedKey(kScore), value);
   store().setString(storedKey(kScoreDate), scoreDate);
 }
 
@@ -367,7 +381,7 @@ MovePair* Puzzle::randomMove() {
   for (std::size_t i = 0; i < moves.size(); ++i) {
     if (!moves[i]->isSolved()) unsolved.push_back(static_cast<int>(i));
   }
-  std::mt19937 random(static_cast<std::mt19937::result_type>(Clock::now()));
+  std::mt19937 random(static_cast<std::mt19937::result_type>(clock->now()));
   if (!solved) {
     curSecondMove = moves.size() > 2 ? static_cast<int>(random() % 2) : 0;
   } else if (unsolved.size() > 1) {
@@ -420,7 +434,9 @@ void Puzzle::reset() {
   firstMoveCorrect = secondMoveCorrect = false;
   inProgress = false;
   firstHintUsed = secondHintUsed = false;
-  setScore(kStartScore);
+  score = kStartScore;
+  runningScoreSet = false;
+  storeScore(kStartScore);
   penaltyStep = 50;
   startTime = 0;
 
@@ -452,7 +468,13 @@ void Puzzle::resetForRetry() {
   if (solved) {
     storeStars();
   } else {
+    // The retry plays the same defence again: the variation in use survives the reset.
+    std::vector<bool> used;
+    for (const auto& pair : moves) used.push_back(pair->isUsed());
     reset();
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+      if (used[i]) moves[i]->setUsed(true);
+    }
     setOpened();
   }
   boardWhiteCount = whiteCount = totalCount = 0;

@@ -31,6 +31,9 @@ Director::Director()
   frameSize_ = Size(768, 1024);
   designSize_ = frameSize_;
   updateView();
+  laidOutWinSize_ = winSize_;
+  laidOutVisible_ = getVisibleRect();
+  designChangePending_ = false;
 }
 
 // Scene stack.
@@ -153,6 +156,7 @@ void Director::purgeScenes() {
 
 void Director::mainLoop(float dt) {
   deltaTime_ = dt;
+  if (!ending_ && designChangePending_) applyDesignSizeChange();
   if (!ending_ && nextScene_) setNextScene();
   if (!ending_) {
     if (paused_) {
@@ -169,6 +173,7 @@ void Director::mainLoop(float dt) {
     return;
   }
   if (nextScene_) setNextScene();
+  if (designChangePending_) applyDesignSizeChange();
   drawScene();
   ++totalFrames_;
   AutoreleasePool::getInstance()->clear();
@@ -245,6 +250,38 @@ void Director::updateView() {
   view_.scaleY = scaleY;
   view_.offsetX = (frameSize_.width - winSize_.width * scaleX) / 2;
   view_.offsetY = (frameSize_.height - winSize_.height * scaleY) / 2;
+  const Rect visible = getVisibleRect();
+  if (!(winSize_ == laidOutWinSize_) || !(visible == laidOutVisible_)) designChangePending_ = true;
+}
+
+void Director::applyDesignSizeChange() {
+  if (!designChangePending_) return;
+  designChangePending_ = false;
+  const Size previous = laidOutWinSize_;
+  laidOutWinSize_ = winSize_;
+  laidOutVisible_ = getVisibleRect();
+  // A touch that began on the old layout would end on a node that has moved away.
+  touchDispatcher_->cancelAllTouches();
+  // Every scene once: the stack, the running one, and both sides of a transition (the scene
+  // fading out may sit in the stack too, under a pushed one).
+  std::vector<RefPtr<Scene>> scenes;
+  auto add = [&scenes](Scene* scene) {
+    if (!scene) return;
+    for (const RefPtr<Scene>& known : scenes) {
+      if (known.get() == scene) return;
+    }
+    scenes.emplace_back(scene);
+  };
+  for (Scene* scene : sceneStack_) add(scene);
+  add(runningScene_);
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    if (auto* transition = dynamic_cast<TransitionScene*>(scenes[i].get())) {
+      add(transition->getInScene());
+      add(transition->getOutScene());
+    }
+  }
+  for (const RefPtr<Scene>& scene : scenes) scene->onDesignSizeChanged(previous);
+  if (notificationNode_) notificationNode_->onDesignSizeChanged(previous);
 }
 
 Size Director::getWinSizeInPixels() const {

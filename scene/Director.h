@@ -111,6 +111,15 @@ class Director {
   const ViewTransform& getViewTransform() const { return view_; }
   // A frame pixel (origin top-left) to world design points (origin bottom-left).
   Vec2 convertToDesign(float pixelX, float pixelY) const;
+  // The visible part of the window in design points.
+  Rect getVisibleRect() const { return Rect(getVisibleOrigin(), getVisibleSize()); }
+  // A new frame size or design resolution that changes the window or visible size is handed
+  // to every scene (onDesignSizeChanged with the window size they were laid out for) at the
+  // start of the next frame, or before its drawing when it came during the frame: the scene
+  // on show is laid out again in place, never drawn in the old layout on the new frame.
+  bool isDesignSizeChangePending() const { return designChangePending_; }
+  // Hands a pending change to the scenes now (the frame loop does it by itself).
+  void applyDesignSizeChange();
 
   // Rendering state the game sets; kept and reported, the 2D renderer needs no depth.
   void setDepthTest(bool on) { depthTest_ = on; }
@@ -172,6 +181,10 @@ class Director {
   Size winSize_;
   float contentScaleFactor_ = 1.0f;
   ViewTransform view_;
+  // The window and visible sizes the scenes were last laid out for.
+  Size laidOutWinSize_;
+  Rect laidOutVisible_;
+  bool designChangePending_ = false;
   bool depthTest_ = false;
   Projection projection_ = Projection::TwoD;
   bool displayStats_ = false;

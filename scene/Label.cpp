@@ -1,6 +1,9 @@
 // Label.cpp: asks the renderer for the text picture whenever a property changes.
 #include "scene/Label.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "scene/Director.h"
 #include "scene/FileUtils.h"
 
@@ -117,12 +120,24 @@ void Label::setVerticalAlignment(VerticalAlignment alignment) {
   rebuild();
 }
 
+float Label::outputDensity() {
+  const ViewTransform& view = Director::getInstance()->getViewTransform();
+  const float scale = std::max(view.scaleX, view.scaleY);
+  return scale > 0.05f ? scale : 1.0f;
+}
+
+void Label::onDesignSizeChanged(const Size& previousWinSize) {
+  if (texture_ && std::abs(outputDensity() - rasterDensity_) > 1e-4f) rebuild();
+  Node::onDesignSizeChanged(previousWinSize);
+}
+
 void Label::rebuild() {
   texture_.reset();
   Director* director = Director::getInstance();
   Renderer* renderer = director->getRenderer();
   // Rasterise at the density of the output so text stays sharp on double-resolution screens.
-  float density = director->getContentScaleFactor();
+  float density = outputDensity();
+  rasterDensity_ = density;
   Size box = dimensions_ * density;
   if (!renderer || text_.empty() || fontSize_ <= 0) {
     setContentSize(dimensions_);
@@ -148,8 +163,7 @@ void Label::rebuild() {
 void Label::drawSelf(RenderContext& context) {
   if (!texture_) return;
   Size pixels = texture_->getPixelSize();
-  float density = Director::getInstance()->getContentScaleFactor();
-  Size points = pixels / density;
+  Size points = pixels / rasterDensity_;
   // The picture holds the whole box when a box was given; otherwise it is the content.
   Rect quad(Vec2(), points);
   if (dimensions_.width > 0 || dimensions_.height > 0) {

@@ -47,6 +47,11 @@ class Label : public Node {
   void setTextColor(const Color3B& color) { setColor(color); }
 
   void drawSelf(RenderContext& context) override;
+  // Text is rasterised at the pixels one design point covers on the frame (the view's scale),
+  // so it is sharp at every window size and display density; a resize that changes that
+  // scale rasterises it again.
+  void onDesignSizeChanged(const Size& previousWinSize) override;
+  float getRasterDensity() const { return rasterDensity_; }
 
   // Line breaking, shared with the renderers that wrap the text: the end of the piece of
   // `text` that starts at `start` and must stay on one line. A piece is one space, a run of
@@ -63,6 +68,8 @@ class Label : public Node {
 
  private:
   void rebuild();
+  static float outputDensity();
+  float rasterDensity_ = 1.0f;
 
   std::string text_;
   std::string fontFile_;

@@ -72,6 +72,14 @@ void Layer::onExit() {
   Node::onExit();
 }
 
+void Layer::onDesignSizeChanged(const Size& previousWinSize) {
+  const Size& own = getContentSize();
+  if (own.width == previousWinSize.width && own.height == previousWinSize.height) {
+    setContentSize(Director::getInstance()->getWinSize());
+  }
+  Node::onDesignSizeChanged(previousWinSize);
+}
+
 LayerColor* LayerColor::create(const Color4B& color) {
   Size size = Director::getInstance()->getWinSize();
   return create(color, size.width, size.height);

@@ -38,6 +38,8 @@ class Layer : public Node, public TouchReceiver, public BackKeyReceiver {
 
   void onEnter() override;
   void onExit() override;
+  // A layer made the window's size follows the new one; a layer of its own size keeps it.
+  void onDesignSizeChanged(const Size& previousWinSize) override;
 
  public:
   Layer() = default;

@@ -233,6 +233,12 @@ void Node::onEnter() {
   }
 }
 
+void Node::onDesignSizeChanged(const Size& previousWinSize) {
+  for (const RefPtr<Node>& child : retainedCopy(getChildren())) {
+    if (child->parent_ == this) child->onDesignSizeChanged(previousWinSize);
+  }
+}
+
 void Node::onEnterTransitionDidFinish() {
   transitionFinished_ = true;
   for (const RefPtr<Node>& child : retainedCopy(getChildren())) {

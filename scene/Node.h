@@ -152,6 +152,10 @@ class Node : public Ref {
   virtual void onExit();
   virtual void cleanup();
   bool isRunning() const { return running_; }
+  // The director's window or visible size changed (a resize, a rotation); `previousWinSize`
+  // is the window size the node was laid out for. Screens override it to lay their nodes out
+  // again in place, keeping their state; the base forwards to the children.
+  virtual void onDesignSizeChanged(const Size& previousWinSize);
 
   // Timers (see Scheduler); keys are per node. Timers of a node that is not running wait.
   void schedule(const Scheduler::Callback& callback, float interval, const std::string& key);

@@ -15,4 +15,9 @@ bool Scene::init() {
   return true;
 }
 
+void Scene::onDesignSizeChanged(const Size& previousWinSize) {
+  setContentSize(Director::getInstance()->getWinSize());
+  Node::onDesignSizeChanged(previousWinSize);
+}
+
 }  // namespace scene

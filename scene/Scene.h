@@ -11,6 +11,8 @@ class Scene : public Node {
  public:
   static Scene* create();
   bool init() override;
+  // Takes the new window size, then lets the children lay themselves out.
+  void onDesignSizeChanged(const Size& previousWinSize) override;
 
  public:
   Scene() = default;

@@ -2,11 +2,11 @@
 #include "screens/AboutLayer.h"
 
 #include "platform/Host.h"
+#include "platform/SettingsKeys.h"
 #include "scene/SpriteFrameCache.h"
-#include "screens/ScreenSupport.h"
-#include "screens/widgets/MenuButton.h"
-#include "screens/widgets/UnderlinedLinkItem.h"
-#include "state/SettingsKeys.h"
+#include "widgets/MenuButton.h"
+#include "widgets/UiKit.h"
+#include "widgets/UnderlinedLinkItem.h"
 
 namespace tarnwick {
 

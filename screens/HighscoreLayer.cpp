@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "puzzle/Puzzle.h"
 #include "screens/MenuScene.h"
-#include "screens/ScreenSupport.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 
@@ -183,7 +183,7 @@ void HighscoreLayer::contentHighscore() {
       stripe->setOpacity(i % 2 == 0 ? 28 : 14);
       row->addChild(stripe, 0);
     }
-    const int score = platform::settings().getInt(puzzle->storedKey("ScoreOfPuzzleNr"), 0);
+    const int score = puzzle->storedScore(0);
     struct Cell {
       std::string text;
       float anchorX;

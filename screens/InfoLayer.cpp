@@ -1,9 +1,9 @@
 // InfoLayer.cpp: the info screen's header, tabs, scroll area and its two contents.
 #include "screens/InfoLayer.h"
 
+#include "platform/SettingsKeys.h"
 #include "scene/Director.h"
-#include "screens/ScreenSupport.h"
-#include "state/SettingsKeys.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 

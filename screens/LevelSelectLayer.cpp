@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "puzzle/MovePair.h"
 #include "puzzle/Puzzle.h"
@@ -10,10 +11,9 @@
 #include "scene/IntervalActions.h"
 #include "screens/MenuScene.h"
 #include "screens/PuzzleLauncher.h"
-#include "screens/ScreenSupport.h"
 #include "state/InventorySync.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 namespace {
@@ -341,7 +341,7 @@ void LevelSelectLayer::fillRow(scene::Node* cell, int row) {
   }
   const std::string result =
       puzzle->isArcade()
-          ? std::to_string(platform::settings().getInt(puzzle->storedKey("ScoreOfPuzzleNr"), 0))
+          ? std::to_string(puzzle->storedScore(0))
           : ui::tr("STRING_PUZZLE_1");
   status(ui::makeLabel(result, ui::kBoldFont, 24.0f * scale, dark), 0.73f * width, "result");
   arrow();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Host.h"
+#include "platform/SettingsKeys.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
 #include "scene/NotificationCenter.h"
@@ -14,12 +15,11 @@
 #include "screens/LevelSelectScene.h"
 #include "screens/NewLevelSelectScene.h"
 #include "screens/PuzzleLauncher.h"
-#include "screens/ScreenSupport.h"
 #include "screens/SettingsScene.h"
-#include "screens/widgets/MenuButton.h"
 #include "state/InventorySync.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
+#include "widgets/MenuButton.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 namespace {

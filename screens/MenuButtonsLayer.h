@@ -59,6 +59,10 @@ class MenuButtonsLayer : public scene::Layer {
 
   // The steps run when the menu scene enters the stage.
   void enterStage();
+  // Whether the next enterStage is the return from the info screen (a layer built anew for a
+  // new window shape takes it over from the old one).
+  bool isReturningFromPushedScene() const { return returningFromPushedScene; }
+  void setReturningFromPushedScene(bool returning) { returningFromPushedScene = returning; }
 
   // Listens for the host's account report ("email_setted") for the rest of the run: the menu
   // on the stage runs the first connection at once; a report that comes while no menu is up

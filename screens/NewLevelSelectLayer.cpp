@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/SettingsKeys.h"
 #include "puzzle/MovePair.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
@@ -11,10 +12,9 @@
 #include "scene/IntervalActions.h"
 #include "screens/MenuScene.h"
 #include "screens/PuzzleLauncher.h"
-#include "screens/ScreenSupport.h"
 #include "state/InventorySync.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 namespace {
@@ -96,9 +96,11 @@ void NewLevelSelectLayer::createTable(float headerHeight, float bottomHeight) {
   fillCells();
   const scene::Rect area = ui::visibleRect();
   rowWidth = area.size.width;
-  tileSide = (rowWidth - kMargin) * 0.25f - kMargin;
   const float top = area.origin.y + area.size.height - headerHeight;
   const float bottom = area.origin.y + bottomHeight;
+  // Four to a row across the width; on a wide screen no larger than lets more than two and a
+  // half rows show, the row centred.
+  tileSide = std::min((rowWidth - kMargin) * 0.25f - kMargin, (top - bottom) / kRowsShownAtLeast - kMargin);
   table = scene::TableView::create(this, {rowWidth, std::max(0.0f, top - bottom)});
   if (table == nullptr) return;
   table->setDirection(scene::ScrollView::Direction::Vertical);
@@ -320,6 +322,7 @@ void NewLevelSelectLayer::createUnlockPopup(Puzzle* puzzle) {
   unlockPopup = newPopup(puzzle, "STRING_UNLOCK_PUZZLE_MSG", false, "STRING_UNLOCK_1",
                          [this](scene::Ref* sender) { popUnlockBtnCallback(sender); });
   if (unlockPopup == nullptr) setGridEnabled(true);
+  if (unlockPopup != nullptr) unlockPopup->setName(kUnlockPopupName);
 }
 
 void NewLevelSelectLayer::createResetPopup(Puzzle* puzzle) {
@@ -328,6 +331,7 @@ void NewLevelSelectLayer::createResetPopup(Puzzle* puzzle) {
   unlockPopup = newPopup(puzzle, "STRING_RESET_PUZZLE_MSG", true, "STRING_OK_BTN_LABEL",
                          [this](scene::Ref* sender) { popResetBtnCallback(sender); });
   if (unlockPopup == nullptr) setGridEnabled(true);
+  if (unlockPopup != nullptr) unlockPopup->setName(kResetPopupName);
 }
 
 void NewLevelSelectLayer::notEnoughCoins() {

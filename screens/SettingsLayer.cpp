@@ -5,15 +5,15 @@
 #include <algorithm>
 
 #include "platform/Host.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "puzzle/Puzzle.h"
 #include "scene/NotificationCenter.h"
 #include "screens/MenuScene.h"
-#include "screens/ScreenSupport.h"
 #include "state/InventorySync.h"
 #include "state/LanguageManager.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <thread>
 
+#include "scene/ControlSwitch.h"
 #include "scene/Label.h"
 #include "scene/Layer.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
-#include "scene/ControlSwitch.h"
-#include "screens/widgets/ActivityIndicator.h"
+#include "widgets/ActivityIndicator.h"
 
 namespace tarnwick {
 

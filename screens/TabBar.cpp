@@ -1,7 +1,7 @@
 // TabBar.cpp: building the tabs and keeping the selected one's look.
 #include "screens/TabBar.h"
 
-#include "screens/ScreenSupport.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 

@@ -7,7 +7,7 @@
 
 #include "scene/Menu.h"
 #include "scene/Node.h"
-#include "screens/widgets/MenuButton.h"
+#include "widgets/MenuButton.h"
 
 namespace tarnwick {
 

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/SettingsKeys.h"
 #include "puzzle/Clock.h"
 #include "puzzle/Puzzle.h"
-#include "state/SettingsKeys.h"
 
 namespace tarnwick {
 
 void Calendar::setFirstStartTime() {
-  std::string now = formatUtc(Clock::now(), kTimestampFormat);
+  std::string now = formatUtc(clock->now(), kTimestampFormat);
   if (keys::FirstStartTime.get().empty()) keys::FirstStartTime.set(now);
 }
 
@@ -21,7 +21,7 @@ std::string Calendar::getFirstStartTime() const { return keys::FirstStartTime.ge
 std::optional<long long> Calendar::secondsSinceOrigin() {
   std::string origin = keys::FirstStartTime.get();
   if (origin.empty()) return std::nullopt;
-  std::time_t now = Clock::now();
+  std::time_t now = clock->now();
   // An origin the game did not write reads as "now": no days elapsed rather than garbage.
   std::time_t start = parseUtc(origin, kTimestampFormat).value_or(now);
   long long elapsed = static_cast<long long>(now) - static_cast<long long>(start);
@@ -62,7 +62,7 @@ std::string Calendar::gethoursToUnlackPuzzle() {
 }
 
 int Calendar::getLastGamePlayedTimeDayDiff() {
-  std::time_t now = Clock::now();
+  std::time_t now = clock->now();
   std::string today = formatUtc(now, kDateFormat);
   std::string last = keys::LastGamePlayed.get();
   if (last.empty()) {

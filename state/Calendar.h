@@ -5,19 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/Clock.h"
+
 namespace tarnwick {
 
 class Puzzle;
 
 // Puzzles open one per full 24 hours counted from the origin: the moment the player first
 // opened a puzzle ("firstStartTime", UTC, whole seconds). Days count from that moment, not from
-// midnight. All times come from Clock::now(), so tests move them. Until an origin exists every
+// midnight. All times come from the clock passed in, so tests move them. Until an origin exists every
 // query answers -1 or "" and nothing opens.
 //
 // The ResourceManager owns one Calendar and forwards its calendar members to it.
 // Game thread only.
 class Calendar {
  public:
+  // `clock` is not owned and outlives the calendar.
+  explicit Calendar(const Clock& clock = systemClock()) : clock(&clock) {}
+
   // Stores now as the origin unless one is stored already.
   void setFirstStartTime();
   std::string getFirstStartTime() const;
@@ -41,10 +46,11 @@ class Calendar {
   int unlockPuzzlesForElapsedDays(const std::vector<Puzzle*>& locked);
 
  private:
-  // Seconds from the origin to Clock::now(), read once, with `minutes` set from them; nullopt
+  // Seconds from the origin to now, read once, with `minutes` set from them; nullopt
   // without an origin.
   std::optional<long long> secondsSinceOrigin();
 
+  const Clock* clock;
   double minutes = 0.0;
 };
 

@@ -2,8 +2,8 @@
 #include "state/DesignManager.h"
 
 #include "platform/DeviceInfo.h"
+#include "platform/SettingsKeys.h"
 #include "scene/Director.h"
-#include "state/SettingsKeys.h"
 
 namespace tarnwick {
 
@@ -19,9 +19,14 @@ Design DesignManager::getDesignWithResForOrientation() {
 
 Design DesignManager::getDesignForFrame(float width, float height) {
   bool landscape = height > 0.0f && width / height > 1.0f;
-  bool large = landscape ? width > 1600.0f : height > 1600.0f;
+  // A display scaled above 100 % draws every design point on more than one pixel: the
+  // double pictures keep it sharp whatever the window's size.
+  bool large = (landscape ? width > 1600.0f : height > 1600.0f) || platform::displayScale() > 1.0f;
   Design design;
   design.designSize = landscape ? scene::Size(1024, 768) : scene::Size(768, 1024);
+  if (height > 0.0f && width / height < design.designSize.width / design.designSize.height) {
+    design.policy = scene::ResolutionPolicy::FixedWidth;
+  }
   if (large) {
     design.resourceSize = landscape ? scene::Size(2048, 1536) : scene::Size(1536, 2048);
   } else {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/Director.h"
 #include "scene/Geometry.h"
 
 namespace tarnwick {
@@ -14,11 +15,15 @@ struct Design {
   scene::Size designSize;
   scene::Size resourceSize;
   std::vector<std::string> folders;
+  // Fixed height when the frame is at least as wide as the design for its shape, fixed width
+  // when it is narrower: the whole design area is always visible and the frame's extra room
+  // lies on the longer side, so no screen is ever cropped.
+  scene::ResolutionPolicy policy = scene::ResolutionPolicy::FixedHeight;
 };
 
 // Two designs (portrait 768 x 1024, landscape 1024 x 768) in two picture resolutions: the
 // double set when the long side of the frame that matters (width in landscape, height in
-// portrait) is above 1600 pixels. A frame is landscape when width / height > 1, so a square one
+// portrait) is above 1600 pixels, or when the display is scaled above 100 %. A frame is landscape when width / height > 1, so a square one
 // is portrait. Static members only; any thread (reads the "othelloIsEnabled" setting).
 class DesignManager {
  public:

@@ -11,10 +11,10 @@
 #include "platform/Host.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
+#include "platform/SettingsKeys.h"
 #include "puzzle/Puzzle.h"
 #include "state/InventoryCodec.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
 
 #ifndef TARNWICK_INVENTORY_URL_DEFAULT
 #define TARNWICK_INVENTORY_URL_DEFAULT ""

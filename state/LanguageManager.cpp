@@ -2,8 +2,8 @@
 #include "state/LanguageManager.h"
 
 #include "platform/DeviceInfo.h"
+#include "platform/SettingsKeys.h"
 #include "scene/FileUtils.h"
-#include "state/SettingsKeys.h"
 
 namespace tarnwick {
 

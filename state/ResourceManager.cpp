@@ -4,23 +4,27 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "puzzle/Puzzle.h"
-#include "state/SettingsKeys.h"
 
 namespace tarnwick {
 namespace {
 
 ResourceManager* instance = nullptr;
 
-int storedScore(const Puzzle* puzzle) {
-  return platform::settings().getInt(puzzle->storedKey("ScoreOfPuzzleNr"), 0);
-}
+int storedScore(const Puzzle* puzzle) { return puzzle->storedScore(0); }
 
 }  // namespace
 
 ResourceManager* ResourceManager::getInstance() {
-  if (instance == nullptr) instance = new ResourceManager();
+  if (instance == nullptr) instance = new ResourceManager(systemClock());
+  return instance;
+}
+
+ResourceManager* ResourceManager::createInstance(const Clock& clock) {
+  destroyInstance();
+  instance = new ResourceManager(clock);
   return instance;
 }
 
@@ -28,6 +32,8 @@ void ResourceManager::destroyInstance() {
   delete instance;
   instance = nullptr;
 }
+
+ResourceManager::ResourceManager(const Clock& clock) : clock(&clock), calendar(clock) {}
 
 ResourceManager::~ResourceManager() = default;
 
@@ -43,7 +49,7 @@ void ResourceManager::loadPuzzlesFrom(const std::vector<std::string>& entries) {
   puzzles.clear();
   puzzles.reserve(Puzzle::kDays);
   for (int day = 1; day <= Puzzle::kDays; ++day) {
-    auto puzzle = std::make_unique<Puzzle>();
+    auto puzzle = std::make_unique<Puzzle>(*clock);
     const std::string entry = day <= static_cast<int>(entries.size()) ? entries[day - 1] : "";
     if (puzzle->initWithEntry(day, entry)) {
       puzzle->loadData();

@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/DeviceInfo.h"
+#include "platform/SettingsStore.h"
 #include "platform/desktop/FrameTimeLog.h"
+#include "platform/desktop/WindowPlacement.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "scene/Application.h"
@@ -163,6 +166,24 @@ std::string DesktopRunner::defaultResourceRoot() {
   return fs::current_path(ignored).string();
 }
 
+WindowPlacement DesktopRunner::openingPlacement() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};
+  std::vector<ScreenRect> screens;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(i, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+      screens.push_back({usable.x, usable.y, usable.w, usable.h});
+    }
+  }
+  if (screens.empty()) return {};
+  WindowPlacement placement = usablePlacement(loadWindowPlacement(settings()), screens);
+  if (placement.valid()) return placement;
+  // Anew on the screen the window manager would put it on: the first one.
+  placement = WindowPlacement();
+  placement.normal = firstWindowSize(screens.front());
+  return placement;
+}
+
 int DesktopRunner::run(scene::Application& app) {
   if (options_.help) {
     std::fputs(usage().c_str(), stdout);
@@ -183,8 +204,18 @@ int DesktopRunner::run(scene::Application& app) {
     }
     renderer_ = offscreen.get();
   } else {
-    if (options_.width <= 0) fitToDisplay(width, height);
-    window = SdlWindow::create(title_, width, height);
+    WindowPlacement placement;
+    if (options_.width <= 0) placement = openingPlacement();
+    if (placement.valid()) {
+      window = SdlWindow::create(title_, placement.normal.width, placement.normal.height, placement.normal.x,
+                                 placement.normal.y, kMinimumWindowSide);
+      if (window && placement.maximized) window->maximize();
+      if (window && placement.fullScreen) window->setFullScreen(true);
+    } else {
+      if (options_.width <= 0) fitToDisplay(width, height);
+      window = SdlWindow::create(title_, width, height, SdlWindow::kCentred, SdlWindow::kCentred,
+                                 kMinimumWindowSide);
+    }
     if (!window) {
       std::fprintf(stderr, "%s: cannot open a window (%s); try --headless\n", title_.c_str(),
                    SDL_GetError());
@@ -192,6 +223,9 @@ int DesktopRunner::run(scene::Application& app) {
     }
     renderer_ = &window->renderer();
     window->drawableSize(width, height);
+    int pointsW = 0, pointsH = 0;
+    SDL_GetWindowSize(window->handle(), &pointsW, &pointsH);
+    if (pointsW > 0) setDisplayScale(static_cast<float>(width) / static_cast<float>(pointsW));
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
       scene::Device::setDPI(static_cast<int>(ddpi + 0.5f));
@@ -207,6 +241,10 @@ int DesktopRunner::run(scene::Application& app) {
                                     scene::ResolutionPolicy::ShowAll);
   bool wantShot = !options_.screenshot.empty();
   renderer_->setKeepFrames(wantShot && options_.frames < 0);
+  // A measuring aid: every frame costs what a moving one does.
+  if (const char* every = std::getenv("TARNWICK_PAINT_EVERY_FRAME"); every && *every && *every != '0') {
+    renderer_->setPaintEveryFrame(true);
+  }
 
   int exitCode = 0;
   if (!app.applicationDidFinishLaunching()) {
@@ -234,7 +272,9 @@ int DesktopRunner::run(scene::Application& app) {
         Uint64 begun = SDL_GetPerformanceCounter();
         director->mainLoop(dt);
         if (frameTimes.active()) {
-          frameTimes.add((SDL_GetPerformanceCounter() - begun) * 1000.0 / frequency, director->getRunningScene());
+          const long quads = renderer_->lastFramePainted() ? static_cast<long>(renderer_->lastFrameDrawCount()) : 0;
+          frameTimes.add((SDL_GetPerformanceCounter() - begun) * 1000.0 / frequency, director->getRunningScene(),
+                         quads);
         }
       } else {
         scene::drainGameThreadQueue();
@@ -242,9 +282,18 @@ int DesktopRunner::run(scene::Application& app) {
       }
       if (director->isEnded()) break;
       if (window) {
-        // Without vsync, keep to the frame interval instead of spinning.
+        // Keep to the frame interval instead of spinning: a painted frame waited for vsync (or
+        // not, without it); an unchanged one painted nothing, so wait for input instead, which
+        // wakes the loop at once.
         double spent = (SDL_GetPerformanceCounter() - last) / frequency;
-        if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+        if (spent < interval) {
+          auto rest = static_cast<int>((interval - spent) * 1000.0);
+          if (renderer_->lastFramePainted()) {
+            SDL_Delay(static_cast<Uint32>(rest));
+          } else {
+            SDL_WaitEventTimeout(nullptr, rest);
+          }
+        }
       }
     }
     if (wantShot && !renderer_->saveLastFrame(options_.screenshot)) {
@@ -258,6 +307,14 @@ int DesktopRunner::run(scene::Application& app) {
   director->setRenderer(nullptr);
   renderer_ = nullptr;
   offscreen.reset();
+  // A window the size was asked for on the command line is not the player's choice.
+  if (window && options_.width <= 0) {
+    WindowPlacement last;
+    window->normalRect(last.normal.x, last.normal.y, last.normal.width, last.normal.height);
+    last.maximized = window->isMaximized();
+    last.fullScreen = window->isFullScreen();
+    saveWindowPlacement(settings(), last);
+  }
   window.reset();
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return exitCode;

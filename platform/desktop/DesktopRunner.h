@@ -14,6 +14,7 @@ class Application;
 
 namespace platform {
 
+struct WindowPlacement;
 class SdlRenderer;
 class SdlWindow;
 
@@ -21,7 +22,9 @@ class SdlWindow;
 //   --headless        no window: an offscreen frame and a stepped clock (1/60 s a frame)
 //   --frames N        run N frames, then stop
 //   --screenshot FILE save the last frame as PNG
-//   --size WxH        the frame size in pixels (default 768x1024, fitted to the screen)
+//   --size WxH        the frame size in pixels (headless default 768x1024; a window without it
+//                     opens where and as large as it last closed, or in the shape firstWindowSize
+//                     picks for the screen, and remembers its place in the settings store)
 //   --frame-times FILE  the wall time of every frame into FILE (see FrameTimeLog.h)
 //   --resources DIR   the resource root (default: TARNWICK_RESOURCES, else the "resources"
 //                     folder next to the program or in the source tree)
@@ -73,6 +76,9 @@ class DesktopRunner {
   static std::string defaultResourceRoot();
 
  private:
+  // Where a window without --size opens: the stored placement when it still fits a screen,
+  // else firstWindowSize on the first screen; invalid without a display.
+  static WindowPlacement openingPlacement();
   struct Option {
     bool takesValue;
     std::string help;

@@ -30,17 +30,50 @@ void fitToDisplay(int& width, int& height) {
   height = std::max(1, static_cast<int>(height * scale));
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width, int height) {
+std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width, int height, int x, int y,
+                                             int minSide) {
   if (!videoReady()) return nullptr;
   std::unique_ptr<SdlWindow> window(new SdlWindow());
-  window->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, width, height,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window->window_ = SDL_CreateWindow(title.c_str(), x == kCentred ? SDL_WINDOWPOS_CENTERED : x,
+                                     y == kCentred ? SDL_WINDOWPOS_CENTERED : y, std::max(width, minSide),
+                                     std::max(height, minSide), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window->window_) return nullptr;
+  if (minSide > 0) SDL_SetWindowMinimumSize(window->window_, minSide, minSide);
   window->renderer_ = SdlRenderer::createForWindow(window->window_);
   if (!window->renderer_) return nullptr;
   window->drawableSize(window->lastWidth_, window->lastHeight_);
+  window->noteNormalRect();
   return window;
+}
+
+void SdlWindow::setFullScreen(bool on) {
+  if (on == isFullScreen()) return;
+  noteNormalRect();
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlWindow::isFullScreen() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void SdlWindow::maximize() {
+  noteNormalRect();
+  SDL_MaximizeWindow(window_);
+}
+
+bool SdlWindow::isMaximized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0; }
+
+void SdlWindow::noteNormalRect() {
+  if (isFullScreen() || isMaximized()) return;
+  SDL_GetWindowPosition(window_, &normalX_, &normalY_);
+  SDL_GetWindowSize(window_, &normalW_, &normalH_);
+}
+
+void SdlWindow::normalRect(int& x, int& y, int& width, int& height) const {
+  x = normalX_;
+  y = normalY_;
+  width = normalW_;
+  height = normalH_;
 }
 
 SdlWindow::~SdlWindow() {
@@ -104,6 +137,7 @@ bool SdlWindow::pumpEvents(scene::Application* app) {
         touches->touchEnded(fingerId(event.tfinger.fingerId), finger(event.tfinger.x, event.tfinger.y));
         break;
       case SDL_KEYDOWN:
+        if (!event.key.repeat && event.key.keysym.sym == SDLK_F11) setFullScreen(!isFullScreen());
         if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE ||
                                   event.key.keysym.sym == SDLK_BACKSPACE ||
                                   event.key.keysym.sym == SDLK_AC_BACK)) {
@@ -112,7 +146,11 @@ bool SdlWindow::pumpEvents(scene::Application* app) {
         break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
+          case SDL_WINDOWEVENT_MOVED:
+            noteNormalRect();
+            break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            noteNormalRect();
             int w = 0, h = 0;
             drawableSize(w, h);
             if ((w != lastWidth_ || h != lastHeight_) && w > 0 && h > 0) {
@@ -137,6 +175,10 @@ bool SdlWindow::pumpEvents(scene::Application* app) {
               background_ = false;
               if (app) app->applicationWillEnterForeground();
             }
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            // The system lost the window's picture; the next frame paints it even if unchanged.
+            if (renderer_) renderer_->invalidate();
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             if (mouseDown_) {

@@ -28,6 +28,11 @@ class CountingStore final : public platform::SettingsStore {
   }
   bool contains(std::string_view key) override { return inner_->contains(key); }
   void remove(std::string_view key) override { ++writes_, inner_->remove(key); }
+  void beginTransaction() override { inner_->beginTransaction(); }
+  bool commitTransaction() override { return inner_->commitTransaction(); }
+  void rollbackTransaction() override { inner_->rollbackTransaction(); }
+  std::string writeProblem() override { return inner_->writeProblem(); }
+  std::string lastWriteFailure() override { return inner_->lastWriteFailure(); }
 
   int writes() const { return writes_.load(); }
 

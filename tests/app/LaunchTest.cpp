@@ -6,11 +6,11 @@
 
 #include "app/DroidSplashScene.h"
 #include "app/GameApplication.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SqliteSettingsStore.h"
 #include "puzzle/Puzzle.h"
 #include "scene/FileUtils.h"
 #include "screens/MenuScene.h"
-#include "state/SettingsKeys.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/CountingStore.h"
 
@@ -128,14 +128,21 @@ TEST_F(Launch, RotationToTheSameSizeChangesNothing) {
   app = std::make_unique<GameApplication>();
   app->applicationDidFinishLaunching();
   Director* director = Director::getInstance();
+  // A 9:16 frame is narrower than the portrait design: the width is kept, the height grows.
   app->applicationScreenSizeChanged(720, 1280);
-  EXPECT_EQ(director->getResolutionPolicy(), scene::ResolutionPolicy::FixedHeight);
+  EXPECT_EQ(director->getResolutionPolicy(), scene::ResolutionPolicy::FixedWidth);
+  EXPECT_EQ(director->getVisibleSize().width, 768);
+  EXPECT_GT(director->getVisibleSize().height, 1024);
 
+  // A 16:9 frame is wider than the landscape design: the height is kept and nothing is cropped.
   app->applicationScreenSizeChanged(1280, 720);
   EXPECT_EQ(director->getFrameSize().width, 1280);
-  EXPECT_EQ(director->getResolutionPolicy(), scene::ResolutionPolicy::NoBorder);
+  EXPECT_EQ(director->getResolutionPolicy(), scene::ResolutionPolicy::FixedHeight);
   EXPECT_EQ(director->getDesignResolutionSize().width, 1024);
   EXPECT_EQ(director->getDesignResolutionSize().height, 768);
+  EXPECT_EQ(director->getVisibleSize().height, 768);
+  EXPECT_NEAR(director->getVisibleSize().width, 768.0f * 1280 / 720, 0.01f);
+  EXPECT_EQ(director->getVisibleOrigin(), scene::Vec2());
   EXPECT_EQ(director->getContentScaleFactor(), 1.0f) << "the scale factor stays as launched";
 }
 

@@ -2,16 +2,16 @@
 // headless on the recording renderer and the built pictures.
 #include <gtest/gtest.h>
 
+#include "platform/SettingsKeys.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "scene/SpriteFrameCache.h"
-#include "screens/widgets/ActivityIndicator.h"
-#include "screens/widgets/BackgroundLayer.h"
-#include "screens/widgets/MenuButton.h"
-#include "screens/widgets/UnderlinedLinkItem.h"
 #include "state/DesignManager.h"
-#include "state/SettingsKeys.h"
 #include "tests/app/AppFixture.h"
+#include "widgets/ActivityIndicator.h"
+#include "widgets/BackgroundLayer.h"
+#include "widgets/MenuButton.h"
+#include "widgets/UnderlinedLinkItem.h"
 
 namespace tarnwick {
 namespace {

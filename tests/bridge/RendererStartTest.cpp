@@ -152,7 +152,8 @@ TEST_F(RendererStartTest, PauseResumeAndRotationReachTheApplication) {
   callStaticVoidII(kRenderer, "rotate", 1280, 720);
   EXPECT_EQ(director->getFrameSize().width, 1280);
   EXPECT_EQ(director->getFrameSize().height, 720);
-  EXPECT_EQ(director->getResolutionPolicy(), scene::ResolutionPolicy::NoBorder);
+  EXPECT_EQ(director->getResolutionPolicy(), scene::ResolutionPolicy::FixedHeight);
+  EXPECT_EQ(director->getDesignResolutionSize().width, 1024);
 }
 
 // Records what reaches it; asked before every other receiver and keeps its touches.

@@ -124,5 +124,35 @@ TEST_F(HashFixture, LearningFileSkipsBadLines) {
   EXPECT_EQ(hash.loadLearnInfo((std::filesystem::temp_directory_path() / "no_such_file.lrn").string()), 0);
 }
 
+// A mate is stored as its distance from the node that found it and read back as a distance from
+// the root of the node that meets it: found at ply 5 as "mate at root ply 8", stored as "mate 3
+// plies on", met again at ply 2 as "mate at root ply 5". Each row goes both ways and through the
+// table, so that a conversion dropping the ply on either side fails.
+TEST_F(HashFixture, MateScoresAreStoredAsDistancesFromTheNode) {
+  struct Row {
+    int score, storePly, stored, readPly, read;
+  } rows[] = {
+      {MateScore - 8, 5, MateScore - 3, 2, MateScore - 5},      // mating, met nearer the root
+      {MateScore - 8, 5, MateScore - 3, 9, MateScore - 12},     // mating, met deeper
+      {7 - MateScore, 6, 1 - MateScore, 3, 4 - MateScore},      // mated
+      {1 - MateScore, 1, -MateScore, 0, -MateScore},            // mated at once, read at the root
+      {MateRange, 4, MateRange + 4, 4, MateRange},              // the edge of the mate range
+      {MateRange - 1, 4, MateRange - 1, 9, MateRange - 1},      // just below it: an evaluation
+      {-MateRange + 1, 7, -MateRange + 1, 2, -MateRange + 1},
+      {250, 12, 250, 3, 250},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "score " << r.score << " stored at ply " << r.storePly);
+    EXPECT_EQ(toHashScore(r.score, r.storePly), r.stored);
+    EXPECT_EQ(fromHashScore(r.stored, r.storePly), r.score);
+    EXPECT_EQ(fromHashScore(r.stored, r.readPly), r.read);
+    EXPECT_EQ(toHashScore(r.read, r.readPly), r.stored);
+    hash.storeHash(key(9), 8, 1, HashEntry::Valid, toHashScore(r.score, r.storePly), NoValue, 0, NullMove);
+    HashEntry e;
+    ASSERT_EQ(hash.searchHash(key(9), 8, 1, e), Hash::Valid);
+    EXPECT_EQ(fromHashScore(e.value(), r.readPly), r.read);
+  }
+}
+
 }  // namespace
 }  // namespace merlon

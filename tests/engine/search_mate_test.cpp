@@ -16,6 +16,7 @@ namespace merlon {
 namespace {
 
 using searchtest::boardFrom;
+using searchtest::legalMoves;
 
 SearchController& controller() {
   static SearchController c;
@@ -145,6 +146,83 @@ TEST(MateSearchTest, PassCallbackSeesTheCompletedIteration) {
   controller().setPassCallback(nullptr);
   EXPECT_EQ(depths, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(stats.depth, 3);
+}
+
+// Whether the side to move can mate at once, by trying every legal move.
+bool canMateAtOnce(const Board& b) {
+  Move moves[MaxMoves], replies[MaxMoves];
+  const int n = GenerateLegalMoves(b, moves);
+  for (int i = 0; i < n; ++i) {
+    Board after(b);
+    after.doMove(moves[i]);
+    if (GenerateLegalMoves(after, replies) == 0 && after.checkStatus() == InCheck) return true;
+  }
+  return false;
+}
+
+// Wrong White tries of catalogue puzzles, Black to move, each with a defence that does not allow
+// mate in one. Black's reply allowed it through three faults: the static null move answered at
+// the reply's node before White's mate was looked at (day 119, Black at -3782); a move scored 22
+// in one pass and mate in the next pass of the same depth was played when the time ran out
+// between them (day 1); "terminating, low score" ended the search on a mate bound (day 74). The
+// reply must defend at every depth and at the game's own call; the limits are depths, which do
+// not depend on the machine's load, and the game's 170 ms.
+TEST(MateSearchTest, BlackNeverAllowsMateInOneWhenADefenceExists) {
+  const struct {
+    const char* name;
+    const char* fen;  // after White's try
+  } cases[] = {
+      {"day 119 after a5b4", "8/Np6/1r1R4/3n2Pb/1B1kp3/1PR5/2P1P1pQ/4K1N1 b - - 0 1"},
+      {"day 1 after g3f4", "rnbqkbn1/ppppp3/7r/6pp/3P1B2/3BP3/PPP2PPP/RN1QK1NR b - - 0 1"},
+      {"day 74 after b4a2", "8/8/1p1pp1K1/1Rb3N1/3k1p2/2pP1p2/N1Q2P1n/8 b - - 0 1"},
+  };
+  for (const auto& c : cases) {
+    const Board b = boardFrom(c.fen);
+    for (int depth : {1, 2, 3, 6, 9, 0}) {
+      controller().clearHashTables();
+      History::clearHistory();
+      Statistics stats;
+      const Move m = depth ? controller().findBestMove(b, FixedDepth, 0, 0, depth, 0, 0, stats, 0)
+                           : controller().findBestMove(b, FixedTime, 170, 30, 62, 0, 1, stats, 2);
+      ASSERT_FALSE(IsNull(m)) << c.name;
+      ASSERT_TRUE(legalMoves(b).count(uciText(b, m))) << c.name;
+      Board after(b);
+      after.doMove(m);
+      EXPECT_FALSE(canMateAtOnce(after)) << c.name << (depth ? " at depth " + std::to_string(depth) : " at 170 ms")
+                                         << " played " << uciText(b, m);
+    }
+  }
+}
+
+// When every move allows mate in one the search still plays one of them, and says it is mated.
+TEST(MateSearchTest, EveryMoveAllowingMateStillGivesAMove) {
+  // Black's king in the corner held by White's king: Kh7 and both pawn moves allow Rh1 mate.
+  const Board b = boardFrom("7k/p4K2/8/8/8/8/8/R7 b - - 0 1");
+  controller().clearHashTables();
+  Statistics stats;
+  const Move m = controller().findBestMove(b, FixedDepth, 0, 0, 4, 0, 0, stats, 0);
+  ASSERT_FALSE(IsNull(m));
+  EXPECT_EQ(stats.value, 2 - MateScore) << "mated two plies on, played " << uciText(b, m);
+}
+
+// Two-movers where a mate in three showed first, at a shallow depth, and ended the search there
+// (a bound at the mate range ended it too): the search goes on until no shorter mate can exist
+// at the depth searched, and returns the key of the mate in two.
+TEST(MateSearchTest, FixedDepthReturnsTheShortestMate) {
+  const ProblemCase cases[] = {
+      {"baird-0001", "3N1K2/B7/4P3/1Nrpk1P1/1Qn1P3/6P1/2P2P2/8 w - - 0 1", "b5d6"},
+      {"baird-0005", "B2R3B/3P4/2n1bn2/1N1k4/6p1/1PP1R1P1/2Q5/1K6 w - - 0 1", "c2f2"},
+      {"baird-0017", "K7/2pQ2p1/2Pn2P1/R1n4B/2p1k1N1/2P1P3/3R3P/1N6 w - - 0 1", "d2e2"},
+  };
+  for (const auto& c : cases) {
+    controller().clearHashTables();
+    History::clearHistory();
+    const Board b = boardFrom(c.fen);
+    Statistics stats;
+    const Move m = controller().findBestMove(b, FixedDepth, 0, 0, 9, 0, 0, stats, 0);
+    EXPECT_EQ(uciText(b, m), c.key) << c.id;
+    EXPECT_EQ(stats.value, MateScore - 3) << c.id;
+  }
 }
 
 }  // namespace

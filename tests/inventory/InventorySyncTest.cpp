@@ -14,12 +14,12 @@
 
 #include "platform/Host.h"
 #include "platform/HttpClient.h"
+#include "platform/SettingsKeys.h"
 #include "puzzle/Puzzle.h"
 #include "server/InventoryServer.h"
 #include "server/InventoryStore.h"
 #include "state/InventoryCodec.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
 #include "tests/inventory/TestServer.h"
 #include "tests/platform/GameQueue.h"
 #include "tests/puzzle/FreshStore.h"

@@ -12,14 +12,15 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/FullDiskVfs.h"
 #include "tests/platform/TempDir.h"
 
 namespace platform {
 namespace {
 
 using Outcome = OpenedSettings::Outcome;
-using testing::TempDir;
 using testing::readFile;
+using testing::TempDir;
 
 std::unique_ptr<SettingsStore> openOk(const std::filesystem::path& path) {
   OpenedSettings opened = openSqliteSettingsStore(path);
@@ -202,7 +203,6 @@ const Damage kDamages[] = {
        f.seekp(4096);
        f << std::string(4 * 4096, '\x5A');
      }},
-    {"folder in the way", [](const auto& p) { std::filesystem::create_directories(p / "inner"); }},
 };
 
 class SqliteSettingsStoreDamage : public ::testing::TestWithParam<Damage> {};
@@ -229,10 +229,8 @@ TEST_P(SqliteSettingsStoreDamage, FileIsMovedAsideAndAFreshStoreStarts) {
   const std::string name = opened.movedTo.filename().string();
   EXPECT_EQ(name.rfind("settings.db.corrupt-", 0), 0u) << name;
   EXPECT_EQ(name.size(), std::string("settings.db.corrupt-YYYYMMDD-HHMMSS").size()) << name;
-  if (wasFile)
-    EXPECT_EQ(readFile(opened.movedTo), oldBytes);
-  else
-    EXPECT_TRUE(std::filesystem::is_directory(opened.movedTo / "inner"));
+  EXPECT_TRUE(wasFile);
+  EXPECT_EQ(readFile(opened.movedTo), oldBytes);
 
   opened.store->setInt("CoinsAtStart", 55);
   opened.store.reset();
@@ -249,6 +247,70 @@ std::string damageName(const ::testing::TestParamInfo<Damage>& param) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SqliteSettingsStoreDamage, ::testing::ValuesIn(kDamages),
                          damageName);
+
+// Trouble that is not damage: the file stays where and as it is, its values are still shown
+// where they can be read, nothing is set aside, and every write says that it was not saved.
+TEST(SqliteSettingsStore, TroubleThatIsNotDamageKeepsTheFile) {
+  struct Trouble {
+    const char* name;
+    bool valuesShown;  // whether the saved coins are still read
+    std::function<std::function<void()>(const std::filesystem::path&, testing::FullDiskVfs&)> make;
+  };
+  const Trouble troubles[] = {
+      {"a folder in the way", false,
+       [](const auto& p, auto&) {
+         std::filesystem::remove(p);
+         std::filesystem::create_directories(p / "inner");
+         return std::function<void()>([] {});
+       }},
+      {"locked by another program", false,
+       [](const auto& p, auto&) {
+         sqlite3* other = nullptr;
+         sqlite3_open(p.c_str(), &other);
+         sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr,
+                      nullptr);
+         return std::function<void()>([other] { sqlite3_close(other); });
+       }},
+      {"a full disk", true,
+       [](const auto&, auto& disk) {
+         disk.full(true);
+         return std::function<void()>([&disk] { disk.full(false); });
+       }},
+  };
+  for (const Trouble& trouble : troubles) {
+    SCOPED_TRACE(trouble.name);
+    TempDir dir;
+    const auto path = dir / "settings.db";
+    openOk(path)->setInt("CoinsAtStart", 140);
+    testing::FullDiskVfs disk;
+    auto undo = trouble.make(path, disk);
+    const std::string before = std::filesystem::is_regular_file(path) ? readFile(path) : "";
+
+    ::testing::internal::CaptureStderr();
+    OpenedSettings opened = openSqliteSettingsStore(path);
+    opened.store->setInt("CoinsAtStart", 150);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    undo();
+
+    EXPECT_TRUE(opened.movedTo.empty()) << opened.movedTo;
+    EXPECT_NE(opened.outcome, Outcome::recovered);
+    EXPECT_NE(opened.store->writeProblem(), "");
+    EXPECT_NE(errors.find("settings.db"), std::string::npos) << errors;
+    EXPECT_EQ(countLines(errors), 1u) << errors;
+    if (trouble.valuesShown) {
+      EXPECT_EQ(opened.store->getInt("CoinsAtStart", 0), 140);
+    }
+    opened.store.reset();
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos)
+          << entry.path();
+    }
+    if (!before.empty()) {
+      EXPECT_EQ(readFile(path), before);
+      EXPECT_EQ(openOk(path)->getInt("CoinsAtStart", 0), 140);
+    }
+  }
+}
 
 TEST(SqliteSettingsStore, SecondRecoveryInTheSameSecondGetsItsOwnName) {
   TempDir dir;

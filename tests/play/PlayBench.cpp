@@ -12,18 +12,18 @@
 #include <vector>
 
 #include "engine/controller.h"
+#include "platform/SettingsKeys.h"
+#include "platform/SqliteSettingsStore.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "play/BoardChessLayer.h"
 #include "play/FieldInBoard.h"
 #include "play/GameScene.h"
 #include "play/PawnInBoard.h"
 #include "play/rules/MoveRules.h"
-#include "platform/SqliteSettingsStore.h"
-#include "platform/sdl/SdlRenderer.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
 #include "scene/FileUtils.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
 
 namespace {
 

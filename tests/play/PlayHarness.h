@@ -11,14 +11,14 @@
 #include <functional>
 #include <string>
 
+#include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
+#include "platform/SqliteSettingsStore.h"
 #include "play/BoardChessLayer.h"
 #include "play/FieldInBoard.h"
 #include "play/GameScene.h"
 #include "play/PawnInBoard.h"
-#include "play/PlayExits.h"
 #include "play/rules/MoveRules.h"
-#include "platform/SettingsStore.h"
-#include "platform/SqliteSettingsStore.h"
 #include "puzzle/MovePair.h"
 #include "puzzle/MoveWord.h"
 #include "puzzle/Puzzle.h"
@@ -28,10 +28,10 @@
 #include "scene/RecordingRenderer.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
-#include "screens/widgets/MenuButton.h"
 #include "state/LanguageManager.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
+#include "widgets/MenuButton.h"
+#include "widgets/Navigator.h"
 
 namespace tarnwick::testing {
 
@@ -39,12 +39,18 @@ namespace tarnwick::testing {
 class MarkerScene : public scene::Scene {
  public:
   static MarkerScene* create(const std::string& name) {
-    auto* s = new MarkerScene();
-    s->init();
-    s->setName(name);
-    s->autorelease();
+    auto* s = scene::createAutoreleased<MarkerScene>();
+    if (s != nullptr) s->setName(name);
     return s;
   }
+};
+
+// The navigator of the play tests: the menu and the list are markers; no game scene is built.
+class MarkerNavigator final : public Navigator {
+ public:
+  scene::Scene* gameScene(int) override { return nullptr; }
+  scene::Scene* mainMenu() override { return MarkerScene::create("menu"); }
+  scene::Scene* levelSelect() override { return MarkerScene::create("list"); }
 };
 
 class PlayHarness : public ::testing::Test {
@@ -74,8 +80,7 @@ class PlayHarness : public ::testing::Test {
 
     keys::ShowRulez.set(false);
     keys::Sound.set(false);
-    setMainMenuSceneFactory([] { return MarkerScene::create("menu"); });
-    setLevelSelectSceneFactory([] { return MarkerScene::create("list"); });
+    installNavigator(&markers);
     ResourceManager::destroyInstance();
     ResourceManager::getInstance()->loadPuzzles();
   }
@@ -84,6 +89,7 @@ class PlayHarness : public ::testing::Test {
     scene::Director::getInstance()->reset();
     scene::Director::getInstance()->setRenderer(nullptr);
     ResourceManager::destroyInstance();
+    installNavigator(nullptr);
     platform::installSettings(platform::makeMemorySettingsStore());
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -280,6 +286,7 @@ class PlayHarness : public ::testing::Test {
 
   std::filesystem::path folder;
   scene::RecordingRenderer renderer;
+  MarkerNavigator markers;
 };
 
 }  // namespace tarnwick::testing

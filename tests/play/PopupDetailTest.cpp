@@ -2,10 +2,10 @@
 // pop-up's toggle, cut captions, the puzzle number, the stars in each mode.
 #include <tuple>
 
-#include "play/PlayUi.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
 #include "tests/play/PlayHarness.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -119,11 +119,11 @@ TEST(PlayText, PuzzleNumbersHaveThreeDigits) {
 }
 
 TEST(PlayText, CaptionsAreCutByCharactersNotBytes) {
-  EXPECT_EQ(playui::cutCaption("Wiederholen!", 9), "Wiederhol...");
-  EXPECT_EQ(playui::cutCaption("Retry", 9), "Retry");
-  EXPECT_EQ(playui::cutCaption("Повторить ещё", 9), "Повторить...");
-  EXPECT_EQ(playui::cutCaption("Débloquer", 6), "Débloq...");
-  EXPECT_EQ(playui::cutCaption("anything", 0), "anything");
+  EXPECT_EQ(ui::cutCaption("Wiederholen!", 9), "Wiederhol...");
+  EXPECT_EQ(ui::cutCaption("Retry", 9), "Retry");
+  EXPECT_EQ(ui::cutCaption("Повторить ещё", 9), "Повторить...");
+  EXPECT_EQ(ui::cutCaption("Débloquer", 6), "Débloq...");
+  EXPECT_EQ(ui::cutCaption("anything", 0), "anything");
 }
 
 }  // namespace

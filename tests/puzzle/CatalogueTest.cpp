@@ -58,7 +58,7 @@ TEST(MoveToken, WordLayoutAndNullMove) {
 class CatalogueEntry : public FreshStore {};
 
 TEST_F(CatalogueEntry, DayOneDecodesAsDocumented) {
-  Puzzle puzzle;
+  Puzzle puzzle{clock};
   ASSERT_TRUE(puzzle.initWithDay(1));
   EXPECT_EQ(puzzle.getPawnsSet(), std::string(kDay1).substr(0, 64));
   EXPECT_EQ(puzzle.getFirstGoodMoveStr(), "Dh5");
@@ -81,7 +81,7 @@ TEST_F(CatalogueEntry, DayOneDecodesAsDocumented) {
 }
 
 TEST_F(CatalogueEntry, DayTwoHasSevenPairsWithFieldIndexKeys) {
-  Puzzle puzzle;
+  Puzzle puzzle{clock};
   ASSERT_TRUE(puzzle.initWithDay(2));
   EXPECT_EQ(moveDestination(puzzle.getFirstGoodMove()), 17);
   auto pairs = puzzle.getMovesHistory();
@@ -100,7 +100,7 @@ TEST_F(CatalogueEntry, DayTwoHasSevenPairsWithFieldIndexKeys) {
 }
 
 TEST_F(CatalogueEntry, TildeDefenceIsTheNullMove) {
-  Puzzle puzzle;
+  Puzzle puzzle{clock};
   ASSERT_TRUE(puzzle.initWithEntry(17, std::string(kDay1, 64) + "|Dh5|~|Lg6|Th5|Lg6"));
   auto pairs = puzzle.getMovesHistory();
   ASSERT_EQ(pairs.size(), 2u);
@@ -126,14 +126,14 @@ TEST_F(CatalogueEntry, MalformedEntriesAreNotReady) {
   };
   for (const std::string& entry : cases) {
     SCOPED_TRACE(entry);
-    Puzzle puzzle;
+    Puzzle puzzle{clock};
     EXPECT_FALSE(puzzle.initWithEntry(9, entry));
     EXPECT_FALSE(puzzle.isReady());
     EXPECT_EQ(puzzle.getPawnsSet(), "");
     EXPECT_EQ(puzzle.getFirstGoodMove(), kNullMove);
     EXPECT_TRUE(puzzle.getMovesHistory().empty());
   }
-  Puzzle outside;
+  Puzzle outside{clock};
   EXPECT_FALSE(outside.initWithDay(0));
   EXPECT_FALSE(outside.initWithDay(201));
 }

@@ -1,5 +1,5 @@
 // FreshStore.h: a test fixture that gives each test an empty SQLite settings store in a temp
-// folder and a pinned clock, so stored progress and time rules are checked on the real store.
+// folder and a clock that moves only when told, so stored progress and time rules are checked on the real store.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,11 +28,10 @@ class FreshStore : public ::testing::Test {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     reopenStore();
-    Clock::setNowForTesting(kMorning);
+    clock.set(kMorning);
   }
 
   void TearDown() override {
-    Clock::clearNowForTesting();
     platform::installSettings(platform::makeMemorySettingsStore());
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -49,6 +48,8 @@ class FreshStore : public ::testing::Test {
   platform::SettingsStore& store() { return platform::settings(); }
 
   std::filesystem::path folder;
+  // The clock the test's records and calendar read; it stands at kMorning until moved.
+  ManualClock clock{kMorning};
 };
 
 }  // namespace tarnwick::testing

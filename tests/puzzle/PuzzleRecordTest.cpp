@@ -38,7 +38,7 @@ class PuzzleRecord : public FreshStore {
 };
 
 TEST_F(PuzzleRecord, FreshLoadStoresLockedAndFirstOpeningStartsTheClock) {
-  Puzzle puzzle;
+  Puzzle puzzle{clock};
   load(puzzle, 7);
   EXPECT_TRUE(puzzle.isLocked());
   EXPECT_FALSE(puzzle.isOpened());
@@ -52,13 +52,13 @@ TEST_F(PuzzleRecord, FreshLoadStoresLockedAndFirstOpeningStartsTheClock) {
   puzzle.setOpened();
   puzzle.storeData(false);
   EXPECT_EQ(store().getString("7", ""), "2026-03-10 10:00:00");
-  Clock::advanceForTesting(50);
+  clock.advance(50);
   puzzle.storeData(false);
   EXPECT_EQ(store().getString("7", ""), "2026-03-10 10:00:00") << "the first opening stays";
 }
 
 TEST_F(PuzzleRecord, ScoreTicksPenaltiesAndHints) {
-  Puzzle puzzle;
+  Puzzle puzzle{clock};
   load(puzzle, 7);
   puzzle.setOpened();
   EXPECT_EQ(puzzle.getScore(), 1800);
@@ -85,25 +85,28 @@ TEST_F(PuzzleRecord, ReopeningRecomputesTheScoreFromTheFirstOpening) {
     bool solved;
     int expected;
   };
-  const Case cases[] = {{600, false, 1200}, {2000, false, 0}, {600, true, 1650}};
+  // A start time in the future (the clock set back) counts as no time played.
+  const Case cases[] = {
+      {600, false, 1200}, {2000, false, 0}, {600, true, 1650}, {-1000, false, 1800}};
   int day = 10;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.secondsLater);
-    Clock::setNowForTesting(kMorning);
+    clock.set(kMorning);
     {
-      Puzzle first;
+      Puzzle first{clock};
       load(first, day);
       first.setOpened();
       first.storeData(false);
       first.wrongMovePenalty();  // penalties before leaving do not matter
       if (c.solved) {
-        first.setSolved();
+        // As the finish stores it: the score, then the solved state.
         first.setScore(1650);
+        first.setSolved();
       }
     }
-    Clock::setNowForTesting(kMorning + c.secondsLater);
+    clock.set(kMorning + c.secondsLater);
     reopenStore();
-    Puzzle again;
+    Puzzle again{clock};
     load(again, day);
     EXPECT_EQ(again.getScore(), c.expected);
     ++day;
@@ -111,7 +114,7 @@ TEST_F(PuzzleRecord, ReopeningRecomputesTheScoreFromTheFirstOpening) {
 }
 
 TEST_F(PuzzleRecord, StarsFromKeyMoveAnswerAndAllVariations) {
-  Puzzle puzzle;
+  Puzzle puzzle{clock};
   load(puzzle, 7, 2);
   puzzle.setOpened();
   puzzle.setFirstMoveCorrect();
@@ -139,7 +142,7 @@ TEST_F(PuzzleRecord, StarsFromKeyMoveAnswerAndAllVariations) {
 }
 
 TEST_F(PuzzleRecord, UncorrectingTheAnswerTakesItsStarBack) {
-  Puzzle puzzle;
+  Puzzle puzzle{clock};
   load(puzzle, 7);
   puzzle.setOpened();
   puzzle.setFirstMoveCorrect();
@@ -153,7 +156,7 @@ TEST_F(PuzzleRecord, UncorrectingTheAnswerTakesItsStarBack) {
 
 TEST_F(PuzzleRecord, LoadReadsBackEveryStoredField) {
   {
-    Puzzle puzzle;
+    Puzzle puzzle{clock};
     load(puzzle, 12, 2);
     puzzle.setSolved();
     puzzle.setArcadeMode();
@@ -170,7 +173,7 @@ TEST_F(PuzzleRecord, LoadReadsBackEveryStoredField) {
     puzzle.getMovesHistory()[1]->setSolved();
   }
   reopenStore();
-  Puzzle puzzle;
+  Puzzle puzzle{clock};
   load(puzzle, 12, 2);
   EXPECT_TRUE(puzzle.isSolved());
   EXPECT_TRUE(puzzle.isArcade());
@@ -191,14 +194,14 @@ TEST_F(PuzzleRecord, LoadReadsBackEveryStoredField) {
 }
 
 TEST_F(PuzzleRecord, LoadingStoresOnlyWhatIsMissing) {
-  Puzzle fresh;
+  Puzzle fresh{clock};
   load(fresh, 9);
   EXPECT_EQ(storedInt("StateOfPuzzleNr9"), 1) << "a fresh install stores the locked state";
   EXPECT_TRUE(fresh.isLocked());
 
   store().setInt("StateOfPuzzleNr9", 2);
   store().setBool("WasSolvedOfPuzzleNr9", false);
-  Puzzle solved;
+  Puzzle solved{clock};
   load(solved, 9);
   EXPECT_TRUE(solved.isSolved());
   EXPECT_TRUE(solved.isWasSolved());
@@ -208,7 +211,7 @@ TEST_F(PuzzleRecord, LoadingStoresOnlyWhatIsMissing) {
 TEST_F(PuzzleRecord, UnknownStoredValuesAreTolerated) {
   store().setInt("StateOfPuzzleNr8", 7);
   store().setInt("PawnTypeSquareOfPuzzleNr8", 9);
-  Puzzle puzzle;
+  Puzzle puzzle{clock};
   load(puzzle, 8);
   EXPECT_FALSE(puzzle.isLocked() || puzzle.isOpened() || puzzle.isSolved());
   EXPECT_EQ(movePieceType(puzzle.getFirstMove()), 0) << "a type outside 0..6 counts as 0";
@@ -220,7 +223,7 @@ TEST_F(PuzzleRecord, ResetLocksOnlyDaysAboveFive) {
   store().setString("Mode", "Puzzle");
   for (int day : {3, 30}) {
     SCOPED_TRACE(day);
-    Puzzle puzzle;
+    Puzzle puzzle{clock};
     load(puzzle, day, 2);
     puzzle.setSolved();
     puzzle.storeData(false);
@@ -252,7 +255,7 @@ TEST_F(PuzzleRecord, ResetLocksOnlyDaysAboveFive) {
 }
 
 TEST_F(PuzzleRecord, RetryKeepsASolvedPuzzleAndReopensAnUnsolvedOne) {
-  Puzzle solved;
+  Puzzle solved{clock};
   load(solved, 40);
   solved.setSolved();
   solved.setStars(2);
@@ -263,7 +266,7 @@ TEST_F(PuzzleRecord, RetryKeepsASolvedPuzzleAndReopensAnUnsolvedOne) {
   EXPECT_EQ(solved.getScore(), 1800);
   EXPECT_FALSE(solved.isFirstMoveCorrect());
 
-  Puzzle unsolved;
+  Puzzle unsolved{clock};
   load(unsolved, 41);
   unsolved.setOpened();
   unsolved.setFirstMoveCorrect();
@@ -274,7 +277,7 @@ TEST_F(PuzzleRecord, RetryKeepsASolvedPuzzleAndReopensAnUnsolvedOne) {
 }
 
 TEST_F(PuzzleRecord, ReplayPreparationCountsASolvedVariation) {
-  Puzzle puzzle;
+  Puzzle puzzle{clock};
   load(puzzle, 7, 2);
   puzzle.setFirstMoveCorrect();
   puzzle.setCurrentSecondMove();
@@ -288,19 +291,19 @@ TEST_F(PuzzleRecord, ReplayPreparationCountsASolvedVariation) {
 
 TEST_F(PuzzleRecord, RandomMoveRules) {
   // Unsolved with two variations: always the first, whatever the time seed.
-  Puzzle two;
+  Puzzle two{clock};
   load(two, 7, 2);
   for (int second = 0; second < 20; ++second) {
-    Clock::setNowForTesting(kMorning + second);
+    clock.set(kMorning + second);
     EXPECT_EQ(two.randomMove()->getIndex(), 0u);
   }
 
   // Unsolved with more than two: only the first or the second.
-  Puzzle five;
+  Puzzle five{clock};
   load(five, 8, 5);
   std::set<unsigned> chosen;
   for (int second = 0; second < 40; ++second) {
-    Clock::setNowForTesting(kMorning + second);
+    clock.set(kMorning + second);
     chosen.insert(five.randomMove()->getIndex());
   }
   EXPECT_EQ(chosen, (std::set<unsigned>{0, 1}));
@@ -310,7 +313,7 @@ TEST_F(PuzzleRecord, RandomMoveRules) {
   five.getMovesHistory()[0]->setSolved();
   chosen.clear();
   for (int second = 0; second < 40; ++second) {
-    Clock::setNowForTesting(kMorning + second);
+    clock.set(kMorning + second);
     chosen.insert(five.randomMove()->getIndex());
   }
   EXPECT_EQ(chosen, (std::set<unsigned>{1, 2, 3}));

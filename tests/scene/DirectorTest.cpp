@@ -235,6 +235,65 @@ TEST_F(DirectorTest, ResolutionPolicies) {
   EXPECT_NEAR(middle.y, 512, 1e-3f);
 }
 
+// A node that records every relayout it is asked for: the window size it had been laid out
+// for and the one it finds.
+struct RelayoutProbe : scene::Node {
+  std::vector<std::pair<Size, Size>> calls;
+  void onDesignSizeChanged(const Size& previous) override {
+    calls.emplace_back(previous, scene::Director::getInstance()->getWinSize());
+    Node::onDesignSizeChanged(previous);
+  }
+};
+
+TEST_F(DirectorTest, ResizeLaysOutEveryScene_OnceBeforeTheNextDrawing) {
+  director_->setFrameSize(768, 1024);
+  director_->setDesignResolutionSize(768, 1024, scene::ResolutionPolicy::FixedHeight);
+  // The menu under a pushed screen, and the pushed screen fading in over it.
+  scene::Scene* menu = scene::Scene::create();
+  scene::LayerColor* menuFill = scene::LayerColor::create(kRed);
+  auto* underneath = scene::createAutoreleased<RelayoutProbe>();
+  menu->addChild(menuFill);
+  menuFill->addChild(underneath);
+  director_->runWithScene(menu);
+  step(1);
+  scene::Scene* info = scene::Scene::create();
+  auto* onTop = scene::createAutoreleased<RelayoutProbe>();
+  info->addChild(onTop);
+  scene::LayerColor* badge = scene::LayerColor::create(kBlue, 40, 40);
+  info->addChild(badge);
+  director_->pushScene(scene::TransitionCrossFade::create(0.25f, info));
+  step(3);
+  ASSERT_TRUE(underneath->calls.empty());
+
+  // A rotation sets the frame, then the design: one relayout, at the next frame.
+  director_->setFrameSize(1280, 720);
+  director_->setDesignResolutionSize(1024, 768, scene::ResolutionPolicy::FixedHeight);
+  EXPECT_TRUE(director_->isDesignSizeChangePending());
+  EXPECT_TRUE(onTop->calls.empty()) << "laid out in the middle of a frame's work";
+  const int drawn = renderer_.framesDrawn();
+  step(1);
+  EXPECT_EQ(renderer_.framesDrawn(), drawn + 1);
+  const Size wide(768.0f * 1280 / 720, 768);
+  for (RelayoutProbe* probe : {underneath, onTop}) {
+    ASSERT_EQ(probe->calls.size(), 1u);
+    EXPECT_EQ(probe->calls[0].first, Size(768, 1024));
+    EXPECT_NEAR(probe->calls[0].second.width, wide.width, 1e-3f);
+  }
+  // Window-sized nodes follow the window; a node of its own size keeps it.
+  EXPECT_NEAR(menu->getContentSize().width, wide.width, 1e-3f);
+  EXPECT_NEAR(menuFill->getContentSize().width, wide.width, 1e-3f);
+  EXPECT_NEAR(info->getContentSize().height, 768, 1e-3f);
+  EXPECT_EQ(badge->getContentSize(), Size(40, 40));
+
+  // The same size again is no change at all.
+  director_->setFrameSize(1280, 720);
+  director_->setDesignResolutionSize(1024, 768, scene::ResolutionPolicy::FixedHeight);
+  EXPECT_FALSE(director_->isDesignSizeChangePending());
+  step(20);
+  EXPECT_EQ(onTop->calls.size(), 1u);
+  EXPECT_EQ(underneath->calls.size(), 1u);
+}
+
 TEST_F(DirectorTest, PausedDirectorDrawsButDoesNotAdvance) {
   scene::Scene* running = runEmptyScene();
   int ticks = 0;

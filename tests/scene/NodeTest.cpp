@@ -187,10 +187,18 @@ TEST_F(NodeTest, LabelSizeFollowsTextWrappingAndBox) {
   label->setString("");
   EXPECT_EQ(label->getContentSize(), Size(60, 0));
 
-  // On a double-density screen the text is rasterised at twice the size, same points.
-  director_->setContentScaleFactor(2.0f);
+  // On a frame of two pixels to the design point the text is rasterised at twice the size,
+  // same points, whatever picture set is in use.
+  director_->setFrameSize(1536, 2048);
+  director_->setDesignResolutionSize(768, 1024, scene::ResolutionPolicy::FixedHeight);
   scene::Label* sharp = scene::Label::createWithTTF("ab", "fonts/TrajanProBold.ttf", 20);
   EXPECT_EQ(renderer_.textRequests().back().pixelSize, 40);
+  EXPECT_EQ(sharp->getContentSize(), Size(20, 25));
+  // A window made smaller rasterises it again at the pixels it now covers.
+  director_->setFrameSize(384, 512);
+  sharp->onDesignSizeChanged(Size(768, 1024));
+  EXPECT_EQ(renderer_.textRequests().back().pixelSize, 10);
+  EXPECT_EQ(sharp->getRasterDensity(), 0.5f);
   EXPECT_EQ(sharp->getContentSize(), Size(20, 25));
 }
 

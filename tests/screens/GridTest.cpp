@@ -150,7 +150,7 @@ TEST_F(Grid, LockedTileWithZeroFiveAndTenCoins) {
 
 TEST_F(Grid, ClockWedgesOfTheNextLockedTile) {
   manager().setFirstStartTime();
-  Clock::advanceForTesting(22 * kHour);  // two hours before the next opening
+  clock.advance(22 * kHour);  // two hours before the next opening
   NewLevelSelectLayer* layer = openGrid();
   PuzzleTableViewCell* cell = layer->cellForDay(6);
   ASSERT_NE(cell, nullptr);
@@ -178,7 +178,7 @@ TEST_F(Grid, NoCalendarNoWedges) {
 
 TEST_F(Grid, WedgesWaitForTheEnterTransition) {
   manager().setFirstStartTime();
-  Clock::advanceForTesting(5 * kHour);
+  clock.advance(5 * kHour);
   NewLevelSelectScene* screen = NewLevelSelectScene::create();
   EXPECT_EQ(screen->getLayer()->cellForDay(6)->getWedgeCount(1), 0) << "built without the clock";
   start(screen);
@@ -262,7 +262,7 @@ TEST_F(Grid, SolvedPuzzleStartsFromItsFirstUnsolvedVariation) {
 
 TEST_F(Grid, CatchUpAtEntryOpensOncePerDay) {
   manager().setFirstStartTime();
-  Clock::advanceForTesting(3 * kOneDay + 5);
+  clock.advance(3 * kOneDay + 5);
   openGrid();
   for (int day : {6, 7, 8}) EXPECT_TRUE(puzzle(day).isOpened()) << day;
   EXPECT_TRUE(puzzle(9).isLocked());

@@ -75,7 +75,7 @@ TEST_F(List, OpenTabCaptionAndRows) {
   EXPECT_EQ(caption->getString(), LanguageManager::Translate("STRING_PUZZLE_NR") + "001");
 
   manager().setFirstStartTime();
-  Clock::advanceForTesting(5 * 3600 + 20 * 60);
+  clock.advance(5 * 3600 + 20 * 60);
   tap(layer->getTabs()->getTab(LevelSelectLayer::kOpenTab));
   EXPECT_EQ(layer->getContentCaption()->getString(),
             LanguageManager::Translate("STRING_NEW_PUZZLE_FOR") + "19h:39m");
@@ -175,7 +175,7 @@ TEST_F(List, ThreeStarPuzzleOpensFromItsArrowOnly) {
 
 TEST_F(List, CatchUpRunsWhenATabTakesItsList) {
   manager().setFirstStartTime();
-  Clock::advanceForTesting(2 * 24 * 3600 + 10);
+  clock.advance(2 * 24 * 3600 + 10);
   openList();
   EXPECT_TRUE(puzzle(6).isOpened());
   EXPECT_TRUE(puzzle(7).isOpened());

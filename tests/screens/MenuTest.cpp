@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "platform/SettingsStore.h"
-#include "scene/NotificationCenter.h"
 #include "scene/Label.h"
+#include "scene/NotificationCenter.h"
 #include "screens/HighscoreScene.h"
 #include "screens/InfoScene.h"
 #include "screens/LevelSelectScene.h"
@@ -199,7 +199,7 @@ TEST_F(Menu, RatePromptLaterKeepsRatedFalse) {
 
 TEST_F(Menu, CatchUpOpensOnePuzzlePerDayAndAnnouncesIt) {
   manager().setFirstStartTime();
-  Clock::advanceForTesting(kDay + 60);
+  clock.advance(kDay + 60);
   openMenu();
   EXPECT_TRUE(puzzle(6).isOpened());
   EXPECT_TRUE(puzzle(7).isLocked());
@@ -224,7 +224,7 @@ TEST_F(Menu, CatchUpNeverOpensMoreThanAreLocked) {
     if (day != 7 && day != 8 && manager().getPuzzle(day) != nullptr) puzzle(day).setOpened();
   }
   manager().setFirstStartTime();
-  Clock::advanceForTesting(3 * kDay + 60);
+  clock.advance(3 * kDay + 60);
   openMenu();
   EXPECT_TRUE(puzzle(7).isOpened());
   EXPECT_TRUE(puzzle(8).isOpened());
@@ -238,7 +238,7 @@ TEST_F(Menu, CatchUpNeverOpensMoreThanAreLocked) {
 TEST_F(Menu, RatePromptWinsOverTheNewPuzzlesPopup) {
   keys::GameStartCount.set(50);
   manager().setFirstStartTime();
-  Clock::advanceForTesting(kDay + 1);
+  clock.advance(kDay + 1);
   openMenu();
   EXPECT_NE(layer()->getRateOrUnavailablePopup(), nullptr);
   EXPECT_EQ(layer()->getNewPuzzlesPopup(), nullptr) << "one pop-up at a time";
@@ -247,7 +247,7 @@ TEST_F(Menu, RatePromptWinsOverTheNewPuzzlesPopup) {
 }
 
 TEST_F(Menu, NoOriginNoCatchUp) {
-  Clock::advanceForTesting(5 * kDay);
+  clock.advance(5 * kDay);
   openMenu();
   EXPECT_TRUE(puzzle(6).isLocked());
   EXPECT_FALSE(store().contains("daysElapsedSaved"));

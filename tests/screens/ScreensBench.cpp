@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/SettingsKeys.h"
 #include "platform/SqliteSettingsStore.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "scene/Director.h"
@@ -25,7 +26,6 @@
 #include "screens/NewLevelSelectScene.h"
 #include "screens/SettingsScene.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/SettingsKeys.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
 #include "scene/FileUtils.h"
@@ -24,8 +25,8 @@
 #include "screens/PuzzleLauncher.h"
 #include "state/LanguageManager.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
 #include "tests/puzzle/FreshStore.h"
+#include "widgets/Navigator.h"
 
 namespace tarnwick::testing {
 
@@ -72,6 +73,21 @@ class OpenedPuzzleScene : public scene::Scene {
   }
 };
 
+// The navigator of the screen tests: records each day opened and hands back a named scene.
+class RecordingNavigator final : public Navigator {
+ public:
+  explicit RecordingNavigator(std::vector<int>* opened) : opened(opened) {}
+  scene::Scene* gameScene(int day) override {
+    opened->push_back(day);
+    return OpenedPuzzleScene::create(day);
+  }
+  scene::Scene* mainMenu() override { return nullptr; }
+  scene::Scene* levelSelect() override { return nullptr; }
+
+ private:
+  std::vector<int>* opened;
+};
+
 class ScreensHarness : public FreshStore {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
@@ -96,14 +112,10 @@ class ScreensHarness : public FreshStore {
 
     keys::AorBskin.set("A");
     keys::Sound.set(false);
-    ResourceManager::destroyInstance();
-    ResourceManager::getInstance()->loadPuzzles();
+    ResourceManager::createInstance(clock)->loadPuzzles();
     ResourceManager::getInstance()->setOpenedFirst5Puzzles();
     openedDays.clear();
-    PuzzleLauncher::setFactory([this](int day) -> scene::Scene* {
-      openedDays.push_back(day);
-      return OpenedPuzzleScene::create(day);
-    });
+    installNavigator(&recorder);
   }
 
   void TearDown() override {
@@ -111,7 +123,7 @@ class ScreensHarness : public FreshStore {
     director->reset();
     scene::drainGameThreadQueue();
     director->setRenderer(nullptr);
-    PuzzleLauncher::setFactory(nullptr);
+    installNavigator(nullptr);
     ResourceManager::destroyInstance();
     platform::installHost(platform::makeNullHost());
     LanguageManager::setDeviceLanguageForTesting(-1);
@@ -192,6 +204,7 @@ class ScreensHarness : public FreshStore {
 
   ScreensHost::Calls host;
   std::vector<int> openedDays;
+  RecordingNavigator recorder{&openedDays};
   scene::RecordingRenderer renderer;
   int nextTouch = 1;
 };

@@ -2,10 +2,10 @@
 // with the clock moved through its seam.
 #include <gtest/gtest.h>
 
+#include "platform/SettingsKeys.h"
 #include "puzzle/Clock.h"
 #include "puzzle/Puzzle.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
 #include "tests/puzzle/FreshStore.h"
 #include "tests/state/TestCatalogue.h"
 
@@ -22,7 +22,7 @@ class CalendarRules : public testing::FreshStore {
  protected:
   void SetUp() override {
     FreshStore::SetUp();
-    manager = ResourceManager::getInstance();
+    manager = ResourceManager::createInstance(clock);
     manager->loadPuzzlesFrom(testing::fullCatalogue());
     manager->setOpenedFirst5Puzzles();
   }
@@ -30,7 +30,7 @@ class CalendarRules : public testing::FreshStore {
     ResourceManager::destroyInstance();
     FreshStore::TearDown();
   }
-  void at(std::time_t offset) { Clock::setNowForTesting(kMorning + offset); }
+  void at(std::time_t offset) { clock.set(kMorning + offset); }
   std::vector<int> openedDays() {
     std::vector<int> days;
     for (Puzzle* puzzle : manager->getPuzzlesOpened()) days.push_back(puzzle->getDay());

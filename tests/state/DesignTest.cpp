@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/SettingsKeys.h"
 #include "scene/FileUtils.h"
 #include "state/DesignManager.h"
 #include "state/FileReader.h"
 #include "state/PictureNames.h"
-#include "state/SettingsKeys.h"
 #include "tests/puzzle/FreshStore.h"
 
 namespace tarnwick {

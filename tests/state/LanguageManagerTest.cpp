@@ -4,9 +4,9 @@
 
 #include <fstream>
 
+#include "platform/SettingsKeys.h"
 #include "scene/FileUtils.h"
 #include "state/LanguageManager.h"
-#include "state/SettingsKeys.h"
 #include "tests/puzzle/FreshStore.h"
 
 namespace tarnwick {

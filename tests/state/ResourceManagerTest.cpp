@@ -2,10 +2,10 @@
 // highscore order, the global reset and the device facts.
 #include <gtest/gtest.h>
 
+#include "platform/SettingsKeys.h"
+#include "platform/SqliteSettingsStore.h"
 #include "puzzle/Puzzle.h"
 #include "state/ResourceManager.h"
-#include "state/SettingsKeys.h"
-#include "platform/SqliteSettingsStore.h"
 #include "tests/app/CountingStore.h"
 #include "tests/puzzle/FreshStore.h"
 #include "tests/state/TestCatalogue.h"
@@ -23,9 +23,8 @@ class Collection : public testing::FreshStore {
   }
   // One launch's worth of loading, as the splash does it.
   ResourceManager* launch(const std::vector<std::string>& entries) {
-    ResourceManager::destroyInstance();
     reopenStore();
-    ResourceManager* manager = ResourceManager::getInstance();
+    ResourceManager* manager = ResourceManager::createInstance(clock);
     manager->loadPuzzlesFrom(entries);
     manager->setOpenedFirst5Puzzles();
     return manager;
@@ -102,7 +101,7 @@ TEST_F(Collection, ShippedCatalogueLoadsEveryReadyEntry) {
   manager->setOpenedFirst5Puzzles();
   int ready = 0;
   for (int day = 1; day <= Puzzle::kDays; ++day) {
-    Puzzle probe;
+    Puzzle probe{clock};
     if (probe.initWithDay(day)) ++ready;
   }
   ASSERT_GE(ready, 2) << "days 1 and 2 are always in the table";

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
   }
 #ifdef MERLON_HAS_UCI
   if (!args.empty() && args[0] == "bench") {
-    merlon::runBench(std::cout, args.size() > 1 ? std::atoi(args[1].c_str()) : 1, args.size() > 2 ? std::atoi(args[2].c_str()) : 0);
+    merlon::runBench(std::cout, args.size() > 1 ? std::atoi(args[1].c_str()) : 1,
+                     args.size() > 2 ? std::atoi(args[2].c_str()) : 0);
     return 0;
   }
   return merlon::runUci(std::cin, std::cout);
