@@ -18,7 +18,7 @@
 #include "screens/LevelSelectScene.h"
 #include "screens/MenuScene.h"
 #include "screens/NewLevelSelectScene.h"
-#include "screens/ScreenSupport.h"
+#include "widgets/UiKit.h"
 #include "screens/SettingsScene.h"
 #include "state/DesignManager.h"
 #include "tests/screens/ScreensHarness.h"
