@@ -11,6 +11,7 @@
 
 #include "platform/SqliteSettingsStore.h"
 #include "tests/puzzle/FreshStore.h"
+#include "tests/TestFolders.h"
 
 namespace tarnwick {
 namespace {
@@ -23,9 +24,7 @@ struct ProgramRun {
 };
 
 ProgramRun runProgram(const std::string& arguments) {
-  const char* build = std::getenv("TARNWICK_BUILD_DIR");
-  std::string command = std::string("'") + (build ? build : ".") + "/bin/tarnwick' " + arguments +
-                        " 2>&1";
+  std::string command = "'" + testing::buildFolderText() + "/bin/tarnwick' " + arguments + " 2>&1";
   ProgramRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;

@@ -32,6 +32,7 @@
 #include "state/ResourceManager.h"
 #include "widgets/MenuButton.h"
 #include "widgets/Navigator.h"
+#include "tests/TestFolders.h"
 
 namespace tarnwick::testing {
 
@@ -65,10 +66,8 @@ class PlayHarness : public ::testing::Test {
     std::filesystem::create_directories(folder);
     openStore();
 
-    const char* build = std::getenv("TARNWICK_BUILD_DIR");
-    ASSERT_NE(build, nullptr) << "TARNWICK_BUILD_DIR is not set";
     scene::FileUtils* files = scene::FileUtils::getInstance();
-    files->setDefaultResourceRootPath((std::filesystem::path(build) / "resources").string() + "/");
+    files->setDefaultResourceRootPath((buildFolder() / "resources").string() + "/");
     files->setSearchResolutionsOrder({"768x1024/wood/", "768x1024/", ""});
 
     scene::Director* director = scene::Director::getInstance();

@@ -14,6 +14,7 @@
 #include "play/rules/MoveRules.h"
 #include "play/rules/PlainBoard.h"
 #include "puzzle/Puzzle.h"
+#include "tests/TestFolders.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -25,9 +26,7 @@ std::string squareName(int square) {
 class ScriptRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* build = std::getenv("TARNWICK_BUILD_DIR");
-    ASSERT_NE(build, nullptr);
-    program = std::filesystem::path(build) / "bin" / "tarnwick";
+    program = testing::buildFolder() / "bin" / "tarnwick";
     ASSERT_TRUE(std::filesystem::exists(program)) << program;
     folder = std::filesystem::temp_directory_path() / ("tarnwick-script-" + std::to_string(::getpid()) + "-" +
                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
