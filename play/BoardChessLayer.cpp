@@ -15,6 +15,7 @@
 #include "play/PawnInBoard.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
+#include "play/popups/SuccessPopup.h"
 #include "play/rules/MoveRules.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"

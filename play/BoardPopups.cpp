@@ -10,6 +10,8 @@
 #include "play/PawnInBoard.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
+#include "play/popups/PopupParts.h"
+#include "play/popups/SuccessPopup.h"
 #include "play/rules/Judge.h"
 #include "puzzle/ExceptionTables.h"
 #include "puzzle/Puzzle.h"
@@ -27,35 +29,15 @@
 namespace tarnwick {
 namespace {
 
+using popups::addLabel;
+using popups::popupMenu;
+using popups::setCaptionColour;
+
 constexpr float kSceneFade = 0.25f;
-constexpr float kSuccessScale = 1.2f;
 
 using ui::tr;
 
 // A menu at the pop-up's origin holding `items`, so item positions are pop-up coordinates.
-// Asked before the shield under the pop-up, which keeps every other touch from the board.
-scene::Menu* popupMenu(scene::Sprite* popup, const std::vector<scene::MenuItem*>& items) {
-  scene::Menu* menu = scene::Menu::createWithItems(items);
-  menu->setPosition(0.0f, 0.0f);
-  menu->setTouchPriority(ui::kPopupMenuPriority);
-  popup->addChild(menu, 10);
-  return menu;
-}
-
-scene::Label* addLabel(scene::Node* parent, const std::string& text, const char* font, float size,
-                       const scene::Color3B& colour, float x, float y, int z = 5) {
-  scene::Label* label = ui::scaledLabel(text, font, size, colour);
-  label->setPosition(x, y);
-  parent->addChild(label, z);
-  return label;
-}
-
-void setCaptionColour(scene::MenuItem* item, const scene::Color3B& colour) {
-  if (auto* button = dynamic_cast<MenuButton*>(item)) {
-    if (button->getCaption()) button->getCaption()->setColor(colour);
-  }
-}
-
 }  // namespace
 
 scene::Node* BoardChessLayer::getOpenPopup() const {
@@ -162,109 +144,22 @@ void BoardChessLayer::knightBtnCallback(scene::Ref*) { choosePromotion(kKnight, 
 void BoardChessLayer::showSuccesslayer() {
   currentPuzzle->storeData(false);
   setButtonsEnabled(false);
-  successPopup = ui::popupPicture("popup_success.png");
+  SuccessPopup::Actions actions;
+  actions.next = [this](scene::Ref* s) { nextBtnCallback(s); };
+  actions.replay = [this](scene::Ref* s) { replayVBtnCallback(s); };
+  actions.nextVariant = [this](scene::Ref* s) { nextVBtnCallback(s); };
+  actions.toggle = [this](scene::Ref* s) { showHidePupupBtnCallback(s); };
+  success = SuccessPopup::open(boardSprite, *currentPuzzle, skin, actions);
+  successPopup = success ? success->node() : nullptr;
   if (!successPopup) return;
-  const scene::Size size = successPopup->getContentSize();
-  const scene::Size boardSize = boardSprite->getContentSize();
-  successCentre = scene::Vec2(boardSize.width / 2.0f, boardSize.height / 2.0f);
-  successLowered = false;
-  successPopup->setPosition(successCentre);
-  successPopup->setScale(0.2f);
-  successPopup->runAction(scene::ScaleTo::create(0.15f, kSuccessScale));
-  showOnBoard(successPopup, 6);
-
-  const bool arcade = currentPuzzle->isArcade();
-  // Texts sit on the light pop-up picture, so they take the dark design colour.
-  const scene::Color3B dark = ui::darkColour();
-  addLabel(successPopup, tr("STRING_SUCCESS"), ui::kBoldFont, 34.0f, dark, size.width / 2.0f,
-           size.height * 0.9f);
-  if (arcade) {
-    scene::Label* caption = addLabel(successPopup, tr("STRING_SCORE"), ui::kRegularFont, 26.0f, dark,
-                                     size.width * 0.12f, size.height * 0.8f);
-    caption->setAnchorPoint(scene::Vec2(0.0f, 0.5f));
-    scene::Label* value = addLabel(successPopup, std::to_string(currentPuzzle->getScore()), ui::kBoldFont,
-                                   26.0f, dark, size.width * 0.88f, size.height * 0.8f);
-    value->setAnchorPoint(scene::Vec2(1.0f, 0.5f));
-  }
-
-  // The wheel: one segment per variation, the solved ones drawn over the open ones.
-  const std::vector<MovePair*> moves = currentPuzzle->getMovesHistory();
-  const int total = static_cast<int>(moves.size());
-  int solved = 0;
-  for (MovePair* pair : moves) solved += pair->isSolved() ? 1 : 0;
-  if (scene::Sprite* wheel = scene::Sprite::create(skin + "_wheel_bg.png")) {
-    wheel->setScale(0.9f);
-    wheel->setPosition(size.width / 2.0f, size.height * (arcade ? 0.58f : 0.63f));
-    wheel->setName("wheel");
-    successPopup->addChild(wheel, 2);
-    const scene::Vec2 centre(wheel->getContentSize().width / 2.0f, wheel->getContentSize().height / 2.0f);
-    const float step = total == 7 ? 51.5f : static_cast<float>(360 / (total > 0 ? total : 1));
-    const std::string open = skin + "_wheel_" + std::to_string(total) + "_2.png";
-    const std::string done = skin + "_wheel_" + std::to_string(total) + "_1.png";
-    auto segment = [&](const std::string& picture, int k, int z) {
-      if (scene::Sprite* s = scene::Sprite::create(picture)) {
-        s->setPosition(centre);
-        s->setRotation(static_cast<float>(k - 1) * step);
-        s->setName(z == 4 ? "solved" : "open");
-        wheel->addChild(s, z);
-      }
-    };
-    segment(open, 1, 3);
-    segment(done, 1, 4);
-    for (int k = 2; k <= total; ++k) segment(open, k, 3);
-    for (int k = 2; k <= solved; ++k) segment(done, k, 4);
-    scene::Label* count = ui::scaledLabel(std::to_string(solved) + "/" + std::to_string(total), ui::kBoldFont,
-                                        40.0f, dark);
-    count->setPosition(centre);
-    count->setName("count");
-    wheel->addChild(count, 6);
-  }
-
-  scene::MenuItem* next = ui::captionButton(tr("STRING_NEXT"), [this](scene::Ref* s) { nextBtnCallback(s); });
-  scene::MenuItem* replay =
-      ui::captionButton(tr("STRING_REPLAY_VARIANT"), [this](scene::Ref* s) { replayVBtnCallback(s); });
-  scene::MenuItem* nextV =
-      ui::captionButton(tr("STRING_NEXT_VARIANT"), [this](scene::Ref* s) { nextVBtnCallback(s); });
-  std::vector<scene::MenuItem*> items;
-  const float rows[] = {0.33f, 0.2f, 0.07f};
-  int row = 0;
-  for (scene::MenuItem* item : {next, replay, nextV}) {
-    if (!item) continue;
-    item->setScale(1.1f);
-    item->setPosition(size.width / 2.0f, size.height * rows[row++]);
-    items.push_back(item);
-  }
-  if (nextV && currentPuzzle->getStars() == 3) {
-    nextV->setEnabled(false);
-    nextV->setOpacity(100);
-    if (auto* button = dynamic_cast<MenuButton*>(nextV); button && button->getCaption()) {
-      button->getCaption()->setOpacity(100);
-    }
-  }
-  scene::MenuItem* hide = scene::MenuItemImage::create("hideButton.png", "hideButton.png", nullptr);
-  scene::MenuItem* show = scene::MenuItemImage::create("showButton.png", "showButton.png", nullptr);
-  if (hide && show) {
-    scene::MenuItemToggle* toggle = scene::MenuItemToggle::create(
-        {hide, show}, [this](scene::Ref* s) { showHidePupupBtnCallback(s); });
-    toggle->setName("toggle");
-    toggle->setPosition(size.width * 0.88f, size.height * 0.94f);
-    items.push_back(toggle);
-  }
-  popupMenu(successPopup, items);
+  ModalShield::attachTo(successPopup);
   InventorySync(*ResourceManager::getInstance()).updateStateOnServerIfConnected();
 }
 
 void BoardChessLayer::showHidePupupBtnCallback(scene::Ref*) {
-  if (!successPopup) return;
+  if (!successPopup || !success) return;
   ui::playClick();
-  successLowered = !successLowered;
-  if (!successLowered) {
-    successPopup->setPosition(successCentre);
-    return;
-  }
-  // Lowered so that only its top band (title and toggle) stays over the bottom of the board.
-  const float height = successPopup->getContentSize().height * kSuccessScale;
-  successPopup->setPosition(successCentre.x, boardSprite->getContentSize().height * 0.22f - height / 2.0f);
+  success->toggle();
 }
 
 void BoardChessLayer::nextBtnCallback(scene::Ref*) {
