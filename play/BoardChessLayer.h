@@ -229,7 +229,7 @@ class BoardChessLayer : public scene::Layer {
   void leaveTo(scene::Scene* scene, bool crossFade);
   void showGameSceneOfDay(int day, bool crossFade);
 
-  Puzzle* currentPuzzle = nullptr;  // owned by the ResourceManager
+  Puzzle* currentPuzzle = nullptr;    // owned by the ResourceManager
   std::vector<FieldInBoard*> fields;  // children of gameboard, retained here too
   FieldInBoard* selectedField = nullptr;
   FieldInBoard* draggedField = nullptr;

@@ -35,6 +35,8 @@ inline std::filesystem::path buildFolder() {
   return found;
 }
 
-inline std::string buildFolderText() { return buildFolder().string(); }
+inline std::string buildFolderText() {
+  return buildFolder().string();
+}
 
 }  // namespace tarnwick::testing

@@ -28,5 +28,4 @@ void setCaptionColour(scene::MenuItem* item, const scene::Color3B& colour) {
   }
 }
 
-
 }  // namespace tarnwick::popups

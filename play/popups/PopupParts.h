@@ -1,4 +1,5 @@
-// PopupParts.h: what the board's pop-ups are built from: their button menu, labels, caption colours.
+// PopupParts.h: what the board's pop-ups are built from: their button menu, labels, caption
+// colours.
 #pragma once
 
 #include <string>

@@ -16,8 +16,8 @@ using popups::addLabel;
 using popups::popupMenu;
 using ui::tr;
 
-std::unique_ptr<SuccessPopup> SuccessPopup::open(scene::Sprite* board, Puzzle& puzzle, const std::string& skin,
-                                                 const Actions& actions) {
+std::unique_ptr<SuccessPopup> SuccessPopup::open(scene::Sprite* board, Puzzle& puzzle,
+                                                 const std::string& skin, const Actions& actions) {
   scene::Sprite* sprite = ui::popupPicture("popup_success.png");
   if (!sprite || !board) return nullptr;
   std::unique_ptr<SuccessPopup> popup(new SuccessPopup(board, sprite));
@@ -25,7 +25,8 @@ std::unique_ptr<SuccessPopup> SuccessPopup::open(scene::Sprite* board, Puzzle& p
   return popup;
 }
 
-SuccessPopup::SuccessPopup(scene::Sprite* board, scene::Sprite* sprite) : board(board), sprite(sprite) {
+SuccessPopup::SuccessPopup(scene::Sprite* board, scene::Sprite* sprite)
+    : board(board), sprite(sprite) {
   const scene::Size boardSize = board->getContentSize();
   centre = scene::Vec2(boardSize.width / 2.0f, boardSize.height / 2.0f);
   sprite->setPosition(centre);
@@ -45,8 +46,8 @@ void SuccessPopup::build(Puzzle& puzzle, const std::string& skin, const Actions&
     scene::Label* caption = addLabel(sprite, tr("STRING_SCORE"), ui::kRegularFont, 26.0f, dark,
                                      size.width * 0.12f, size.height * 0.8f);
     caption->setAnchorPoint(scene::Vec2(0.0f, 0.5f));
-    scene::Label* value = addLabel(sprite, std::to_string(puzzle.getScore()), ui::kBoldFont,
-                                   26.0f, dark, size.width * 0.88f, size.height * 0.8f);
+    scene::Label* value = addLabel(sprite, std::to_string(puzzle.getScore()), ui::kBoldFont, 26.0f,
+                                   dark, size.width * 0.88f, size.height * 0.8f);
     value->setAnchorPoint(scene::Vec2(1.0f, 0.5f));
   }
 
@@ -60,7 +61,8 @@ void SuccessPopup::build(Puzzle& puzzle, const std::string& skin, const Actions&
     wheel->setPosition(size.width / 2.0f, size.height * (arcade ? 0.58f : 0.63f));
     wheel->setName("wheel");
     sprite->addChild(wheel, 2);
-    const scene::Vec2 centre(wheel->getContentSize().width / 2.0f, wheel->getContentSize().height / 2.0f);
+    const scene::Vec2 centre(wheel->getContentSize().width / 2.0f,
+                             wheel->getContentSize().height / 2.0f);
     const float step = total == 7 ? 51.5f : static_cast<float>(360 / (total > 0 ? total : 1));
     const std::string open = skin + "_wheel_" + std::to_string(total) + "_2.png";
     const std::string done = skin + "_wheel_" + std::to_string(total) + "_1.png";
@@ -76,18 +78,16 @@ void SuccessPopup::build(Puzzle& puzzle, const std::string& skin, const Actions&
     segment(done, 1, 4);
     for (int k = 2; k <= total; ++k) segment(open, k, 3);
     for (int k = 2; k <= solved; ++k) segment(done, k, 4);
-    scene::Label* count = ui::scaledLabel(std::to_string(solved) + "/" + std::to_string(total), ui::kBoldFont,
-                                        40.0f, dark);
+    scene::Label* count = ui::scaledLabel(std::to_string(solved) + "/" + std::to_string(total),
+                                          ui::kBoldFont, 40.0f, dark);
     count->setPosition(centre);
     count->setName("count");
     wheel->addChild(count, 6);
   }
 
   scene::MenuItem* next = ui::captionButton(tr("STRING_NEXT"), actions.next);
-  scene::MenuItem* replay =
-      ui::captionButton(tr("STRING_REPLAY_VARIANT"), actions.replay);
-  scene::MenuItem* nextV =
-      ui::captionButton(tr("STRING_NEXT_VARIANT"), actions.nextVariant);
+  scene::MenuItem* replay = ui::captionButton(tr("STRING_REPLAY_VARIANT"), actions.replay);
+  scene::MenuItem* nextV = ui::captionButton(tr("STRING_NEXT_VARIANT"), actions.nextVariant);
   std::vector<scene::MenuItem*> items;
   const float rows[] = {0.33f, 0.2f, 0.07f};
   int row = 0;
@@ -107,8 +107,7 @@ void SuccessPopup::build(Puzzle& puzzle, const std::string& skin, const Actions&
   scene::MenuItem* hide = scene::MenuItemImage::create("hideButton.png", "hideButton.png", nullptr);
   scene::MenuItem* show = scene::MenuItemImage::create("showButton.png", "showButton.png", nullptr);
   if (hide && show) {
-    scene::MenuItemToggle* toggle = scene::MenuItemToggle::create(
-        {hide, show}, actions.toggle);
+    scene::MenuItemToggle* toggle = scene::MenuItemToggle::create({hide, show}, actions.toggle);
     toggle->setName("toggle");
     toggle->setPosition(size.width * 0.88f, size.height * 0.94f);
     items.push_back(toggle);

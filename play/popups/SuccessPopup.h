@@ -28,8 +28,8 @@ class SuccessPopup {
 
   // Builds the pop-up of `puzzle` centred on `board` and grows it to its size; null when its
   // picture is missing. Next variant is greyed out once every variation is found (three stars).
-  static std::unique_ptr<SuccessPopup> open(scene::Sprite* board, Puzzle& puzzle, const std::string& skin,
-                                            const Actions& actions);
+  static std::unique_ptr<SuccessPopup> open(scene::Sprite* board, Puzzle& puzzle,
+                                            const std::string& skin, const Actions& actions);
 
   scene::Sprite* node() const { return sprite; }
   // Lowers the pop-up so only its top band (title and toggle) stays over the bottom of the
