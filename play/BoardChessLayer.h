@@ -58,6 +58,8 @@ class BoardChessLayer : public scene::Layer {
   static constexpr float kFailDelay = 1.0f;
   static constexpr float kDelayTick = 0.1f;
   static constexpr int kEngineTimeLimitMs = 170;
+  // In landscape the side panel keeps at least this share of the header's own width.
+  static constexpr float kPanelShare = 0.45f;
 
   static BoardChessLayer* createWithPuzzle(Puzzle* puzzle);
   bool initWithPuzzle(Puzzle* puzzle);
@@ -66,6 +68,8 @@ class BoardChessLayer : public scene::Layer {
   void onEnterTransitionDidFinish() override;
   void onExit() override;
   bool onTouchBegan(scene::Touch* touch) override;
+  // A resize or a rotation: the same play laid out for the new shape (see layout).
+  void onDesignSizeChanged(const scene::Size& previousWinSize) override;
   // The back key acts like the board layer's menu button.
   void keyBackClicked() override;
 
@@ -151,6 +155,8 @@ class BoardChessLayer : public scene::Layer {
   void nextVBtnCallback(scene::Ref* sender);
   void showFailedlayer();
   void retryBtnCallback(scene::Ref* sender);
+  // "Show solution" for the success and failure pop-ups: the whole solution of the day, pushed.
+  scene::MenuItem* solutionButton();
   void showUnavailableNextPuzzle();
   void unlockBtnCallback(scene::Ref* sender);
   void menuBtnCallback(scene::Ref* sender);
@@ -208,7 +214,11 @@ class BoardChessLayer : public scene::Layer {
 
  private:
   bool initLayer();
+  // Portrait: header, board, star bar top to bottom; landscape: the board at the full height
+  // and the bars in a panel beside it. The board is as large as the shorter side allows.
   void layout();
+  // The problem's credit line (made on first use), wrapped at `width`; null without a font.
+  scene::Label* creditLabel(float width);
   void addFieldsInBoard();
   void replayStoredFirstMove();
   void markWrongMove(FieldInBoard* to, int count, float scale);
@@ -263,6 +273,7 @@ class BoardChessLayer : public scene::Layer {
   merlon::Statistics statistics;
   std::unique_ptr<merlon::SearchController> searcher;
 
+  std::vector<scene::Sprite*> separatorLines;  // children
   ScoreAndPuzzleField* scoreField = nullptr;  // child
   StarField* starField = nullptr;             // child
 

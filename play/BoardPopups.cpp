@@ -10,6 +10,7 @@
 #include "play/PawnInBoard.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
+#include "play/library/SolutionLayer.h"
 #include "play/popups/AchievementPopup.h"
 #include "play/popups/FailedPopup.h"
 #include "play/popups/PopupParts.h"
@@ -126,6 +127,7 @@ void BoardChessLayer::showSuccesslayer() {
   actions.replay = [this](scene::Ref* s) { replayVBtnCallback(s); };
   actions.nextVariant = [this](scene::Ref* s) { nextVBtnCallback(s); };
   actions.toggle = [this](scene::Ref* s) { showHidePupupBtnCallback(s); };
+  actions.solution = solutionButton();
   success = SuccessPopup::open(boardSprite, *currentPuzzle, skin, actions);
   successPopup = success ? success->node() : nullptr;
   if (!successPopup) return;
@@ -172,7 +174,18 @@ void BoardChessLayer::nextVBtnCallback(scene::Ref*) {
 
 void BoardChessLayer::showFailedlayer() {
   setButtonsEnabled(false);
-  failedPopup = FailedPopup::open(boardSprite, [this](scene::Ref* s) { retryBtnCallback(s); });
+  failedPopup = FailedPopup::open(boardSprite, [this](scene::Ref* s) { retryBtnCallback(s); },
+                                  solutionButton());
+}
+
+scene::MenuItem* BoardChessLayer::solutionButton() {
+  scene::MenuItem* item = ui::captionButton(tr("STRING_SHOW_SOLUTION"), [this](scene::Ref*) {
+    ui::playClick();
+    // Pushed over the board: its back button returns to the pop-up as it was.
+    if (scene::Scene* s = SolutionLayer::sceneOfDay(currentPuzzle->getDay())) scene::Director::getInstance()->pushScene(s);
+  }, 30.0f);
+  if (item != nullptr) item->setName("STRING_SHOW_SOLUTION");
+  return item;
 }
 
 void BoardChessLayer::retryBtnCallback(scene::Ref*) {

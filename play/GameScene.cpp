@@ -42,6 +42,11 @@ void GameScene::onEnter() {
   }
 }
 
+void GameScene::onDesignSizeChanged(const scene::Size& previousWinSize) {
+  Scene::onDesignSizeChanged(previousWinSize);
+  if (!layerAdded && layer) layer->onDesignSizeChanged(previousWinSize);
+}
+
 void GameScene::onEnterTransitionDidFinish() {
   Scene::onEnterTransitionDidFinish();
   if (layerAdded) return;

@@ -51,30 +51,9 @@ bool StarField::initWithBoard(BoardChessLayer* owner) {
   hintButton->setName("hint");
   undoButton->setName("undo");
 
-  const scene::Size visible = scene::Director::getInstance()->getVisibleSize();
-  const scene::Size bg = background->getContentSize();
-  const float undoWidth = undoButton->getContentSize().width;
-  const float hintWidth = hintButton->getContentSize().width;
-  barScale = visible.width / (bg.width + undoWidth + hintWidth);
-  const float height = bg.height * barScale;
-  setContentSize(scene::Size(visible.width, height));
-
-  // Skin "A" puts hint on the left and undo on the right; the other skins the other way round.
-  const bool skinA = skin == "A";
-  scene::MenuItem* left = skinA ? hintButton : undoButton;
-  scene::MenuItem* right = skinA ? undoButton : hintButton;
-  left->setScale(barScale);
-  right->setScale(barScale);
-  const float leftWidth = left->getContentSize().width * barScale;
-  left->setPosition(leftWidth / 2.0f, height / 2.0f);
-  background->setScale(barScale);
-  background->setPosition(leftWidth + bg.width * barScale / 2.0f, height / 2.0f);
-  right->setPosition(
-      leftWidth + bg.width * barScale + right->getContentSize().width * barScale / 2.0f,
-      height / 2.0f);
   addChild(background, 1);
   menu = menuOn(this, {hintButton, undoButton});
-
+  const scene::Size bg = background->getContentSize();
   for (int i = 0; i < 3; ++i) {
     stars[i] = scene::Sprite::create(emptyStar);
     if (!stars[i]) return false;
@@ -91,7 +70,39 @@ bool StarField::initWithBoard(BoardChessLayer* owner) {
   displayStep = 0;
   secondPhaseStarted = false;
   setUndoEnabled(false);
+  layoutForWidth(scene::Director::getInstance()->getVisibleSize().width);
   return true;
+}
+
+float StarField::getNaturalWidth() const {
+  return background->getContentSize().width + undoButton->getContentSize().width +
+         hintButton->getContentSize().width;
+}
+
+void StarField::layoutForWidth(float width) {
+  const scene::Size bg = background->getContentSize();
+  barScale = width / getNaturalWidth();
+  const float height = bg.height * barScale;
+  setContentSize(scene::Size(width, height));
+  // Skin "A" puts hint on the left and undo on the right; the other skins the other way round.
+  const bool skinA = skin == "A";
+  scene::MenuItem* left = skinA ? hintButton : undoButton;
+  scene::MenuItem* right = skinA ? undoButton : hintButton;
+  left->setScale(barScale);
+  right->setScale(barScale);
+  const float leftWidth = left->getContentSize().width * barScale;
+  left->setPosition(leftWidth / 2.0f, height / 2.0f);
+  background->setScale(barScale);
+  background->setPosition(leftWidth + bg.width * barScale / 2.0f, height / 2.0f);
+  right->setPosition(leftWidth + bg.width * barScale + right->getContentSize().width * barScale / 2.0f,
+                     height / 2.0f);
+}
+
+void StarField::placePopups() {
+  // Both pop-ups stand over the middle of the board, wherever the board now is.
+  const scene::Vec2 centre = layer->getBoardSprite()->getPosition();
+  if (hintPopup != nullptr) hintPopup->setPosition(centre);
+  if (coinsPopup != nullptr) coinsPopup->setPosition(centre);
 }
 
 void StarField::setFullStars(int n) {

@@ -145,15 +145,19 @@ void Puzzle::loadData() {
   // durable write per field and record. A fresh installation still stores every state key.
   const std::string stateKey = storedKey(kState);
   const bool stateStored = s.contains(stateKey);
-  const int state = s.getInt(stateKey, kStateLocked);
+  int state = s.getInt(stateKey, kStateLocked);
+  // A state of no known kind (a damaged or edited save) is a locked day, stored as one.
+  const bool known = state == kStateLocked || state == kStateOpened || state == kStateSolved;
+  if (!known) state = kStateLocked;
   locked = state == kStateLocked;
   opened = state == kStateOpened;
   solved = state == kStateSolved;
-  if (!stateStored && (locked || opened || solved)) storeState(state);
+  if (!stateStored || !known) storeState(state);
   whiteCount = s.getInt(storedKey(kWhiteCount), 0);
   boardWhiteCount = s.getInt(storedKey(kBoardWhiteCount), 0);
   totalCount = s.getInt(storedKey(kTotalCount), 0);
   stars = s.getInt(storedKey(kStars), 0);
+  if (stars < 0 || stars > kMaxStars) setStars(0);  // sums of stars stay small
   firstMoveCorrect = s.getBool(storedKey(kFirstMoveCorrect), false);
   secondMoveCorrect = s.getBool(storedKey(kSecondMoveCorrect), false);
   arcade = s.getBool(storedKey(kMode), false);

@@ -35,6 +35,7 @@ class Puzzle {
   // piece letters, upper case White), the key move token, then pairs of Black defence ("~" for
   // none) and White answer tokens.
   static constexpr int kDays = 200;
+  static constexpr int kMaxStars = 3;  // the key move, the answer and every variation
   static const char* const dayPuzzle[kDays];
 
   static constexpr int kStartScore = 1800;

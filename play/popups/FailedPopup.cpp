@@ -2,6 +2,8 @@
 // button.
 #include "play/popups/FailedPopup.h"
 
+#include <vector>
+
 #include "platform/SettingsKeys.h"
 #include "play/popups/PopupParts.h"
 #include "widgets/ModalShield.h"
@@ -14,7 +16,8 @@ using popups::popupMenu;
 using popups::setCaptionColour;
 using ui::tr;
 
-scene::Sprite* FailedPopup::open(scene::Sprite* board, const scene::MenuItem::Callback& onRetry) {
+scene::Sprite* FailedPopup::open(scene::Sprite* board, const scene::MenuItem::Callback& onRetry,
+                                 scene::MenuItem* solution) {
   scene::Sprite* popup = ui::popupPicture("popup.png");
   if (!popup || !board) return nullptr;
   const scene::Size size = popup->getContentSize();
@@ -26,11 +29,18 @@ scene::Sprite* FailedPopup::open(scene::Sprite* board, const scene::MenuItem::Ca
                                  ui::darkColour(), size.width / 2.0f, size.height * 0.68f);
   title->setScale(1.0f, 1.25f);
   scene::MenuItem* retry = ui::captionButton(tr("STRING_RETRY"), onRetry, 30.0f, 9);
+  std::vector<scene::MenuItem*> items;
   if (retry) {
-    retry->setPosition(size.width / 2.0f, size.height * 0.3f);
+    retry->setPosition(size.width / 2.0f, size.height * (solution ? 0.38f : 0.3f));
     retry->setScale(1.0f, 1.25f);
-    popupMenu(popup, {retry});
+    items.push_back(retry);
   }
+  if (solution) {
+    solution->setPosition(size.width / 2.0f, size.height * 0.16f);
+    solution->setScale(1.0f, 1.25f);
+    items.push_back(solution);
+  }
+  popupMenu(popup, items);
   return popup;
 }
 

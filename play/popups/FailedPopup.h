@@ -13,7 +13,9 @@ namespace tarnwick {
 class FailedPopup {
  public:
   // The pop-up, a child of `board`; null when its picture is missing.
-  static scene::Sprite* open(scene::Sprite* board, const scene::MenuItem::Callback& onRetry);
+  // `solution` (may be null) is the button that shows the whole solution, below Retry.
+  static scene::Sprite* open(scene::Sprite* board, const scene::MenuItem::Callback& onRetry,
+                             scene::MenuItem* solution);
 };
 
 }  // namespace tarnwick

@@ -89,11 +89,11 @@ void SuccessPopup::build(Puzzle& puzzle, const std::string& skin, const Actions&
   scene::MenuItem* replay = ui::captionButton(tr("STRING_REPLAY_VARIANT"), actions.replay);
   scene::MenuItem* nextV = ui::captionButton(tr("STRING_NEXT_VARIANT"), actions.nextVariant);
   std::vector<scene::MenuItem*> items;
-  const float rows[] = {0.33f, 0.2f, 0.07f};
+  const float rows[] = {0.40f, 0.295f, 0.19f, 0.085f};
   int row = 0;
-  for (scene::MenuItem* item : {next, replay, nextV}) {
+  for (scene::MenuItem* item : {next, replay, nextV, actions.solution}) {
     if (!item) continue;
-    item->setScale(1.1f);
+    item->setScale(1.0f, 0.85f);
     item->setPosition(size.width / 2.0f, size.height * rows[row++]);
     items.push_back(item);
   }

@@ -24,6 +24,8 @@ class SuccessPopup {
     scene::MenuItem::Callback replay;
     scene::MenuItem::Callback nextVariant;
     scene::MenuItem::Callback toggle;
+    // The button that shows the whole solution, under the three (may be null).
+    scene::MenuItem* solution = nullptr;
   };
 
   // Builds the pop-up of `puzzle` centred on `board` and grows it to its size; null when its

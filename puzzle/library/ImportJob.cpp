@@ -8,7 +8,7 @@
 namespace tarnwick {
 
 std::string outcomeLine(const ImportOutcome& outcome) {
-  std::string text = "line " + std::to_string(outcome.line) + ": ";
+  std::string text = (outcome.file.empty() ? "" : outcome.file + ", ") + "line " + std::to_string(outcome.line) + ": ";
   switch (outcome.kind) {
     case ImportOutcome::Kind::Accepted: return text + "accepted";
     case ImportOutcome::Kind::Duplicate: return text + "duplicate of " + outcome.detail;
@@ -40,6 +40,7 @@ void ImportJob::run() {
     const auto started = std::chrono::steady_clock::now();
     ImportOutcome outcome;
     outcome.line = p.line;
+    outcome.file = p.file;
     if (!p.error.empty()) {
       outcome.detail = p.error;
     } else {
@@ -53,7 +54,7 @@ void ImportJob::run() {
         if (proof.verdict == MateProof::Verdict::Accepted) {
           outcome.kind = ImportOutcome::Kind::Accepted;
           outcome.problem = {proof.fen, p.composer, p.year, p.source, proof.tree.text()};
-          known_.emplace(identity, "line " + std::to_string(p.line));
+          known_.emplace(identity, (p.file.empty() ? "" : p.file + ", ") + "line " + std::to_string(p.line));
         } else {
           outcome.detail = proof.reason;
         }
