@@ -13,7 +13,9 @@ namespace {
 
 ResourceManager* instance = nullptr;
 
-int storedScore(const Puzzle* puzzle) { return puzzle->storedScore(0); }
+int storedScore(const Puzzle* puzzle) {
+  return puzzle->storedScore(0);
+}
 
 }  // namespace
 
