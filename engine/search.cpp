@@ -562,6 +562,11 @@ int Search::searchMove(NodeInfo* node, Move m, int moveIndex, int lo, int beta, 
     v = childDepth <= 0 ? -quiesce(-beta, -lo, ply + 1, 0) : -search(-beta, -lo, ply + 1, childDepth);
   } else {
     v = childDepth <= 0 ? -quiesce(-lo - 1, -lo, ply + 1, 0) : -search(-lo - 1, -lo, ply + 1, childDepth);
+    // A re-search is never reduced, so the move must no longer say so: a child whose null-move
+    // threat is related to a reduced move returns alpha to have it searched again, and seeing
+    // the flag in the re-search as well it returned alpha again, which the parent took for a
+    // score above its bound (a fail high that no line had shown).
+    node->extensions &= ~NodeInfo::Lmr;
     if (v > lo && v < beta && !wasStopped() && !(child->flags & NodeInfo::NoLegalMoves) && v != -Illegal) {
       const int full = depth - DEPTH_INCREMENT + std::max(ext, 0);
       v = full <= 0 ? -quiesce(-beta, -lo, ply + 1, 0) : -search(-beta, -lo, ply + 1, full);
