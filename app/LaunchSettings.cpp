@@ -2,6 +2,7 @@
 #include "app/LaunchSettings.h"
 
 #include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
 
 namespace tarnwick {
 
@@ -15,6 +16,9 @@ void seedCountersAtLaunch() {
   }
 }
 
-void seedSoundAtLaunch() { keys::Sound.set(false); }
+void seedSoundAtLaunch() {
+  // The player's choice in the settings holds; a new installation starts with sound on.
+  if (!platform::settings().contains(keys::Sound.name)) keys::Sound.set(true);
+}
 
 }  // namespace tarnwick

@@ -20,6 +20,7 @@
 #include "scene/MenuItem.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
+#include "state/InventorySync.h"
 #include "state/LanguageManager.h"
 #include "state/ResourceManager.h"
 #include "widgets/MenuButton.h"
@@ -39,7 +40,7 @@ struct Shape {
 constexpr Shape kShapes[] = {{"tap", 2, 0},        {"drag", 4, 0},          {"tap-square", 0, 1},
                              {"drag-square", 0, 2}, {"tap-button", 0, 1},    {"tap-button-if", 0, 1},
                              {"wait", 1, 0},        {"back", 0, 0},          {"screenshot", 0, 1},
-                             {"quit", 0, 0},        {"resize", 2, 0}};
+                             {"quit", 0, 0},        {"resize", 2, 0},        {"wait-sync", 0, 0}};
 
 // A script is a page of commands; far more is not a script.
 constexpr std::size_t kMaxScriptBytes = 1 << 20;
@@ -226,6 +227,13 @@ void ScriptPlayer::runCommands(float dt) {
       waitLeft_ -= dt;
       if (waitLeft_ > 1e-4f) return;
       break;
+    case Phase::WaitingSync:
+      if (InventorySync::requestsInFlight() > 0) {
+        if (std::chrono::steady_clock::now() < syncDeadline_) return;
+        fail(commands_[next_ - 1], "the inventory server did not answer within 10 s", 3);
+        return;
+      }
+      break;
     case Phase::TapUp:
       touches()->touchEnded(0, from_);
       break;
@@ -268,6 +276,7 @@ bool ScriptPlayer::beginCommand(const Command& c) {
     } else if (!squareCentre(c.words[0], from_, c)) {
       return true;
     }
+    if (!onScreen(from_, c)) return true;
     touches()->touchBegan(0, from_);
     phase_ = Phase::TapUp;
     return true;
@@ -279,6 +288,7 @@ bool ScriptPlayer::beginCommand(const Command& c) {
     } else if (!squareCentre(c.words[0], from_, c) || !squareCentre(c.words[1], to_, c)) {
       return true;
     }
+    if (!onScreen(from_, c) || !onScreen(to_, c)) return true;
     touches()->touchBegan(0, from_);
     dragStep_ = 0;
     phase_ = Phase::Dragging;
@@ -293,6 +303,7 @@ bool ScriptPlayer::beginCommand(const Command& c) {
     }
     const scene::Rect box = item->getBoundingBoxInWorld();
     from_ = scene::Vec2(box.getMidX(), box.getMidY());
+    if (!onScreen(from_, c)) return true;
     touches()->touchBegan(0, from_);
     phase_ = Phase::TapUp;
     return true;
@@ -300,6 +311,12 @@ bool ScriptPlayer::beginCommand(const Command& c) {
   if (c.verb == "wait") {
     waitLeft_ = c.numbers[0];
     phase_ = Phase::Waiting;
+    return true;
+  }
+  if (c.verb == "wait-sync") {
+    // Real time, not game time: the answer comes from another thread, however fast frames run.
+    syncDeadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    phase_ = Phase::WaitingSync;
     return true;
   }
   if (c.verb == "back") {
@@ -370,6 +387,22 @@ scene::MenuItem* ScriptPlayer::findButton(scene::Node* root, const std::string& 
     if (scene::MenuItem* found = findButton(*it, key, text)) return found;
   }
   return nullptr;
+}
+
+bool ScriptPlayer::onScreen(const scene::Vec2& point, const Command& c) {
+  // A player can only touch what the frame shows; a tap beside it would prove nothing.
+  const scene::Rect visible = scene::Director::getInstance()->getVisibleRect();
+  if (point.x >= visible.getMinX() && point.x <= visible.getMaxX() && point.y >= visible.getMinY() &&
+      point.y <= visible.getMaxY()) {
+    return true;
+  }
+  char where[160];
+  std::snprintf(where, sizeof where, "(%.0f, %.0f) is outside the visible frame (%.0f, %.0f) to (%.0f, %.0f)",
+                static_cast<double>(point.x), static_cast<double>(point.y), static_cast<double>(visible.getMinX()),
+                static_cast<double>(visible.getMinY()), static_cast<double>(visible.getMaxX()),
+                static_cast<double>(visible.getMaxY()));
+  fail(c, std::string("refused: ") + where, 2);
+  return false;
 }
 
 void ScriptPlayer::fail(const Command& c, const std::string& message, int code) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "app/ImportCommand.h"
 #include "app/ResourceRoot.h"
 #include "app/ScriptPlayer.h"
 #include "platform/DesktopServices.h"
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
   runner.addOption("dump-catalogue", false,
                    "print the 200 puzzle entries as compiled in, then exit",
                    [&dumpCatalogue](const std::string&) { return dumpCatalogue = true; });
+  std::string importFile;
+  runner.addOption("import", true, "prove the problems of FILE (FEN, EPD or PGN) and add the sound ones to My problems",
+                   [&importFile](const std::string& file) { return !(importFile = file).empty(); });
   std::string scriptFile;
   int day = 0;
   runner.addOption("script", true, "play the commands of FILE in the game (see app/ScriptPlayer.h)",
@@ -61,6 +65,7 @@ int main(int argc, char** argv) {
     tarnwick::dumpCatalogue(std::cout);  // returns the number of entries printed
     return std::cout.good() ? 0 : 1;
   }
+  if (!importFile.empty()) return tarnwick::runImportCommand(importFile, argc, argv);
   tarnwick::ScriptPlayer script;
   if (!scriptFile.empty() && !script.load(scriptFile, &error)) {
     std::fprintf(stderr, "tarnwick: %s\n", error.c_str());

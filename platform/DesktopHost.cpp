@@ -135,21 +135,42 @@ void DesktopHost::facebookClick(int) {
   open(config_.socialUrl);
 }
 
-void DesktopHost::notifyWebSiteJNI(int code) {
+const std::string* DesktopHost::pageFor(int code) const {
   switch (code) {
     case hostcode::moreGamesPage:
-      return open(config_.moreGamesUrl);
+      return &config_.moreGamesUrl;
     case hostcode::makerSite:
-      return open(config_.siteUrl);
+      return &config_.siteUrl;
     case hostcode::socialPage:
-      return open(config_.socialUrl);
+      return &config_.socialUrl;
     case hostcode::studioSite:
-      return open(config_.studioUrl);
+      return &config_.studioUrl;
     case hostcode::ratePage:
-      return open(config_.rateUrl);
+      return &config_.rateUrl;
     default:
-      logLine("host: no page for code " + std::to_string(code));
+      return nullptr;
   }
+}
+
+void DesktopHost::notifyWebSiteJNI(int code) {
+  const std::string* page = pageFor(code);
+  if (page == nullptr) {
+    logLine("host: no page for code " + std::to_string(code));
+    return;
+  }
+  open(*page);
+}
+
+bool DesktopHost::opensPage(int code) {
+  const std::string* page = pageFor(code);
+  return page != nullptr && isOpenablePage(*page);
+}
+
+bool DesktopHost::opensSocialButton() { return isOpenablePage(config_.socialUrl); }
+
+bool DesktopHost::sendsMail(int code) {
+  return code == hostcode::feedbackMail &&
+         !feedbackMailUrl(config_.feedbackMail, getAppVersionJNI()).empty();
 }
 
 void DesktopHost::sendMailJNI(int code) {

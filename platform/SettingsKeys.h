@@ -106,7 +106,7 @@ inline constexpr const char* kModePuzzle = "Puzzle";
 
 // Switches and preferences.
 inline constexpr BoolKey ShowRulez{"ShowRulez", true};  // basic rules on the next game scene
-inline constexpr BoolKey Sound{"Sound", false};         // stored false at every launch
+inline constexpr BoolKey Sound{"Sound", false};         // the settings switch; on when new
 inline constexpr BoolKey StatusBar{"StatusBar", true};
 inline constexpr StringKey AorBskin{"AorBskin", "B",
                                     "|A|B|"};  // "A" or "B"; stored "A" at every launch

@@ -29,6 +29,8 @@ namespace {
 constexpr size_t kMaxAnswerBytes = 1 << 20;
 
 // Requests sent while a token is current deliver their answers; cancelPending() replaces it.
+int inFlight = 0;
+
 std::shared_ptr<int>& pendingToken() {
   static std::shared_ptr<int> token = std::make_shared<int>(0);
   return token;
@@ -69,8 +71,10 @@ void InventorySync::sendPost() {
   }
   ResourceManager* target = &manager;
   std::weak_ptr<int> token = pendingToken();
+  ++inFlight;
   client->post({url, manager.jsonOutput, {}},
                [target, token](const platform::HttpResponse& response) {
+                 --inFlight;
                  if (token.expired()) return;
                  InventorySync(*target).onSendPostCompleted(&response);
                });
@@ -271,8 +275,8 @@ std::string InventorySync::requestCoinBalance(platform::Host& host) {
   return runFirstConnection(host);
 }
 
-void InventorySync::cancelPending() {
-  pendingToken() = std::make_shared<int>(0);
-}
+int InventorySync::requestsInFlight() { return inFlight; }
+
+void InventorySync::cancelPending() { pendingToken() = std::make_shared<int>(0); }
 
 }  // namespace tarnwick

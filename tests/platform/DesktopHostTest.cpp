@@ -140,6 +140,32 @@ TEST(DesktopHost, VersionIsTheBuildsAndStatusBarIsIgnored) {
   host.androidShowStatusBar(hostcode::showStatusBar);
 }
 
+// The screens show a page, social or mail button only when host.conf gives it somewhere to go.
+TEST(DesktopHost, OffersOnlyTheServicesHostConfConfigures) {
+  DesktopHost bare{HostConfig{}};
+  for (int code : {hostcode::moreGamesPage, hostcode::makerSite, hostcode::socialPage,
+                   hostcode::studioSite, hostcode::ratePage}) {
+    EXPECT_FALSE(bare.opensPage(code)) << code;
+  }
+  EXPECT_FALSE(bare.opensSocialButton());
+  EXPECT_FALSE(bare.sendsMail(hostcode::feedbackMail));
+
+  HostConfig config;
+  config.rateUrl = "https://store.example.org/rate";
+  config.socialUrl = "https://social.example.org/p";
+  config.studioUrl = "file:///etc/passwd";  // never opened, so not offered either
+  config.feedbackMail = "help@example.org";
+  DesktopHost configured(config);
+  EXPECT_TRUE(configured.opensPage(hostcode::ratePage));
+  EXPECT_TRUE(configured.opensPage(hostcode::socialPage));
+  EXPECT_FALSE(configured.opensPage(hostcode::studioSite));
+  EXPECT_FALSE(configured.opensPage(hostcode::moreGamesPage));
+  EXPECT_FALSE(configured.opensPage(99));
+  EXPECT_TRUE(configured.opensSocialButton());
+  EXPECT_TRUE(configured.sendsMail(hostcode::feedbackMail));
+  EXPECT_FALSE(configured.sendsMail(hostcode::ratePage));
+}
+
 TEST(DesktopHost, FeedbackMailUrl) {
   EXPECT_EQ(feedbackMailUrl("help@example.org", "1.2.3"),
             "mailto:help@example.org?subject=Tarnwick%201.2.3%20feedback");

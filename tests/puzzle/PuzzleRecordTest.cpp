@@ -85,7 +85,9 @@ TEST_F(PuzzleRecord, ReopeningRecomputesTheScoreFromTheFirstOpening) {
     bool solved;
     int expected;
   };
-  const Case cases[] = {{600, false, 1200}, {2000, false, 0}, {600, true, 1650}};
+  // A start time in the future (the clock set back) counts as no time played.
+  const Case cases[] = {
+      {600, false, 1200}, {2000, false, 0}, {600, true, 1650}, {-1000, false, 1800}};
   int day = 10;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.secondsLater);
@@ -97,8 +99,9 @@ TEST_F(PuzzleRecord, ReopeningRecomputesTheScoreFromTheFirstOpening) {
       first.storeData(false);
       first.wrongMovePenalty();  // penalties before leaving do not matter
       if (c.solved) {
-        first.setSolved();
+        // As the finish stores it: the score, then the solved state.
         first.setScore(1650);
+        first.setSolved();
       }
     }
     clock.set(kMorning + c.secondsLater);
