@@ -1,12 +1,14 @@
 // main.cpp: the tarnwick program: the desktop runner with the application object.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/GameApplication.h"
 #include "app/ImportCommand.h"
+#include "puzzle/library/ProblemReader.h"
 #include "app/ResourceRoot.h"
 #include "app/ScriptPlayer.h"
 #include "platform/DesktopServices.h"
@@ -86,6 +88,12 @@ int main(int argc, char** argv) {
   } else if (!services.settingsProblem.empty()) {
     std::fprintf(stderr, "tarnwick: progress will not be saved this run: %s\n",
                  services.settingsProblem.c_str());
+  }
+  // The in-game import reads the files the player puts in the save folder's "import" folder.
+  {
+    std::error_code ignored;
+    std::filesystem::create_directories(services.dataDir / "import", ignored);
+    tarnwick::setImportFolder((services.dataDir / "import").string());
   }
   // The host may learn of the player's account on any thread; the game hears of it on its own.
   platform::host().setAccountListener([] {

@@ -154,6 +154,8 @@ class BoardChessLayer : public scene::Layer {
   void nextVBtnCallback(scene::Ref* sender);
   void showFailedlayer();
   void retryBtnCallback(scene::Ref* sender);
+  // "Show solution" for the success and failure pop-ups: the whole solution of the day, pushed.
+  scene::MenuItem* solutionButton();
   void showUnavailableNextPuzzle();
   void unlockBtnCallback(scene::Ref* sender);
   void menuBtnCallback(scene::Ref* sender);
@@ -214,6 +216,8 @@ class BoardChessLayer : public scene::Layer {
   // Portrait: header, board, star bar top to bottom; landscape: the board at the full height
   // and the bars in a panel beside it. The board is as large as the shorter side allows.
   void layout();
+  // The problem's credit line (made on first use), wrapped at `width`; null without a font.
+  scene::Label* creditLabel(float width);
   void addFieldsInBoard();
   void replayStoredFirstMove();
   void markWrongMove(FieldInBoard* to, int count, float scale);

@@ -7,6 +7,7 @@
 #include "play/BoardChessLayer.h"
 #include "play/FieldInBoard.h"
 #include "play/GameScene.h"
+#include "play/library/SolutionLayer.h"
 #include "play/PawnInBoard.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
@@ -225,12 +226,13 @@ void BoardChessLayer::showSuccesslayer() {
       ui::captionButton(tr("STRING_REPLAY_VARIANT"), [this](scene::Ref* s) { replayVBtnCallback(s); });
   scene::MenuItem* nextV =
       ui::captionButton(tr("STRING_NEXT_VARIANT"), [this](scene::Ref* s) { nextVBtnCallback(s); });
+  scene::MenuItem* solution = solutionButton();
   std::vector<scene::MenuItem*> items;
-  const float rows[] = {0.33f, 0.2f, 0.07f};
+  const float rows[] = {0.40f, 0.295f, 0.19f, 0.085f};
   int row = 0;
-  for (scene::MenuItem* item : {next, replay, nextV}) {
+  for (scene::MenuItem* item : {next, replay, nextV, solution}) {
     if (!item) continue;
-    item->setScale(1.1f);
+    item->setScale(1.0f, 0.85f);
     item->setPosition(size.width / 2.0f, size.height * rows[row++]);
     items.push_back(item);
   }
@@ -311,11 +313,29 @@ void BoardChessLayer::showFailedlayer() {
   title->setScale(1.0f, 1.25f);
   scene::MenuItem* retry =
       ui::captionButton(tr("STRING_RETRY"), [this](scene::Ref* s) { retryBtnCallback(s); }, 30.0f, 9);
+  scene::MenuItem* solution = solutionButton();
+  std::vector<scene::MenuItem*> items;
   if (retry) {
-    retry->setPosition(size.width / 2.0f, size.height * 0.3f);
+    retry->setPosition(size.width / 2.0f, size.height * (solution ? 0.38f : 0.3f));
     retry->setScale(1.0f, 1.25f);
-    popupMenu(failedPopup, {retry});
+    items.push_back(retry);
   }
+  if (solution) {
+    solution->setPosition(size.width / 2.0f, size.height * 0.16f);
+    solution->setScale(1.0f, 1.25f);
+    items.push_back(solution);
+  }
+  popupMenu(failedPopup, items);
+}
+
+scene::MenuItem* BoardChessLayer::solutionButton() {
+  scene::MenuItem* item = ui::captionButton(tr("STRING_SHOW_SOLUTION"), [this](scene::Ref*) {
+    ui::playClick();
+    // Pushed over the board: its back button returns to the pop-up as it was.
+    if (scene::Scene* s = SolutionLayer::sceneOfDay(currentPuzzle->getDay())) scene::Director::getInstance()->pushScene(s);
+  }, 30.0f);
+  if (item != nullptr) item->setName("STRING_SHOW_SOLUTION");
+  return item;
 }
 
 void BoardChessLayer::retryBtnCallback(scene::Ref*) {

@@ -13,6 +13,7 @@
 #include "screens/HighscoreScene.h"
 #include "screens/InfoScene.h"
 #include "screens/LevelSelectScene.h"
+#include "screens/LibraryListLayer.h"
 #include "screens/NewLevelSelectScene.h"
 #include "screens/PuzzleLauncher.h"
 #include "screens/SettingsScene.h"
@@ -118,6 +119,7 @@ void MenuButtonsLayer::createItems() {
   };
   playItem = button(1, "STRING_PLAY");
   puzzlesItem = button(2, "STRING_LEVEL_SELECT");
+  libraryItem = button(2, "STRING_CLASSICS");
   highscoresItem = button(3, "STRING_HIGHSCORES");
   settingsItem = button(4, "STRING_SETTINGS");
   infoItem = button(5, "STRING_INFO");
@@ -136,14 +138,14 @@ void MenuButtonsLayer::createItems() {
     modeSwitch = scene::MenuItemToggle::create({puzzleLook, arcadeLook}, callback);
   }
 
-  const scene::MenuItem* all[] = {playItem,    puzzlesItem, highscoresItem, settingsItem,
+  const scene::MenuItem* all[] = {playItem,    puzzlesItem, libraryItem, highscoresItem, settingsItem,
                                   infoItem,    moreGamesItem, socialItem,   coinsItem,
                                   modeSwitch};
   for (const scene::MenuItem* item : all) {
     if (item == nullptr) return;  // a missing picture: no menu, and create() fails
   }
   menu = ui::makeMenuAtOrigin();
-  columnItems = {playItem, puzzlesItem, highscoresItem, settingsItem, infoItem, moreGamesItem};
+  columnItems = {playItem, puzzlesItem, libraryItem, highscoresItem, settingsItem, infoItem, moreGamesItem};
   // Buttons that lead nowhere on this host are not shown (and take no room in the column).
   if (!platform::host().opensPage(platform::hostcode::moreGamesPage)) {
     moreGamesItem->setVisible(false);
@@ -156,6 +158,7 @@ void MenuButtonsLayer::setBtnTag() {
   playItem->setTag(kPlayTag);
   settingsItem->setTag(kSettingsTag);
   puzzlesItem->setTag(kPuzzlesTag);
+  libraryItem->setTag(kLibraryTag);
   highscoresItem->setTag(kHighscoresTag);
   moreGamesItem->setTag(kMoreGamesTag);
   socialItem->setTag(kSocialTag);
@@ -323,6 +326,11 @@ void MenuButtonsLayer::menuBtnCallback(scene::Ref* sender) {
       director->setDepthTest(false);
       ui::replaceWithFade(NewLevelSelectScene::create(), ui::kFadeFromMenu);
       break;
+    case kLibraryTag:
+      ui::playClick();
+      director->setDepthTest(false);
+      ui::replaceWithFade(LibraryListLayer::scene(), ui::kFadeFromMenu);
+      break;
     case kHighscoresTag:
       ui::playClick();
       director->setDepthTest(false);
@@ -472,8 +480,15 @@ void MenuButtonsLayer::showRateThisApp() {
   if (openPopupFrame(ratePopup, buttons) == nullptr) return;
   const scene::Size size = ratePopup->getContentSize();
   const float scale = keys::LargeFont.get();
-  addPopupText(ratePopup, ui::tr("STRING_RATETITLE"), 30.6f * scale, 0.9f, 0.82f);
-  addPopupText(ratePopup, ui::tr("STRING_RATETHIS"), 27.2f * scale, 0.85f, 0.58f);
+  scene::Label* title = addPopupText(ratePopup, ui::tr("STRING_RATETITLE"), 30.6f * scale, 0.9f, 0.82f);
+  scene::Label* message = addPopupText(ratePopup, ui::tr("STRING_RATETHIS"), 27.2f * scale, 0.85f, 0.58f);
+  if (title != nullptr && message != nullptr) {
+    // A message of many lines starts under the title rather than across it.
+    const float titleBottom = title->getBoundingBox().getMinY() - 6.0f;
+    if (message->getBoundingBox().getMaxY() > titleBottom) {
+      message->setPositionY(titleBottom - message->getContentSize().height / 2);
+    }
+  }
   addPopupButton(buttons, size, "STRING_RATENOW", 27.2f * scale, 0.27f,
                  [this](scene::Ref* sender) { nowBtnCallback(sender); });
   addPopupButton(buttons, size, "STRING_RATELATER", 27.2f * scale, 0.73f,

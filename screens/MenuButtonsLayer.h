@@ -16,7 +16,7 @@ namespace tarnwick {
 
 class Puzzle;
 
-// The hub of the game. One column of buttons (Play, Puzzles, Highscores, Settings, Info, More
+// The hub of the game. One column of buttons (Play, Puzzles, Classics, Highscores, Settings, Info, More
 // games, the social page) plus the wallet button in the top right corner, which shows the
 // coin balance and asks the inventory server for it. Every item calls menuBtnCallback, which
 // dispatches on the item's tag.
@@ -45,6 +45,7 @@ class MenuButtonsLayer : public scene::Layer {
     kInfoTag = 6,
     kModeSwitchTag = 8,
     kCoinsTag = 9,
+    kLibraryTag = 10,
   };
   // Z-order of the pop-ups on the layer, over the menu (z 2).
   static constexpr int kPopupZ = 4;
@@ -154,6 +155,7 @@ class MenuButtonsLayer : public scene::Layer {
   scene::MenuItem* playItem = nullptr;
   scene::MenuItem* settingsItem = nullptr;
   scene::MenuItem* puzzlesItem = nullptr;
+  scene::MenuItem* libraryItem = nullptr;  // the problem library
   scene::MenuItem* highscoresItem = nullptr;
   scene::MenuItem* moreGamesItem = nullptr;
   scene::MenuItem* socialItem = nullptr;

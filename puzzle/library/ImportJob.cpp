@@ -3,12 +3,13 @@
 
 #include <chrono>
 
+#include "platform/BackgroundWork.h"
 #include "puzzle/library/MateProof.h"
 
 namespace tarnwick {
 
 std::string outcomeLine(const ImportOutcome& outcome) {
-  std::string text = "line " + std::to_string(outcome.line) + ": ";
+  std::string text = (outcome.file.empty() ? "" : outcome.file + ", ") + "line " + std::to_string(outcome.line) + ": ";
   switch (outcome.kind) {
     case ImportOutcome::Kind::Accepted: return text + "accepted";
     case ImportOutcome::Kind::Duplicate: return text + "duplicate of " + outcome.detail;
@@ -27,7 +28,12 @@ ImportJob::~ImportJob() {
 
 void ImportJob::start() {
   if (worker_.joinable() || finished()) return;
-  worker_ = std::thread([this] { run(); });
+  // Counted from here, not from inside the worker, so a waiting script never sees a gap.
+  platform::beginBackgroundWork();
+  worker_ = std::thread([this] {
+    run();
+    platform::endBackgroundWork();
+  });
 }
 
 void ImportJob::wait() {
@@ -40,6 +46,7 @@ void ImportJob::run() {
     const auto started = std::chrono::steady_clock::now();
     ImportOutcome outcome;
     outcome.line = p.line;
+    outcome.file = p.file;
     if (!p.error.empty()) {
       outcome.detail = p.error;
     } else {
@@ -53,7 +60,7 @@ void ImportJob::run() {
         if (proof.verdict == MateProof::Verdict::Accepted) {
           outcome.kind = ImportOutcome::Kind::Accepted;
           outcome.problem = {proof.fen, p.composer, p.year, p.source, proof.tree.text()};
-          known_.emplace(identity, "line " + std::to_string(p.line));
+          known_.emplace(identity, (p.file.empty() ? "" : p.file + ", ") + "line " + std::to_string(p.line));
         } else {
           outcome.detail = proof.reason;
         }

@@ -15,6 +15,7 @@ namespace tarnwick {
 struct ImportOutcome {
   enum class Kind { Accepted, Duplicate, Rejected };
   int line = 0;
+  std::string file;  // set when the import read several files
   Kind kind = Kind::Rejected;
   std::string detail;     // Duplicate: the problem it repeats; Rejected: the reason
   StoredProblem problem;  // Accepted: what joins "My problems"
@@ -22,7 +23,8 @@ struct ImportOutcome {
 };
 
 // The text of an outcome as the import prints and lists it: "line 3: accepted",
-// "line 4: duplicate of loyd-0026", "line 5: rejected: cook: also Qxf7".
+// "line 4: duplicate of loyd-0026", "line 5: rejected: cook: also Qxf7"; with the file's name
+// first ("mine.pgn, line 3: ...") when it has one.
 std::string outcomeLine(const ImportOutcome& outcome);
 
 // Runs once. `known` maps the position identity (problemIdentity) of every problem already in

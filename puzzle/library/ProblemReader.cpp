@@ -195,4 +195,37 @@ bool readProblemFile(const std::string& path, std::vector<ImportPosition>& out, 
   return true;
 }
 
+namespace {
+std::string& folderSetting() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
+
+void setImportFolder(const std::string& folder) { folderSetting() = folder; }
+const std::string& importFolder() { return folderSetting(); }
+
+bool readImportFolder(std::vector<ImportPosition>& out, std::string& error) {
+  out.clear();
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(importFolder(), ec))
+    if (entry.is_regular_file(ec)) files.push_back(entry.path());
+  if (ec) {
+    error = "cannot list " + importFolder() + ": " + ec.message();
+    return false;
+  }
+  std::sort(files.begin(), files.end());
+  for (const std::filesystem::path& file : files) {
+    std::vector<ImportPosition> found;
+    std::string why;
+    if (!readProblemFile(file.string(), found, why)) found = {ImportPosition{1, "", "", "", "", "", why}};
+    for (ImportPosition& p : found) {
+      p.file = file.filename().string();
+      out.push_back(std::move(p));
+    }
+  }
+  return true;
+}
+
 }  // namespace tarnwick
