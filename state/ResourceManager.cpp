@@ -92,6 +92,7 @@ void ResourceManager::setOpenedFirst5Puzzles() {
 }
 
 void ResourceManager::resetPuzzles() {
+  platform::SettingsTransaction reset;  // every record at once, or none
   for (const auto& puzzle : puzzles) {
     if (puzzle && (puzzle->isOpened() || puzzle->isSolved())) puzzle->reset();
   }
