@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 namespace platform {
 
@@ -756,9 +758,20 @@ bool SdlRenderer::saveLastFrame(const std::string& path) const {
       const_cast<std::uint8_t*>(lastFrame_.data()), lastWidth_, lastHeight_, 32, lastWidth_ * 4,
       SDL_PIXELFORMAT_RGBA32);
   if (!surface) return false;
-  bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  // The picture is made in memory and written with every error checked: the image library's
+  // own file writing reports success on a full disk.
+  std::vector<std::uint8_t> png(lastFrame_.size() + (1u << 20));
+  SDL_RWops* memory = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+  bool ok = memory && IMG_SavePNG_RW(surface, memory, 0) == 0;
+  const Sint64 size = ok ? SDL_RWtell(memory) : -1;
+  if (memory) SDL_RWclose(memory);
   SDL_FreeSurface(surface);
-  return ok;
+  if (!ok || size <= 0) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  ok = std::fwrite(png.data(), 1, static_cast<std::size_t>(size), file) == static_cast<std::size_t>(size);
+  ok = std::fflush(file) == 0 && ok;
+  return std::fclose(file) == 0 && ok;
 }
 
 scene::Color4B SdlRenderer::pixelAt(int x, int y) const {
