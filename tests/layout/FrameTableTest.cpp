@@ -75,7 +75,7 @@ GameScene* startGame(ScreensHarness& h, int day) {
 
 const std::vector<ScreenCase>& screenCases() {
   static const std::vector<ScreenCase> cases = {
-      {"menu", [](ScreensHarness& h) { return Shown{h.start(MenuScene::create()), false, {}}; }},
+      {"menu", [](ScreensHarness& h) { return Shown{h.start(MenuScene::create()), false, {}, {}}; }},
       {"menu new puzzles",
        [](ScreensHarness& h) {
          MenuScene* menu = h.start(MenuScene::create());
@@ -100,7 +100,7 @@ const std::vector<ScreenCase>& screenCases() {
          menu->getButtonsLayer()->showConnectionInfo(LanguageManager::Translate("STRING_IC_FAILD"));
          return Shown{menu, false, {}, [menu] { return static_cast<scene::Node*>(menu->getButtonsLayer()->getConnectionPopup()); }};
        }},
-      {"grid", [](ScreensHarness& h) { return Shown{h.start(NewLevelSelectScene::create()), false, {"day1"}}; }},
+      {"grid", [](ScreensHarness& h) { return Shown{h.start(NewLevelSelectScene::create()), false, {"day1"}, {}}; }},
       {"grid unlock",
        [](ScreensHarness& h) {
          NewLevelSelectScene* grid = h.start(NewLevelSelectScene::create());
@@ -119,22 +119,22 @@ const std::vector<ScreenCase>& screenCases() {
          grid->getLayer()->notEnoughCoins();
          return Shown{grid, false, {}, [grid] { return static_cast<scene::Node*>(grid->getLayer()->getNotEnoughCoinsPopup()); }};
        }},
-      {"list", [](ScreensHarness& h) { return Shown{h.start(LevelSelectScene::create()), false, {}}; }},
+      {"list", [](ScreensHarness& h) { return Shown{h.start(LevelSelectScene::create()), false, {}, {}}; }},
       {"list unlock",
        [](ScreensHarness& h) {
          LevelSelectScene* list = h.start(LevelSelectScene::create());
          list->getLayer()->createUnlockPopup(0);
          return Shown{list, false, {}, [list] { return static_cast<scene::Node*>(list->getLayer()->getUnlockPopup()); }};
        }},
-      {"highscores", [](ScreensHarness& h) { return Shown{h.start(HighscoreScene::create()), false, {}}; }},
+      {"highscores", [](ScreensHarness& h) { return Shown{h.start(HighscoreScene::create()), false, {}, {}}; }},
       {"achievements",
        [](ScreensHarness& h) {
          HighscoreScene* scores = h.start(HighscoreScene::create());
          scores->getLayer()->rightRadioBtnCallback(nullptr);
          h.run(0.1f);
-         return Shown{scores, false, {}};
+         return Shown{scores, false, {}, {}};
        }},
-      {"settings", [](ScreensHarness& h) { return Shown{h.start(SettingsScene::create()), false, {}}; }},
+      {"settings", [](ScreensHarness& h) { return Shown{h.start(SettingsScene::create()), false, {}, {}}; }},
       {"settings reset",
        [](ScreensHarness& h) {
          SettingsScene* settings = h.start(SettingsScene::create());
@@ -147,15 +147,15 @@ const std::vector<ScreenCase>& screenCases() {
          settings->getLayer()->showGameInProgress(&h.puzzle(1));
          return Shown{settings, false, {}, [settings] { return static_cast<scene::Node*>(settings->getLayer()->getPopup()); }};
        }},
-      {"info", [](ScreensHarness& h) { return Shown{h.start(InfoScene::create()), false, {}}; }},
+      {"info", [](ScreensHarness& h) { return Shown{h.start(InfoScene::create()), false, {}, {}}; }},
       {"about",
        [](ScreensHarness& h) {
          InfoScene* info = h.start(InfoScene::create());
          info->getLayer()->rightRadioBtnCallback(nullptr);
          h.run(0.1f);
-         return Shown{info, false, {}};
+         return Shown{info, false, {}, {}};
        }},
-      {"board", [](ScreensHarness& h) { return Shown{startGame(h, 1), true, {"header_menu"}}; }},
+      {"board", [](ScreensHarness& h) { return Shown{startGame(h, 1), true, {"header_menu"}, {}}; }},
       {"board rules",
        [](ScreensHarness& h) {
          GameScene* game = startGame(h, 1);
