@@ -1,17 +1,20 @@
 // main.cpp: the tarnwick program: the desktop runner with the application object.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "app/ImportCommand.h"
+#include "puzzle/library/ProblemReader.h"
 #include "app/ResourceRoot.h"
 #include "app/ScriptPlayer.h"
 #include "platform/DesktopServices.h"
+#include "platform/Host.h"
 #include "platform/desktop/DesktopRunner.h"
 #include "puzzle/CatalogueDump.h"
-#include "platform/Host.h"
 #include "scene/GameThread.h"
 #include "scene/NotificationCenter.h"
 
@@ -21,15 +24,24 @@ int main(int argc, char** argv) {
   runner.addOption("data-dir", true, "save folder (default: TARNWICK_DATA_DIR, else XDG data)",
                    [](const std::string& dir) { return !dir.empty(); });
   bool dumpCatalogue = false;
-  runner.addOption("dump-catalogue", false, "print the 200 puzzle entries as compiled in, then exit",
+  runner.addOption("dump-catalogue", false,
+                   "print the 200 puzzle entries as compiled in, then exit",
                    [&dumpCatalogue](const std::string&) { return dumpCatalogue = true; });
+  std::string importFile;
+  runner.addOption("import", true, "prove the problems of FILE (FEN, EPD or PGN) and add the sound ones to My problems",
+                   [&importFile](const std::string& file) { return !(importFile = file).empty(); });
   std::string scriptFile;
   int day = 0;
   runner.addOption("script", true, "play the commands of FILE in the game (see app/ScriptPlayer.h)",
                    [&scriptFile](const std::string& file) { return !(scriptFile = file).empty(); });
   runner.addOption("day", true, "open the puzzle of day N (1-200) once the game has started",
                    [&day](const std::string& value) {
-                     day = std::atoi(value.c_str());
+                     // Digits only: "5abc" or " 5" is no day.
+                     if (value.empty() || value.size() > 3 ||
+                         value.find_first_not_of("0123456789") != std::string::npos) {
+                       return false;
+                     }
+                     day = std::stoi(value);
                      return day >= 1 && day <= 200;
                    });
   // The game's resource folder comes first; a --resources on the command line still wins.
@@ -42,6 +54,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tarnwick: %s\n%s", error.c_str(), runner.usage().c_str());
     return 1;
   }
+  if (!runner.unrecognized().empty()) {
+    std::fprintf(stderr, "tarnwick: unknown option %s\n%s", runner.unrecognized().front().c_str(),
+                 runner.usage().c_str());
+    return 1;
+  }
   if (runner.options().help) {
     std::fputs(runner.usage().c_str(), stdout);
     return 0;
@@ -50,6 +67,7 @@ int main(int argc, char** argv) {
     tarnwick::dumpCatalogue(std::cout);  // returns the number of entries printed
     return std::cout.good() ? 0 : 1;
   }
+  if (!importFile.empty()) return tarnwick::runImportCommand(importFile, argc, argv);
   tarnwick::ScriptPlayer script;
   if (!scriptFile.empty() && !script.load(scriptFile, &error)) {
     std::fprintf(stderr, "tarnwick: %s\n", error.c_str());
@@ -70,6 +88,12 @@ int main(int argc, char** argv) {
   } else if (!services.settingsProblem.empty()) {
     std::fprintf(stderr, "tarnwick: progress will not be saved this run: %s\n",
                  services.settingsProblem.c_str());
+  }
+  // The in-game import reads the files the player puts in the save folder's "import" folder.
+  {
+    std::error_code ignored;
+    std::filesystem::create_directories(services.dataDir / "import", ignored);
+    tarnwick::setImportFolder((services.dataDir / "import").string());
   }
   // The host may learn of the player's account on any thread; the game hears of it on its own.
   platform::host().setAccountListener([] {

@@ -17,9 +17,11 @@
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
 #include "play/rules/MoveRules.h"
+#include "puzzle/ProblemCredit.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
 #include "state/ResourceManager.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 namespace {
@@ -39,8 +41,8 @@ std::ostream& discardedSearchOutput() {
 void initEngineTables() {
   static std::once_flag once;
   std::call_once(once, [] {
-    merlon::Bitboard::init();
-    merlon::Attacks::init();
+    // The launch may be building these on its worker: the once-guarded entries wait for it.
+    merlon::Attacks::ensureInitialised();
     merlon::Scoring::init();
   });
 }
@@ -48,13 +50,7 @@ void initEngineTables() {
 }  // namespace
 
 BoardChessLayer* BoardChessLayer::createWithPuzzle(Puzzle* puzzle) {
-  auto* layer = new BoardChessLayer();
-  if (!layer->initWithPuzzle(puzzle)) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return scene::createAutoreleasedWith<BoardChessLayer>(&BoardChessLayer::initWithPuzzle, puzzle);
 }
 
 BoardChessLayer::~BoardChessLayer() {
@@ -135,7 +131,9 @@ bool BoardChessLayer::initLayer() {
   boardSprite->addChild(gameboard, 3);
 
   initEngineTables();
-  searcher = std::make_unique<merlon::SearchController>();
+  // A reply searches for 170 ms, a few hundred thousand nodes: 4 MiB of entries hold them, and
+  // a smaller table is cleared sooner when the board opens.
+  searcher = std::make_unique<merlon::SearchController>(std::size_t{4} << 20);
   searcher->setOutput(discardedSearchOutput());
 
   scoreField = ScoreAndPuzzleField::create(this);
@@ -155,6 +153,24 @@ void BoardChessLayer::onDesignSizeChanged(const scene::Size& previousWinSize) {
   Layer::onDesignSizeChanged(previousWinSize);
   layout();
   starField->placePopups();
+}
+
+scene::Label* BoardChessLayer::creditLabel(float width) {
+  // Who composed (or played) the problem, when and where, as a printed collection credits it.
+  // Made once; a new layout only gives it another wrap width.
+  auto* credit = dynamic_cast<scene::Label*>(getChildByName("credit"));
+  if (credit == nullptr) {
+    std::string text = creditLine(dayCredit(currentPuzzle->getDay()));
+    if (text.empty()) text = ui::tr("STRING_COMPOSER_UNKNOWN");
+    credit = ui::makeLabel(text, ui::kBoldFont, ui::fontSize(22), ui::darkColour(), width);
+    if (credit == nullptr) return nullptr;
+    credit->setName("credit");
+    credit->setAnchorPoint({0.5f, 1.0f});
+    addChild(credit, 1);
+  } else {
+    credit->setDimensions(width, 0.0f);
+  }
+  return credit;
 }
 
 void BoardChessLayer::layout() {
@@ -181,13 +197,15 @@ void BoardChessLayer::layout() {
     starField->layoutForWidth(visible.width);
     const float headerHeight = scoreField->getScoreFieldHeight();
     const float barHeight = starField->getStarFieldHeight();
-    const float room = visible.height - headerHeight - barHeight - 4.0f * kGap;
+    scene::Label* credit = creditLabel(0.9f * visible.width);
+    const float creditHeight = credit ? credit->getContentSize().height + 2.0f * kGap : 0.0f;
+    const float room = visible.height - headerHeight - barHeight - creditHeight - 4.0f * kGap;
     gameboardScale = std::min(visible.width / picture.width, room / picture.height);
     boardSprite->setScale(gameboardScale);
     const float boardHeight = picture.height * gameboardScale;
     const float centreX = origin.x + visible.width / 2.0f;
     // Tall screens get separator lines and wider gaps; others are packed closely.
-    const float spare = visible.height - headerHeight - boardHeight - barHeight;
+    const float spare = visible.height - headerHeight - boardHeight - barHeight - creditHeight;
     const bool tall = ResourceManager::getInstance()->getScreenRatio() < 0.6f && spare > 6.0f * kGap;
     const float gap = tall ? spare / 6.0f : std::max(kGap, spare / 4.0f);
     float y = origin.y + visible.height - headerHeight;
@@ -204,6 +222,7 @@ void BoardChessLayer::layout() {
       y -= gap;
     }
     starField->setPosition(origin.x, y - barHeight);
+    if (credit) credit->setPosition(centreX, y - barHeight - kGap);
     return;
   }
 
@@ -229,6 +248,11 @@ void BoardChessLayer::layout() {
   starField->setPosition(barLeft, bottom);
   addLine(panelLeft + panelWidth / 2.0f, top - scoreField->getScoreFieldHeight() - 2.0f * kGap, barWidth);
   addLine(panelLeft + panelWidth / 2.0f, bottom + starField->getStarFieldHeight() + 2.0f * kGap, barWidth);
+  // The credit in the panel, between the two lines.
+  if (scene::Label* line = creditLabel(barWidth)) {
+    line->setPosition(panelLeft + panelWidth / 2.0f, origin.y + visible.height / 2.0f +
+                                                        line->getContentSize().height / 2.0f);
+  }
 }
 
 std::string BoardChessLayer::getPawnTypeAndColor(char letter, const std::string& style) {
@@ -385,7 +409,7 @@ void BoardChessLayer::drawPossibleFields(FieldInBoard* field) {
 bool BoardChessLayer::isKingCheck(int a, int b, const char* label) {
   // `label` only names the direction for a diagnostic; nothing is logged during play.
   (void)label;
-  return blackAttacks(plainBoard(), a + 8 * (7 - b));
+  return blackAttacks(plainBoard(), PlainBoard::squareAt(a, b));
 }
 
 int BoardChessLayer::findStartMove(int destination, int type, bool white) {

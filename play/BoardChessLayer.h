@@ -7,6 +7,7 @@
 
 #include "engine/board.h"
 #include "engine/statistics.h"
+#include "play/rules/Judge.h"
 #include "play/rules/PlainBoard.h"
 #include "puzzle/MoveWord.h"
 #include "scene/Label.h"
@@ -104,7 +105,8 @@ class BoardChessLayer : public scene::Layer {
   bool isLocked() const { return locked; }
   // The squares act on touches only while the board is unlocked and no move is under way: a
   // second move started while the first still animates would be judged in its place.
-  bool acceptsTouches() const { return !locked && !movePending; }
+  // A pop-up on show holds every touch too.
+  bool acceptsTouches() const { return !locked && !movePending && !hasOpenPopup(); }
   void endPlaying() { playing = false; }
   bool isPlaying() const { return playing; }
   bool isWhiteTurn() const { return whiteTurn; }
@@ -129,9 +131,9 @@ class BoardChessLayer : public scene::Layer {
   // Turns -------------------------------------------------------------------------------------
   void movePawn(PawnInBoard* piece, FieldInBoard* from, FieldInBoard* to);
   void onPawnMoved();
-  bool checkLastMove(int a, int b, int type) const;
-  bool checkIsFirstMoveIsCorrectFromTwo() const;
-  bool checkIsCorrectFromTwo() const;
+  // The judge's facts of this attempt, and its verdict on a White move (engine squares).
+  Attempt attempt() const;
+  Verdict judgeMove(int origin, int destination, int type) const;
   void whiteMove();
   void blackMove();
   void onBlackMove();
@@ -153,6 +155,8 @@ class BoardChessLayer : public scene::Layer {
   void nextVBtnCallback(scene::Ref* sender);
   void showFailedlayer();
   void retryBtnCallback(scene::Ref* sender);
+  // "Show solution" for the success and failure pop-ups: the whole solution of the day, pushed.
+  scene::MenuItem* solutionButton();
   void showUnavailableNextPuzzle();
   void unlockBtnCallback(scene::Ref* sender);
   void menuBtnCallback(scene::Ref* sender);
@@ -190,6 +194,8 @@ class BoardChessLayer : public scene::Layer {
   // The node of the pop-up on show (promotion, success, failure, unavailable, rules,
   // achievement), or null.
   scene::Node* getOpenPopup() const;
+  // Any pop-up on show, the star bar's hint and coin pop-ups included.
+  bool hasOpenPopup() const;
   scene::Sprite* getSuccessPopup() const { return successPopup; }
   scene::Sprite* getFailedPopup() const { return failedPopup; }
   scene::Sprite* getPromotionPopup() const { return promotionPopup; }
@@ -202,7 +208,8 @@ class BoardChessLayer : public scene::Layer {
   // Design letter helpers shared by the play nodes.
   const std::string& getSkin() const { return skin; }
 
- protected:
+ public:
+  // For scene::createAutoreleasedWith; create... is the way to make one.
   BoardChessLayer() = default;
 
  private:
@@ -210,6 +217,8 @@ class BoardChessLayer : public scene::Layer {
   // Portrait: header, board, star bar top to bottom; landscape: the board at the full height
   // and the bars in a panel beside it. The board is as large as the shorter side allows.
   void layout();
+  // The problem's credit line (made on first use), wrapped at `width`; null without a font.
+  scene::Label* creditLabel(float width);
   void addFieldsInBoard();
   void replayStoredFirstMove();
   void markWrongMove(FieldInBoard* to, int count, float scale);
@@ -221,7 +230,12 @@ class BoardChessLayer : public scene::Layer {
   void scheduleFailDelay();
   void handleNoBlackMove();
   void promote(int type, const char* suffix);
+  // The promotion pop-up's choice: pays a promoting answer only when the piece is the right one.
+  void choosePromotion(int type, const char* suffix);
+  Verdict judgeLastMove() const;
   void removePopup(scene::Sprite*& popup);
+  // Puts a pop-up on the board picture with the shield that keeps touches from what is below.
+  void showOnBoard(scene::Sprite* popup, int z);
   void leaveTo(scene::Scene* scene, bool crossFade);
   void showGameSceneOfDay(int day, bool crossFade);
 
@@ -275,6 +289,8 @@ class BoardChessLayer : public scene::Layer {
   bool entered = false;
   // The take-back's own arrival must not be stored as the attempt's first move.
   bool inTakeBack = false;
+  // A promoting answer matched the composed pawn move; its star waits for the piece.
+  bool answerAwaitsPiece = false;
 };
 
 }  // namespace tarnwick

@@ -11,13 +11,7 @@
 namespace tarnwick {
 
 GameScene* GameScene::createWithDay(int day) {
-  auto* scene = new GameScene();
-  if (!scene->initWithDay(day)) {
-    scene->release();
-    return nullptr;
-  }
-  scene->autorelease();
-  return scene;
+  return scene::createAutoreleasedWith<GameScene>(&GameScene::initWithDay, day);
 }
 
 bool GameScene::initWithDay(int day) {

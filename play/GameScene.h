@@ -29,7 +29,8 @@ class GameScene : public scene::Scene {
 
   BoardChessLayer* getBoardLayer() const { return layer.get(); }
 
- protected:
+ public:
+  // For scene::createAutoreleasedWith; create... is the way to make one.
   GameScene() = default;
 
  private:

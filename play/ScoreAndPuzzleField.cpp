@@ -15,13 +15,7 @@ constexpr const char* kTimerKey = "scoreTimer";
 }
 
 ScoreAndPuzzleField* ScoreAndPuzzleField::create(BoardChessLayer* layer) {
-  auto* field = new ScoreAndPuzzleField();
-  if (!field->initWithBoard(layer)) {
-    field->release();
-    return nullptr;
-  }
-  field->autorelease();
-  return field;
+  return scene::createAutoreleasedWith<ScoreAndPuzzleField>(&ScoreAndPuzzleField::initWithBoard, layer);
 }
 
 ScoreAndPuzzleField::~ScoreAndPuzzleField() { enableTimer(false); }

@@ -53,7 +53,8 @@ class ScoreAndPuzzleField : public scene::Layer {
   // "7" -> "007", "42" -> "042", "120" -> "120".
   static std::string puzzleNumberText(int day);
 
- protected:
+ public:
+  // For scene::createAutoreleasedWith; create... is the way to make one.
   ScoreAndPuzzleField() = default;
 
  private:

@@ -10,6 +10,7 @@
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
 #include "state/LanguageManager.h"
+#include "widgets/ModalShield.h"
 #include "widgets/UiKit.h"
 
 namespace tarnwick {
@@ -24,16 +25,17 @@ scene::Menu* menuOn(scene::Node* parent, const std::vector<scene::MenuItem*>& it
   return menu;
 }
 
+// A pop-up's buttons, asked before the shield under the pop-up.
+scene::Menu* popupMenuOn(scene::Node* popup, const std::vector<scene::MenuItem*>& items) {
+  scene::Menu* menu = menuOn(popup, items);
+  menu->setTouchPriority(ui::kPopupMenuPriority);
+  return menu;
+}
+
 }  // namespace
 
 StarField* StarField::create(BoardChessLayer* layer) {
-  auto* field = new StarField();
-  if (!field->initWithBoard(layer)) {
-    field->release();
-    return nullptr;
-  }
-  field->autorelease();
-  return field;
+  return scene::createAutoreleasedWith<StarField>(&StarField::initWithBoard, layer);
 }
 
 bool StarField::initWithBoard(BoardChessLayer* owner) {
@@ -203,6 +205,7 @@ bool StarField::openHintFrame(const char* name) {
   hintPopup->setScale(1.2f);
   hintPopup->setName(name);
   layer->addChild(hintPopup, 4);
+  ModalShield::attachTo(hintPopup);
   if (scene::Sprite* coin = scene::Sprite::create(skin + "_button_coin_0.png")) {
     coin->setPosition(size.width * 0.18f, size.height * 0.78f);
     hintPopup->addChild(coin, 2);
@@ -247,7 +250,7 @@ void StarField::openOffer() {
     cancel->setPosition(size.width * 0.73f, size.height * 0.16f);
     items.push_back(cancel);
   }
-  menuOn(hintPopup, items);
+  popupMenuOn(hintPopup, items);
 }
 
 void StarField::okBtnCallback(scene::Ref*) {
@@ -325,7 +328,7 @@ void StarField::showSecondHint() {
   if (scene::MenuItem* ok =
           ui::captionButton(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); })) {
     ok->setPosition(size.width / 2.0f, size.height * 0.13f);
-    menuOn(hintPopup, {ok});
+    popupMenuOn(hintPopup, {ok});
   }
 }
 
@@ -353,6 +356,8 @@ void StarField::notEnoughCoins() {
   coinsPopup->setPosition(layer->getBoardSprite()->getPosition());
   coinsPopup->setName("notEnoughCoins");
   layer->addChild(coinsPopup, 10);
+  ModalShield::attachTo(coinsPopup);
+  layer->setButtonsEnabled(false);
   scene::Label* text = ui::scaledLabel(tr("NOT_ENOUGH_COINS_MSG"), ui::kBoldFont, popupFontSize, ui::darkColour());
   text->setWidth(size.width * 0.9f);
   text->setAlignment(scene::TextAlignment::Center);
@@ -361,7 +366,7 @@ void StarField::notEnoughCoins() {
   if (scene::MenuItem* cancel =
           ui::captionButton(tr("STRING_CANCEL_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); })) {
     cancel->setPosition(size.width / 2.0f, size.height * 0.18f);
-    menuOn(coinsPopup, {cancel});
+    popupMenuOn(coinsPopup, {cancel});
   }
 }
 

@@ -66,7 +66,8 @@ class StarField : public scene::Layer {
   int getOfferStep() const { return offerStep; }
   int getDisplayStep() const { return displayStep; }
 
- protected:
+ public:
+  // For scene::createAutoreleasedWith; create... is the way to make one.
   StarField() = default;
 
  private:

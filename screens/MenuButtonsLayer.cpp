@@ -13,6 +13,7 @@
 #include "screens/HighscoreScene.h"
 #include "screens/InfoScene.h"
 #include "screens/LevelSelectScene.h"
+#include "screens/LibraryListLayer.h"
 #include "screens/NewLevelSelectScene.h"
 #include "screens/PuzzleLauncher.h"
 #include "screens/SettingsScene.h"
@@ -81,7 +82,8 @@ bool MenuButtonsLayer::init() {
   const int starts = keys::GameStartCount.get();
   const bool rateCount = std::find(std::begin(kRateCounts), std::end(kRateCounts), starts) !=
                          std::end(kRateCounts);
-  if (!keys::Rated.get() && rateCount && manager->isRateGame()) {
+  if (!keys::Rated.get() && rateCount && manager->isRateGame() &&
+      platform::host().opensPage(platform::hostcode::ratePage)) {
     showRateThisApp();
     manager->setIsRateGame(false);
   }
@@ -117,6 +119,7 @@ void MenuButtonsLayer::createItems() {
   };
   playItem = button(1, "STRING_PLAY");
   puzzlesItem = button(2, "STRING_LEVEL_SELECT");
+  libraryItem = button(2, "STRING_CLASSICS");
   highscoresItem = button(3, "STRING_HIGHSCORES");
   settingsItem = button(4, "STRING_SETTINGS");
   infoItem = button(5, "STRING_INFO");
@@ -135,20 +138,27 @@ void MenuButtonsLayer::createItems() {
     modeSwitch = scene::MenuItemToggle::create({puzzleLook, arcadeLook}, callback);
   }
 
-  const scene::MenuItem* all[] = {playItem,    puzzlesItem, highscoresItem, settingsItem,
+  const scene::MenuItem* all[] = {playItem,    puzzlesItem, libraryItem, highscoresItem, settingsItem,
                                   infoItem,    moreGamesItem, socialItem,   coinsItem,
                                   modeSwitch};
   for (const scene::MenuItem* item : all) {
     if (item == nullptr) return;  // a missing picture: no menu, and create() fails
   }
   menu = ui::makeMenuAtOrigin();
-  columnItems = {playItem, puzzlesItem, highscoresItem, settingsItem, infoItem, moreGamesItem};
+  columnItems = {playItem, puzzlesItem, libraryItem, highscoresItem, settingsItem, infoItem, moreGamesItem};
+  // Buttons that lead nowhere on this host are not shown (and take no room in the column).
+  if (!platform::host().opensPage(platform::hostcode::moreGamesPage)) {
+    moreGamesItem->setVisible(false);
+    columnItems.pop_back();
+  }
+  socialItem->setVisible(platform::host().opensSocialButton());
 }
 
 void MenuButtonsLayer::setBtnTag() {
   playItem->setTag(kPlayTag);
   settingsItem->setTag(kSettingsTag);
   puzzlesItem->setTag(kPuzzlesTag);
+  libraryItem->setTag(kLibraryTag);
   highscoresItem->setTag(kHighscoresTag);
   moreGamesItem->setTag(kMoreGamesTag);
   socialItem->setTag(kSocialTag);
@@ -187,7 +197,7 @@ void MenuButtonsLayer::setItemsPositions() {
       modeSwitch->setPosition(centreX, item->getPositionY());
     }
   }
-  const scene::Rect last = moreGamesItem->getBoundingBox();
+  const scene::Rect last = columnItems.back()->getBoundingBox();
   const float socialHeight = socialItem->getContentSize().height * scale;
   const float socialWidth = socialItem->getContentSize().width * scale;
   socialItem->setPosition(last.origin.x + last.size.width - socialWidth / 2,
@@ -200,6 +210,7 @@ void MenuButtonsLayer::setItemsPositions() {
 
 void MenuButtonsLayer::addItemsToLayer() {
   for (scene::MenuItem* item : columnItems) menu->addChild(item);
+  if (!moreGamesItem->isVisible()) menu->addChild(moreGamesItem);
   menu->addChild(socialItem);
   menu->addChild(coinsItem);
   menu->addChild(modeSwitch);
@@ -315,6 +326,11 @@ void MenuButtonsLayer::menuBtnCallback(scene::Ref* sender) {
       director->setDepthTest(false);
       ui::replaceWithFade(NewLevelSelectScene::create(), ui::kFadeFromMenu);
       break;
+    case kLibraryTag:
+      ui::playClick();
+      director->setDepthTest(false);
+      ui::replaceWithFade(LibraryListLayer::scene(), ui::kFadeFromMenu);
+      break;
     case kHighscoresTag:
       ui::playClick();
       director->setDepthTest(false);
@@ -426,7 +442,24 @@ void MenuButtonsLayer::addPopupButton(scene::Menu* buttons, const scene::Size& s
   }
 }
 
+bool MenuButtonsLayer::waitForTurn(std::function<void()> show) {
+  if (!isPopupShow()) return false;
+  waitingPopups.push_back(std::move(show));
+  return true;
+}
+
+void MenuButtonsLayer::closePopup() {
+  setAllItemsEnabled(true);
+  removePopups();
+  setPuzzleArcadeButtonState();
+  if (waitingPopups.empty()) return;
+  std::function<void()> next = std::move(waitingPopups.front());
+  waitingPopups.pop_front();
+  next();
+}
+
 void MenuButtonsLayer::showNewPuzzlesAvailable() {
+  if (waitForTurn([this] { showNewPuzzlesAvailable(); })) return;
   scene::Menu* buttons = nullptr;
   if (openPopupFrame(newPuzzlesPopup, buttons) == nullptr) return;
   const scene::Size size = newPuzzlesPopup->getContentSize();
@@ -442,6 +475,7 @@ void MenuButtonsLayer::showNewPuzzlesAvailable() {
 }
 
 void MenuButtonsLayer::showRateThisApp() {
+  if (waitForTurn([this] { showRateThisApp(); })) return;
   scene::Menu* buttons = nullptr;
   if (openPopupFrame(ratePopup, buttons) == nullptr) return;
   const scene::Size size = ratePopup->getContentSize();
@@ -455,6 +489,7 @@ void MenuButtonsLayer::showRateThisApp() {
 }
 
 void MenuButtonsLayer::showUnavailableNextPuzzle() {
+  if (waitForTurn([this] { showUnavailableNextPuzzle(); })) return;
   scene::Menu* buttons = nullptr;
   if (openPopupFrame(ratePopup, buttons) == nullptr) return;
   const scene::Size size = ratePopup->getContentSize();
@@ -472,6 +507,7 @@ void MenuButtonsLayer::showUnavailableNextPuzzle() {
 }
 
 void MenuButtonsLayer::showConnectionInfo(const std::string& text) {
+  if (waitForTurn([this, text] { showConnectionInfo(text); })) return;
   scene::Menu* buttons = nullptr;
   if (openPopupFrame(connectionPopup, buttons) == nullptr) return;
   const scene::Size size = connectionPopup->getContentSize();
@@ -494,28 +530,24 @@ void MenuButtonsLayer::removePopups() {
 
 void MenuButtonsLayer::okBtnCallback(scene::Ref*) {
   ui::playClick();
-  setAllItemsEnabled(true);
-  removePopups();
-  setPuzzleArcadeButtonState();
+  closePopup();
 }
 
 void MenuButtonsLayer::nowBtnCallback(scene::Ref*) {
   ui::playClick();
   platform::host().notifyWebSiteJNI(platform::hostcode::ratePage);
   keys::Rated.set(true);
-  setAllItemsEnabled(true);
-  removePopups();
-  setPuzzleArcadeButtonState();
+  closePopup();
 }
 
 void MenuButtonsLayer::cancelUnlockBtnCallback(scene::Ref*) {
   ui::playClick();
-  setAllItemsEnabled(true);
-  removePopups();
-  setPuzzleArcadeButtonState();
+  closePopup();
 }
 
 void MenuButtonsLayer::unlockBtnCallback(scene::Ref*) {
+  // The list replaces this screen: what waits is not shown over it.
+  waitingPopups.clear();
   removePopups();
   setAllItemsEnabled(true);
   ResourceManager::getInstance()->setSceneBefore("MainMenu");

@@ -34,7 +34,7 @@ bool readCandidates(const std::string& path, std::vector<Candidate>& out) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::vector<std::string> cols = split(line, '\t');
     if (cols.size() < 11) continue;
-    Candidate c{cols[0], cols[1], cols[2], cols[3], cols[4], cols[5], {}};
+    Candidate c{cols[0], cols[1], cols[2], cols[3], cols[4], cols[5], cols[8], {}};
     if (!cols[10].empty()) c.flags = split(cols[10], ',');
     out.push_back(std::move(c));
   }

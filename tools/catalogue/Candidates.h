@@ -13,6 +13,7 @@ struct Candidate {
   std::string year;
   std::string source;
   std::string fen;         // White to move
+  std::string statedKey;   // the source's key in coordinates; "" when it has none
   std::vector<std::string> flags;
   bool hasFlag(std::string_view flag) const;
 };

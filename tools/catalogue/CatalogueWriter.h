@@ -1,4 +1,4 @@
-// CatalogueWriter.h: writes the generated catalogue sources of puzzle/.
+// CatalogueWriter.h: writes the generated sources of puzzle/: the catalogue, its rows and credits, the library.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,7 +11,20 @@ struct ChosenEntry {
   std::string text;     // the entry in the catalogue format
   std::string comment;  // composer, year, source and candidate id, one line
   EntryTables tables;
+  // The credit compiled in beside the entry; all empty when the origin is not known.
+  std::string composer, year, source, id;
 };
+
+// One problem of the Classics library as it will be compiled in.
+struct LibraryRow {
+  std::string id, collection, composer, year, source, fen, tree;
+};
+
+// `text` as the body of a C++ string literal.
+std::string cString(const std::string& text);
+
+// The text of puzzle/library/LibraryTable.cpp.
+std::string libraryTableSource(const std::vector<LibraryRow>& rows);
 
 // The text of puzzle/CatalogueTable.cpp for days 1..200 (`days` holds 200 entries).
 std::string catalogueTableSource(const std::vector<ChosenEntry>& days);

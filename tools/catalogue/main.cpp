@@ -3,6 +3,9 @@
 //   tarnwick-catalogue generate [ROOT]  prove every candidate in ROOT/tools/catalogue/data, choose
 //                                       200 entries and write ROOT/puzzle/CatalogueTable.cpp and
 //                                       ROOT/puzzle/ExceptionTables.cpp (ROOT defaults to ".")
+//   tarnwick-catalogue library [ROOT]   prove every candidate row for the Classics library and write
+//                                       ROOT/puzzle/library/LibraryTable.cpp and the report of the
+//                                       rows left out, ROOT/tools/catalogue/data/library-report.md
 //   tarnwick-catalogue check            prove the compiled-in catalogue and compare its tables
 //   tarnwick-catalogue prove ENTRY      judge one entry text (as day 1)
 //   tarnwick-catalogue mates ENTRY TOKEN the mating answers after that Black defence
@@ -18,6 +21,7 @@
 #include "tools/catalogue/Candidates.h"
 #include "tools/catalogue/CatalogueCheck.h"
 #include "tools/catalogue/CatalogueWriter.h"
+#include "tools/catalogue/LibraryBuilder.h"
 #include "tools/catalogue/Prover.h"
 
 namespace tarnwick::catalogue {
@@ -111,10 +115,20 @@ int generate(const std::string& root) {
   std::printf("accepted: %zu\n", accepted.size());
 
   std::vector<ChosenEntry> days(Puzzle::kDays);
+  // The fixed days are credited to the candidate row with their board, when there is one.
   auto fixed = [&](int day, const std::string& text, const std::string& comment) {
     const EntryReport r = checkEntry(day, text);
     std::printf("day %d: %s %s\n", day, verdictName(r.verdict), r.detail.c_str());
-    days[static_cast<std::size_t>(day - 1)] = {text, comment, r.tables};
+    ChosenEntry chosen{text, comment, r.tables, "", "", "", ""};
+    CatalogueEntry e;
+    parseEntry(text, e);
+    for (const Candidate& c : candidates)
+      if (boardFieldFromFen(c.fen) == e.board) {
+        chosen = {text, comment + ": " + c.composer + (c.year.empty() ? "" : ", " + c.year) + ", " + c.source + " [" + c.id + "]",
+                  r.tables, c.composer, c.year, c.source, c.id};
+        break;
+      }
+    days[static_cast<std::size_t>(day - 1)] = chosen;
   };
   fixed(1, kDayOne, "the first example of the catalogue format");
   fixed(2, kDayTwo, "the second example of the catalogue format");
@@ -153,7 +167,8 @@ int generate(const std::string& root) {
   for (int day = 3; day <= Puzzle::kDays; ++day) {
     if (day == 131 && restored) {
       const EntryReport r = checkEntry(131, formatEntry(e131));
-      days[130] = {formatEntry(e131), "the day 131 board that had lost one square, the empty square restored at the top left", r.tables};
+      days[130] = {formatEntry(e131), "the day 131 board that had lost one square, the empty square restored at the top left",
+                   r.tables, "", "", "", ""};
       continue;
     }
     const Accepted* a = chosen[next++];
@@ -161,7 +176,7 @@ int generate(const std::string& root) {
     const std::string text = formatEntry(a->entry);
     const EntryReport r = checkEntry(day, text);
     std::string comment = c.composer + (c.year.empty() ? "" : ", " + c.year) + ", " + c.source + " [" + c.id + "]";
-    days[static_cast<std::size_t>(day - 1)] = {text, comment, r.tables};
+    days[static_cast<std::size_t>(day - 1)] = {text, comment, r.tables, c.composer, c.year, c.source, c.id};
   }
   for (const ChosenEntry& d : days) {
     CatalogueEntry e;
@@ -176,6 +191,26 @@ int generate(const std::string& root) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("wrote puzzle/CatalogueTable.cpp and puzzle/ExceptionTables.cpp in %.1f s\n", seconds);
+  return 0;
+}
+
+int library(const std::string& root) {
+  const auto started = std::chrono::steady_clock::now();
+  std::vector<Candidate> candidates;
+  if (!readCandidates(root + "/tools/catalogue/data/twomovers.tsv", candidates)) {
+    std::fprintf(stderr, "cannot read %s/tools/catalogue/data/twomovers.tsv\n", root.c_str());
+    return 1;
+  }
+  const LibraryBuild build = buildLibrary(candidates);
+  std::printf("rows read: %zu\naccepted: %zu\n", candidates.size(), build.accepted.size());
+  for (const auto& [label, count] : build.countsByLabel()) std::printf("  rejected, %s: %d\n", label.c_str(), count);
+  if (!writeFile(root + "/puzzle/library/LibraryTable.cpp", libraryTableSource(build.accepted)) ||
+      !writeFile(root + "/tools/catalogue/data/library-report.md", libraryReport(build, candidates.size()))) {
+    std::fprintf(stderr, "cannot write the library sources under %s\n", root.c_str());
+    return 1;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("wrote puzzle/library/LibraryTable.cpp and tools/catalogue/data/library-report.md in %.1f s\n", seconds);
   return 0;
 }
 
@@ -203,11 +238,12 @@ int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "generate") return tarnwick::catalogue::generate(argc > 2 ? argv[2] : ".");
   if (command == "check") return tarnwick::catalogue::check();
+  if (command == "library") return tarnwick::catalogue::library(argc > 2 ? argv[2] : ".");
   if (command == "mates" && argc > 3) {
     for (const std::string& t : tarnwick::catalogue::matingAnswers(argv[2], argv[3])) std::printf("%s\n", t.c_str());
     return 0;
   }
   if (command == "prove" && argc > 2) return tarnwick::catalogue::prove(argv[2]);
-  std::fprintf(stderr, "usage: tarnwick-catalogue generate [ROOT] | check | prove ENTRY | mates ENTRY TOKEN\n");
+  std::fprintf(stderr, "usage: tarnwick-catalogue generate [ROOT] | library [ROOT] | check | prove ENTRY | mates ENTRY TOKEN\n");
   return 2;
 }
