@@ -8,6 +8,10 @@
 
 #include "play/BoardChessLayer.h"
 #include "play/GameScene.h"
+#include "play/library/LibraryPlayLayer.h"
+#include "play/library/SolutionLayer.h"
+#include "puzzle/library/ProblemLibrary.h"
+#include "screens/LibraryListLayer.h"
 #include "platform/DeviceInfo.h"
 #include "screens/HighscoreLayer.h"
 #include "screens/HighscoreScene.h"
@@ -155,6 +159,14 @@ const std::vector<ScreenCase>& screenCases() {
          h.run(0.1f);
          return Shown{info, false, {}, {}};
        }},
+      {"library", [](ScreensHarness& h) { return Shown{h.start(LibraryListLayer::scene()), false, {}, {}}; }},
+      {"library problem",
+       [](ScreensHarness& h) {
+         const std::vector<LibraryProblem>& classics = ProblemLibrary::shared().classics();
+         EXPECT_FALSE(classics.empty());
+         return Shown{classics.empty() ? static_cast<scene::Scene*>(nullptr) : h.start(LibraryPlayLayer::scene(std::string(classics.front().id))), false, {}, {}};
+       }},
+      {"solution", [](ScreensHarness& h) { return Shown{h.start(SolutionLayer::sceneOfDay(1)), false, {}, {}}; }},
       {"board", [](ScreensHarness& h) { return Shown{startGame(h, 1), true, {"header_menu"}, {}}; }},
       {"board rules",
        [](ScreensHarness& h) {
