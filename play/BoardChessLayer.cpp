@@ -216,13 +216,19 @@ void BoardChessLayer::layout() {
       y -= gap;
     }
     boardSprite->setPosition(centreX, y - boardHeight / 2.0f);
-    y -= boardHeight + gap;
+    y -= boardHeight;
+    // The credit sits right under the board it speaks of, above the star bar (the screen's
+    // bottom edge is the background's dark border, where dark text cannot be read).
+    if (credit) {
+      credit->setPosition(centreX, y - kGap);
+      y -= creditHeight;
+    }
+    y -= gap;
     if (tall) {
       addLine(centreX, y, visible.width);
       y -= gap;
     }
     starField->setPosition(origin.x, y - barHeight);
-    if (credit) credit->setPosition(centreX, y - barHeight - kGap);
     return;
   }
 
