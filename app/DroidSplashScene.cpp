@@ -1,22 +1,17 @@
 // DroidSplashScene.cpp: the splash picture, its worker thread and the hand-over to the menu.
 #include "app/DroidSplashScene.h"
 
-#include <pthread.h>
-
 #include <chrono>
 #include <string>
 
 #include "app/MainMenuFactory.h"
 #include "platform/Log.h"
 #include "scene/Director.h"
-#include "scene/GameThread.h"
 #include "scene/Sprite.h"
 #include "state/PictureNames.h"
 #include "state/ResourceManager.h"
 
 namespace tarnwick {
-
-std::mutex DroidSplashScene::mutex;
 
 namespace {
 
@@ -53,30 +48,11 @@ bool DroidSplashScene::init() {
   } else {
     platform::logLine("splash: picture missing");
   }
-  CreateThread();
+  // The tick is counted from here, on the game thread, so the splash lasts its 0.5 s of game
+  // time however late a worker gets to run; the menu's pictures decode meanwhile.
+  requestTick();
+  ResourceManager::getInstance()->warmMainMenu();
   return true;
-}
-
-void DroidSplashScene::CreateThread() {
-  retain();  // released by the request once it has run on the game thread
-  pthread_t thread;
-  if (pthread_create(&thread, nullptr, &DroidSplashScene::ThreadFunction, this) != 0) {
-    // No thread: make the same request from here; it still runs on a later frame.
-    platform::logLine("splash: no worker thread, scheduling directly");
-    ThreadFunction(this);
-    return;
-  }
-  pthread_detach(thread);
-}
-
-void* DroidSplashScene::ThreadFunction(void* splash) {
-  auto* self = static_cast<DroidSplashScene*>(splash);
-  std::lock_guard lock(mutex);
-  scene::performFunctionInGameThread([self] {
-    self->requestTick();
-    self->release();
-  });
-  return nullptr;
 }
 
 void DroidSplashScene::requestTick() {

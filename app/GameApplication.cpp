@@ -2,12 +2,16 @@
 #include "app/GameApplication.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/DroidSplashScene.h"
 #include "app/LaunchSettings.h"
 #include "app/MainMenuFactory.h"
 #include "app/StorageNotice.h"
+#include "engine/attacks.h"
+#include "engine/scoring.h"
+#include "engine/search.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/SettingsKeys.h"
@@ -20,9 +24,31 @@
 
 namespace tarnwick {
 
+namespace {
+
+// The engine's tables (attacks, evaluation, the king-and-pawn bitbase, search reductions) take
+// a tenth of a second to build; built here while the menus show, the first board does not wait.
+// Each is built once per process however many threads ask, so a board that comes first simply
+// waits for the one being built.
+std::thread engineTables;
+
+void buildEngineTablesInBackground() {
+  if (engineTables.joinable()) return;
+  engineTables = std::thread([] {
+    merlon::Attacks::ensureInitialised();
+    merlon::Scoring::init();
+    merlon::Search::initTables();
+  });
+}
+
+}  // namespace
+
 GameApplication::GameApplication() { ResourceManager::getInstance(); }
 
-GameApplication::~GameApplication() { ResourceManager::destroyInstance(); }
+GameApplication::~GameApplication() {
+  if (engineTables.joinable()) engineTables.join();
+  ResourceManager::destroyInstance();
+}
 
 bool GameApplication::applicationDidFinishLaunching() {
   // 1. The A skin is always the one in effect.
@@ -61,6 +87,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 
   // 8. The splash picture first, so the splash shows at once.
   ResourceManager::getInstance()->loadSplashScreen();
+
+  buildEngineTablesInBackground();
 
   // 9. The splash scene.
   DroidSplashScene* splash = DroidSplashScene::create();

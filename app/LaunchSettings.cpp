@@ -2,19 +2,23 @@
 #include "app/LaunchSettings.h"
 
 #include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
 
 namespace tarnwick {
 
 void seedSkinAtLaunch() { keys::AorBskin.set("A"); }
 
 void seedCountersAtLaunch() {
-  keys::GameStartCount.set(keys::GameStartCount.get() + 1);
+  keys::GameStartCount.increment();
   if (!keys::FirstRunForCoins.get()) {
     keys::CoinsAtStart.set(100);
     keys::FirstRunForCoins.set(true);
   }
 }
 
-void seedSoundAtLaunch() { keys::Sound.set(false); }
+void seedSoundAtLaunch() {
+  // The player's choice in the settings holds; a new installation starts with sound on.
+  if (!platform::settings().contains(keys::Sound.name)) keys::Sound.set(true);
+}
 
 }  // namespace tarnwick

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "scene/Director.h"
 #include "scene/Label.h"
@@ -12,7 +13,6 @@
 #include "scene/Sprite.h"
 #include "widgets/Style.h"
 #include "widgets/UiKit.h"
-#include "platform/SettingsKeys.h"
 
 namespace tarnwick {
 namespace {
@@ -28,8 +28,8 @@ void show(scene::Node* watcher, const std::string& problem) {
   const float scale = keys::LargeFont.get();
   // No translation exists for this yet; the store's own words say what is wrong.
   const std::string text = "Your progress cannot be saved: " + problem;
-  if (scene::Label* label = ui::makeLabel(text, ui::kBoldFont, 20.4f * scale, ui::darkColour(),
-                                          size.width * 0.85f)) {
+  if (scene::Label* label =
+          ui::makeLabel(text, ui::kBoldFont, 20.4f * scale, ui::darkColour(), size.width * 0.85f)) {
     label->setName("message");
     label->setPosition(size.width / 2, size.height * 0.6f);
     frame->addChild(label, 1);

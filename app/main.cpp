@@ -12,9 +12,9 @@
 #include "app/ResourceRoot.h"
 #include "app/ScriptPlayer.h"
 #include "platform/DesktopServices.h"
+#include "platform/Host.h"
 #include "platform/desktop/DesktopRunner.h"
 #include "puzzle/CatalogueDump.h"
-#include "platform/Host.h"
 #include "scene/GameThread.h"
 #include "scene/NotificationCenter.h"
 
@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
   runner.addOption("data-dir", true, "save folder (default: TARNWICK_DATA_DIR, else XDG data)",
                    [](const std::string& dir) { return !dir.empty(); });
   bool dumpCatalogue = false;
-  runner.addOption("dump-catalogue", false, "print the 200 puzzle entries as compiled in, then exit",
+  runner.addOption("dump-catalogue", false,
+                   "print the 200 puzzle entries as compiled in, then exit",
                    [&dumpCatalogue](const std::string&) { return dumpCatalogue = true; });
   std::string importFile;
   runner.addOption("import", true, "prove the problems of FILE (FEN, EPD or PGN) and add the sound ones to My problems",
@@ -35,7 +36,12 @@ int main(int argc, char** argv) {
                    [&scriptFile](const std::string& file) { return !(scriptFile = file).empty(); });
   runner.addOption("day", true, "open the puzzle of day N (1-200) once the game has started",
                    [&day](const std::string& value) {
-                     day = std::atoi(value.c_str());
+                     // Digits only: "5abc" or " 5" is no day.
+                     if (value.empty() || value.size() > 3 ||
+                         value.find_first_not_of("0123456789") != std::string::npos) {
+                       return false;
+                     }
+                     day = std::stoi(value);
                      return day >= 1 && day <= 200;
                    });
   // The game's resource folder comes first; a --resources on the command line still wins.
@@ -46,6 +52,11 @@ int main(int argc, char** argv) {
   std::string error;
   if (!runner.parse(static_cast<int>(args.size()), args.data(), &error)) {
     std::fprintf(stderr, "tarnwick: %s\n%s", error.c_str(), runner.usage().c_str());
+    return 1;
+  }
+  if (!runner.unrecognized().empty()) {
+    std::fprintf(stderr, "tarnwick: unknown option %s\n%s", runner.unrecognized().front().c_str(),
+                 runner.usage().c_str());
     return 1;
   }
   if (runner.options().help) {

@@ -31,10 +31,12 @@ int calcTimeLimit(int movesToGo, int increment, int timeLeft, int, bool ponder, 
   return std::max(target, 10);
 }
 
-SearchController::SearchController() : out_(&std::cout) {
+SearchController::SearchController() : SearchController(options.search.hash_table_size) {}
+
+SearchController::SearchController(size_t hashBytes) : out_(&std::cout) {
   Scoring::init();
   Search::initTables();
-  hash_.initHash(options.search.hash_table_size);
+  hash_.initHash(hashBytes);
   root_ = std::make_unique<RootSearch>(*this, hash_);
   stats_ = &defaultStats_;
   setThreadCount(options.search.ncpus);

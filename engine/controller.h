@@ -31,7 +31,9 @@ int calcTimeLimit(int movesToGo, int increment, int timeLeft, int opponentTime, 
 // from any other thread while it runs.
 class SearchController {
  public:
+  // The transposition table takes options.search.hash_table_size bytes, or `hashBytes`.
   SearchController();
+  explicit SearchController(size_t hashBytes);
   ~SearchController();
   SearchController(const SearchController&) = delete;
   SearchController& operator=(const SearchController&) = delete;

@@ -136,8 +136,9 @@ bool placementIsSound(const std::string& fen, std::string& why) {
 }
 
 bool isKeyword(const std::string& w) {
-  static const char* const words[] = {"depth", "movetime", "nodes",  "wtime", "btime",       "winc",  "binc",
-                                      "movestogo", "infinite", "mate", "perft", "searchmoves", "ponder"};
+  static const char* const words[] = {"depth", "movetime",    "nodes",     "wtime",    "btime",
+                                      "winc",  "binc",        "movestogo", "infinite", "mate",
+                                      "perft", "searchmoves", "ponder"};
   for (const char* k : words)
     if (w == k) return true;
   return false;
@@ -158,14 +159,23 @@ struct GoLimits {
 
 class UciSession {
  public:
-  UciSession(std::istream& in, std::ostream& out) : in_(in), outBuf_(out, lock_), searchBuf_(out, lock_), out_(&outBuf_),
-                                                    searchOut_(&searchBuf_) {
+  UciSession(std::istream& in, std::ostream& out)
+      : in_(in),
+        outBuf_(out, lock_),
+        searchBuf_(out, lock_),
+        out_(&outBuf_),
+        searchOut_(&searchBuf_) {
     controller_ = std::make_unique<SearchController>();
     controller_->setOutput(searchOut_);
   }
   ~UciSession() {
     stopSearch();
-    waitForHash();
+    if (hashWorker_.joinable()) {
+      // Quitting does not wait seconds for a table nobody will use: the worker finishes on
+      // its own with the controller it was given, which is left to it.
+      hashWorker_.detach();
+      (void)controller_.release();
+    }
   }
 
   int run() {
@@ -175,7 +185,6 @@ class UciSession {
       if (!dispatch(line)) break;
     }
     stopSearch();
-    waitForHash();
     return 0;
   }
 
@@ -253,7 +262,8 @@ class UciSession {
     // Option names are case-insensitive; so are the words of a check option's value.
     const std::string key = lowered(name);
     std::ostringstream err;
-    const std::string flag = lowered(value) == "true" || lowered(value) == "false" ? lowered(value) : "invalid";
+    const std::string flag =
+        lowered(value) == "true" || lowered(value) == "false" ? lowered(value) : "invalid";
     if (key == "hash") {
       const auto mb = numberOf(value);
       if (!mb) {
@@ -262,12 +272,14 @@ class UciSession {
       }
       const long long limit = hashLimitMb();
       const long long use = std::clamp<long long>(*mb, 1, limit);
-      if (use != *mb) out_ << "info string Hash " << *mb << " MB clamped to " << use << " MB" << std::endl;
+      if (use != *mb)
+        out_ << "info string Hash " << *mb << " MB clamped to " << use << " MB" << std::endl;
       const size_t bytes = size_t(use) * 1024 * 1024;
       options.search.hash_table_size = bytes;
       // A large table takes seconds to clear; the input loop keeps answering meanwhile, and
       // whatever needs the table (go, isready, other options) waits for it.
-      hashWorker_ = std::thread([this, bytes] { controller_->resizeHash(bytes); });
+      SearchController* controller = controller_.get();
+      hashWorker_ = std::thread([controller, bytes] { controller->resizeHash(bytes); });
       return;
     } else if (key == "threads") {
       options.set_option("search.ncpus", value, err);
@@ -394,8 +406,8 @@ class UciSession {
 
   // Reads the value after a limit word; a missing or malformed value is said and read as
   // `fallback`, then clamped to [lo, hi] (with a word when that changed it).
-  long long limitValue(const std::vector<std::string>& w, size_t& i, const char* name, long long lo, long long hi,
-                       long long fallback) {
+  long long limitValue(const std::vector<std::string>& w, size_t& i, const char* name, long long lo,
+                       long long hi, long long fallback) {
     std::optional<long long> v;
     if (i + 1 < w.size() && !isKeyword(w[i + 1])) v = numberOf(w[++i]);
     if (!v) {
@@ -413,22 +425,35 @@ class UciSession {
     GoLimits g;
     for (size_t i = 0; i < w.size(); ++i) {
       const std::string& k = w[i];
-      if (k == "depth") g.depth = int(limitValue(w, i, "depth", 1, 61, 1));
-      else if (k == "movetime") g.movetime = limitValue(w, i, "movetime", 1, MaxClockMs, 1);
-      else if (k == "nodes") g.nodes = uint64_t(limitValue(w, i, "nodes", 1, LLONG_MAX, 1));
-      else if (k == "mate") g.mate = int(limitValue(w, i, "mate", 1, 30, 1));
-      else if (k == "wtime") g.wtime = limitValue(w, i, "wtime", 0, MaxClockMs, 0), g.clock = true;
-      else if (k == "btime") g.btime = limitValue(w, i, "btime", 0, MaxClockMs, 0), g.clock = true;
-      else if (k == "winc") g.winc = limitValue(w, i, "winc", 0, MaxClockMs, 0), g.clock = true;
-      else if (k == "binc") g.binc = limitValue(w, i, "binc", 0, MaxClockMs, 0), g.clock = true;
-      else if (k == "movestogo") g.movestogo = int(limitValue(w, i, "movestogo", 0, 1000, 0)), g.clock = true;
-      else if (k == "infinite") g.infinite = true;
-      else if (k == "perft") g.perft = int(limitValue(w, i, "perft", 1, 20, 1));
+      if (k == "depth")
+        g.depth = int(limitValue(w, i, "depth", 1, MaxPly, 1));
+      else if (k == "movetime")
+        g.movetime = limitValue(w, i, "movetime", 1, MaxClockMs, 1);
+      else if (k == "nodes")
+        g.nodes = uint64_t(limitValue(w, i, "nodes", 1, LLONG_MAX, 1));
+      else if (k == "mate")
+        g.mate = int(limitValue(w, i, "mate", 1, 30, 1));
+      else if (k == "wtime")
+        g.wtime = limitValue(w, i, "wtime", 0, MaxClockMs, 0), g.clock = true;
+      else if (k == "btime")
+        g.btime = limitValue(w, i, "btime", 0, MaxClockMs, 0), g.clock = true;
+      else if (k == "winc")
+        g.winc = limitValue(w, i, "winc", 0, MaxClockMs, 0), g.clock = true;
+      else if (k == "binc")
+        g.binc = limitValue(w, i, "binc", 0, MaxClockMs, 0), g.clock = true;
+      else if (k == "movestogo")
+        g.movestogo = int(limitValue(w, i, "movestogo", 0, 1000, 0)), g.clock = true;
+      else if (k == "infinite")
+        g.infinite = true;
+      else if (k == "perft")
+        g.perft = int(limitValue(w, i, "perft", 1, 20, 1));
       else if (k == "searchmoves") {
         while (i + 1 < w.size() && !isKeyword(w[i + 1])) {
           const Move m = Notation::value(board_, board_.sideToMove, Notation::UCI_IN, w[++i]);
-          if (!IsNull(m) && isLegal(board_, m)) g.searchMoves.push_back(m);
-          else out_ << "info string searchmoves: not a legal move: " << w[i] << std::endl;
+          if (!IsNull(m) && isLegal(board_, m))
+            g.searchMoves.push_back(m);
+          else
+            out_ << "info string searchmoves: not a legal move: " << w[i] << std::endl;
         }
       } else if (k != "ponder") {
         out_ << "info string go: unknown word " << k << std::endl;
@@ -452,21 +477,23 @@ class UciSession {
       if (book_.isOpen()) {
         const Move m = book_.pick(board_);
         if (!IsNull(m)) {
-          out_ << "info string book move\nbestmove " << Notation::image(board_, m, Notation::UCI_OUT) << std::endl;
+          out_ << "info string book move\nbestmove "
+               << Notation::image(board_, m, Notation::UCI_OUT) << std::endl;
           return;
         }
       }
     }
     if (options.search.use_tablebases && !tbLoaded_) {
       tbLoaded_ = true;
-      EGTBMenCount = GaviotaTb::initTB(options.search.gtb_path, options.search.gtb_scheme, options.search.gtb_cache_size);
+      EGTBMenCount = GaviotaTb::initTB(options.search.gtb_path, options.search.gtb_scheme,
+                                       options.search.gtb_cache_size);
     }
     // Every limit given applies and the first one reached ends the search: the depth (and a
     // mate's length) caps the iterations, the node count is checked with the time, and the
     // time is the smaller of movetime and what the clock allows.
     int type = FixedDepth, time = INFINITE_TIME, extra = 0;
-    int plies = g.depth > 0 ? g.depth : 61;
-    if (g.mate > 0) plies = std::min(plies, std::min(61, 2 * g.mate + 1));
+    int plies = g.depth > 0 ? g.depth : MaxPly;
+    if (g.mate > 0) plies = std::min(plies, std::min(MaxPly, 2 * g.mate + 1));
     if (g.clock) {
       // A clock word for the other side only, or a negative time, leaves this side no time:
       // it moves at once rather than searching without end.
@@ -504,7 +531,8 @@ class UciSession {
       Move legal[MaxMoves];
       const int n = GenerateLegalMoves(root, legal);
       for (int i = 0; i < n; ++i)
-        if (std::none_of(g.searchMoves.begin(), g.searchMoves.end(), [&](Move m) { return MovesEqual(m, legal[i]); }))
+        if (std::none_of(g.searchMoves.begin(), g.searchMoves.end(),
+                         [&](Move m) { return MovesEqual(m, legal[i]); }))
           excludes.push_back(legal[i]);
     }
     {
@@ -516,8 +544,8 @@ class UciSession {
     const std::vector<Move> allowed = g.searchMoves;
     searcher_ = std::thread([this, root, type, time, extra, plies, excludes, allowed]() {
       Statistics stats;
-      Move best = controller_->findBestMove(root, type, time, extra, plies, 0, 1, stats, 0, excludes.data(),
-                                            int(excludes.size()));
+      Move best = controller_->findBestMove(root, type, time, extra, plies, 0, 1, stats, 0,
+                                            excludes.data(), int(excludes.size()));
       if (infinite_) {
         // UCI forbids answering an infinite search before "stop".
         std::unique_lock<std::mutex> lock(stateLock_);
@@ -526,11 +554,16 @@ class UciSession {
       if (IsNull(best)) {
         // Stopped before the first iteration ended: any allowed legal move beats no answer.
         Move legal[MaxMoves];
-        if (!allowed.empty()) best = allowed.front();
-        else if (GenerateLegalMoves(root, legal) > 0) best = legal[0];
+        if (!allowed.empty())
+          best = allowed.front();
+        else if (GenerateLegalMoves(root, legal) > 0)
+          best = legal[0];
       }
-      searchOut_ << "bestmove " << (IsNull(best) ? std::string("0000") : Notation::image(root, best, Notation::UCI_OUT));
-      if (stats.best_line[0] != NullMove && MovesEqual(stats.best_line[0], best) && !IsNull(stats.best_line[1])) {
+      searchOut_ << "bestmove "
+                 << (IsNull(best) ? std::string("0000")
+                                  : Notation::image(root, best, Notation::UCI_OUT));
+      if (stats.best_line[0] != NullMove && MovesEqual(stats.best_line[0], best) &&
+          !IsNull(stats.best_line[1])) {
         Board after(root);
         after.doMove(best);
         if (validMove(after, stats.best_line[1]))
@@ -550,8 +583,9 @@ class UciSession {
     }
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    out_ << "\nNodes searched: " << total << "\nTime: " << uint64_t(ms) << " ms\nNPS: "
-         << uint64_t(ms > 0 ? total / (ms / 1000.0) : 0) << "\n" << std::flush;
+    out_ << "\nNodes searched: " << total << "\nTime: " << uint64_t(ms)
+         << " ms\nNPS: " << uint64_t(ms > 0 ? total / (ms / 1000.0) : 0) << "\n"
+         << std::flush;
   }
 
   void stopSearch() {
@@ -621,7 +655,8 @@ uint64_t runBench(std::ostream& out, int threads, int depth) {
     }
   }
   options = saved;
-  out << "\n===========================\nTotal time (ms) : " << ms << "\nNodes searched  : " << total
+  out << "\n===========================\nTotal time (ms) : " << ms
+      << "\nNodes searched  : " << total
       << "\nNodes/second    : " << (ms ? total * 1000 / ms : total) << std::endl;
   return total;
 }

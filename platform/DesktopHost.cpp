@@ -34,6 +34,22 @@ bool hasControlCharacters(const std::string& s) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
+// The text with control characters shown as \xNN, so a refused address cannot break the log.
+std::string printable(const std::string& s) {
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : s) {
+    if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 bool nonLoopbackInterfaceUp() {
   ifaddrs* list = nullptr;
   if (::getifaddrs(&list) != 0) return false;
@@ -119,28 +135,50 @@ void DesktopHost::facebookClick(int) {
   open(config_.socialUrl);
 }
 
-void DesktopHost::notifyWebSiteJNI(int code) {
+const std::string* DesktopHost::pageFor(int code) const {
   switch (code) {
     case hostcode::moreGamesPage:
-      return open(config_.moreGamesUrl);
+      return &config_.moreGamesUrl;
     case hostcode::makerSite:
-      return open(config_.siteUrl);
+      return &config_.siteUrl;
     case hostcode::socialPage:
-      return open(config_.socialUrl);
+      return &config_.socialUrl;
     case hostcode::studioSite:
-      return open(config_.studioUrl);
+      return &config_.studioUrl;
     case hostcode::ratePage:
-      return open(config_.rateUrl);
+      return &config_.rateUrl;
     default:
-      logLine("host: no page for code " + std::to_string(code));
+      return nullptr;
   }
+}
+
+void DesktopHost::notifyWebSiteJNI(int code) {
+  const std::string* page = pageFor(code);
+  if (page == nullptr) {
+    logLine("host: no page for code " + std::to_string(code));
+    return;
+  }
+  open(*page);
+}
+
+bool DesktopHost::opensPage(int code) {
+  const std::string* page = pageFor(code);
+  return page != nullptr && isOpenablePage(*page);
+}
+
+bool DesktopHost::opensSocialButton() { return isOpenablePage(config_.socialUrl); }
+
+bool DesktopHost::sendsMail(int code) {
+  return code == hostcode::feedbackMail &&
+         !feedbackMailUrl(config_.feedbackMail, getAppVersionJNI()).empty();
 }
 
 void DesktopHost::sendMailJNI(int code) {
   if (code != hostcode::feedbackMail || config_.feedbackMail.empty()) return;
   std::string url = feedbackMailUrl(config_.feedbackMail, getAppVersionJNI());
   if (url.empty()) {
-    logLine("host: mail.feedback \"" + config_.feedbackMail + "\" is not an e-mail address");
+    logLine("host: mail.feedback \"" + printable(config_.feedbackMail) +
+            "\" is not an e-mail address");
     return;
   }
   open(url);
@@ -157,8 +195,12 @@ void DesktopHost::start() {
 void DesktopHost::open(const std::string& target) {
   reapOpeners(false);
   if (target.empty()) return;  // no page configured for this code
-  if (!startsWithNoCase(target, "mailto:") && !isOpenablePage(target)) {
-    logLine("host: refusing to open \"" + target + "\": only http and https pages are opened");
+  // Control characters are refused whatever the scheme: a line break inside the one argument
+  // would reach the opener and whatever it hands the address to.
+  const bool mail = startsWithNoCase(target, "mailto:") && target.size() > 7;
+  if (hasControlCharacters(target) || (!mail && !isOpenablePage(target))) {
+    logLine("host: refusing to open \"" + printable(target) +
+            "\": only http and https pages and mailto addresses without control characters");
     return;
   }
   // The opener gets a clean signal state and no terminal input; its output stays ours.

@@ -34,6 +34,10 @@ class DesktopHost final : public Host {
   std::string getAppVersionJNI() override;
   std::string getAppName() override { return "Tarnwick"; }
   void start() override;  // reports a configured account to the account listener
+  // True for the pages and the mail host.conf configures.
+  bool opensPage(int code) override;
+  bool opensSocialButton() override;
+  bool sendsMail(int code) override;
 
   // Waits for the openers started so far to end. Openers are reaped without waiting on every
   // later call anyway; this is for tests and for an orderly exit.
@@ -41,6 +45,7 @@ class DesktopHost final : public Host {
 
  private:
   void open(const std::string& target);
+  const std::string* pageFor(int code) const;
   void reapOpeners(bool wait);
 
   HostConfig config_;

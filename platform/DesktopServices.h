@@ -25,8 +25,9 @@ struct DesktopServices {
 // desktop host with the folder's host.conf as host(), installs an HTTP client that delivers
 // through `poster` as httpClient(), and sets dotsPerInch() and frameSize() from the display.
 // Never fails: without a usable folder the settings live in memory for this run. A folder
-// another copy of the game holds (see lockDataDir) is left alone: `folderInUse`, nothing else. The caller then
-// sets the host's account listener and calls host().start(). Game thread, once, before any scene.
+// another copy of the game holds (see lockDataDir) is left alone: `folderInUse`, nothing else. The
+// caller then sets the host's account listener and calls host().start(). Game thread, once, before
+// any scene.
 DesktopServices startDesktopServices(int argc, const char* const* argv, HttpClient::Poster poster);
 
 // Shuts the HTTP client down, closes the sound device and the settings file (settings() and

@@ -53,6 +53,12 @@ class Host {
   // Called once by the app after the listener is set: the host reports what it already knows.
   virtual void start() {}
 
+  // Whether notifyWebSiteJNI(code), facebookClick and sendMailJNI(code) lead anywhere on this
+  // host; the screens hide the buttons of those that do not. The phone has them all.
+  virtual bool opensPage(int /*code*/) { return true; }
+  virtual bool opensSocialButton() { return true; }
+  virtual bool sendsMail(int /*code*/) { return true; }
+
  protected:
   void reportAccountChosen() {
     if (accountListener_) accountListener_();

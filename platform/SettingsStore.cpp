@@ -108,7 +108,9 @@ void SettingsTransaction::rollback() {
   store_.rollbackTransaction();
 }
 
-SettingsStore& settings() { return *current(); }
+SettingsStore& settings() {
+  return *current();
+}
 
 void installSettings(std::unique_ptr<SettingsStore> store) {
   current() = store ? std::move(store) : makeMemorySettingsStore();

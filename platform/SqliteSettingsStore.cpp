@@ -134,7 +134,8 @@ class SqliteSettingsStore final : public SettingsStore {
     const std::size_t mark = marks_.back();
     marks_.pop_back();
     if (depth_ > 0) {
-      if (!failed_) failed_ = !exec((savepoint("ROLLBACK TO") + ";" + savepoint("RELEASE")).c_str());
+      if (!failed_)
+        failed_ = !exec((savepoint("ROLLBACK TO") + ";" + savepoint("RELEASE")).c_str());
       writes_.resize(mark);
     } else {
       endFailedTransaction();
@@ -325,8 +326,7 @@ bool failsIntegrityCheck(const std::filesystem::path& path) {
 }
 
 std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::filesystem::path& path,
-                                                               std::string& error,
-                                                               bool& damaged) {
+                                                               std::string& error, bool& damaged) {
   damaged = false;
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(
@@ -424,14 +424,16 @@ bool readAll(const std::filesystem::path& path, SettingsStore& into) {
   }
   sqlite3_busy_timeout(db, 200);  // the opening already waited for a lock to go
   sqlite3_stmt* s = nullptr;
-  bool ok = sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &s, nullptr) ==
-            SQLITE_OK;
+  bool ok =
+      sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &s, nullptr) == SQLITE_OK;
   int rc = SQLITE_DONE;
   while (ok && (rc = sqlite3_step(s)) == SQLITE_ROW) {
     const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
     std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
     switch (static_cast<ValueType>(sqlite3_column_int(s, 1))) {
-      case ValueType::boolean: into.setBool(key, sqlite3_column_int64(s, 2) != 0); break;
+      case ValueType::boolean:
+        into.setBool(key, sqlite3_column_int64(s, 2) != 0);
+        break;
       case ValueType::integer: {
         sqlite3_int64 v = sqlite3_column_int64(s, 2);
         if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
@@ -446,7 +448,8 @@ bool readAll(const std::filesystem::path& path, SettingsStore& into) {
         break;
       case ValueType::text: {
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-        into.setString(key, std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(s, 2))));
+        into.setString(key,
+                       std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(s, 2))));
         break;
       }
     }

@@ -17,11 +17,20 @@ namespace {
 void escapeInto(std::string& out, std::string_view text) {
   for (char c : text) {
     switch (c) {
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\\': out += "\\\\"; break;
-      default: out += c;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        out += c;
     }
   }
 }
@@ -41,10 +50,15 @@ std::string line(std::string_view phase, std::string_view type, std::string_view
 
 class WriteTraceStore final : public SettingsStore {
  public:
-  WriteTraceStore(std::unique_ptr<SettingsStore> inner, int fd) : inner_(std::move(inner)), fd_(fd) {}
+  WriteTraceStore(std::unique_ptr<SettingsStore> inner, int fd)
+      : inner_(std::move(inner)), fd_(fd) {}
 
-  bool getBool(std::string_view key, bool defaultValue) override { return inner_->getBool(key, defaultValue); }
-  int getInt(std::string_view key, int defaultValue) override { return inner_->getInt(key, defaultValue); }
+  bool getBool(std::string_view key, bool defaultValue) override {
+    return inner_->getBool(key, defaultValue);
+  }
+  int getInt(std::string_view key, int defaultValue) override {
+    return inner_->getInt(key, defaultValue);
+  }
   float getFloat(std::string_view key, float defaultValue) override {
     return inner_->getFloat(key, defaultValue);
   }
@@ -87,7 +101,8 @@ class WriteTraceStore final : public SettingsStore {
     }
     const bool ok = inner_->commitTransaction();
     if (outermost) {
-      if (ok && !held_.empty()) emit(line("settings-done", "batch", std::to_string(held_.size()), ""));
+      if (ok && !held_.empty())
+        emit(line("settings-done", "batch", std::to_string(held_.size()), ""));
       held_.clear();
     }
     mutex_.unlock();

@@ -7,6 +7,7 @@
 
 #include "engine/board.h"
 #include "engine/statistics.h"
+#include "play/rules/Judge.h"
 #include "play/rules/PlainBoard.h"
 #include "puzzle/MoveWord.h"
 #include "scene/Label.h"
@@ -56,6 +57,8 @@ class BoardChessLayer : public scene::Layer {
   static constexpr float kFailDelay = 1.0f;
   static constexpr float kDelayTick = 0.1f;
   static constexpr int kEngineTimeLimitMs = 170;
+  // In landscape the side panel keeps at least this share of the header's own width.
+  static constexpr float kPanelShare = 0.45f;
 
   static BoardChessLayer* createWithPuzzle(Puzzle* puzzle);
   bool initWithPuzzle(Puzzle* puzzle);
@@ -64,6 +67,8 @@ class BoardChessLayer : public scene::Layer {
   void onEnterTransitionDidFinish() override;
   void onExit() override;
   bool onTouchBegan(scene::Touch* touch) override;
+  // A resize or a rotation: the same play laid out for the new shape (see layout).
+  void onDesignSizeChanged(const scene::Size& previousWinSize) override;
   // The back key acts like the board layer's menu button.
   void keyBackClicked() override;
 
@@ -99,7 +104,8 @@ class BoardChessLayer : public scene::Layer {
   bool isLocked() const { return locked; }
   // The squares act on touches only while the board is unlocked and no move is under way: a
   // second move started while the first still animates would be judged in its place.
-  bool acceptsTouches() const { return !locked && !movePending; }
+  // A pop-up on show holds every touch too.
+  bool acceptsTouches() const { return !locked && !movePending && !hasOpenPopup(); }
   void endPlaying() { playing = false; }
   bool isPlaying() const { return playing; }
   bool isWhiteTurn() const { return whiteTurn; }
@@ -124,9 +130,9 @@ class BoardChessLayer : public scene::Layer {
   // Turns -------------------------------------------------------------------------------------
   void movePawn(PawnInBoard* piece, FieldInBoard* from, FieldInBoard* to);
   void onPawnMoved();
-  bool checkLastMove(int a, int b, int type) const;
-  bool checkIsFirstMoveIsCorrectFromTwo() const;
-  bool checkIsCorrectFromTwo() const;
+  // The judge's facts of this attempt, and its verdict on a White move (engine squares).
+  Attempt attempt() const;
+  Verdict judgeMove(int origin, int destination, int type) const;
   void whiteMove();
   void blackMove();
   void onBlackMove();
@@ -187,6 +193,8 @@ class BoardChessLayer : public scene::Layer {
   // The node of the pop-up on show (promotion, success, failure, unavailable, rules,
   // achievement), or null.
   scene::Node* getOpenPopup() const;
+  // Any pop-up on show, the star bar's hint and coin pop-ups included.
+  bool hasOpenPopup() const;
   scene::Sprite* getSuccessPopup() const { return successPopup; }
   scene::Sprite* getFailedPopup() const { return failedPopup; }
   scene::Sprite* getPromotionPopup() const { return promotionPopup; }
@@ -199,12 +207,18 @@ class BoardChessLayer : public scene::Layer {
   // Design letter helpers shared by the play nodes.
   const std::string& getSkin() const { return skin; }
 
- protected:
+ public:
+  // For scene::createAutoreleasedWith; create... is the way to make one.
   BoardChessLayer() = default;
 
  private:
   bool initLayer();
+  // Portrait: header, board, star bar top to bottom; landscape: the board at the full height
+  // and the bars in a panel beside it. The board is as large as the shorter side allows.
   void layout();
+  // The label with the credit of the day's problem (made once, anchored at its top centre),
+  // wrapped at `width`; null when no label can be made.
+  scene::Label* creditLabel(float width);
   void addFieldsInBoard();
   void replayStoredFirstMove();
   void markWrongMove(FieldInBoard* to, int count, float scale);
@@ -216,7 +230,12 @@ class BoardChessLayer : public scene::Layer {
   void scheduleFailDelay();
   void handleNoBlackMove();
   void promote(int type, const char* suffix);
+  // The promotion pop-up's choice: pays a promoting answer only when the piece is the right one.
+  void choosePromotion(int type, const char* suffix);
+  Verdict judgeLastMove() const;
   void removePopup(scene::Sprite*& popup);
+  // Puts a pop-up on the board picture with the shield that keeps touches from what is below.
+  void showOnBoard(scene::Sprite* popup, int z);
   void leaveTo(scene::Scene* scene, bool crossFade);
   void showGameSceneOfDay(int day, bool crossFade);
 
@@ -254,6 +273,7 @@ class BoardChessLayer : public scene::Layer {
   merlon::Statistics statistics;
   std::unique_ptr<merlon::SearchController> searcher;
 
+  std::vector<scene::Sprite*> separatorLines;  // children
   ScoreAndPuzzleField* scoreField = nullptr;  // child
   StarField* starField = nullptr;             // child
 
@@ -269,6 +289,8 @@ class BoardChessLayer : public scene::Layer {
   bool entered = false;
   // The take-back's own arrival must not be stored as the attempt's first move.
   bool inTakeBack = false;
+  // A promoting answer matched the composed pawn move; its star waits for the piece.
+  bool answerAwaitsPiece = false;
 };
 
 }  // namespace tarnwick

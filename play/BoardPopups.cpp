@@ -11,6 +11,7 @@
 #include "play/PawnInBoard.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
+#include "play/rules/Judge.h"
 #include "puzzle/ExceptionTables.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
@@ -20,6 +21,7 @@
 #include "state/LanguageManager.h"
 #include "state/ResourceManager.h"
 #include "widgets/MenuButton.h"
+#include "widgets/ModalShield.h"
 #include "widgets/Navigator.h"
 #include "widgets/UiKit.h"
 
@@ -32,9 +34,11 @@ constexpr float kSuccessScale = 1.2f;
 using ui::tr;
 
 // A menu at the pop-up's origin holding `items`, so item positions are pop-up coordinates.
+// Asked before the shield under the pop-up, which keeps every other touch from the board.
 scene::Menu* popupMenu(scene::Sprite* popup, const std::vector<scene::MenuItem*>& items) {
   scene::Menu* menu = scene::Menu::createWithItems(items);
   menu->setPosition(0.0f, 0.0f);
+  menu->setTouchPriority(ui::kPopupMenuPriority);
   popup->addChild(menu, 10);
   return menu;
 }
@@ -63,6 +67,15 @@ scene::Node* BoardChessLayer::getOpenPopup() const {
   return nullptr;
 }
 
+bool BoardChessLayer::hasOpenPopup() const {
+  return getOpenPopup() || (starField && (starField->getHintPopup() || starField->getCoinsPopup()));
+}
+
+void BoardChessLayer::showOnBoard(scene::Sprite* popup, int z) {
+  boardSprite->addChild(popup, z);
+  ModalShield::attachTo(popup);
+}
+
 void BoardChessLayer::removePopup(scene::Sprite*& popup) {
   if (!popup) return;
   popup->removeFromParent();
@@ -79,7 +92,7 @@ void BoardChessLayer::showPromotionlayer() {
   promotionPopup->setPosition(boardSprite->getContentSize().width / 2.0f,
                               boardSprite->getContentSize().height / 2.0f);
   promotionPopup->setScale(1.0f, 0.8f);
-  boardSprite->addChild(promotionPopup, 4);
+  showOnBoard(promotionPopup, 4);
   // Texts sit on the light pop-up picture, so they take the dark design colour.
   const scene::Color3B dark = ui::darkColour();
   addLabel(promotionPopup, tr("STRING_PROMOTION"), ui::kBoldFont, 30.6f, dark, size.width / 2.0f,
@@ -120,36 +133,30 @@ void BoardChessLayer::promote(int type, const char* suffix) {
   whiteTurn = false;
 }
 
-void BoardChessLayer::queenBtnCallback(scene::Ref*) {
+void BoardChessLayer::choosePromotion(int type, const char* suffix) {
   ui::playClick();
   setButtonsEnabled(true);
-  if (currentPuzzle->isFirstMoveCorrect() && currentPuzzle->isSecondMoveCorrect() &&
-      isPromotionWrong(currentPuzzle->getDay(), variationNumber(), kQueen)) {
-    if (currentPuzzle->isArcade()) {
+  const bool arcadeAnswer = currentPuzzle->isArcade() && currentPuzzle->isFirstMoveCorrect() &&
+                            currentPuzzle->isSecondMoveCorrect();
+  if ((arcadeAnswer || answerAwaitsPiece) && !promotionAccepted(attempt(), type)) {
+    if (arcadeAnswer) {
       // The question stays open: keep the board and the bars frozen under it.
       setButtonsEnabled(false);
       return;
     }
-    currentPuzzle->setSecondMoveUnCorrect();
-    playing = true;
+    // Puzzle mode: the wrong piece fails the attempt; Black replies and nothing was paid.
+    answerAwaitsPiece = false;
   }
-  promote(kQueen, "_white_queen.png");
+  if (answerAwaitsPiece) {
+    answerAwaitsPiece = false;
+    secondStarHandling();
+  }
+  promote(type, suffix);
 }
 
-void BoardChessLayer::knightBtnCallback(scene::Ref*) {
-  ui::playClick();
-  setButtonsEnabled(true);
-  if (currentPuzzle->isFirstMoveCorrect() && currentPuzzle->isSecondMoveCorrect() &&
-      isPromotionWrong(currentPuzzle->getDay(), variationNumber(), kKnight)) {
-    if (currentPuzzle->isArcade()) {
-      setButtonsEnabled(false);
-      return;
-    }
-    currentPuzzle->setSecondMoveUnCorrect();
-    playing = true;
-  }
-  promote(kKnight, "_white_knight.png");
-}
+void BoardChessLayer::queenBtnCallback(scene::Ref*) { choosePromotion(kQueen, "_white_queen.png"); }
+
+void BoardChessLayer::knightBtnCallback(scene::Ref*) { choosePromotion(kKnight, "_white_knight.png"); }
 
 // Success ------------------------------------------------------------------------------------
 
@@ -165,7 +172,7 @@ void BoardChessLayer::showSuccesslayer() {
   successPopup->setPosition(successCentre);
   successPopup->setScale(0.2f);
   successPopup->runAction(scene::ScaleTo::create(0.15f, kSuccessScale));
-  boardSprite->addChild(successPopup, 6);
+  showOnBoard(successPopup, 6);
 
   const bool arcade = currentPuzzle->isArcade();
   // Texts sit on the light pop-up picture, so they take the dark design colour.
@@ -246,9 +253,7 @@ void BoardChessLayer::showSuccesslayer() {
     items.push_back(toggle);
   }
   popupMenu(successPopup, items);
-  if (keys::IsIDsSetted.get() && !keys::FirstConnectionToServer.get()) {
-    InventorySync(*ResourceManager::getInstance()).updateStateOnServer();
-  }
+  InventorySync(*ResourceManager::getInstance()).updateStateOnServerIfConnected();
 }
 
 void BoardChessLayer::showHidePupupBtnCallback(scene::Ref*) {
@@ -302,7 +307,7 @@ void BoardChessLayer::showFailedlayer() {
   const scene::Size size = failedPopup->getContentSize();
   failedPopup->setPosition(boardSprite->getContentSize().width / 2.0f, boardSprite->getContentSize().height / 2.0f);
   failedPopup->setScale(1.0f, 0.8f);
-  boardSprite->addChild(failedPopup, 4);
+  showOnBoard(failedPopup, 4);
   scene::Label* title = addLabel(failedPopup, tr("STRING_PUZZLE_FAILED"), ui::kBoldFont, 34.0f,
                                  ui::darkColour(), size.width / 2.0f, size.height * 0.68f);
   title->setScale(1.0f, 1.25f);
@@ -349,7 +354,7 @@ void BoardChessLayer::showUnavailableNextPuzzle() {
   const scene::Size size = unavailablePopup->getContentSize();
   unavailablePopup->setPosition(boardSprite->getContentSize().width / 2.0f,
                                 boardSprite->getContentSize().height / 2.0f);
-  boardSprite->addChild(unavailablePopup, 4);
+  showOnBoard(unavailablePopup, 4);
   const bool skinA = skin == "A";
   const scene::Color3B buttonColour = skinA ? scene::Color3B(177, 225, 235) : ui::lightColour();
   // The pop-up picture is light in both skins: the text is dark to stay readable.
@@ -396,7 +401,16 @@ void BoardChessLayer::unlockBtnCallback(scene::Ref*) {
 
 // Menu and back key --------------------------------------------------------------------------
 
-void BoardChessLayer::keyBackClicked() { menuBtnCallback(nullptr); }
+void BoardChessLayer::keyBackClicked() {
+  // A pop-up holds the key. The success, failure and no-next-puzzle pop-ups end the play, so
+  // there it leaves to the menu as the board's menu button does; the others wait for their own
+  // buttons.
+  if (promotionPopup || rulesPopup || achievementPopup ||
+      (starField && (starField->getHintPopup() || starField->getCoinsPopup()))) {
+    return;
+  }
+  menuBtnCallback(nullptr);
+}
 
 void BoardChessLayer::menuBtnCallback(scene::Ref*) {
   if (leaving) return;
@@ -464,7 +478,7 @@ void BoardChessLayer::showBasicRulez() {
   const scene::Size size = rulesPopup->getContentSize();
   rulesPopup->setPosition(boardSprite->getContentSize().width / 2.0f, boardSprite->getContentSize().height / 2.0f);
   rulesPopup->setScale(1.3f);
-  boardSprite->addChild(rulesPopup, 4);
+  showOnBoard(rulesPopup, 4);
   if (scene::Sprite* icon = scene::Sprite::create("icon_die.png")) {
     icon->setPosition(size.width / 2.0f, size.height);
     rulesPopup->addChild(icon, 5);
@@ -516,7 +530,7 @@ void BoardChessLayer::showAchievement() {
   achievementPopup->setPosition(boardSprite->getContentSize().width / 2.0f,
                                 boardSprite->getContentSize().height / 2.0f);
   achievementPopup->setScale(1.3f);
-  boardSprite->addChild(achievementPopup, 4);
+  showOnBoard(achievementPopup, 4);
   // The coin medallion sits on the pop-up's top edge: an achievement is paid in coins.
   if (scene::Sprite* icon = scene::Sprite::create(skin + "_button_coin_0.png")) {
     icon->setPosition(size.width / 2.0f, size.height);

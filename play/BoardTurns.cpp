@@ -8,6 +8,7 @@
 #include "play/PawnInBoard.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
+#include "play/rules/Judge.h"
 #include "play/rules/MoveRules.h"
 #include "puzzle/ExceptionTables.h"
 #include "puzzle/Puzzle.h"
@@ -27,12 +28,6 @@ constexpr const char* kBlackKey = "onBlackMove";
 std::vector<double>& engineTimes() {
   static std::vector<double> times;
   return times;
-}
-
-void updateServerIfConnected() {
-  if (keys::IsIDsSetted.get() && !keys::FirstConnectionToServer.get()) {
-    InventorySync(*ResourceManager::getInstance()).updateStateOnServer();
-  }
 }
 
 }  // namespace
@@ -66,22 +61,16 @@ int BoardChessLayer::variationNumber() const {
   return 0;
 }
 
-bool BoardChessLayer::checkLastMove(int a, int b, int type) const {
-  const bool answerExpected = currentPuzzle->isFirstMoveCorrect() && firstMoveDone;
-  const MoveWord expected = answerExpected ? blackPair->getWhite() : currentPuzzle->getFirstGoodMove();
-  return tarnwick::checkLastMove(expected, a + 8 * (7 - b), type);
+Attempt BoardChessLayer::attempt() const {
+  return attemptOf(*currentPuzzle, blackPair, variationNumber(), boardWhiteCount);
 }
 
-bool BoardChessLayer::checkIsFirstMoveIsCorrectFromTwo() const {
-  if (!lastMovedPiece) return true;
-  return !isKeyMoveRejected(currentPuzzle->getDay(), lastMovedPiece->getType(),
-                            lastMovedPiece->getPrevSquare());
+Verdict BoardChessLayer::judgeMove(int origin, int destination, int type) const {
+  return judgeWhiteMove(attempt(), WhiteMove{origin, destination, type});
 }
 
-bool BoardChessLayer::checkIsCorrectFromTwo() const {
-  if (!lastMovedPiece) return true;
-  return !isAnswerRejected(currentPuzzle->getDay(), variationNumber(), lastMovedPiece->getType(),
-                           lastMovedPiece->getPrevSquare());
+Verdict BoardChessLayer::judgeLastMove() const {
+  return judgeMove(lastMovedPiece->getPrevSquare(), lastMovedPiece->getSquare(), lastMovedPiece->getType());
 }
 
 bool BoardChessLayer::isPromotion() const {
@@ -103,13 +92,11 @@ void BoardChessLayer::movePawn(PawnInBoard* piece, FieldInBoard* from, FieldInBo
   } else if (!whiteTurn) {
     if (captured) deletePawn(captured);
   } else {
-    const bool firstPhase = !currentPuzzle->isFirstMoveCorrect() || !firstMoveDone;
     // The whole verdict, origin rule included: a capture by the wrong one of two pieces is
     // taken back, so its victim must be held, not deleted.
-    const bool matches =
-        checkLastMove(to->getA(), to->getB(), piece->getType()) &&
-        (firstPhase ? checkIsFirstMoveIsCorrectFromTwo() : checkIsCorrectFromTwo());
-    if (matches) {
+    const Verdict verdict = judgeMove(from->getSquare(), to->getSquare(), piece->getType());
+    const bool firstPhase = verdict.expected == Expected::Key;
+    if (verdict.correct) {
       if (captured) deletePawn(captured);
     } else if (firstPhase && boardWhiteCount == 0) {
       markWrongMove(to, 1, 5.0f);
@@ -150,23 +137,20 @@ void BoardChessLayer::onPawnMoved() {
     whiteTurn = true;
     return;
   }
-  const bool firstPhase = !currentPuzzle->isFirstMoveCorrect() || !firstMoveDone;
   if (!currentPuzzle->isArcade()) {
-    if (firstPhase) {
-      if (lastMovedPiece) {
-        const bool matched = checkLastMove(lastMovedPiece->getA(), lastMovedPiece->getB(),
-                                           lastMovedPiece->getType()) &&
-                             checkIsFirstMoveIsCorrectFromTwo();
+    if (lastMovedPiece) {
+      const Verdict verdict = judgeLastMove();
+      if (verdict.expected == Expected::Key) {
         currentPuzzle->setDoFirstCorrectMove(true);
         whiteMove();
-        if (matched) firstStarHandling();
+        if (verdict.correct) firstStarHandling();
+      } else {
+        whiteMove();
+        // A promoting answer earns its star once the right piece is chosen: a wrong piece fails
+        // the attempt, and a failed attempt pays nothing.
+        if (verdict.correct && !isPromotion()) secondStarHandling();
+        answerAwaitsPiece = verdict.correct && isPromotion();
       }
-    } else if (!currentPuzzle->isSecondMoveCorrect() && lastMovedPiece) {
-      const bool matched = checkLastMove(lastMovedPiece->getA(), lastMovedPiece->getB(),
-                                         lastMovedPiece->getType()) &&
-                           checkIsCorrectFromTwo();
-      whiteMove();
-      if (matched) secondStarHandling();
     }
   } else {
     if (takingBack) {
@@ -174,22 +158,21 @@ void BoardChessLayer::onPawnMoved() {
       return;
     }
     if (!lastMovedPiece) return;
-    const bool matched =
-        checkLastMove(lastMovedPiece->getA(), lastMovedPiece->getB(), lastMovedPiece->getType()) &&
-        (firstPhase ? checkIsFirstMoveIsCorrectFromTwo() : checkIsCorrectFromTwo());
-    if (!matched) {
+    const Verdict verdict = judgeLastMove();
+    if (!verdict.correct) {
       takingBack = true;
       setSelectedField(nullptr);
       movePawn(lastMovedPiece, getFieldAt(lastMovedPiece->getA(), lastMovedPiece->getB()),
                getFieldAt(lastMovedPiece->getPrevA(), lastMovedPiece->getPrevB()));
       return;
     }
-    if (firstPhase) {
+    if (verdict.expected == Expected::Key) {
       firstStarHandling();
       currentPuzzle->setDoFirstCorrectMove(true);
       currentPuzzle->incrementWhiteCount();
       whiteMove();
     } else {
+      // Arcade keeps the promotion question open until the right piece, so the answer pays now.
       secondStarHandling();
       whiteMove();
     }
@@ -203,7 +186,7 @@ void BoardChessLayer::onPawnMoved() {
 }
 
 void BoardChessLayer::finishTakeBack() {
-  const bool firstPhase = !currentPuzzle->isFirstMoveCorrect() || !firstMoveDone;
+  const bool firstPhase = expectedMove(attempt()) == Expected::Key;
   if (wrongMark) {
     wrongMark->runAction(
         scene::Sequence::create(scene::DelayTime::create(0.2f), scene::ScaleTo::create(0.3f, 0.0f)));
@@ -232,7 +215,7 @@ void BoardChessLayer::firstStarHandling() {
     addCoins(kCoinsPerStar);
     currentPuzzle->setFirstStar(true);
   }
-  updateServerIfConnected();
+  InventorySync(*ResourceManager::getInstance()).updateStateOnServerIfConnected();
 }
 
 void BoardChessLayer::secondStarHandling() {
@@ -307,8 +290,8 @@ void BoardChessLayer::onBlackMove() {
                                                      statistics, 2);
     engineTimes().push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    origin = static_cast<int>(move & 0xFF);
-    destination = static_cast<int>((move >> 8) & 0xFF);
+    origin = static_cast<int>(merlon::StartSquare(move));
+    destination = static_cast<int>(merlon::DestSquare(move));
   }
   FieldInBoard* from = getFieldFromSquare(origin);
   FieldInBoard* to = getFieldFromSquare(destination);
@@ -401,6 +384,7 @@ void BoardChessLayer::finishGame() {
   } else {
     currentPuzzle->setStars(2);
   }
+  starField->setFullStars(currentPuzzle->getStars());
   if (checkTypeOfAchievement()) {
     showAchievement();
   } else {

@@ -18,13 +18,7 @@ constexpr std::uint8_t kPlainOpacity = 1;
 }  // namespace
 
 FieldInBoard* FieldInBoard::create(int a, int b, BoardChessLayer* layer) {
-  auto* field = new FieldInBoard();
-  if (!field->initWithBoard(a, b, layer)) {
-    field->release();
-    return nullptr;
-  }
-  field->autorelease();
-  return field;
+  return scene::createAutoreleasedWith<FieldInBoard>(&FieldInBoard::initWithBoard, a, b, layer);
 }
 
 bool FieldInBoard::initWithBoard(int fileA, int rowB, BoardChessLayer* owner) {

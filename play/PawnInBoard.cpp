@@ -11,13 +11,7 @@
 namespace tarnwick {
 
 PawnInBoard* PawnInBoard::create(BoardChessLayer* layer, int a, int b, const std::string& fileName) {
-  auto* piece = new PawnInBoard();
-  if (!piece->initWithPawnType(layer, a, b, fileName)) {
-    piece->release();
-    return nullptr;
-  }
-  piece->autorelease();
-  return piece;
+  return scene::createAutoreleasedWith<PawnInBoard>(&PawnInBoard::initWithPawnType, layer, a, b, fileName);
 }
 
 int PawnInBoard::typeFromFileName(const std::string& fileName) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "play/rules/PlainBoard.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
 
@@ -53,8 +54,8 @@ class PawnInBoard : public scene::Layer {
   void setPrevA(int value) { prevA = value; }
   void setPrevB(int value) { prevB = value; }
   // The engine square of (a, b) and of (prevA, prevB).
-  int getSquare() const { return a + 8 * (7 - b); }
-  int getPrevSquare() const { return prevA + 8 * (7 - prevB); }
+  int getSquare() const { return PlainBoard::squareAt(a, b); }
+  int getPrevSquare() const { return PlainBoard::squareAt(prevA, prevB); }
 
   // To a square: at once while dragged, else animated. Either way the z-order follows.
   void setLocation(FieldInBoard* field);
@@ -69,7 +70,8 @@ class PawnInBoard : public scene::Layer {
   void setOpacity(std::uint8_t opacity) override;
   bool isAnimating() const;
 
- protected:
+ public:
+  // For scene::createAutoreleasedWith; create... is the way to make one.
   PawnInBoard() = default;
 
  private:

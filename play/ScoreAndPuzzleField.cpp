@@ -15,13 +15,7 @@ constexpr const char* kTimerKey = "scoreTimer";
 }
 
 ScoreAndPuzzleField* ScoreAndPuzzleField::create(BoardChessLayer* layer) {
-  auto* field = new ScoreAndPuzzleField();
-  if (!field->initWithBoard(layer)) {
-    field->release();
-    return nullptr;
-  }
-  field->autorelease();
-  return field;
+  return scene::createAutoreleasedWith<ScoreAndPuzzleField>(&ScoreAndPuzzleField::initWithBoard, layer);
 }
 
 ScoreAndPuzzleField::~ScoreAndPuzzleField() { enableTimer(false); }
@@ -43,28 +37,16 @@ bool ScoreAndPuzzleField::initWithBoard(BoardChessLayer* owner) {
   if (!background) return false;
   menuButton = scene::MenuItemImage::create("button_menu_0.png", "button_menu_1.png",
                                             [this](scene::Ref* s) { menuBtnCallback(s); });
-  scene::Sprite* badge = scene::Sprite::create("icon_level_number.png");
+  badge = scene::Sprite::create("icon_level_number.png");
   if (!menuButton || !badge) return false;
   menuButton->setName("header_menu");
 
-  const scene::Size visible = scene::Director::getInstance()->getVisibleSize();
-  const float bgWidth = background->getContentSize().width;
-  const float height = background->getContentSize().height;
-  contentScale = (bgWidth + menuButton->getContentSize().width + badge->getContentSize().width) / visible.width;
-  const float scale = 1.0f / contentScale;
-  setContentSize(scene::Size(visible.width, height * scale));
-
-  // Menu button on the left, the frame with moves | score in the middle, the number badge right.
-  const float menuWidth = menuButton->getContentSize().width * scale;
-  menuButton->setScale(scale);
-  menuButton->setPosition(menuWidth / 2.0f, height * scale / 2.0f);
   menu = scene::Menu::create(menuButton);
   menu->setPosition(0.0f, 0.0f);
   addChild(menu, 2);
-
-  background->setScale(scale);
-  background->setPosition(menuWidth + bgWidth * scale / 2.0f, height * scale / 2.0f);
   addChild(background, 1);
+  addChild(badge, 1);
+  const float height = background->getContentSize().height;
   const scene::Size bgSize = background->getContentSize();
   if (scene::Sprite* separator = scene::Sprite::create("separator.png")) {
     separator->setPosition(bgSize.width / 2.0f, bgSize.height / 2.0f);
@@ -79,10 +61,6 @@ bool ScoreAndPuzzleField::initWithBoard(BoardChessLayer* owner) {
   scoreLabel->setPosition(bgSize.width * 3.0f / 4.0f, bgSize.height / 2.0f);
   background->addChild(scoreLabel, 2);
 
-  badge->setScale(scale);
-  badge->setPosition(menuWidth + bgWidth * scale + badge->getContentSize().width * scale / 2.0f,
-                     height * scale / 2.0f);
-  addChild(badge, 1);
   const scene::Size badgeSize = badge->getContentSize();
   scene::Label* caption = ui::scaledLabel(LanguageManager::Translate("STRING_PUZZLE_NR"), ui::kBoldFont,
                                         0.25f * height, light);
@@ -91,6 +69,7 @@ bool ScoreAndPuzzleField::initWithBoard(BoardChessLayer* owner) {
   numberLabel = ui::scaledLabel(puzzleNumberText(puzzle->getDay()), ui::kBoldFont, 0.375f * height, dark);
   numberLabel->setPosition(badgeSize.width / 2.0f, badgeSize.height * 0.35f);
   badge->addChild(numberLabel, 2);
+  layoutForWidth(scene::Director::getInstance()->getVisibleSize().width);
 
   if (puzzle->isArcade()) {
     // Started first so that a score already at 0 stops it at once.
@@ -135,6 +114,28 @@ void ScoreAndPuzzleField::setButtonsEnabled(bool on) {
 }
 
 float ScoreAndPuzzleField::getScoreFieldHeight() const { return getContentSize().height; }
+
+float ScoreAndPuzzleField::getNaturalWidth() const {
+  return background->getContentSize().width + menuButton->getContentSize().width + badge->getContentSize().width;
+}
+
+void ScoreAndPuzzleField::layoutForWidth(float width) {
+  // Menu button on the left, the frame with moves | score in the middle, the number badge right,
+  // all at one scale that fills `width`.
+  contentScale = getNaturalWidth() / width;
+  const float scale = 1.0f / contentScale;
+  const float bgWidth = background->getContentSize().width;
+  const float height = background->getContentSize().height;
+  setContentSize(scene::Size(width, height * scale));
+  const float menuWidth = menuButton->getContentSize().width * scale;
+  menuButton->setScale(scale);
+  menuButton->setPosition(menuWidth / 2.0f, height * scale / 2.0f);
+  background->setScale(scale);
+  background->setPosition(menuWidth + bgWidth * scale / 2.0f, height * scale / 2.0f);
+  badge->setScale(scale);
+  badge->setPosition(menuWidth + bgWidth * scale + badge->getContentSize().width * scale / 2.0f,
+                     height * scale / 2.0f);
+}
 
 void ScoreAndPuzzleField::menuBtnCallback(scene::Ref*) {
   ui::playClick();

@@ -8,6 +8,7 @@
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
 #include "state/LanguageManager.h"
+#include "widgets/ModalShield.h"
 #include "widgets/UiKit.h"
 
 namespace tarnwick {
@@ -22,16 +23,17 @@ scene::Menu* menuOn(scene::Node* parent, const std::vector<scene::MenuItem*>& it
   return menu;
 }
 
+// A pop-up's buttons, asked before the shield under the pop-up.
+scene::Menu* popupMenuOn(scene::Node* popup, const std::vector<scene::MenuItem*>& items) {
+  scene::Menu* menu = menuOn(popup, items);
+  menu->setTouchPriority(ui::kPopupMenuPriority);
+  return menu;
+}
+
 }  // namespace
 
 StarField* StarField::create(BoardChessLayer* layer) {
-  auto* field = new StarField();
-  if (!field->initWithBoard(layer)) {
-    field->release();
-    return nullptr;
-  }
-  field->autorelease();
-  return field;
+  return scene::createAutoreleasedWith<StarField>(&StarField::initWithBoard, layer);
 }
 
 bool StarField::initWithBoard(BoardChessLayer* owner) {
@@ -49,29 +51,9 @@ bool StarField::initWithBoard(BoardChessLayer* owner) {
   hintButton->setName("hint");
   undoButton->setName("undo");
 
-  const scene::Size visible = scene::Director::getInstance()->getVisibleSize();
-  const scene::Size bg = background->getContentSize();
-  const float undoWidth = undoButton->getContentSize().width;
-  const float hintWidth = hintButton->getContentSize().width;
-  barScale = visible.width / (bg.width + undoWidth + hintWidth);
-  const float height = bg.height * barScale;
-  setContentSize(scene::Size(visible.width, height));
-
-  // Skin "A" puts hint on the left and undo on the right; the other skins the other way round.
-  const bool skinA = skin == "A";
-  scene::MenuItem* left = skinA ? hintButton : undoButton;
-  scene::MenuItem* right = skinA ? undoButton : hintButton;
-  left->setScale(barScale);
-  right->setScale(barScale);
-  const float leftWidth = left->getContentSize().width * barScale;
-  left->setPosition(leftWidth / 2.0f, height / 2.0f);
-  background->setScale(barScale);
-  background->setPosition(leftWidth + bg.width * barScale / 2.0f, height / 2.0f);
-  right->setPosition(leftWidth + bg.width * barScale + right->getContentSize().width * barScale / 2.0f,
-                     height / 2.0f);
   addChild(background, 1);
   menu = menuOn(this, {hintButton, undoButton});
-
+  const scene::Size bg = background->getContentSize();
   for (int i = 0; i < 3; ++i) {
     stars[i] = scene::Sprite::create(emptyStar);
     if (!stars[i]) return false;
@@ -88,7 +70,39 @@ bool StarField::initWithBoard(BoardChessLayer* owner) {
   displayStep = 0;
   secondPhaseStarted = false;
   setUndoEnabled(false);
+  layoutForWidth(scene::Director::getInstance()->getVisibleSize().width);
   return true;
+}
+
+float StarField::getNaturalWidth() const {
+  return background->getContentSize().width + undoButton->getContentSize().width +
+         hintButton->getContentSize().width;
+}
+
+void StarField::layoutForWidth(float width) {
+  const scene::Size bg = background->getContentSize();
+  barScale = width / getNaturalWidth();
+  const float height = bg.height * barScale;
+  setContentSize(scene::Size(width, height));
+  // Skin "A" puts hint on the left and undo on the right; the other skins the other way round.
+  const bool skinA = skin == "A";
+  scene::MenuItem* left = skinA ? hintButton : undoButton;
+  scene::MenuItem* right = skinA ? undoButton : hintButton;
+  left->setScale(barScale);
+  right->setScale(barScale);
+  const float leftWidth = left->getContentSize().width * barScale;
+  left->setPosition(leftWidth / 2.0f, height / 2.0f);
+  background->setScale(barScale);
+  background->setPosition(leftWidth + bg.width * barScale / 2.0f, height / 2.0f);
+  right->setPosition(leftWidth + bg.width * barScale + right->getContentSize().width * barScale / 2.0f,
+                     height / 2.0f);
+}
+
+void StarField::placePopups() {
+  // Both pop-ups stand over the middle of the board, wherever the board now is.
+  const scene::Vec2 centre = layer->getBoardSprite()->getPosition();
+  if (hintPopup != nullptr) hintPopup->setPosition(centre);
+  if (coinsPopup != nullptr) coinsPopup->setPosition(centre);
 }
 
 void StarField::setFullStars(int n) {
@@ -171,6 +185,7 @@ bool StarField::openHintFrame(const char* name) {
   hintPopup->setScale(1.2f);
   hintPopup->setName(name);
   layer->addChild(hintPopup, 4);
+  ModalShield::attachTo(hintPopup);
   if (scene::Sprite* coin = scene::Sprite::create(skin + "_button_coin_0.png")) {
     coin->setPosition(size.width * 0.18f, size.height * 0.78f);
     hintPopup->addChild(coin, 2);
@@ -215,7 +230,7 @@ void StarField::openOffer() {
     cancel->setPosition(size.width * 0.73f, size.height * 0.16f);
     items.push_back(cancel);
   }
-  menuOn(hintPopup, items);
+  popupMenuOn(hintPopup, items);
 }
 
 void StarField::okBtnCallback(scene::Ref*) {
@@ -293,7 +308,7 @@ void StarField::showSecondHint() {
   if (scene::MenuItem* ok =
           ui::captionButton(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); })) {
     ok->setPosition(size.width / 2.0f, size.height * 0.13f);
-    menuOn(hintPopup, {ok});
+    popupMenuOn(hintPopup, {ok});
   }
 }
 
@@ -321,6 +336,8 @@ void StarField::notEnoughCoins() {
   coinsPopup->setPosition(layer->getBoardSprite()->getPosition());
   coinsPopup->setName("notEnoughCoins");
   layer->addChild(coinsPopup, 10);
+  ModalShield::attachTo(coinsPopup);
+  layer->setButtonsEnabled(false);
   scene::Label* text = ui::scaledLabel(tr("NOT_ENOUGH_COINS_MSG"), ui::kBoldFont, popupFontSize, ui::darkColour());
   text->setWidth(size.width * 0.9f);
   text->setAlignment(scene::TextAlignment::Center);
@@ -329,7 +346,7 @@ void StarField::notEnoughCoins() {
   if (scene::MenuItem* cancel =
           ui::captionButton(tr("STRING_CANCEL_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); })) {
     cancel->setPosition(size.width / 2.0f, size.height * 0.18f);
-    menuOn(coinsPopup, {cancel});
+    popupMenuOn(coinsPopup, {cancel});
   }
 }
 

@@ -143,15 +143,19 @@ void Puzzle::loadData() {
   // durable write per field and record. A fresh installation still stores every state key.
   const std::string stateKey = storedKey(kState);
   const bool stateStored = s.contains(stateKey);
-  const int state = s.getInt(stateKey, kStateLocked);
+  int state = s.getInt(stateKey, kStateLocked);
+  // A state of no known kind (a damaged or edited save) is a locked day, stored as one.
+  const bool known = state == kStateLocked || state == kStateOpened || state == kStateSolved;
+  if (!known) state = kStateLocked;
   locked = state == kStateLocked;
   opened = state == kStateOpened;
   solved = state == kStateSolved;
-  if (!stateStored && (locked || opened || solved)) storeState(state);
+  if (!stateStored || !known) storeState(state);
   whiteCount = s.getInt(storedKey(kWhiteCount), 0);
   boardWhiteCount = s.getInt(storedKey(kBoardWhiteCount), 0);
   totalCount = s.getInt(storedKey(kTotalCount), 0);
   stars = s.getInt(storedKey(kStars), 0);
+  if (stars < 0 || stars > kMaxStars) setStars(0);  // sums of stars stay small
   firstMoveCorrect = s.getBool(storedKey(kFirstMoveCorrect), false);
   secondMoveCorrect = s.getBool(storedKey(kSecondMoveCorrect), false);
   arcade = s.getBool(storedKey(kMode), false);
@@ -179,7 +183,10 @@ void Puzzle::loadData() {
   if (std::optional<std::time_t> origin = parseUtc(started, kTimestampFormat)) {
     startTime = *origin;
     if (!solved) {
-      long long elapsed = static_cast<long long>(clock->now()) - static_cast<long long>(*origin);
+      // A start in the future (the clock was set back) counts as no time played, never as a
+      // bonus above the start score.
+      long long elapsed = std::max<long long>(
+          0, static_cast<long long>(clock->now()) - static_cast<long long>(*origin));
       setScore(static_cast<int>(std::max<long long>(0, kStartScore - elapsed)));
     }
   }
@@ -235,14 +242,25 @@ void Puzzle::setNoInProgress() {
 }
 
 int Puzzle::getScore() {
-  score = store().getInt(storedKey(kScore), kStartScore);
+  // A solved record's stored score is its best; the running score of a replay lives here.
+  if (!solved || !runningScoreSet) score = storedScore(kStartScore);
   return score;
 }
 
+int Puzzle::storedScore(int fallback) const { return store().getInt(storedKey(kScore), fallback); }
+
 void Puzzle::setScore(int value) {
   score = value;
+  if (solved) {
+    runningScoreSet = true;
+    if (value <= storedScore(0)) return;
+  }
+  storeScore(value);
+}
+
+void Puzzle::storeScore(int value) {
   scoreDate = formatLocal(clock->now(), kScoreDateFormat);
-  store().setInt(storedKey(kScore), score);
+  store().setInt(storedKey(kScore), value);
   store().setString(storedKey(kScoreDate), scoreDate);
 }
 
@@ -420,7 +438,9 @@ void Puzzle::reset() {
   firstMoveCorrect = secondMoveCorrect = false;
   inProgress = false;
   firstHintUsed = secondHintUsed = false;
-  setScore(kStartScore);
+  score = kStartScore;
+  runningScoreSet = false;
+  storeScore(kStartScore);
   penaltyStep = 50;
   startTime = 0;
 
@@ -452,7 +472,13 @@ void Puzzle::resetForRetry() {
   if (solved) {
     storeStars();
   } else {
+    // The retry plays the same defence again: the variation in use survives the reset.
+    std::vector<bool> used;
+    for (const auto& pair : moves) used.push_back(pair->isUsed());
     reset();
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+      if (used[i]) moves[i]->setUsed(true);
+    }
     setOpened();
   }
   boardWhiteCount = whiteCount = totalCount = 0;

@@ -35,9 +35,12 @@ class Puzzle {
   // piece letters, upper case White), the key move token, then pairs of Black defence ("~" for
   // none) and White answer tokens.
   static constexpr int kDays = 200;
+  static constexpr int kMaxStars = 3;  // the key move, the answer and every variation
   static const char* const dayPuzzle[kDays];
 
   static constexpr int kStartScore = 1800;
+  // Coins a locked puzzle costs to open before its day.
+  static constexpr int kUnlockPrice = 10;
 
   // `clock` (not owned) gives "now" to the start time, the score date and the variation seed.
   explicit Puzzle(const Clock& clock = systemClock()) : clock(&clock) {}
@@ -93,10 +96,15 @@ class Puzzle {
   void setInProgress();
   void setNoInProgress();
 
-  // Reads the stored score (default 1800) into the record and returns it.
+  // The score of the attempt: the stored one (default 1800), or for a solved record the running
+  // score of its replay once one was set.
   int getScore();
-  // Stores the score and today's local date ("%d.%m.%y").
+  // Sets the score and stores it with today's local date ("%d.%m.%y"). A solved record keeps its
+  // best: a replay's lower score runs in memory only and never replaces the stored one.
   void setScore(int value);
+  // The stored score ("ScoreOfPuzzleNr<day>"), `fallback` when none is stored: for a solved
+  // record its best, which the highscores show.
+  int storedScore(int fallback = 0) const;
   const std::string& getScoreDate() const { return scoreDate; }
   void decrementScore();
   void wrongMovePenalty();
@@ -172,6 +180,7 @@ class Puzzle {
   bool parseEntry(const std::string& entry);
   void clearCatalogueFields();
   void storeState(int value);
+  void storeScore(int value);
   void storeStars();
   void storeWhiteCount();
   void storeBoardWhiteCount();
@@ -182,6 +191,8 @@ class Puzzle {
   const Clock* clock;
   int day = 0;
   int score = kStartScore;
+  // A solved record's replay has set its own running score (getScore returns it).
+  bool runningScoreSet = false;
   int stars = 0;
   int whiteCount = 0;
   int boardWhiteCount = 0;

@@ -76,9 +76,11 @@ void ControlSwitch::layoutStrip() {
   offSprite_->setAnchorPoint(Vec2(0.0f, 0.5f));
   offSprite_->setPosition(Vec2(x, y));
   thumb_->setPosition(Vec2(x, y));
-  float half = size.width / 2;
-  if (onLabel_) onLabel_->setPosition(Vec2(x - half / 2 - thumb_->getContentSize().width / 4, y));
-  if (offLabel_) offLabel_->setPosition(Vec2(x + half / 2 + thumb_->getContentSize().width / 4, y));
+  // Each caption is centred on the part of the mask its side shows beside the thumb: on,
+  // from the left edge to the thumb's left half; off, from the thumb's right half to the end.
+  const float free = (size.width - thumb_->getContentSize().width / 2) / 2;
+  if (onLabel_) onLabel_->setPosition(Vec2(x - size.width + free, y));
+  if (offLabel_) offLabel_->setPosition(Vec2(x + size.width - free, y));
 }
 
 void ControlSwitch::setOn(bool on, bool animated) {

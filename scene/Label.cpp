@@ -9,6 +9,57 @@
 
 namespace scene {
 
+namespace {
+
+// Characters a line must not start with: closing punctuation, small kana, the prolonged
+// sound mark, full stops and commas, full-width and ASCII alike.
+bool mustNotStartLine(char32_t cp) {
+  static constexpr std::u32string_view kClosers =
+      U"、。，．・：；？！）］｝〕〉》」』】〙〗〟’”ー々ゝゞヽヾ"
+      U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"
+      U"ㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ％～"
+      U".,:;?!)]}%";
+  return kClosers.find(cp) != std::u32string_view::npos;
+}
+
+// Characters a line must not end with: opening brackets and quotation marks.
+bool mustNotEndLine(char32_t cp) {
+  static constexpr std::u32string_view kOpeners = U"（［｛〔〈《「『【〘〖〝‘“([{";
+  return kOpeners.find(cp) != std::u32string_view::npos;
+}
+
+bool isBlank(char32_t cp) { return cp == U' ' || cp == U'\n'; }
+
+// One piece before the punctuation rules: a space, one character of a script without spaces,
+// or a run of anything else up to the next space, line end or such character.
+std::size_t plainPieceEnd(std::u32string_view text, std::size_t start) {
+  std::size_t end = start + 1;
+  if (isBlank(text[start]) || Label::breaksAnywhere(text[start])) return end;
+  while (end < text.size() && !isBlank(text[end]) && !Label::breaksAnywhere(text[end])) ++end;
+  return end;
+}
+
+}  // namespace
+
+bool Label::breaksAnywhere(char32_t cp) {
+  return (cp >= 0x2e80 && cp <= 0x9fff) ||   // CJK radicals, punctuation, kana, ideographs
+         (cp >= 0xac00 && cp <= 0xd7af) ||   // Hangul syllables
+         (cp >= 0xf900 && cp <= 0xfaff) ||   // compatibility ideographs
+         (cp >= 0xff00 && cp <= 0xffef) ||   // full-width forms
+         (cp >= 0x20000 && cp <= 0x2fa1f);
+}
+
+std::size_t Label::unbreakableEnd(std::u32string_view text, std::size_t start) {
+  if (start >= text.size()) return text.size();
+  std::size_t end = plainPieceEnd(text, start);
+  if (isBlank(text[start])) return end;
+  while (end < text.size() && !isBlank(text[end]) &&
+         (mustNotStartLine(text[end]) || mustNotEndLine(text[end - 1]))) {
+    end = plainPieceEnd(text, end);
+  }
+  return end;
+}
+
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextAlignment alignment,
                             VerticalAlignment verticalAlignment) {

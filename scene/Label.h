@@ -1,7 +1,9 @@
 // Label.h: a node that shows text in a TrueType font.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "scene/Node.h"
 #include "scene/Renderer.h"
@@ -50,6 +52,16 @@ class Label : public Node {
   // scale rasterises it again.
   void onDesignSizeChanged(const Size& previousWinSize) override;
   float getRasterDensity() const { return rasterDensity_; }
+
+  // Line breaking, shared with the renderers that wrap the text: the end of the piece of
+  // `text` that starts at `start` and must stay on one line. A piece is one space, a run of
+  // characters without spaces (a word), or one Chinese, Japanese or Korean character, which
+  // are written without spaces and may break between any two characters; a piece keeps the
+  // closing punctuation and small kana that follow it ("か？", "ちょっ") and an opening bracket
+  // keeps what follows it ("「は"), so no line starts with "？" or ends with "「".
+  static std::size_t unbreakableEnd(std::u32string_view text, std::size_t start);
+  // True for the characters of scripts written without spaces between words.
+  static bool breaksAnywhere(char32_t cp);
 
  protected:
   Label() = default;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "scene/Color.h"
@@ -40,6 +42,17 @@ struct TextRequest {
   VerticalAlignment verticalAlignment = VerticalAlignment::Top;
 };
 
+// A picture decoded into memory but not yet a texture: what an ImageDecoder makes on a worker
+// thread and Renderer::uploadImage turns into a texture on the game thread.
+class DecodedImage {
+ public:
+  virtual ~DecodedImage() = default;
+};
+
+// Decodes an image file (a full path); null when it cannot be read. Safe on any thread, and
+// independent of the renderer that handed it out (it may outlive it).
+using ImageDecoder = std::function<std::unique_ptr<DecodedImage>(const std::string& fullPath)>;
+
 // How design points map to output pixels for a frame. pixel.x = offsetX + x * scaleX and
 // pixel.y = frameHeight - (offsetY + y * scaleY): the design origin is bottom-left, pixels
 // count from the top-left.
@@ -73,6 +86,13 @@ class Renderer {
   // Makes an RGBA texture from 8-bit straight-alpha pixels, row by row from the top.
   virtual TextureId createTextureFromPixels(const std::uint8_t* rgba, int width, int height) = 0;
   virtual void releaseTexture(TextureId texture) = 0;
+  // Decoding off the game thread: a renderer that supports it returns a decoder whose results
+  // its uploadImage accepts; an empty function means pictures are only loaded by loadTexture.
+  virtual ImageDecoder imageDecoder() const { return {}; }
+  // Makes the texture of a picture its decoder made; 0 (pixelSize left alone) on failure.
+  virtual TextureId uploadImage(std::unique_ptr<DecodedImage> /*image*/, Size& /*pixelSize*/) {
+    return 0;
+  }
 
   virtual void beginFrame(const ViewTransform& view, const Color4B& clearColor) = 0;
   // Draws the quad v[0] v[1] v[2] v[3] (two triangles 0-1-2 and 0-2-3), textured when

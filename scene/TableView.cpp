@@ -103,7 +103,9 @@ void TableView::reloadData() {
   Size view = getViewSize();
   Size content = getDirection() == Direction::Horizontal
                      ? Size(total, std::max(across, view.height))
-                     : Size(std::max(across, view.width), total);
+                     : Size(std::max(across, view.width), std::max(total, view.height));
+  // A vertical list shorter than the view fills the view's height, so a top-down list still
+  // starts at the view's top edge.
   getContainer()->setContentSize(content);
   // Show the beginning: the top of a top-down list, the left of a horizontal one.
   Vec2 start;

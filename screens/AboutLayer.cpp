@@ -11,13 +11,7 @@
 namespace tarnwick {
 
 AboutLayer* AboutLayer::create(float width) {
-  auto* layer = new AboutLayer();
-  if (!layer->initWithWidth(width)) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return scene::createAutoreleasedWith<AboutLayer>(&AboutLayer::initWithWidth, width);
 }
 
 bool AboutLayer::initWithWidth(float blockWidth) {
@@ -39,7 +33,7 @@ void AboutLayer::setSizeValues() {
 }
 
 std::string AboutLayer::getAppVersion() {
-  return std::string(kProductName) + "- " + platform::host().getAppVersionJNI();
+  return std::string(kProductName) + " " + platform::host().getAppVersionJNI();
 }
 
 void AboutLayer::createItems() {
@@ -48,8 +42,13 @@ void AboutLayer::createItems() {
                    const scene::Color3B& colour) {
     return ui::makeLabel(words, font, size, colour, width * 0.95f);
   };
-  auto link = [&](const std::string& words, void (AboutLayer::*handler)(scene::Ref*)) {
-    scene::Label* shown = ui::makeLabel(words, ui::kBoldFont, textSize, {0, 0, 250});
+  platform::Host& host = platform::host();
+  // Links and buttons that lead nowhere on this host are left out.
+  auto link = [&](const std::string& words, void (AboutLayer::*handler)(scene::Ref*),
+                  int page) -> scene::Node* {
+    if (!host.opensPage(page)) return nullptr;
+    // Links read as links by their underline, in the skin's text colour like the rest.
+    scene::Label* shown = ui::makeLabel(words, ui::kBoldFont, textSize, text);
     return UnderlinedLinkItem::create(shown,
                                       [this, handler](scene::Ref* sender) { (this->*handler)(sender); });
   };
@@ -60,28 +59,35 @@ void AboutLayer::createItems() {
     return scene::Sprite::createWithSpriteFrameName(frame);
   };
 
-  lines.push_back({label(ui::tr("STRING_COPYRIGHT"), ui::kBoldFont, captionSize,
-                         scene::Color3B::kBlack),
-                   0, false});
+  lines.push_back({label(ui::tr("STRING_COPYRIGHT"), ui::kBoldFont, captionSize, text), 0, false});
   lines.push_back({label(kMakerName, ui::kRegularFont, textSize, text), 6, false});
-  lines.push_back({link(std::string(kMakerName) + " online", &AboutLayer::makerSiteCallback), 14,
-                   true});
-  lines.push_back({label("Facebook", ui::kBoldFont, captionSize, text), 28, false});
-  lines.push_back({link(std::string(kMakerName) + " on Facebook", &AboutLayer::socialPageCallback),
-                   8, true});
-  lines.push_back({MenuButton::create(skin + "_bmenu1_0.png", skin + "_bmenu1_1.png",
-                                      [this](scene::Ref* sender) { rateBtnCallback(sender); },
-                                      ui::tr("STRING_RATETITLE"), buttonSize),
-                   34, true});
-  lines.push_back({MenuButton::create(skin + "_bmenu2_0.png", skin + "_bmenu2_1.png",
-                                      [this](scene::Ref* sender) { feedbackBtnCallback(sender); },
-                                      ui::tr("STRING_FEEDBACK"), buttonSize),
-                   16, true});
+  lines.push_back({link(std::string(kMakerName) + " online", &AboutLayer::makerSiteCallback,
+                        platform::hostcode::makerSite),
+                   14, true});
+  if (host.opensPage(platform::hostcode::socialPage)) {
+    lines.push_back({label("Facebook", ui::kBoldFont, captionSize, text), 28, false});
+    lines.push_back({link(std::string(kMakerName) + " on Facebook",
+                          &AboutLayer::socialPageCallback, platform::hostcode::socialPage),
+                     8, true});
+  }
+  if (host.opensPage(platform::hostcode::ratePage)) {
+    lines.push_back({MenuButton::create(skin + "_bmenu1_0.png", skin + "_bmenu1_1.png",
+                                        [this](scene::Ref* sender) { rateBtnCallback(sender); },
+                                        ui::tr("STRING_RATETITLE"), buttonSize),
+                     34, true});
+  }
+  if (host.sendsMail(platform::hostcode::feedbackMail)) {
+    lines.push_back({MenuButton::create(skin + "_bmenu2_0.png", skin + "_bmenu2_1.png",
+                                        [this](scene::Ref* sender) { feedbackBtnCallback(sender); },
+                                        ui::tr("STRING_FEEDBACK"), buttonSize),
+                     16, true});
+  }
   lines.push_back({label(ui::tr("STRING_DEVELOPED"), ui::kBoldFont, captionSize, text), 34, false});
   lines.push_back({sprite("quillfern_logo.png"), 10, false});
   lines.push_back({sprite("finchwell_logo.png"), 10, false});
-  lines.push_back({link(std::string(kStudioName) + " online", &AboutLayer::studioSiteCallback), 10,
-                   true});
+  lines.push_back({link(std::string(kStudioName) + " online", &AboutLayer::studioSiteCallback,
+                        platform::hostcode::studioSite),
+                   10, true});
   versionLabel = label(getAppVersion(), ui::kRegularFont, textSize, text);
   if (versionLabel != nullptr) versionLabel->setName("version");
   lines.push_back({versionLabel, 28, false});

@@ -13,8 +13,9 @@ namespace tarnwick {
 
 // From top to bottom: the rights notice and the maker's name, the maker's website link, the
 // social page link, the rate and feedback buttons, the developer credit with both logos and
-// the studio's link, and the version line "Tarnwick- <host version>". The links and buttons
-// ask the host for pages by code (1, 2, 3; 7 to rate) and for the feedback mail (13). The
+// the studio's link, and the version line "Tarnwick <host version>". The links and buttons
+// ask the host for pages by code (1, 2, 3; 7 to rate) and for the feedback mail (13); those
+// the host cannot serve are left out (the social caption with its link). The
 // layer's content size is the block's size; its lower-left corner is its position.
 // Game thread only.
 class AboutLayer : public scene::Layer {

@@ -12,6 +12,8 @@ class HighscoreScene : public scene::Scene {
   // Null when the layer cannot be built.
   static HighscoreScene* create();
   bool init() override;
+  // A new shape builds the layer anew and hands over what the player was doing.
+  void onDesignSizeChanged(const scene::Size& previousWinSize) override;
   HighscoreLayer* getLayer() const { return layer; }
 
  public:

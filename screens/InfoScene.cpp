@@ -1,5 +1,6 @@
 // InfoScene.cpp: the info screen's one layer.
 #include "screens/InfoScene.h"
+#include "screens/Relayout.h"
 
 namespace tarnwick {
 
@@ -11,6 +12,20 @@ bool InfoScene::init() {
   if (layer == nullptr) return false;
   addChild(layer);
   return true;
+}
+
+void InfoScene::onDesignSizeChanged(const scene::Size& previousWinSize) {
+  if (layer != nullptr) {
+    const bool about = layer->getSelectedTab() == InfoLayer::kAboutTab;
+    const ui::ScrollPlace place = ui::scrollPlaceOf(layer->getScrollView());
+    if (InfoLayer* fresh = InfoLayer::create()) {
+      if (about) fresh->rightRadioBtnCallback(nullptr);
+      ui::restoreScrollPlace(fresh->getScrollView(), place);
+      ui::swapLayer(layer, fresh);
+      layer = fresh;
+    }
+  }
+  Scene::onDesignSizeChanged(previousWinSize);
 }
 
 }  // namespace tarnwick

@@ -341,7 +341,7 @@ void LevelSelectLayer::fillRow(scene::Node* cell, int row) {
   }
   const std::string result =
       puzzle->isArcade()
-          ? std::to_string(platform::settings().getInt(puzzle->storedKey("ScoreOfPuzzleNr"), 0))
+          ? std::to_string(puzzle->storedScore(0))
           : ui::tr("STRING_PUZZLE_1");
   status(ui::makeLabel(result, ui::kBoldFont, 24.0f * scale, dark), 0.73f * width, "result");
   arrow();
@@ -498,13 +498,13 @@ void LevelSelectLayer::createUnlockPopup(int row) {
 
 void LevelSelectLayer::popUnlockBtnCallback(scene::Ref* sender) {
   const int balance = keys::CoinsAtStart.get();
-  if (balance < kUnlockPrice) {
+  if (balance < Puzzle::kUnlockPrice) {
     ui::playClick();
     return;
   }
   Puzzle* puzzle = tab == kLockedTab ? puzzleAt(tagOf(sender)) : nullptr;
   if (puzzle == nullptr) return;
-  keys::CoinsAtStart.set(balance - kUnlockPrice);
+  keys::CoinsAtStart.set(balance - Puzzle::kUnlockPrice);
   closePopups();
   puzzle->setOpened();
   InventorySync(*ResourceManager::getInstance()).updateStateOnServerIfConnected();

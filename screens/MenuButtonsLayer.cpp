@@ -82,7 +82,8 @@ bool MenuButtonsLayer::init() {
   const int starts = keys::GameStartCount.get();
   const bool rateCount = std::find(std::begin(kRateCounts), std::end(kRateCounts), starts) !=
                          std::end(kRateCounts);
-  if (!keys::Rated.get() && rateCount && manager->isRateGame()) {
+  if (!keys::Rated.get() && rateCount && manager->isRateGame() &&
+      platform::host().opensPage(platform::hostcode::ratePage)) {
     showRateThisApp();
     manager->setIsRateGame(false);
   }
@@ -145,6 +146,12 @@ void MenuButtonsLayer::createItems() {
   }
   menu = ui::makeMenuAtOrigin();
   columnItems = {playItem, puzzlesItem, libraryItem, highscoresItem, settingsItem, infoItem, moreGamesItem};
+  // Buttons that lead nowhere on this host are not shown (and take no room in the column).
+  if (!platform::host().opensPage(platform::hostcode::moreGamesPage)) {
+    moreGamesItem->setVisible(false);
+    columnItems.pop_back();
+  }
+  socialItem->setVisible(platform::host().opensSocialButton());
 }
 
 void MenuButtonsLayer::setBtnTag() {
@@ -190,7 +197,7 @@ void MenuButtonsLayer::setItemsPositions() {
       modeSwitch->setPosition(centreX, item->getPositionY());
     }
   }
-  const scene::Rect last = moreGamesItem->getBoundingBox();
+  const scene::Rect last = columnItems.back()->getBoundingBox();
   const float socialHeight = socialItem->getContentSize().height * scale;
   const float socialWidth = socialItem->getContentSize().width * scale;
   socialItem->setPosition(last.origin.x + last.size.width - socialWidth / 2,
@@ -203,6 +210,7 @@ void MenuButtonsLayer::setItemsPositions() {
 
 void MenuButtonsLayer::addItemsToLayer() {
   for (scene::MenuItem* item : columnItems) menu->addChild(item);
+  if (!moreGamesItem->isVisible()) menu->addChild(moreGamesItem);
   menu->addChild(socialItem);
   menu->addChild(coinsItem);
   menu->addChild(modeSwitch);
@@ -434,7 +442,24 @@ void MenuButtonsLayer::addPopupButton(scene::Menu* buttons, const scene::Size& s
   }
 }
 
+bool MenuButtonsLayer::waitForTurn(std::function<void()> show) {
+  if (!isPopupShow()) return false;
+  waitingPopups.push_back(std::move(show));
+  return true;
+}
+
+void MenuButtonsLayer::closePopup() {
+  setAllItemsEnabled(true);
+  removePopups();
+  setPuzzleArcadeButtonState();
+  if (waitingPopups.empty()) return;
+  std::function<void()> next = std::move(waitingPopups.front());
+  waitingPopups.pop_front();
+  next();
+}
+
 void MenuButtonsLayer::showNewPuzzlesAvailable() {
+  if (waitForTurn([this] { showNewPuzzlesAvailable(); })) return;
   scene::Menu* buttons = nullptr;
   if (openPopupFrame(newPuzzlesPopup, buttons) == nullptr) return;
   const scene::Size size = newPuzzlesPopup->getContentSize();
@@ -450,6 +475,7 @@ void MenuButtonsLayer::showNewPuzzlesAvailable() {
 }
 
 void MenuButtonsLayer::showRateThisApp() {
+  if (waitForTurn([this] { showRateThisApp(); })) return;
   scene::Menu* buttons = nullptr;
   if (openPopupFrame(ratePopup, buttons) == nullptr) return;
   const scene::Size size = ratePopup->getContentSize();
@@ -463,6 +489,7 @@ void MenuButtonsLayer::showRateThisApp() {
 }
 
 void MenuButtonsLayer::showUnavailableNextPuzzle() {
+  if (waitForTurn([this] { showUnavailableNextPuzzle(); })) return;
   scene::Menu* buttons = nullptr;
   if (openPopupFrame(ratePopup, buttons) == nullptr) return;
   const scene::Size size = ratePopup->getContentSize();
@@ -480,6 +507,7 @@ void MenuButtonsLayer::showUnavailableNextPuzzle() {
 }
 
 void MenuButtonsLayer::showConnectionInfo(const std::string& text) {
+  if (waitForTurn([this, text] { showConnectionInfo(text); })) return;
   scene::Menu* buttons = nullptr;
   if (openPopupFrame(connectionPopup, buttons) == nullptr) return;
   const scene::Size size = connectionPopup->getContentSize();
@@ -502,28 +530,24 @@ void MenuButtonsLayer::removePopups() {
 
 void MenuButtonsLayer::okBtnCallback(scene::Ref*) {
   ui::playClick();
-  setAllItemsEnabled(true);
-  removePopups();
-  setPuzzleArcadeButtonState();
+  closePopup();
 }
 
 void MenuButtonsLayer::nowBtnCallback(scene::Ref*) {
   ui::playClick();
   platform::host().notifyWebSiteJNI(platform::hostcode::ratePage);
   keys::Rated.set(true);
-  setAllItemsEnabled(true);
-  removePopups();
-  setPuzzleArcadeButtonState();
+  closePopup();
 }
 
 void MenuButtonsLayer::cancelUnlockBtnCallback(scene::Ref*) {
   ui::playClick();
-  setAllItemsEnabled(true);
-  removePopups();
-  setPuzzleArcadeButtonState();
+  closePopup();
 }
 
 void MenuButtonsLayer::unlockBtnCallback(scene::Ref*) {
+  // The list replaces this screen: what waits is not shown over it.
+  waitingPopups.clear();
   removePopups();
   setAllItemsEnabled(true);
   ResourceManager::getInstance()->setSceneBefore("MainMenu");

@@ -1,6 +1,7 @@
 // MenuButtonsLayer.h: the main menu's buttons, its pop-ups and the continue-playing rule.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,6 +61,10 @@ class MenuButtonsLayer : public scene::Layer {
 
   // The steps run when the menu scene enters the stage.
   void enterStage();
+  // Whether the next enterStage is the return from the info screen (a layer built anew for a
+  // new window shape takes it over from the old one).
+  bool isReturningFromPushedScene() const { return returningFromPushedScene; }
+  void setReturningFromPushedScene(bool returning) { returningFromPushedScene = returning; }
 
   // Listens for the host's account report ("email_setted") for the rest of the run: the menu
   // on the stage runs the first connection at once; a report that comes while no menu is up
@@ -83,6 +88,8 @@ class MenuButtonsLayer : public scene::Layer {
   void showUnavailableNextPuzzle();
   void showConnectionInfo(const std::string& text);
   bool isPopupShow() const;
+  // Pop-ups asked for while one is on show, in the order they were asked for.
+  std::size_t waitingPopupCount() const { return waitingPopups.size(); }
 
   void okBtnCallback(scene::Ref* sender);
   void nowBtnCallback(scene::Ref* sender);
@@ -121,6 +128,10 @@ class MenuButtonsLayer : public scene::Layer {
   void resizeCaptions();
   void setAllItemsEnabled(bool enabled);
   void removePopups();
+  // True (and `show` kept for later) while a pop-up is on show: pop-ups queue, one after another.
+  bool waitForTurn(std::function<void()> show);
+  // Closes the pop-up on show and opens the next waiting one, if any.
+  void closePopup();
   void refreshWallet();
   void onAccountChosen();
   void takeAccountNotice();
@@ -157,6 +168,7 @@ class MenuButtonsLayer : public scene::Layer {
   scene::Sprite* ratePopup = nullptr;        // rate or unavailable-next-puzzle
   scene::Sprite* newPuzzlesPopup = nullptr;
   scene::Sprite* connectionPopup = nullptr;
+  std::deque<std::function<void()>> waitingPopups;
 
   bool puzzleMode = true;
   scene::MenuItem* lastPressed = nullptr;

@@ -19,6 +19,8 @@ class MenuScene : public scene::Scene {
   // Null when the buttons cannot be built.
   static MenuScene* create();
   bool init() override;
+  // A new shape builds the layer anew and hands over what the player was doing.
+  void onDesignSizeChanged(const scene::Size& previousWinSize) override;
   void onEnter() override;
 
   MenuButtonsLayer* getButtonsLayer() const { return buttonsLayer; }
@@ -27,6 +29,8 @@ class MenuScene : public scene::Scene {
   MenuScene() = default;
 
  private:
+  void addBackground();
+
   std::string skin;
   scene::Sprite* background = nullptr;         // child
   MenuButtonsLayer* buttonsLayer = nullptr;    // child

@@ -51,30 +51,25 @@ NewLevelSelectLayer::~NewLevelSelectLayer() {
 
 bool NewLevelSelectLayer::init() {
   if (!Layer::init()) return false;
-  // Step 1.
   skin = ui::skinLetter();
   ResourceManager::getInstance()->setGridViewButtonsEnabled(true);
-  // Step 2.
   if (scene::Sprite* background = ui::makeScreenBackground()) addChild(background, 0);
-  // Step 3.
   createInfoLayer();
   if (backButton == nullptr) return false;
-  // Step 4.
+  // The grid fills the screen between the header and the banner.
   const float headerHeight = 1.1f * backButton->getBoundingBox().size.height + 40.0f;
   scene::Sprite* banner = scene::Sprite::create("banner_bg.png");
   createTable(headerHeight, banner != nullptr ? banner->getContentSize().height : 0.0f);
   if (table == nullptr) return false;
-  // Step 5.
+  // Touches are watched, not taken, so the grid still scrolls under them.
   setBackKeyEnabled(true);
   setTouchPriority(kWatchPriority);
   setSwallowsTouches(false);
   setTouchEnabled(true);
-  // Step 6.
   if (keys::Delay.get()) {
     delayClock = 0.0;
     schedule([this](float dt) { delayTick(dt); }, 0.1f, kDelayTimer);
   }
-  // Step 7.
   justScrolled = false;
   unlockPuzzlesForElapsedDays();
   return true;
@@ -96,9 +91,11 @@ void NewLevelSelectLayer::createTable(float headerHeight, float bottomHeight) {
   fillCells();
   const scene::Rect area = ui::visibleRect();
   rowWidth = area.size.width;
-  tileSide = (rowWidth - kMargin) * 0.25f - kMargin;
   const float top = area.origin.y + area.size.height - headerHeight;
   const float bottom = area.origin.y + bottomHeight;
+  // Four to a row across the width; on a wide screen no larger than lets more than two and a
+  // half rows show, the row centred.
+  tileSide = std::min((rowWidth - kMargin) * 0.25f - kMargin, (top - bottom) / kRowsShownAtLeast - kMargin);
   table = scene::TableView::create(this, {rowWidth, std::max(0.0f, top - bottom)});
   if (table == nullptr) return;
   table->setDirection(scene::ScrollView::Direction::Vertical);
@@ -320,6 +317,7 @@ void NewLevelSelectLayer::createUnlockPopup(Puzzle* puzzle) {
   unlockPopup = newPopup(puzzle, "STRING_UNLOCK_PUZZLE_MSG", false, "STRING_UNLOCK_1",
                          [this](scene::Ref* sender) { popUnlockBtnCallback(sender); });
   if (unlockPopup == nullptr) setGridEnabled(true);
+  if (unlockPopup != nullptr) unlockPopup->setName(kUnlockPopupName);
 }
 
 void NewLevelSelectLayer::createResetPopup(Puzzle* puzzle) {
@@ -328,6 +326,7 @@ void NewLevelSelectLayer::createResetPopup(Puzzle* puzzle) {
   unlockPopup = newPopup(puzzle, "STRING_RESET_PUZZLE_MSG", true, "STRING_OK_BTN_LABEL",
                          [this](scene::Ref* sender) { popResetBtnCallback(sender); });
   if (unlockPopup == nullptr) setGridEnabled(true);
+  if (unlockPopup != nullptr) unlockPopup->setName(kResetPopupName);
 }
 
 void NewLevelSelectLayer::notEnoughCoins() {
@@ -372,12 +371,12 @@ void NewLevelSelectLayer::notEnoughCoins() {
 
 void NewLevelSelectLayer::popUnlockBtnCallback(scene::Ref* sender) {
   const int balance = keys::CoinsAtStart.get();
-  if (balance - kUnlockPrice < 0) {
+  if (balance - Puzzle::kUnlockPrice < 0) {
     ui::playClick();
     return;
   }
   Puzzle* puzzle = ResourceManager::getInstance()->getPuzzle(tagOf(sender));
-  keys::CoinsAtStart.set(balance - kUnlockPrice);
+  keys::CoinsAtStart.set(balance - Puzzle::kUnlockPrice);
   closePopups();
   if (puzzle != nullptr) puzzle->setOpened();
   InventorySync(*ResourceManager::getInstance()).updateStateOnServerIfConnected();

@@ -16,7 +16,8 @@ namespace tarnwick {
 class Puzzle;
 
 // Every day's puzzle as a tile: W = the visible width, tile side S = (W - 10) / 4 - 10, margin
-// M = 10; row r shows days 4r + 1 .. 4r + 4. A tap on a locked tile offers an early unlock
+// M = 10, but never so large that fewer than kRowsShownAtLeast rows fit the table's height (a
+// landscape screen), the row then centred; row r shows days 4r + 1 .. 4r + 4. A tap on a locked tile offers an early unlock
 // (10 coins) or, with no coins, the way to the wallet; a tap on a three-star puzzle, or on one
 // played in the other mode, offers a reset; any other tap opens the puzzle. The player stays
 // on the grid after an unlock.
@@ -31,11 +32,14 @@ class NewLevelSelectLayer : public scene::Layer,
                             public scene::TableViewDataSource,
                             public scene::TableViewDelegate {
  public:
-  static constexpr int kUnlockPrice = 10;
   static constexpr float kMargin = 10.0f;
+  static constexpr float kRowsShownAtLeast = 2.6f;
   static constexpr float kScrollGuardSeconds = 0.3f;
   static constexpr float kDelaySeconds = 0.8f;
   static constexpr int kPopupZ = 10;
+  // The names of the two questions a tile asks (the pop-up's own name).
+  static constexpr const char* kUnlockPopupName = "unlockPopup";
+  static constexpr const char* kResetPopupName = "resetPopup";
 
   static NewLevelSelectLayer* create();
   bool init() override;

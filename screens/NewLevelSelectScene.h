@@ -12,6 +12,8 @@ class NewLevelSelectScene : public scene::Scene {
   // Null when the layer cannot be built.
   static NewLevelSelectScene* create();
   bool init() override;
+  // A new shape builds the layer anew and hands over what the player was doing.
+  void onDesignSizeChanged(const scene::Size& previousWinSize) override;
 
   NewLevelSelectLayer* getLayer() const { return layer; }
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "puzzle/Puzzle.h"
-#include "scene/ClippingNode.h"
 #include "scene/Label.h"
 #include "scene/Layer.h"
+#include "scene/WedgeSprite.h"
 #include "screens/NewLevelSelectLayer.h"
 #include "screens/TileLook.h"
 #include "state/ResourceManager.h"
@@ -17,6 +17,10 @@ namespace tarnwick {
 namespace {
 
 constexpr const char* kWedgeName = "wedge";
+// The clock face's centre and diameter as shares of the tile's height: the body below the
+// number band (which takes the top quarter) holds the whole face.
+constexpr float kClockCentre = 0.38f;
+constexpr float kClockDiameter = 0.66f;
 
 }  // namespace
 
@@ -33,9 +37,11 @@ void PuzzleTableViewCell::createView(NewLevelSelectLayer* owner, float rowWidth,
   if (scene::Sprite* probe = scene::Sprite::create("icon_level.png")) {
     tileScale = width / probe->getContentSize().width;
   }
+  // The four tiles and the three gaps between them, centred in the row.
+  const float left = (rowWidth - 4.0f * width - 3.0f * margin) / 2.0f;
   for (int k = 0; k < 4; ++k) {
     const auto index = static_cast<std::size_t>(k);
-    origins[index] = {margin + static_cast<float>(k) * (width + margin), 0.0f};
+    origins[index] = {left + static_cast<float>(k) * (width + margin), 0.0f};
     scene::LayerColor* square = scene::LayerColor::create({0, 0, 0, 60}, width, height);
     scene::MenuItemSprite* area = scene::MenuItemSprite::create(
         square, nullptr, nullptr, [this](scene::Ref* item) { puzzleTappedCallback(item); });
@@ -112,16 +118,18 @@ void PuzzleTableViewCell::drawTileContent(scene::Sprite* tile, Puzzle* puzzle, b
       const int hoursLeft = manager->getHoursToPuzzleUnlock();
       if (hoursLeft != -1) {
         const int wedges = std::clamp(kWedgesPerDay - hoursLeft, 0, kWedgesPerDay);
+        // Each hour is a wedge of the open tile's picture, as the wedge mask turned by the
+        // hour cuts it out: from twelve o'clock clockwise, reaching the mask's edge. A wedge
+        // reaches a degree into the next one, so no pixel between two stays uncovered.
         for (int k = 0; k < wedges; ++k) {
-          scene::Sprite* mask = scene::Sprite::create("icon_level_mask.png");
-          scene::Sprite* face = scene::Sprite::create("icon_level.png");
-          if (mask == nullptr || face == nullptr) break;
-          mask->setRotation(kWedgeDegrees * static_cast<float>(k));
-          scene::ClippingNode* wedge = scene::ClippingNode::create(mask);
-          wedge->setAlphaThreshold(0.0f);
-          wedge->setInverted(false);
-          wedge->addChild(face);
-          wedge->setPosition(w / 2, h / 2);
+          scene::WedgeSprite* wedge = scene::WedgeSprite::create("icon_level.png");
+          if (wedge == nullptr) break;
+          const float overlap = k + 1 < wedges ? 1.0f : 0.0f;
+          wedge->setWedge(kWedgeDegrees * static_cast<float>(k), kWedgeDegrees + overlap,
+                          wedge->getContentSize().height / 2);
+          // The clock fills the tile's body under the number band, never the band itself.
+          wedge->setScale(kClockDiameter * h / wedge->getContentSize().height);
+          wedge->setPosition(w / 2, kClockCentre * h);
           wedge->setName(kWedgeName);
           tile->addChild(wedge, 5);
         }

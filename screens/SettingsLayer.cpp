@@ -35,11 +35,12 @@ struct SwitchRow {
   const char* onKey;
   const char* offKey;
 };
-constexpr SwitchRow kSwitchRows[5] = {
+constexpr SwitchRow kSwitchRows[SettingsLayer::kSwitches] = {
     {"STRING_MODE", "STRING_PUZZLE_1", "STRING_ARCADE_1"},
     {"STRING_STYLE", "STRING_WOOD_1", "STRING_BLUE_1"},
     {"STRING_SHOW_POSSIBLE_MOVES", "STRING_RESET_YES", "STRING_RESET_NO"},
     {"STRING_STATUSBAR", "STRING_RESET_YES", "STRING_RESET_NO"},
+    {"STRING_SOUND", "STRING_RESET_YES", "STRING_RESET_NO"},
     {"STRING_RESET_GAMEPRG", "STRING_RESET_YES", "STRING_RESET_NO"},
 };
 
@@ -158,7 +159,8 @@ void SettingsLayer::createShadowContentLayer() {
   content->addChild(contentMenu, 3);
   const char* captionKeys[kRows] = {kSwitchRows[0].captionKey, kSwitchRows[1].captionKey,
                                     kSwitchRows[2].captionKey, kSwitchRows[3].captionKey,
-                                    kSwitchRows[4].captionKey, "STRING_LANGUA"};
+                                    kSwitchRows[4].captionKey, kSwitchRows[5].captionKey,
+                                    "STRING_LANGUA"};
   for (int row = 0; row < kRows; ++row) {
     const float y = rowY(row);
     scene::Label* caption =
@@ -219,6 +221,7 @@ void SettingsLayer::setFirstStateOfSwitches() {
   set(kStyleRow, keys::PiecesStyle.get() == "3D");
   set(kMovesRow, keys::ShowPossibleMoves.get());
   set(kStatusBarRow, keys::StatusBar.get());
+  set(kSoundRow, keys::Sound.get());
   set(kResetRow, false);
 }
 
@@ -269,7 +272,7 @@ void SettingsLayer::updateContent() {
 }
 
 scene::ControlSwitch* SettingsLayer::getSwitch(int row) const {
-  if (row < 0 || row >= 5) return nullptr;
+  if (row < 0 || row >= kSwitches) return nullptr;
   return switches[static_cast<std::size_t>(row)];
 }
 
@@ -291,6 +294,10 @@ void SettingsLayer::valueChanged(scene::ControlSwitch* control) {
       platform::host().androidShowStatusBar(control->isOn() ? platform::hostcode::showStatusBar
                                                             : platform::hostcode::hideStatusBar);
       keys::StatusBar.set(control->isOn());
+      break;
+    case kSoundRow:
+      keys::Sound.set(control->isOn());
+      ui::playClick();  // heard when switched on: what the player will get
       break;
     case kResetRow:
       if (control->isOn()) showResetPopup();
@@ -499,7 +506,7 @@ void SettingsLayer::resetPuzzles() {
 }
 
 void SettingsLayer::setButtonsEnabled(bool enabled) {
-  for (int row = kModeRow; row <= kStatusBarRow; ++row) {
+  for (int row = kModeRow; row <= kSoundRow; ++row) {
     if (scene::ControlSwitch* control = getSwitch(row)) control->setEnabled(enabled);
   }
   // While a reset is asked for or runs, the reset switch and the language cycle stay still too:

@@ -17,9 +17,10 @@ namespace tarnwick {
 
 class Puzzle;
 
-// Rows 0..4 are switches (tag = row): mode ("Mode", on = "Puzzle"), piece style ("PiecesStyle",
+// Rows 0..5 are switches (tag = row): mode ("Mode", on = "Puzzle"), piece style ("PiecesStyle",
 // on = "3D"), possible moves ("ShowPossibleMoves"), status bar ("StatusBar", also sent to the
-// host) and the progress reset (always off; switching it on asks first). Row 5 cycles the eleven
+// host), sound ("Sound") and the progress reset (always off; switching it on asks first).
+// Row 6 cycles the eleven
 // languages ("Lang") and rebuilds the screen in the new one. Every choice is stored at once.
 //
 // A mode change while the last puzzle of the current mode is unsolved and in progress needs
@@ -32,8 +33,17 @@ class Puzzle;
 // worker's ThreadFunction.
 class SettingsLayer : public scene::Layer {
  public:
-  enum Row { kModeRow = 0, kStyleRow, kMovesRow, kStatusBarRow, kResetRow, kLanguageRow };
-  static constexpr int kRows = 6;
+  enum Row {
+    kModeRow = 0,
+    kStyleRow,
+    kMovesRow,
+    kStatusBarRow,
+    kSoundRow,
+    kResetRow,
+    kLanguageRow
+  };
+  static constexpr int kSwitches = 6;
+  static constexpr int kRows = 7;
   static constexpr int kLanguages = 11;
   // The picker's cycle: name key and "Lang" value of indices 1..11.
   struct Language {
@@ -109,7 +119,7 @@ class SettingsLayer : public scene::Layer {
   std::string skin;
   scene::Node* content = nullptr;      // child: row frames, captions, switches, language button
   scene::Menu* contentMenu = nullptr;  // in content
-  std::array<scene::ControlSwitch*, 5> switches{};
+  std::array<scene::ControlSwitch*, kSwitches> switches{};
   std::array<scene::Label*, kRows> captions{};
   scene::MenuItem* languageButton = nullptr;
   scene::Label* languageLabel = nullptr;

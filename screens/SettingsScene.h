@@ -12,6 +12,8 @@ class SettingsScene : public scene::Scene {
   // Null when the layer cannot be built.
   static SettingsScene* create();
   bool init() override;
+  // A new shape builds the layer anew and hands over what the player was doing.
+  void onDesignSizeChanged(const scene::Size& previousWinSize) override;
   SettingsLayer* getLayer() const { return layer; }
 
  public:

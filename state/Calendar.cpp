@@ -78,7 +78,7 @@ int Calendar::getLastGamePlayedTimeDayDiff() {
     return 0;
   }
   long long n = (static_cast<long long>(now) - static_cast<long long>(*midnight)) / 86400;
-  if (n == 1) keys::LastGamePlayedDayDiff.set(keys::LastGamePlayedDayDiff.get() + 1);
+  if (n == 1) keys::LastGamePlayedDayDiff.increment();
   if (n > 1) keys::LastGamePlayedDayDiff.set(0);
   if (n >= 1) keys::LastGamePlayed.set(today);
   return keys::LastGamePlayedDayDiff.get();

@@ -57,7 +57,8 @@ class InventorySync {
   std::string unlockedPuzzlesStr() const;
   // Opens the days named in `text` (1..200; other numbers, however long, are ignored), sets the
   // history flags of the letters on the day before them, then grants the solving achievements
-  // the flags have earned. Letters before any day and digits at the very end are ignored.
+  // the flags have earned. Letters before any day and digits at the very end are ignored; so is
+  // everything after the 200th day number (see parseUnlockedPuzzles). One transaction.
   void unlockedPuzzlesRev(const std::string& text);
 
   bool isServerError() const;
@@ -87,6 +88,9 @@ class InventorySync {
   // Drops the answers of every request sent so far (they arrive and are ignored). Call it
   // before the manager is destroyed while requests may be in flight.
   static void cancelPending();
+  // Requests sent and not yet answered (a cancelled one counts until its answer is dropped).
+  // Game thread only; the script player waits on it so a test sees the answer's effects.
+  static int requestsInFlight();
 
  private:
   ResourceManager& manager;

@@ -93,6 +93,28 @@ std::vector<std::string> common() {
   };
 }
 
+std::vector<std::string> mainMenu(const std::string& letter) {
+  const std::string prefix = letter == "A" ? "A_" : "B_";
+  std::vector<std::string> names{"banner_bg.png"};
+  for (const char* element : {"bmenu1", "bmenu2", "bmenu3", "bmenu4", "bmenu5", "bmenu_fb",
+                              "button_coin"}) {
+    names.push_back(prefix + element + "_0.png");
+    names.push_back(prefix + element + "_1.png");
+  }
+  for (const char* element : {"bmenu_switch_l_0", "bmenu_switch_r_0"}) {
+    names.push_back(prefix + element + ".png");
+  }
+  return names;
+}
+
+std::vector<std::string> likelyAfterMenu(const std::string& letter) {
+  std::vector<std::string> names = common();
+  for (std::string& name : skin(letter)) {
+    if (name.find("_wheel_") == std::string::npos) names.push_back(std::move(name));
+  }
+  return names;
+}
+
 std::vector<std::string> badges() {
   return {
       "badge_00_locked.png", "badge_01_firstlevel.png", "badge_02_firstlevelfull.png",

@@ -15,6 +15,12 @@ std::string background(bool othelloEnabled);
 std::vector<std::string> skin(const std::string& letter);
 // Buttons, windows, icons, stars, hints and frames shared by both skins.
 std::vector<std::string> common();
+// What the main menu draws first with skin "A" or "B": the banner, the menu buttons (both
+// states), the coin button and the mode switch.
+std::vector<std::string> mainMenu(const std::string& letter);
+// The screens a menu leads to most often, the puzzle grid and the board: the shared pictures
+// and the skin's pictures without the settings wheel's.
+std::vector<std::string> likelyAfterMenu(const std::string& letter);
 std::vector<std::string> badges();
 // Sprite-frame sheets (property lists naming frames in one texture).
 std::vector<std::string> spriteFrameSheets();

@@ -13,9 +13,7 @@ namespace {
 
 ResourceManager* instance = nullptr;
 
-int storedScore(const Puzzle* puzzle) {
-  return platform::settings().getInt(puzzle->storedKey("ScoreOfPuzzleNr"), 0);
-}
+int storedScore(const Puzzle* puzzle) { return puzzle->storedScore(0); }
 
 }  // namespace
 

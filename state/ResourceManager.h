@@ -107,14 +107,20 @@ class ResourceManager {
   // The splash picture, before the splash scene is built.
   void loadSplashScreen();
   // Background, the pictures of the skin in use, the shared pictures, badges and the sprite
-  // sheets; once, while the splash leaves the stage.
+  // sheets, all at once on the game thread (a benchmark's settled state).
   void loadResources();
   // Only what a game scene draws first: background and the skin's pictures.
   void loadPartOfResources();
   // What the way to the main menu loads, once per launch: the collection (loadPuzzles), the
-  // first run's days 1..5 (setOpenedFirst5Puzzles), then loadResources. The splash calls it as
-  // it hands over, the launch itself when there is no splash.
+  // first run's days 1..5 (setOpenedFirst5Puzzles) and the sprite sheets; then the pictures of
+  // the screens likely next warm up on a worker (warmAfterMainMenu). The splash calls it as it
+  // hands over, the launch itself when there is no splash.
   void loadForMainMenu();
+  // Decoding on the texture cache's worker while the splash shows: the background and the
+  // main menu's pictures.
+  void warmMainMenu();
+  // The same for the grid's and the board's pictures.
+  void warmAfterMainMenu();
 
   // Design colours of the B skin, 0xRRGGBB.
   static int getcolorDarkSkinB() { return 0x182636; }

@@ -45,10 +45,27 @@ void ResourceManager::loadResources() {
   }
 }
 
+void ResourceManager::warmMainMenu() {
+  std::vector<std::string> names{pictures::background(keys::OthelloIsEnabled.get())};
+  for (std::string& name : pictures::mainMenu(keys::AorBskin.get())) names.push_back(std::move(name));
+  scene::TextureCache::getInstance()->preloadInBackground(names);
+}
+
+void ResourceManager::warmAfterMainMenu() {
+  scene::TextureCache::getInstance()->preloadInBackground(
+      pictures::likelyAfterMenu(keys::AorBskin.get()));
+}
+
 void ResourceManager::loadForMainMenu() {
   loadPuzzles();
   setOpenedFirst5Puzzles();
-  loadResources();
+  // Sprite sheets are looked up by frame name, so they must be in place before any screen asks;
+  // the pictures only warm up, each screen loading what it draws when it is built.
+  scene::SpriteFrameCache* frames = scene::SpriteFrameCache::getInstance();
+  for (const std::string& sheet : pictures::spriteFrameSheets()) {
+    frames->addSpriteFramesWithFile(sheet);
+  }
+  warmAfterMainMenu();
 }
 
 }  // namespace tarnwick

@@ -3,11 +3,11 @@
 
 #include "platform/SettingsKeys.h"
 #include "scene/Sprite.h"
+#include "widgets/Style.h"
 
 namespace tarnwick {
 namespace {
 
-constexpr const char* kCaptionFont = "fonts/TrajanProBold.ttf";
 constexpr float kSmallestFont = 6.0f;
 
 }  // namespace
@@ -34,7 +34,7 @@ bool MenuButton::initWithCaption(const std::string& normalImage, const std::stri
   setCascadeOpacityEnabled(true);
 
   fontSize = size * keys::LargeFont.get();
-  caption = scene::Label::createWithTTF(text, kCaptionFont, fontSize);
+  caption = scene::Label::createWithTTF(text, ui::kBoldFont, fontSize);
   if (caption == nullptr) return true;  // a button without its caption still works
   caption->setColor(keys::AorBskin.get() == "A" ? scene::Color3B{177, 225, 235}
                                                 : scene::Color3B{255, 255, 255});

@@ -5,6 +5,7 @@
 #include "platform/SoundEffects.h"
 #include "scene/Director.h"
 #include "scene/FileUtils.h"
+#include "scene/Label.h"
 #include "state/LanguageManager.h"
 #include "state/ResourceManager.h"
 
@@ -41,5 +42,22 @@ scene::Vec2 visibleCentre() {
 }
 
 std::string tr(const std::string& key) { return LanguageManager::Translate(key); }
+
+const char* fontFor(const std::string& text, const char* font) {
+  // Decodes just enough UTF-8 to find a character of those scripts (all are 3 or 4 bytes).
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (length >= 3 && i + length <= text.size()) {
+      char32_t cp = lead & (length == 3 ? 0x0F : 0x07);
+      for (std::size_t k = 1; k < length; ++k) {
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      }
+      if (scene::Label::breaksAnywhere(cp)) return kCjkFont;
+    }
+    i += length;
+  }
+  return font;
+}
 
 }  // namespace tarnwick::ui

@@ -11,6 +11,8 @@ namespace tarnwick::ui {
 
 inline constexpr const char* kBoldFont = "fonts/TrajanProBold.ttf";
 inline constexpr const char* kRegularFont = "fonts/Trajan Pro Regular.ttf";
+// The Chinese, Japanese and Korean font, used for the whole of any text with those characters.
+inline constexpr const char* kCjkFont = "fonts/fallback.ttc";
 inline constexpr const char* kClickSound = "snd_set.wav";
 inline constexpr const char* kPopupFrame = "popup.png";
 inline constexpr const char* kPopupButton = "button_default_0.png";
@@ -40,5 +42,9 @@ scene::Vec2 visibleCentre();
 
 // The translation of `key` in the language in use.
 std::string tr(const std::string& key);
+
+// `font`, or kCjkFont when `text` holds Chinese, Japanese or Korean characters: mixing the two
+// typefaces in one text ("第1") shows digits of another weight beside the characters.
+const char* fontFor(const std::string& text, const char* font);
 
 }  // namespace tarnwick::ui

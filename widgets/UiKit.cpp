@@ -14,7 +14,8 @@ namespace tarnwick::ui {
 scene::Label* makeLabel(const std::string& text, const char* font, float size,
                         const scene::Color3B& colour, float wrapWidth,
                         scene::TextAlignment alignment) {
-  scene::Label* label = scene::Label::createWithTTF(text, font, size, scene::Size(wrapWidth, 0),
+  scene::Label* label = scene::Label::createWithTTF(text, fontFor(text, font), size,
+                                                    scene::Size(wrapWidth, 0),
                                                     alignment);
   if (label != nullptr) label->setColor(colour);
   return label;

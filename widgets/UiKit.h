@@ -18,7 +18,8 @@
 
 namespace tarnwick::ui {
 
-// A label, or null when the renderer cannot make one; the colour is applied when given.
+// A label, or null when the renderer cannot make one; the colour is applied when given. The
+// font is fontFor(text, font).
 scene::Label* makeLabel(const std::string& text, const char* font, float size,
                         const scene::Color3B& colour = scene::Color3B::kWhite,
                         float wrapWidth = 0.0f,

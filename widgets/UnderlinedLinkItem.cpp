@@ -1,6 +1,11 @@
 // UnderlinedLinkItem.cpp: the link label and its underline bar.
 #include "widgets/UnderlinedLinkItem.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "scene/Label.h"
+
 namespace tarnwick {
 
 UnderlinedLinkItem* UnderlinedLinkItem::create(scene::Node* label, const Callback& callback) {
@@ -15,8 +20,11 @@ UnderlinedLinkItem* UnderlinedLinkItem::create(scene::Node* label, const Callbac
 
 bool UnderlinedLinkItem::initWithLink(scene::Node* label, const Callback& callback) {
   if (label == nullptr || !initWithLabel(label, callback)) return false;
-  underline = scene::LayerColor::create(scene::Color4B{0, 0, 250, 250},
-                                        getContentSize().width, 1.0f);
+  // The bar takes the text's colour, and grows with large text so it stays visible.
+  const auto* text = dynamic_cast<const scene::Label*>(label);
+  const float thickness = text != nullptr ? std::max(1.0f, std::round(text->getFontSize() / 14)) : 1.0f;
+  underline = scene::LayerColor::create(scene::Color4B{label->getColor(), 250},
+                                        getContentSize().width, thickness);
   if (underline == nullptr) return false;
   underline->setPosition(0, 0);
   addChild(underline);

@@ -6,8 +6,9 @@
 
 namespace tarnwick {
 
-// A label item that calls its callback when tapped, with a bar 1 unit high and as wide as the
-// item at its lower-left corner, in (0, 0, 250) at opacity 250. Game thread only.
+// A label item that calls its callback when tapped, with a bar as wide as the item at its
+// lower-left corner, in the label's colour at opacity 250, 1 unit high (more for large text).
+// Game thread only.
 class UnderlinedLinkItem : public scene::MenuItemLabel {
  public:
   // Null when `label` is null.

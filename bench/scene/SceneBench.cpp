@@ -1,14 +1,19 @@
 // SceneBench.cpp: frames per second of the 2D layer: 500 sprites with running actions,
 // drawn by the headless SDL backend, and the same tree on the recording renderer (the node
-// tree's own cost without rasterising).
+// tree's own cost without rasterising); then the game's own pictures at 1536x2048: the main
+// menu's, and the puzzle grid's unlock clock (stencil-clipped wedges), painted every frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/SdlRenderer.h"
+#include "scene/ClippingNode.h"
 #include "scene/Director.h"
+#include "scene/FileUtils.h"
 #include "scene/InstantActions.h"
 #include "scene/IntervalActions.h"
 #include "scene/Layer.h"
@@ -16,6 +21,7 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "scene/TextureCache.h"
+#include "scene/WedgeSprite.h"
 
 namespace {
 
@@ -90,6 +96,119 @@ void BM_RecordedFrame500Nodes(benchmark::State& state) {
   runFrames(state, renderer);
 }
 BENCHMARK(BM_RecordedFrame500Nodes)->Unit(benchmark::kMicrosecond);
+
+// The built picture set at 1536x2048 (the build's resources), or empty when it is not there.
+std::string pictureFolder() {
+#ifdef TARNWICK_BENCH_PICTURES
+  std::error_code ignored;
+  if (std::filesystem::is_directory(TARNWICK_BENCH_PICTURES, ignored)) return TARNWICK_BENCH_PICTURES;
+#endif
+  return "";
+}
+
+// A 1536x2048 offscreen frame painting every frame, with the picture folder as resource root;
+// arg 0 treats opaque pictures as SDL loads them (blended, hiding nothing: the drawing before
+// opaque copies), arg 1 copies them in the frame's layout.
+std::unique_ptr<platform::SdlRenderer> pictureRenderer(benchmark::State& state) {
+  const std::string folder = pictureFolder();
+  if (folder.empty()) {
+    state.SkipWithError("no built picture set");
+    return nullptr;
+  }
+  auto renderer = platform::SdlRenderer::createOffscreen(1536, 2048);
+  if (!renderer) {
+    state.SkipWithError("no offscreen renderer");
+    return nullptr;
+  }
+  renderer->setPaintEveryFrame(true);
+  renderer->setOpaqueCopies(state.range(0) != 0);
+  scene::FileUtils::getInstance()->setDefaultResourceRootPath(folder);
+  scene::Director* director = scene::Director::getInstance();
+  director->reset();
+  director->setRenderer(renderer.get());
+  director->setFrameSize(1536, 2048);
+  director->setDesignResolutionSize(1536, 2048, scene::ResolutionPolicy::ShowAll);
+  return renderer;
+}
+
+void runPictureFrames(benchmark::State& state, scene::Scene* scene) {
+  scene::Director* director = scene::Director::getInstance();
+  director->runWithScene(scene);
+  director->mainLoop(kFrame);
+  for (auto _ : state) director->mainLoop(kFrame);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                             benchmark::Counter::kIsRate);
+  director->reset();
+  director->setRenderer(nullptr);
+}
+
+scene::Sprite* placed(scene::Node* parent, const std::string& picture, float x, float y) {
+  scene::Sprite* sprite = scene::Sprite::create(picture);
+  if (sprite) {
+    sprite->setPosition(x, y);
+    parent->addChild(sprite);
+  }
+  return sprite;
+}
+
+// The main menu's pictures where the menu puts them: the full-screen background, the banner,
+// five menu buttons and the coin button, one button sliding so that every frame changes.
+void BM_MainMenuPictures1536x2048(benchmark::State& state) {
+  auto renderer = pictureRenderer(state);
+  if (!renderer) return;
+  scene::Scene* root = scene::Scene::create();
+  placed(root, "A_bg.png", 768, 1024);
+  placed(root, "banner_bg.png", 768, 48);
+  for (int i = 1; i <= 5; ++i) {
+    scene::Sprite* button = placed(root, "A_bmenu" + std::to_string(i) + "_0.png", 768, 1400 - 220 * i);
+    if (button && i == 3) {
+      button->runAction(scene::RepeatForever::create(scene::Sequence::create(
+          scene::MoveBy::create(0.5f, scene::Vec2(40, 0)), scene::MoveBy::create(0.5f, scene::Vec2(-40, 0)))));
+    }
+  }
+  placed(root, "A_button_coin_0.png", 1400, 1900);
+  runPictureFrames(state, root);
+}
+BENCHMARK(BM_MainMenuPictures1536x2048)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The grid's clock: the background and a locked tile with fourteen wedges of the open tile's
+// picture, as the grid draws the first locked day 14 hours into the day. Arg 0: each wedge the
+// tile's picture clipped by the turned wedge mask (a stencil), over blended pictures; arg 1:
+// each wedge a textured fan, over opaque copies.
+void BM_GridClockPictures1536x2048(benchmark::State& state) {
+  auto renderer = pictureRenderer(state);
+  if (!renderer) return;
+  scene::Scene* root = scene::Scene::create();
+  placed(root, "A_bg.png", 768, 1024);
+  scene::Sprite* tile = placed(root, "icon_level_locked.png", 768, 1024);
+  if (tile) {
+    const scene::Size size = tile->getContentSize();
+    for (int k = 0; k < 14; ++k) {
+      scene::Node* wedge = nullptr;
+      if (state.range(0) == 0) {
+        scene::Sprite* mask = scene::Sprite::create("icon_level_mask.png");
+        scene::Sprite* face = scene::Sprite::create("icon_level.png");
+        if (!mask || !face) break;
+        mask->setRotation(15.0f * static_cast<float>(k));
+        auto* clipped = scene::ClippingNode::create(mask);
+        clipped->setAlphaThreshold(0.0f);
+        clipped->addChild(face);
+        wedge = clipped;
+      } else {
+        scene::WedgeSprite* fan = scene::WedgeSprite::create("icon_level.png");
+        if (!fan) break;
+        fan->setWedge(15.0f * static_cast<float>(k), 15.0f, fan->getContentSize().height / 2);
+        wedge = fan;
+      }
+      wedge->setPosition(size.width / 2, size.height / 2);
+      tile->addChild(wedge);
+    }
+    tile->runAction(scene::RepeatForever::create(scene::Sequence::create(
+        scene::MoveBy::create(0.5f, scene::Vec2(0, 60)), scene::MoveBy::create(0.5f, scene::Vec2(0, -60)))));
+  }
+  runPictureFrames(state, root);
+}
+BENCHMARK(BM_GridClockPictures1536x2048)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -241,6 +241,10 @@ int DesktopRunner::run(scene::Application& app) {
                                     scene::ResolutionPolicy::ShowAll);
   bool wantShot = !options_.screenshot.empty();
   renderer_->setKeepFrames(wantShot && options_.frames < 0);
+  // A measuring aid: every frame costs what a moving one does.
+  if (const char* every = std::getenv("TARNWICK_PAINT_EVERY_FRAME"); every && *every && *every != '0') {
+    renderer_->setPaintEveryFrame(true);
+  }
 
   int exitCode = 0;
   if (!app.applicationDidFinishLaunching()) {
@@ -268,7 +272,9 @@ int DesktopRunner::run(scene::Application& app) {
         Uint64 begun = SDL_GetPerformanceCounter();
         director->mainLoop(dt);
         if (frameTimes.active()) {
-          frameTimes.add((SDL_GetPerformanceCounter() - begun) * 1000.0 / frequency, director->getRunningScene());
+          const long quads = renderer_->lastFramePainted() ? static_cast<long>(renderer_->lastFrameDrawCount()) : 0;
+          frameTimes.add((SDL_GetPerformanceCounter() - begun) * 1000.0 / frequency, director->getRunningScene(),
+                         quads);
         }
       } else {
         scene::drainGameThreadQueue();
@@ -276,9 +282,18 @@ int DesktopRunner::run(scene::Application& app) {
       }
       if (director->isEnded()) break;
       if (window) {
-        // Without vsync, keep to the frame interval instead of spinning.
+        // Keep to the frame interval instead of spinning: a painted frame waited for vsync (or
+        // not, without it); an unchanged one painted nothing, so wait for input instead, which
+        // wakes the loop at once.
         double spent = (SDL_GetPerformanceCounter() - last) / frequency;
-        if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+        if (spent < interval) {
+          auto rest = static_cast<int>((interval - spent) * 1000.0);
+          if (renderer_->lastFramePainted()) {
+            SDL_Delay(static_cast<Uint32>(rest));
+          } else {
+            SDL_WaitEventTimeout(nullptr, rest);
+          }
+        }
       }
     }
     if (wantShot && !renderer_->saveLastFrame(options_.screenshot)) {

@@ -13,13 +13,13 @@ FrameTimeLog::~FrameTimeLog() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-void FrameTimeLog::add(double milliseconds, const void* scene) {
+void FrameTimeLog::add(double milliseconds, const void* scene, long quads) {
   if (file_ == nullptr) return;
   if (scene != lastScene_) {
     lastScene_ = scene;
     ++sceneSerial_;
   }
-  std::fprintf(file_, "%ld\t%.3f\t%d\n", frame_++, milliseconds, sceneSerial_);
+  std::fprintf(file_, "%ld\t%.3f\t%d\t%ld\n", frame_++, milliseconds, sceneSerial_, quads);
 }
 
 }  // namespace platform

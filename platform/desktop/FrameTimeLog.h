@@ -7,10 +7,12 @@
 
 namespace platform {
 
-// One line a frame: "<frame>\t<milliseconds>\t<scene>", frame counted from 0, milliseconds the
-// wall time of the director's main loop (scheduler, drawing, presenting) with three decimals,
-// scene a number that goes up by one whenever the running scene changes, so a reader can cut
-// the file into screens. Lines are buffered and the file is closed by the destructor.
+// One line a frame: "<frame>\t<milliseconds>\t<scene>\t<quads>", frame counted from 0,
+// milliseconds the wall time of the director's main loop (scheduler, drawing, presenting) with
+// three decimals, scene a number that goes up by one whenever the running scene changes, so a
+// reader can cut the file into screens, and the quads the frame painted (0 for a frame left
+// unpainted because nothing changed). Lines are buffered and the file is closed by the
+// destructor.
 // Game thread only.
 class FrameTimeLog {
  public:
@@ -20,7 +22,8 @@ class FrameTimeLog {
 
   bool active() const { return file_ != nullptr; }
   // `scene` identifies the running scene (its address); only changes matter.
-  void add(double milliseconds, const void* scene);
+  // `quads` is what the frame painted (0: not painted).
+  void add(double milliseconds, const void* scene, long quads);
 
  private:
   std::FILE* file_ = nullptr;

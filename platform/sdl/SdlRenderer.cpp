@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 namespace platform {
 
@@ -16,10 +18,43 @@ bool imageLibraryReady() {
   return ready;
 }
 
-SDL_Vertex toSdl(const scene::Vertex& v, const scene::ViewTransform& view) {
-  scene::Vec2 p = view.toPixels(v.position);
-  return SDL_Vertex{SDL_FPoint{p.x, p.y}, SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a},
-                    SDL_FPoint{v.texCoord.x, v.texCoord.y}};
+SDL_Vertex toSdl(const scene::Vertex& pixel, float originX, float originY) {
+  return SDL_Vertex{SDL_FPoint{pixel.position.x - originX, pixel.position.y - originY},
+                    SDL_Color{pixel.color.r, pixel.color.g, pixel.color.b, pixel.color.a},
+                    SDL_FPoint{pixel.texCoord.x, pixel.texCoord.y}};
+}
+
+// True when no pixel of the picture lets anything through: no alpha channel and no colour key,
+// or an alpha channel that is 255 everywhere.
+bool isOpaque(SDL_Surface* image) {
+  const SDL_PixelFormat* format = image->format;
+  if (SDL_HasColorKey(image) || format->palette) return false;
+  if (format->Amask == 0) return true;
+  if (format->BytesPerPixel != 4) return false;
+  if (SDL_MUSTLOCK(image) && SDL_LockSurface(image) != 0) return false;
+  bool opaque = true;
+  const Uint32 mask = format->Amask;
+  for (int y = 0; y < image->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) +
+                                                      static_cast<std::size_t>(y) * image->pitch);
+    for (int x = 0; x < image->w; ++x) {
+      if ((row[x] & mask) != mask) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(image)) SDL_UnlockSurface(image);
+  return opaque;
+}
+
+bool sameVertex(const scene::Vertex& a, const scene::Vertex& b) {
+  return a.position == b.position && a.texCoord == b.texCoord && a.color == b.color;
+}
+
+bool sameView(const scene::ViewTransform& a, const scene::ViewTransform& b) {
+  return a.frameWidth == b.frameWidth && a.frameHeight == b.frameHeight && a.scaleX == b.scaleX &&
+         a.scaleY == b.scaleY && a.offsetX == b.offsetX && a.offsetY == b.offsetY;
 }
 
 // A textured quad that is a rectangle on screen (turned by any angle, mirrored or not) with an
@@ -110,12 +145,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
   SDL_RendererInfo info;
   renderer->software_ = SDL_GetRendererInfo(renderer->renderer_, &info) == 0 &&
                         (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (renderer->software_) renderer->frameFormat_ = SDL_GetWindowPixelFormat(window);
   SDL_SetRenderDrawBlendMode(renderer->renderer_, SDL_BLENDMODE_BLEND);
   return renderer;
 }
 
 SdlRenderer::~SdlRenderer() {
-  for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture);
+  for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture.texture);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -126,6 +162,7 @@ bool SdlRenderer::resizeOffscreen(int width, int height) {
   if (surface_ && width <= surface_->w && height <= surface_->h) {
     usedWidth_ = width;
     usedHeight_ = height;
+    invalidate();
     return true;
   }
   // Textures belong to the renderer that made them, so the surface (and with it the
@@ -146,6 +183,8 @@ bool SdlRenderer::resizeOffscreen(int width, int height) {
   usedWidth_ = width;
   usedHeight_ = height;
   software_ = true;
+  frameFormat_ = SDL_PIXELFORMAT_RGBA32;
+  invalidate();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   return true;
 }
@@ -164,24 +203,81 @@ int SdlRenderer::outputHeight() const {
   return h;
 }
 
-scene::TextureId SdlRenderer::add(SDL_Texture* texture) {
+scene::TextureId SdlRenderer::add(SDL_Texture* texture, bool opaque) {
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  TextureEntry entry;
+  entry.texture = texture;
+  SDL_QueryTexture(texture, nullptr, nullptr, &entry.width, &entry.height);
+  entry.opaque = opaque;
   scene::TextureId id = nextId_++;
-  textures_[id] = texture;
+  textures_[id] = entry;
   return id;
 }
 
-scene::TextureId SdlRenderer::loadTexture(const std::string& fullPath, scene::Size& pixelSize) {
-  if (!renderer_ || !imageLibraryReady()) return 0;
+const SdlRenderer::TextureEntry* SdlRenderer::entry(scene::TextureId texture) const {
+  auto it = textures_.find(texture);
+  return it == textures_.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+// A decoded picture: opaque ones already in the frame's layout when the renderer has one.
+class SdlDecodedImage : public scene::DecodedImage {
+ public:
+  SdlDecodedImage(SDL_Surface* surface, bool opaque) : surface(surface), opaque(opaque) {}
+  ~SdlDecodedImage() override { SDL_FreeSurface(surface); }
+  SDL_Surface* surface;
+  bool opaque;
+};
+
+std::unique_ptr<SdlDecodedImage> decodePicture(const std::string& fullPath, std::uint32_t frameFormat) {
+  if (!imageLibraryReady()) return nullptr;
   SDL_Surface* image = IMG_Load(fullPath.c_str());
-  if (!image) return 0;
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, image);
-  int w = image->w, h = image->h;
-  SDL_FreeSurface(image);
+  if (!image) return nullptr;
+  const bool opaque = isOpaque(image);
+  // An opaque picture in the frame's own layout is a plain copy for the software renderer;
+  // any other layout sends every pixel through SDL's generic converting blend.
+  if (opaque && frameFormat != 0 && image->format->format != frameFormat) {
+    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, frameFormat, 0)) {
+      SDL_FreeSurface(image);
+      image = converted;
+    }
+  }
+  return std::make_unique<SdlDecodedImage>(image, opaque);
+}
+
+}  // namespace
+
+scene::ImageDecoder SdlRenderer::imageDecoder() const {
+  const std::uint32_t format = opaqueCopies_ ? frameFormat_ : 0;
+  return [format](const std::string& fullPath) -> std::unique_ptr<scene::DecodedImage> {
+    return decodePicture(fullPath, format);
+  };
+}
+
+scene::TextureId SdlRenderer::uploadImage(std::unique_ptr<scene::DecodedImage> image,
+                                          scene::Size& pixelSize) {
+  auto* decoded = dynamic_cast<SdlDecodedImage*>(image.get());
+  if (!renderer_ || !decoded) return 0;
+  SDL_Surface* surface = decoded->surface;
+  SDL_Texture* texture = nullptr;
+  if (decoded->opaque && frameFormat_ != 0 && surface->format->format == frameFormat_) {
+    texture = SDL_CreateTexture(renderer_, frameFormat_, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+    if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
+      SDL_DestroyTexture(texture);
+      texture = nullptr;
+    }
+  }
+  if (!texture) texture = SDL_CreateTextureFromSurface(renderer_, surface);
   if (!texture) return 0;
-  pixelSize = scene::Size(static_cast<float>(w), static_cast<float>(h));
-  return add(texture);
+  pixelSize = scene::Size(static_cast<float>(surface->w), static_cast<float>(surface->h));
+  return add(texture, decoded->opaque && opaqueCopies_);
+}
+
+scene::TextureId SdlRenderer::loadTexture(const std::string& fullPath, scene::Size& pixelSize) {
+  if (!renderer_) return 0;
+  return uploadImage(decodePicture(fullPath, opaqueCopies_ ? frameFormat_ : 0), pixelSize);
 }
 
 scene::TextureId SdlRenderer::createTextTexture(const scene::TextRequest& request,
@@ -194,7 +290,7 @@ scene::TextureId SdlRenderer::createTextTexture(const scene::TextRequest& reques
   SDL_FreeSurface(surface);
   if (!texture) return 0;
   pixelSize = scene::Size(static_cast<float>(w), static_cast<float>(h));
-  return add(texture);
+  return add(texture, false);
 }
 
 scene::TextureId SdlRenderer::createTextureFromPixels(const std::uint8_t* rgba, int width,
@@ -204,43 +300,287 @@ scene::TextureId SdlRenderer::createTextureFromPixels(const std::uint8_t* rgba, 
                                            SDL_TEXTUREACCESS_STATIC, width, height);
   if (!texture) return 0;
   SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
-  return add(texture);
+  return add(texture, false);
 }
 
 void SdlRenderer::releaseTexture(scene::TextureId texture) {
   auto it = textures_.find(texture);
   if (it == textures_.end()) return;
-  SDL_DestroyTexture(it->second);
+  SDL_DestroyTexture(it->second.texture);
   textures_.erase(it);
+}
+
+bool SdlRenderer::Command::operator==(const Command& other) const {
+  if (kind != other.kind || texture != other.texture) return false;
+  switch (kind) {
+    case CommandKind::Quad:
+      for (int i = 0; i < 4; ++i) {
+        if (!sameVertex(vertices[i], other.vertices[i])) return false;
+      }
+      return true;
+    case CommandKind::PushScissor: return rect == other.rect;
+    case CommandKind::BeginClipped: return threshold == other.threshold && inverted == other.inverted;
+    default: return true;
+  }
 }
 
 void SdlRenderer::beginFrame(const scene::ViewTransform& view, const scene::Color4B& clearColor) {
   view_ = view;
+  clearColor_ = clearColor;
   scissors_.clear();
-  stencils_.clear();
-  if (!renderer_) return;
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-  SDL_RenderClear(renderer_);
+  commands_.clear();
 }
 
 void SdlRenderer::drawQuad(scene::TextureId texture, const scene::Vertex (&v)[4]) {
-  if (!renderer_) return;
-  SDL_Texture* sdlTexture = nullptr;
-  if (texture != 0) {
-    auto it = textures_.find(texture);
-    if (it == textures_.end()) return;
-    sdlTexture = it->second;
+  Command command;
+  command.kind = CommandKind::Quad;
+  command.texture = texture;
+  for (int i = 0; i < 4; ++i) {
+    command.vertices[i] = v[i];
+    command.vertices[i].position = view_.toPixels(v[i].position);
   }
-  SDL_Vertex vertices[4] = {toSdl(v[0], view_), toSdl(v[1], view_), toSdl(v[2], view_),
-                            toSdl(v[3], view_)};
+  commands_.push_back(command);
+}
+
+void SdlRenderer::pushScissor(const scene::Rect& worldRect) {
+  scene::Vec2 a = view_.toPixels(worldRect.origin);
+  scene::Vec2 b = view_.toPixels(worldRect.origin + scene::Vec2(worldRect.size.width, worldRect.size.height));
+  scene::Rect pixels(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+  if (!scissors_.empty()) {
+    const scene::Rect& outer = scissors_.back();
+    float minX = std::max(outer.getMinX(), pixels.getMinX());
+    float minY = std::max(outer.getMinY(), pixels.getMinY());
+    float maxX = std::min(outer.getMaxX(), pixels.getMaxX());
+    float maxY = std::min(outer.getMaxY(), pixels.getMaxY());
+    pixels = scene::Rect(minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY));
+  }
+  scissors_.push_back(pixels);
+  Command command;
+  command.kind = CommandKind::PushScissor;
+  command.rect = pixels;
+  commands_.push_back(command);
+}
+
+void SdlRenderer::popScissor() {
+  if (!scissors_.empty()) scissors_.pop_back();
+  Command command;
+  command.kind = CommandKind::PopScissor;
+  commands_.push_back(command);
+}
+
+void SdlRenderer::beginStencil() {
+  Command command;
+  command.kind = CommandKind::BeginStencil;
+  commands_.push_back(command);
+}
+
+void SdlRenderer::beginClipped(float alphaThreshold, bool inverted) {
+  Command command;
+  command.kind = CommandKind::BeginClipped;
+  command.threshold = alphaThreshold;
+  command.inverted = inverted;
+  commands_.push_back(command);
+}
+
+void SdlRenderer::endClipped() {
+  Command command;
+  command.kind = CommandKind::EndClipped;
+  commands_.push_back(command);
+}
+
+void SdlRenderer::endFrame() {
+  if (!renderer_) return;
+  const int width = outputWidth(), height = outputHeight();
+  const bool unchanged = havePainted_ && !paintEveryFrame_ && width == lastOutputWidth_ && height == lastOutputHeight_ &&
+                         sameView(view_, lastView_) && clearColor_ == lastClearColor_ &&
+                         commands_ == lastCommands_;
+  lastFramePainted_ = !unchanged;
+  if (!unchanged) {
+    paint();
+    lastFrameCurrent_ = false;
+    std::swap(commands_, lastCommands_);
+    lastView_ = view_;
+    lastClearColor_ = clearColor_;
+    lastOutputWidth_ = width;
+    lastOutputHeight_ = height;
+    havePainted_ = true;
+  }
+  commands_.clear();
+  if (keepFrames_ && !lastFrameCurrent_) {
+    lastWidth_ = width;
+    lastHeight_ = height;
+    lastFrame_.assign(static_cast<std::size_t>(lastWidth_) * lastHeight_ * 4, 0);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const SDL_Rect frame{0, 0, lastWidth_, lastHeight_};
+    if (SDL_RenderReadPixels(renderer_, &frame, SDL_PIXELFORMAT_RGBA32, lastFrame_.data(),
+                             lastWidth_ * 4) != 0) {
+      lastFrame_.clear();
+    } else {
+      lastFrameCurrent_ = true;
+    }
+  }
+  if (windowed_ && !unchanged) SDL_RenderPresent(renderer_);
+}
+
+namespace {
+
+// Pixel bounds of a quad, whole pixels outwards.
+SDL_Rect boundsOf(const scene::Vertex (&v)[4]) {
+  float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+  for (const scene::Vertex& p : v) {
+    minX = std::min(minX, p.position.x);
+    maxX = std::max(maxX, p.position.x);
+    minY = std::min(minY, p.position.y);
+    maxY = std::max(maxY, p.position.y);
+  }
+  int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
+  return SDL_Rect{x0, y0, static_cast<int>(std::ceil(maxX)) - x0, static_cast<int>(std::ceil(maxY)) - y0};
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+bool transparent(const scene::Vertex (&v)[4]) {
+  return v[0].color.a == 0 && v[1].color.a == 0 && v[2].color.a == 0 && v[3].color.a == 0;
+}
+
+bool fullyOpaqueColour(const scene::Vertex (&v)[4]) {
+  return v[0].color.a == 255 && v[1].color.a == 255 && v[2].color.a == 255 && v[3].color.a == 255;
+}
+
+}  // namespace
+
+void SdlRenderer::paint() {
+  const int width = outputWidth(), height = outputHeight();
+  const SDL_Rect frame{0, 0, width, height};
+  const std::size_t count = commands_.size();
+
+  // Which quads to leave out: the fully transparent ones, and those wholly under a later opaque
+  // upright picture drawn at full opacity outside every clip (it paints over whatever they left,
+  // in a stencil or not).
+  std::vector<char> skip(count, 0);
+  std::vector<SDL_Rect> covers;
+  {
+    std::vector<int> depthAt(count, 0);
+    int depth = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const CommandKind kind = commands_[i].kind;
+      if (kind == CommandKind::PopScissor || kind == CommandKind::EndClipped) depth = std::max(0, depth - 1);
+      depthAt[i] = depth;
+      if (kind == CommandKind::PushScissor || kind == CommandKind::BeginStencil) ++depth;
+    }
+    for (std::size_t k = count; k-- > 0;) {
+      const Command& command = commands_[k];
+      if (command.kind != CommandKind::Quad) continue;
+      if (transparent(command.vertices)) {
+        skip[k] = 1;
+        continue;
+      }
+      SDL_Rect bounds = boundsOf(command.vertices);
+      for (const SDL_Rect& cover : covers) {
+        if (contains(cover, bounds)) {
+          skip[k] = 1;
+          break;
+        }
+      }
+      if (skip[k] || depthAt[k] != 0 || command.texture == 0) continue;
+      const TextureEntry* texture = entry(command.texture);
+      if (!texture || !texture->opaque || !fullyOpaqueColour(command.vertices)) continue;
+      SDL_Vertex vertices[4];
+      for (int i = 0; i < 4; ++i) vertices[i] = toSdl(command.vertices[i], 0, 0);
+      RectCopy copy;
+      if (!asRectCopy(vertices, texture->width, texture->height, copy)) continue;
+      if (std::fabs(std::remainder(copy.angle, 360.0)) > 1e-3) continue;
+      // A pixel inside from every edge, whatever way SDL rounds the rectangle.
+      const SDL_FRect& d = copy.destination;
+      int x0 = static_cast<int>(std::ceil(d.x)) + 1, y0 = static_cast<int>(std::ceil(d.y)) + 1;
+      int x1 = static_cast<int>(std::floor(d.x + d.w)) - 1, y1 = static_cast<int>(std::floor(d.y + d.h)) - 1;
+      if (x1 > x0 && y1 > y0) covers.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    }
+  }
+
+  SDL_SetRenderTarget(renderer_, nullptr);
+  originX_ = originY_ = 0.0f;
+  scissors_.clear();
+  stencils_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+  SDL_RenderClear(renderer_);
+  lastDrawCount_ = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const Command& command = commands_[k];
+    switch (command.kind) {
+      case CommandKind::Quad: {
+        if (skip[k]) break;
+        const TextureEntry* texture = nullptr;
+        if (command.texture != 0 && !(texture = entry(command.texture))) break;
+        paintQuad(texture, command.vertices);
+        ++lastDrawCount_;
+        break;
+      }
+      case CommandKind::PushScissor:
+        scissors_.push_back(command.rect);
+        applyScissor();
+        break;
+      case CommandKind::PopScissor:
+        if (!scissors_.empty()) scissors_.pop_back();
+        applyScissor();
+        break;
+      case CommandKind::BeginStencil: {
+        // The stencil's reach: everything its mask draws (a mask shows content only where it
+        // drew), or the whole frame when it is inverted.
+        SDL_Rect area{0, 0, 0, 0};
+        bool inverted = false, first = true;
+        int nested = 0;
+        for (std::size_t j = k + 1; j < count; ++j) {
+          const Command& inner = commands_[j];
+          if (inner.kind == CommandKind::BeginStencil) ++nested;
+          if (inner.kind == CommandKind::EndClipped && nested > 0) --nested;
+          if (inner.kind == CommandKind::BeginClipped && nested == 0) {
+            inverted = inner.inverted;
+            break;
+          }
+          if (inner.kind != CommandKind::Quad || skip[j] || transparent(inner.vertices)) continue;
+          SDL_Rect bounds = boundsOf(inner.vertices);
+          if (first) {
+            area = bounds;
+            first = false;
+          } else {
+            SDL_UnionRect(&area, &bounds, &area);
+          }
+        }
+        if (inverted) area = frame;
+        SDL_Rect clipped{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&area, &frame, &clipped)) clipped = SDL_Rect{0, 0, 0, 0};
+        paintBeginStencil(clipped);
+        break;
+      }
+      case CommandKind::BeginClipped: paintBeginClipped(command.threshold, command.inverted); break;
+      case CommandKind::EndClipped: paintEndClipped(); break;
+    }
+  }
+  // Unbalanced stencils (a node threw away its end) must not leave us drawing off-screen.
+  while (!stencils_.empty()) paintEndClipped();
+  SDL_SetRenderTarget(renderer_, nullptr);
+  originX_ = originY_ = 0.0f;
+}
+
+void SdlRenderer::paintQuad(const TextureEntry* texture, const scene::Vertex (&pixels)[4]) {
+  SDL_Texture* sdlTexture = texture ? texture->texture : nullptr;
+  SDL_Vertex vertices[4] = {toSdl(pixels[0], originX_, originY_), toSdl(pixels[1], originX_, originY_),
+                            toSdl(pixels[2], originX_, originY_), toSdl(pixels[3], originX_, originY_)};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  if (sdlTexture) {
+    SDL_SetTextureBlendMode(sdlTexture, texture->opaque && fullyOpaqueColour(pixels)
+                                            ? SDL_BLENDMODE_NONE
+                                            : SDL_BLENDMODE_BLEND);
+  }
   if (software_ && sdlTexture) {
-    int textureWidth = 0, textureHeight = 0;
     RectCopy copy;
-    if (SDL_QueryTexture(sdlTexture, nullptr, nullptr, &textureWidth, &textureHeight) == 0 &&
-        asRectCopy(vertices, textureWidth, textureHeight, copy)) {
+    if (asRectCopy(vertices, texture->width, texture->height, copy)) {
       SDL_SetTextureColorMod(sdlTexture, copy.color.r, copy.color.g, copy.color.b);
       SDL_SetTextureAlphaMod(sdlTexture, copy.color.a);
       SDL_RenderCopyExF(renderer_, sdlTexture, &copy.source, &copy.destination, copy.angle,
@@ -260,41 +600,23 @@ void SdlRenderer::applyScissor() {
     return;
   }
   const scene::Rect& r = scissors_.back();
-  SDL_Rect clip{static_cast<int>(std::floor(r.getMinX())), static_cast<int>(std::floor(r.getMinY())),
+  SDL_Rect clip{static_cast<int>(std::floor(r.getMinX() - originX_)),
+                static_cast<int>(std::floor(r.getMinY() - originY_)),
                 static_cast<int>(std::ceil(r.size.width)), static_cast<int>(std::ceil(r.size.height))};
   // An empty clip rectangle means "no clipping" to SDL; clip to a pixel off-screen instead.
   if (clip.w <= 0 || clip.h <= 0) clip = SDL_Rect{-2, -2, 1, 1};
   SDL_RenderSetClipRect(renderer_, &clip);
 }
 
-void SdlRenderer::pushScissor(const scene::Rect& worldRect) {
-  scene::Vec2 a = view_.toPixels(worldRect.origin);
-  scene::Vec2 b = view_.toPixels(worldRect.origin + scene::Vec2(worldRect.size.width, worldRect.size.height));
-  scene::Rect pixels(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
-  if (!scissors_.empty()) {
-    const scene::Rect& outer = scissors_.back();
-    float minX = std::max(outer.getMinX(), pixels.getMinX());
-    float minY = std::max(outer.getMinY(), pixels.getMinY());
-    float maxX = std::min(outer.getMaxX(), pixels.getMaxX());
-    float maxY = std::min(outer.getMaxY(), pixels.getMaxY());
-    pixels = scene::Rect(minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY));
-  }
-  scissors_.push_back(pixels);
-  applyScissor();
-}
-
-void SdlRenderer::popScissor() {
-  if (!scissors_.empty()) scissors_.pop_back();
-  applyScissor();
-}
-
-SDL_Texture* SdlRenderer::makeTarget() {
-  int w = outputWidth(), h = outputHeight();
-  SDL_Texture* target =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+SDL_Texture* SdlRenderer::makeTarget(const SDL_Rect& area) {
+  if (area.w <= 0 || area.h <= 0) return nullptr;
+  SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_TARGET, area.w, area.h);
   if (!target) return nullptr;
   SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
   SDL_SetRenderTarget(renderer_, target);
+  originX_ = static_cast<float>(area.x);
+  originY_ = static_cast<float>(area.y);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderClear(renderer_);
@@ -302,35 +624,41 @@ SDL_Texture* SdlRenderer::makeTarget() {
   return target;
 }
 
-bool SdlRenderer::readTarget(SDL_Texture* target, std::vector<std::uint8_t>& rgba) {
-  int w = outputWidth(), h = outputHeight();
-  rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+bool SdlRenderer::readTarget(SDL_Texture* target, const SDL_Rect& area,
+                             std::vector<std::uint8_t>& rgba) {
+  rgba.assign(static_cast<std::size_t>(area.w) * area.h * 4, 0);
   SDL_SetRenderTarget(renderer_, target);
-  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), area.w * 4) == 0;
 }
 
-void SdlRenderer::beginStencil() {
-  if (!renderer_) return;
+void SdlRenderer::paintBeginStencil(const SDL_Rect& area) {
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  stencils_.push_back(Stencil{previous, makeTarget()});
+  Stencil stencil{previous, nullptr, area};
+  stencil.previousOriginX = originX_;
+  stencil.previousOriginY = originY_;
+  stencil.mask = makeTarget(area);
+  stencils_.push_back(stencil);
 }
 
-void SdlRenderer::beginClipped(float alphaThreshold, bool inverted) {
-  if (!renderer_ || stencils_.empty()) return;
+void SdlRenderer::paintBeginClipped(float alphaThreshold, bool inverted) {
+  if (stencils_.empty()) return;
   Stencil& stencil = stencils_.back();
   stencil.threshold = alphaThreshold;
   stencil.inverted = inverted;
-  stencil.content = makeTarget();
+  stencil.content = makeTarget(stencil.area);
 }
 
-void SdlRenderer::endClipped() {
-  if (!renderer_ || stencils_.empty()) return;
+void SdlRenderer::paintEndClipped() {
+  if (stencils_.empty()) return;
   Stencil stencil = stencils_.back();
   stencils_.pop_back();
   std::vector<std::uint8_t> mask, content;
-  bool ok = stencil.mask && stencil.content && readTarget(stencil.mask, mask) &&
-            readTarget(stencil.content, content);
+  bool ok = stencil.mask && stencil.content && readTarget(stencil.mask, stencil.area, mask) &&
+            readTarget(stencil.content, stencil.area, content);
   SDL_SetRenderTarget(renderer_, stencil.previousTarget);
+  originX_ = stencil.previousOriginX;
+  originY_ = stencil.previousOriginY;
   applyScissor();
   if (ok) {
     // A stencil pixel lets content through when its alpha is above the threshold; a
@@ -340,38 +668,20 @@ void SdlRenderer::endClipped() {
       bool inside = mask[i] > limit;
       if (inside == stencil.inverted) content[i] = 0;
     }
-    int w = outputWidth(), h = outputHeight();
+    const int w = stencil.area.w, h = stencil.area.h;
     SDL_Texture* composite = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                                SDL_TEXTUREACCESS_STATIC, w, h);
     if (composite) {
       SDL_UpdateTexture(composite, nullptr, content.data(), w * 4);
       SDL_SetTextureBlendMode(composite, SDL_BLENDMODE_BLEND);
-      const SDL_Rect frame{0, 0, w, h};
-      SDL_RenderCopy(renderer_, composite, nullptr, &frame);
+      const SDL_Rect place{stencil.area.x - static_cast<int>(originX_),
+                           stencil.area.y - static_cast<int>(originY_), w, h};
+      SDL_RenderCopy(renderer_, composite, nullptr, &place);
       SDL_DestroyTexture(composite);
     }
   }
   if (stencil.mask) SDL_DestroyTexture(stencil.mask);
   if (stencil.content) SDL_DestroyTexture(stencil.content);
-}
-
-void SdlRenderer::endFrame() {
-  if (!renderer_) return;
-  // Unbalanced stencils (a node threw away its end) must not leave us drawing off-screen.
-  while (!stencils_.empty()) endClipped();
-  SDL_SetRenderTarget(renderer_, nullptr);
-  if (keepFrames_) {
-    lastWidth_ = outputWidth();
-    lastHeight_ = outputHeight();
-    lastFrame_.assign(static_cast<std::size_t>(lastWidth_) * lastHeight_ * 4, 0);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    const SDL_Rect frame{0, 0, lastWidth_, lastHeight_};
-    if (SDL_RenderReadPixels(renderer_, &frame, SDL_PIXELFORMAT_RGBA32, lastFrame_.data(),
-                             lastWidth_ * 4) != 0) {
-      lastFrame_.clear();
-    }
-  }
-  if (windowed_) SDL_RenderPresent(renderer_);
 }
 
 bool SdlRenderer::saveLastFrame(const std::string& path) const {
@@ -380,9 +690,20 @@ bool SdlRenderer::saveLastFrame(const std::string& path) const {
       const_cast<std::uint8_t*>(lastFrame_.data()), lastWidth_, lastHeight_, 32, lastWidth_ * 4,
       SDL_PIXELFORMAT_RGBA32);
   if (!surface) return false;
-  bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  // The picture is made in memory and written with every error checked: the image library's
+  // own file writing reports success on a full disk.
+  std::vector<std::uint8_t> png(lastFrame_.size() + (1u << 20));
+  SDL_RWops* memory = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+  bool ok = memory && IMG_SavePNG_RW(surface, memory, 0) == 0;
+  const Sint64 size = ok ? SDL_RWtell(memory) : -1;
+  if (memory) SDL_RWclose(memory);
   SDL_FreeSurface(surface);
-  return ok;
+  if (!ok || size <= 0) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  ok = std::fwrite(png.data(), 1, static_cast<std::size_t>(size), file) == static_cast<std::size_t>(size);
+  ok = std::fflush(file) == 0 && ok;
+  return std::fclose(file) == 0 && ok;
 }
 
 scene::Color4B SdlRenderer::pixelAt(int x, int y) const {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL_rect.h>
+
 #include "platform/sdl/SdlText.h"
 #include "scene/Renderer.h"
 
@@ -20,7 +22,15 @@ namespace platform {
 // Draws the node tree with SDL: quads go through SDL_RenderGeometry in frame pixels (so
 // rotation, scale and nesting are exact), pictures are decoded with SDL_image, text comes
 // from SdlText. Scissors map to SDL clip rectangles; stencils are emulated with two render
-// targets composited on the CPU (exact alpha threshold, fine for a few clipped nodes a frame).
+// targets composited on the CPU (exact alpha threshold), limited to the part of the frame the
+// stencil covers.
+//
+// A frame's draws are collected between beginFrame and endFrame and painted at endFrame, so
+// that: a frame whose draws equal the previous frame's (same textures, vertices, clips, view
+// and clear colour) is not painted at all, the frame buffer still holding that picture; a
+// draw that is fully transparent, or hidden under a later opaque picture, is left out.
+// Pictures without transparency are kept in the frame's own pixel layout and copied without
+// blending while drawn at full opacity.
 //
 // Offscreen: draws into a memory surface with SDL's software renderer; needs no display and
 // no video subsystem. With a window: draws into the window and presents at endFrame.
@@ -39,6 +49,9 @@ class SdlRenderer : public scene::Renderer {
   scene::TextureId createTextureFromPixels(const std::uint8_t* rgba, int width,
                                            int height) override;
   void releaseTexture(scene::TextureId texture) override;
+  scene::ImageDecoder imageDecoder() const override;
+  scene::TextureId uploadImage(std::unique_ptr<scene::DecodedImage> image,
+                               scene::Size& pixelSize) override;
 
   void beginFrame(const scene::ViewTransform& view, const scene::Color4B& clearColor) override;
   void drawQuad(scene::TextureId texture, const scene::Vertex (&v)[4]) override;
@@ -50,6 +63,17 @@ class SdlRenderer : public scene::Renderer {
   void endFrame() override;
 
   bool isOffscreen() const { return !windowed_; }
+  // Whether the last endFrame painted (false: its draws equalled the frame before).
+  bool lastFramePainted() const { return lastFramePainted_; }
+  // Quads the last painted frame sent to SDL (after leaving out hidden and transparent ones).
+  std::size_t lastFrameDrawCount() const { return lastDrawCount_; }
+  // Paint the next frame even if it equals the last one (the window's picture was lost).
+  void invalidate() { havePainted_ = false; }
+  // Paint every frame, changed or not (for measuring what a moving frame costs).
+  void setPaintEveryFrame(bool on) { paintEveryFrame_ = on; }
+  // Off: pictures loaded from now on are treated as SDL loads them, blended and never hiding
+  // what lies under them (for measuring against the plain copy of opaque pictures).
+  void setOpaqueCopies(bool on) { opaqueCopies_ = on; }
   // The size of what is drawn into, in pixels.
   int outputWidth() const;
   int outputHeight() const;
@@ -66,14 +90,43 @@ class SdlRenderer : public scene::Renderer {
 
  private:
   SdlRenderer() = default;
-  scene::TextureId add(SDL_Texture* texture);
+  scene::TextureId add(SDL_Texture* texture, bool opaque);
   void applyScissor();
-  SDL_Texture* makeTarget();
-  bool readTarget(SDL_Texture* target, std::vector<std::uint8_t>& rgba);
+  SDL_Texture* makeTarget(const SDL_Rect& area);
+  bool readTarget(SDL_Texture* target, const SDL_Rect& area, std::vector<std::uint8_t>& rgba);
+  struct TextureEntry;
+  const TextureEntry* entry(scene::TextureId texture) const;
+  void paint();
+  void paintQuad(const TextureEntry* texture, const scene::Vertex (&pixels)[4]);
+  void paintBeginStencil(const SDL_Rect& area);
+  void paintBeginClipped(float alphaThreshold, bool inverted);
+  void paintEndClipped();
+
+  struct TextureEntry {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    bool opaque = false;  // every pixel fully opaque: drawn without blending at full opacity
+  };
+
+  // One recorded drawing call, in frame pixels.
+  enum class CommandKind { Quad, PushScissor, PopScissor, BeginStencil, BeginClipped, EndClipped };
+  struct Command {
+    CommandKind kind = CommandKind::Quad;
+    scene::TextureId texture = 0;
+    scene::Vertex vertices[4] = {};  // positions in frame pixels
+    scene::Rect rect;  // a scissor in pixels
+    float threshold = 0.0f;
+    bool inverted = false;
+    bool operator==(const Command& other) const;
+  };
 
   struct Stencil {
     SDL_Texture* previousTarget;
     SDL_Texture* mask;
+    SDL_Rect area;  // the part of the frame the stencil's drawing reaches
+    float previousOriginX = 0.0f;
+    float previousOriginY = 0.0f;
     SDL_Texture* content = nullptr;
     float threshold = 0.0f;
     bool inverted = false;
@@ -85,13 +138,29 @@ class SdlRenderer : public scene::Renderer {
   int usedHeight_ = 0;
   bool windowed_ = false;
   bool software_ = false;
-  std::map<scene::TextureId, SDL_Texture*> textures_;
+  std::uint32_t frameFormat_ = 0;  // the pixel layout opaque pictures are kept in (0: SDL's pick)
+  std::map<scene::TextureId, TextureEntry> textures_;
   scene::TextureId nextId_ = 1;
   SdlText text_;
   scene::ViewTransform view_;
   std::vector<scene::Rect> scissors_;  // in pixels, already intersected
+  float originX_ = 0.0f;  // where the current render target's top left sits in the frame
+  float originY_ = 0.0f;
   std::vector<Stencil> stencils_;
+  std::vector<Command> commands_;      // this frame's, in call order
+  std::vector<Command> lastCommands_;  // the last painted frame's
+  scene::ViewTransform lastView_;
+  scene::Color4B clearColor_;
+  scene::Color4B lastClearColor_;
+  int lastOutputWidth_ = 0;
+  int lastOutputHeight_ = 0;
+  bool havePainted_ = false;
+  bool paintEveryFrame_ = false;
+  bool opaqueCopies_ = true;
+  bool lastFramePainted_ = false;
+  std::size_t lastDrawCount_ = 0;
   bool keepFrames_ = false;
+  bool lastFrameCurrent_ = false;  // lastFrame_ holds what the frame buffer shows
   std::vector<std::uint8_t> lastFrame_;
   int lastWidth_ = 0;
   int lastHeight_ = 0;

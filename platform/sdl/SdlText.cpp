@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "scene/FileUtils.h"
+#include "scene/Label.h"
 
 namespace platform {
 
@@ -66,15 +68,6 @@ void appendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
     out += static_cast<char>(0x80 | (cp & 0x3f));
   }
-}
-
-// Scripts written without spaces between words: a line may break between any two of these.
-bool breaksAnywhere(char32_t cp) {
-  return (cp >= 0x2e80 && cp <= 0x9fff) ||   // CJK radicals, kana, unified ideographs
-         (cp >= 0xac00 && cp <= 0xd7af) ||   // Hangul syllables
-         (cp >= 0xf900 && cp <= 0xfaff) ||   // compatibility ideographs
-         (cp >= 0xff00 && cp <= 0xffef) ||   // full-width forms
-         (cp >= 0x20000 && cp <= 0x2fa1f);
 }
 
 bool provides(TTF_Font* font, char32_t cp) {
@@ -186,14 +179,8 @@ SDL_Surface* SdlText::render(const scene::TextRequest& request) {
       ++i;
       continue;
     }
-    // The next segment: a space, a single CJK character, or a run of other characters.
-    std::size_t end = i + 1;
-    if (text[i] != ' ' && !breaksAnywhere(text[i])) {
-      while (end < text.size() && text[end] != ' ' && text[end] != '\n' &&
-             !breaksAnywhere(text[end])) {
-        ++end;
-      }
-    }
+    // The next piece that stays on one line (scene::Label holds the rules).
+    std::size_t end = scene::Label::unbreakableEnd(std::u32string_view(text.data(), text.size()), i);
     bool isSpace = text[i] == ' ';
     if (isSpace && wrappedLine && lines.back().empty()) {
       i = end;  // spaces at a wrap point vanish

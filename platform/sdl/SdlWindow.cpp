@@ -176,6 +176,10 @@ bool SdlWindow::pumpEvents(scene::Application* app) {
               if (app) app->applicationWillEnterForeground();
             }
             break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            // The system lost the window's picture; the next frame paints it even if unchanged.
+            if (renderer_) renderer_->invalidate();
+            break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             if (mouseDown_) {
               mouseDown_ = false;

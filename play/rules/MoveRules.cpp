@@ -18,7 +18,6 @@ constexpr Step kRookRays[] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
 constexpr Step kKingSteps[] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
 
 constexpr bool exists(int a, int b) { return a >= 0 && a < 8 && b >= 0 && b < 8; }
-constexpr int squareOf(int a, int b) { return (7 - b) * 8 + a; }
 constexpr std::uint64_t bit(int square) { return std::uint64_t{1} << square; }
 
 // drawPossibleBeating: a capture mark when the target holds a piece of the other colour.
@@ -31,7 +30,7 @@ void markRays(const PlainBoard& board, int a, int b, const Step* rays, int count
     for (int k = 1;; ++k) {
       const int ta = a + rays[r].da * k, tb = b + rays[r].db * k;
       if (!exists(ta, tb)) break;
-      const int to = squareOf(ta, tb);
+      const int to = PlainBoard::squareAt(ta, tb);
       if (board.at(to) == 0) {
         marks.possible |= bit(to);
         continue;
@@ -53,11 +52,11 @@ TargetMarks possibleTargets(const PlainBoard& board, int square) {
   switch (PlainBoard::typeOf(code)) {
     case 1: {
       if (!exists(a, b - 1)) break;
-      if (board.at(squareOf(a, b - 1)) == 0) marks.possible |= bit(squareOf(a, b - 1));
-      if (b == 6 && board.at(squareOf(a, 5)) == 0 && board.at(squareOf(a, 4)) == 0) marks.possible |= bit(squareOf(a, 4));
+      if (board.at(PlainBoard::squareAt(a, b - 1)) == 0) marks.possible |= bit(PlainBoard::squareAt(a, b - 1));
+      if (b == 6 && board.at(PlainBoard::squareAt(a, 5)) == 0 && board.at(PlainBoard::squareAt(a, 4)) == 0) marks.possible |= bit(PlainBoard::squareAt(a, 4));
       for (int da : {1, -1}) {
         if (!exists(a + da, b - 1)) continue;
-        const int to = squareOf(a + da, b - 1);
+        const int to = PlainBoard::squareAt(a + da, b - 1);
         if (PlainBoard::isBlackPiece(board.at(to))) {
           marks.possible |= bit(to);
           markBeating(board, to, marks);
@@ -68,7 +67,7 @@ TargetMarks possibleTargets(const PlainBoard& board, int square) {
     case 2:
       for (const Step& s : kKnightSteps) {
         if (!exists(a + s.da, b + s.db)) continue;
-        const int to = squareOf(a + s.da, b + s.db);
+        const int to = PlainBoard::squareAt(a + s.da, b + s.db);
         if (PlainBoard::isWhitePiece(board.at(to))) continue;
         marks.possible |= bit(to);
         markBeating(board, to, marks);
@@ -83,7 +82,7 @@ TargetMarks possibleTargets(const PlainBoard& board, int square) {
     case 6:
       for (const Step& s : kKingSteps) {
         if (!exists(a + s.da, b + s.db)) continue;
-        const int to = squareOf(a + s.da, b + s.db);
+        const int to = PlainBoard::squareAt(a + s.da, b + s.db);
         if (PlainBoard::isWhitePiece(board.at(to))) continue;
         if (blackAttacks(board, to)) continue;
         marks.possible |= bit(to);

@@ -14,6 +14,10 @@ class PlainBoard {
  public:
   static constexpr int kSquares = 64;
 
+  // The engine square of the board layer's square (a, b): file a from the left, row b from the
+  // top (b = 0 is rank 8).
+  static constexpr int squareAt(int a, int b) { return a + 8 * (7 - b); }
+
   static constexpr int pieceCode(int type, bool white) { return type == 0 ? 0 : white ? type : type + 8; }
   static constexpr int typeOf(int code) { return code & 7; }
   static constexpr bool isWhitePiece(int code) { return code >= 1 && code <= 6; }

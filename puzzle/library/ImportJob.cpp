@@ -18,11 +18,14 @@ std::string outcomeLine(const ImportOutcome& outcome) {
 }
 
 ImportJob::ImportJob(std::vector<ImportPosition> positions, std::unordered_map<std::string, std::string> known)
-    : positions_(std::move(positions)), known_(std::move(known)) {}
+    : positions_(std::move(positions)), known_(std::move(known)) {
+  alive_.fetch_add(1, std::memory_order_acq_rel);
+}
 
 ImportJob::~ImportJob() {
   cancel();
   if (worker_.joinable()) worker_.join();
+  alive_.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void ImportJob::start() {

@@ -62,7 +62,7 @@ TEST_F(Launch, FreshInstallSeedsSettingsAndOpensTheFirstFiveAfterTheSplash) {
   EXPECT_EQ(keys::CoinsAtStart.get(), 100);
   EXPECT_TRUE(keys::FirstRunForCoins.get());
   EXPECT_EQ(keys::GameStartCount.get(), 1);
-  EXPECT_FALSE(keys::Sound.get());
+  EXPECT_TRUE(keys::Sound.get()) << "the stored choice holds";
   EXPECT_EQ(keys::AorBskin.get(), "A");
   EXPECT_EQ(statusBarCodes, (std::vector<int>{12}));
   EXPECT_EQ(ResourceManager::getInstance()->puzzlesCount(), 0) << "nothing loads before the splash";
@@ -83,11 +83,14 @@ TEST_F(Launch, FreshInstallSeedsSettingsAndOpensTheFirstFiveAfterTheSplash) {
 
 TEST_F(Launch, SecondLaunchKeepsTheBalanceAndOpensNothingAgain) {
   launchToMenu();
+  EXPECT_TRUE(keys::Sound.get()) << "a new installation starts with sound";
   ResourceManager::getInstance()->getPuzzle(1)->setSolved();
   keys::CoinsAtStart.set(0);
+  keys::Sound.set(false);  // switched off in the settings
   endProcess();
 
   ASSERT_GT(launchToMenu(), 0.0f);
+  EXPECT_FALSE(keys::Sound.get()) << "the launch does not turn sound back on";
   EXPECT_EQ(keys::CoinsAtStart.get(), 0) << "the grant is given once per installation";
   EXPECT_EQ(keys::GameStartCount.get(), 2);
   EXPECT_TRUE(ResourceManager::getInstance()->getPuzzle(1)->isSolved());

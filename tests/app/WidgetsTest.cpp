@@ -116,13 +116,14 @@ TEST_F(Widgets, LinkItemIsUnderlined) {
   bool tapped = false;
   scene::Label* label = scene::Label::createWithTTF("quillfern.example", "fonts/Trajan Pro Regular.ttf", 20);
   ASSERT_NE(label, nullptr);
+  label->setColor({24, 38, 54});  // the dark text colour of the skin
   UnderlinedLinkItem* link =
       UnderlinedLinkItem::create(label, [&tapped](scene::Ref*) { tapped = true; });
   ASSERT_NE(link, nullptr);
   scene::LayerColor* bar = link->getUnderline();
   EXPECT_EQ(bar->getContentSize().height, 1.0f);
   EXPECT_EQ(bar->getContentSize().width, link->getContentSize().width);
-  EXPECT_EQ(bar->getColor(), (scene::Color3B{0, 0, 250}));
+  EXPECT_EQ(bar->getColor(), (scene::Color3B{24, 38, 54})) << "the text's own colour";
   EXPECT_EQ(bar->getOpacity(), 250);
   EXPECT_EQ(bar->getPositionX(), 0.0f);
   link->activate();

@@ -11,12 +11,13 @@
 namespace merlon {
 namespace {
 
-using ucitest::EngineProcess;
 using ucitest::enginePath;
+using ucitest::EngineProcess;
 
 struct UciFixture : ::testing::Test {
   void SetUp() override {
-    if (!std::filesystem::exists(enginePath())) GTEST_SKIP() << "merlon binary not built: " << enginePath();
+    if (!std::filesystem::exists(enginePath()))
+      GTEST_SKIP() << "merlon binary not built: " << enginePath();
   }
 };
 

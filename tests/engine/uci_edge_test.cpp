@@ -13,12 +13,13 @@
 namespace merlon {
 namespace {
 
-using ucitest::EngineProcess;
 using ucitest::enginePath;
+using ucitest::EngineProcess;
 
 struct UciEdge : ::testing::Test {
   void SetUp() override {
-    if (!std::filesystem::exists(enginePath())) GTEST_SKIP() << "merlon binary not built: " << enginePath();
+    if (!std::filesystem::exists(enginePath()))
+      GTEST_SKIP() << "merlon binary not built: " << enginePath();
   }
 };
 
@@ -50,7 +51,9 @@ Answer goAndWait(EngineProcess& engine, const std::string& go, int ms) {
       break;
     }
   }
-  a.ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+  a.ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::steady_clock::now() - start)
+                  .count());
   return a;
 }
 
@@ -61,9 +64,9 @@ TEST_F(UciEdge, EveryLimitEndsTheSearch) {
   struct Case {
     const char* position;
     const char* go;
-    int within;               // ms
+    int within;                   // ms
     std::set<std::string> moves;  // empty: any legal answer
-    const char* info;         // a line that must be printed, or nullptr
+    const char* info;             // a line that must be printed, or nullptr
   };
   const char* start = "position startpos";
   const char* black = "position startpos moves e2e4";
@@ -119,16 +122,19 @@ TEST_F(UciEdge, PositionsAreCheckedAndCountersKept) {
   };
   const char* kept = "3k4/8/8/8/8/8/4R3/4K3 w - - 4 41";
   const std::vector<Case> cases = {
-      {"position startpos moves e2e4 e7e5 g1f3", "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2", false},
+      {"position startpos moves e2e4 e7e5 g1f3",
+       "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2", false},
       {"position fen 4k3/8/8/8/8/8/4R3/4K3 b - - 3 40 moves e8d8", kept, false},
-      {"position fen 3k4/8/8/8/8/8/4R3 w - - 0 1", kept, true},                  // seven ranks
-      {"position fen 3k4/8/8/8/8/8/4R3/8/8 w - - 0 1", kept, true},              // nine ranks
-      {"position fen 3k4/8/8/8/8/8/4R3/4K2 w - - 0 1", kept, true},              // a short rank
-      {"position fen 8/8/8/8/8/8/4R3/8 w - - 0 1", kept, true},                  // no kings
-      {"position fen 3k4/8/8/8/8/8/4R3/8 w - - 0 1", kept, true},                // no White king
-      {"position fen 4k3/8/8/8/8/8/4R3/4K3 w - - 0 1", kept, true},              // Black, not to move, in check
-      {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e4", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", false},
-      {"position fen 8/8/8/8/8/8/8/8 b - - 0 1", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", true},
+      {"position fen 3k4/8/8/8/8/8/4R3 w - - 0 1", kept, true},      // seven ranks
+      {"position fen 3k4/8/8/8/8/8/4R3/8/8 w - - 0 1", kept, true},  // nine ranks
+      {"position fen 3k4/8/8/8/8/8/4R3/4K2 w - - 0 1", kept, true},  // a short rank
+      {"position fen 8/8/8/8/8/8/4R3/8 w - - 0 1", kept, true},      // no kings
+      {"position fen 3k4/8/8/8/8/8/4R3/8 w - - 0 1", kept, true},    // no White king
+      {"position fen 4k3/8/8/8/8/8/4R3/4K3 w - - 0 1", kept, true},  // Black, not to move, in check
+      {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e4",
+       "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", false},
+      {"position fen 8/8/8/8/8/8/8/8 b - - 0 1",
+       "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", true},
   };
   EngineProcess engine(enginePath());
   ASSERT_TRUE(engine.started());
@@ -155,7 +161,9 @@ TEST_F(UciEdge, SearchesAfterThreefoldRepetition) {
   EngineProcess engine(enginePath());
   ASSERT_TRUE(engine.started());
   engine.send("setoption name OwnBook value false");
-  engine.send("position fen 4k3/8/8/3q4/8/8/3R4/4K1N1 w - - 0 1 moves g1f3 e8f8 f3g1 f8e8 g1f3 e8f8 f3g1 f8e8");
+  engine.send(
+      "position fen 4k3/8/8/3q4/8/8/3R4/4K1N1 w - - 0 1 moves g1f3 e8f8 f3g1 f8e8 g1f3 e8f8 f3g1 "
+      "f8e8");
   const Answer a = goAndWait(engine, "go depth 6", 10000);
   EXPECT_EQ(a.best, "d2d5");
 }
@@ -193,6 +201,15 @@ TEST_F(UciEdge, OptionsIgnoreCaseAndHashIsClamped) {
   EXPECT_NE(a.best, "<timeout>");
   engine.send("quit");
   EXPECT_EQ(engine.exitCode(10000), 0);
+
+  // Quitting while a large table is still being made does not wait for it.
+  EngineProcess quitter(enginePath());
+  ASSERT_TRUE(quitter.started());
+  quitter.send("setoption name Hash value 100000");
+  quitter.send("quit");
+  const auto quitAt = std::chrono::steady_clock::now();
+  EXPECT_EQ(quitter.exitCode(10000), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - quitAt, std::chrono::milliseconds(1500));
 }
 
 }  // namespace

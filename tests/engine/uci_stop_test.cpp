@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <future>
 #include <istream>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <random>
@@ -98,21 +99,40 @@ class LineSink : public std::streambuf {
   bool nullMove_ = false;
 };
 
+// Thousands of rounds in one session; fewer whole sessions under ThreadSanitizer, where each
+// costs a new table and thread start-up at a tenth of the speed.
+constexpr int Rounds = 3000;
 #if defined(__SANITIZE_THREAD__)
-constexpr int Rounds = 600;
 constexpr int Sessions = 40;
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-constexpr int Rounds = 600;
 constexpr int Sessions = 40;
 #else
-constexpr int Rounds = 3000;
 constexpr int Sessions = 150;
 #endif
 #else
-constexpr int Rounds = 3000;
 constexpr int Sessions = 150;
 #endif
+
+// A UCI session on its own thread. The thread owns the session's streams with the test, so a
+// session that never ends (the fault under test) fails the test instead of hanging it.
+struct Session {
+  LineFeed feed;
+  LineSink sink;
+  std::istream in{&feed};
+  std::ostream out{&sink};
+  std::promise<int> exit;
+  std::future<int> result = exit.get_future();
+
+  static std::shared_ptr<Session> start() {
+    auto s = std::make_shared<Session>();
+    std::thread([s] { s->exit.set_value(runUci(s->in, s->out)); }).detach();
+    return s;
+  }
+  bool endsWithin(int seconds) {
+    return result.wait_for(std::chrono::seconds(seconds)) == std::future_status::ready;
+  }
+};
 
 struct UciStop : ::testing::Test {
   void SetUp() override {
@@ -129,13 +149,18 @@ struct UciStop : ::testing::Test {
 // a few microseconds, or long enough for the search to be under way): every "go" gets exactly
 // one "bestmove", and never the null move from a position with legal moves.
 TEST_F(UciStop, StopAtAnyMomentAnswersOnce) {
-  LineFeed feed;
-  LineSink sink;
-  std::istream in(&feed);
-  std::ostream out(&sink);
-  auto session = std::async(std::launch::async, [&] { return runUci(in, out); });
-  const char* const goes[] = {"go infinite", "go", "go depth 40", "go depth -1", "go movetime 100000",
-                              "go nodes 50000000", "go depth 1", "go movetime 1", "go wtime 100000 btime 100000"};
+  const auto session = Session::start();
+  LineFeed& feed = session->feed;
+  LineSink& sink = session->sink;
+  const char* const goes[] = {"go infinite",
+                              "go",
+                              "go depth 40",
+                              "go depth -1",
+                              "go movetime 100000",
+                              "go nodes 50000000",
+                              "go depth 1",
+                              "go movetime 1",
+                              "go wtime 100000 btime 100000"};
   std::mt19937 rng(17);
   for (int round = 0; round < Rounds; ++round) {
     feed.push(round % 2 ? "position startpos" : "position startpos moves e2e4 c7c5 g1f3");
@@ -149,8 +174,8 @@ TEST_F(UciStop, StopAtAnyMomentAnswersOnce) {
   // A stray stop with no search running answers nothing.
   feed.push("stop");
   feed.push("quit");
-  ASSERT_EQ(session.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-  EXPECT_EQ(session.get(), 0);
+  ASSERT_TRUE(session->endsWithin(20));
+  EXPECT_EQ(session->result.get(), 0);
   EXPECT_EQ(sink.bestMoves(), Rounds);
   EXPECT_FALSE(sink.sawNullMove());
 }
@@ -160,22 +185,20 @@ TEST_F(UciStop, StopAtAnyMomentAnswersOnce) {
 TEST_F(UciStop, QuitOrEndOfInputEndsTheSession) {
   std::mt19937 rng(29);
   for (int round = 0; round < Sessions; ++round) {
-    LineFeed feed;
-    LineSink sink;
-    std::istream in(&feed);
-    std::ostream out(&sink);
-    auto session = std::async(std::launch::async, [&] { return runUci(in, out); });
+    const auto session = Session::start();
+    LineFeed& feed = session->feed;
     feed.push("position startpos");
     feed.push(round % 3 == 0 ? "go infinite" : round % 3 == 1 ? "go depth -1" : "go");
     const unsigned pause = rng() % 3;
     if (pause == 1) std::this_thread::sleep_for(std::chrono::microseconds(rng() % 100));
     if (pause == 2) std::this_thread::sleep_for(std::chrono::microseconds(500 + rng() % 3000));
-    if (round % 2) feed.push("quit");
-    else feed.close();
-    ASSERT_EQ(session.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "round " << round;
-    EXPECT_EQ(session.get(), 0);
-    EXPECT_EQ(sink.bestMoves(), 1) << "round " << round;
-    feed.close();
+    if (round % 2)
+      feed.push("quit");
+    else
+      feed.close();
+    ASSERT_TRUE(session->endsWithin(20)) << "round " << round;
+    EXPECT_EQ(session->result.get(), 0);
+    EXPECT_EQ(session->sink.bestMoves(), 1) << "round " << round;
   }
 }
 

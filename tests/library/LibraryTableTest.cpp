@@ -38,10 +38,11 @@ TEST(LibraryTable, GroupsByComposerInNameOrderAndYearsAscending) {
     if (i > 0) {
       EXPECT_LT(groups[i - 1].composer, groups[i].composer);
     }
-    for (std::size_t j = 1; j < groups[i].problems.size(); ++j)
+    for (std::size_t j = 1; j < groups[i].problems.size(); ++j) {
       if (!groups[i].problems[j]->year.empty()) {
         EXPECT_LE(groups[i].problems[j - 1]->year, groups[i].problems[j]->year);
       }
+    }
     for (const LibraryProblem* p : groups[i].problems) EXPECT_EQ(p->composer, groups[i].composer);
     total += groups[i].problems.size();
   }

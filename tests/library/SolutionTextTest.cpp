@@ -30,10 +30,11 @@ TEST(SolutionText, KeyWithThreatThenEveryDefenceThenTries) {
     EXPECT_NE(std::find(variations.begin(), variations.end(), line), variations.end()) << line;
   const std::vector<std::string> tries = texts(lines, SolutionLine::Kind::Try);
   EXPECT_NE(std::find(tries.begin(), tries.end(), "1.Qg3? gxf4!"), tries.end());
-  for (const SolutionLine& l : lines)
+  for (const SolutionLine& l : lines) {
     if (l.kind == SolutionLine::Kind::Variation) {
       EXPECT_EQ(l.moves.size(), 3U) << l.text;
     }
+  }
 }
 
 TEST(SolutionText, ZugzwangDualsAndTheMateSign) {

@@ -12,9 +12,9 @@
 namespace platform {
 namespace {
 
+using testing::readFile;
 using testing::ScopedEnv;
 using testing::TempDir;
-using testing::readFile;
 
 const char* const kEnvironment[] = {
     "TARNWICK_ACCOUNT",  "TARNWICK_NETWORK",       "TARNWICK_URL_MOREGAMES",
@@ -140,6 +140,32 @@ TEST(DesktopHost, VersionIsTheBuildsAndStatusBarIsIgnored) {
   host.androidShowStatusBar(hostcode::showStatusBar);
 }
 
+// The screens show a page, social or mail button only when host.conf gives it somewhere to go.
+TEST(DesktopHost, OffersOnlyTheServicesHostConfConfigures) {
+  DesktopHost bare{HostConfig{}};
+  for (int code : {hostcode::moreGamesPage, hostcode::makerSite, hostcode::socialPage,
+                   hostcode::studioSite, hostcode::ratePage}) {
+    EXPECT_FALSE(bare.opensPage(code)) << code;
+  }
+  EXPECT_FALSE(bare.opensSocialButton());
+  EXPECT_FALSE(bare.sendsMail(hostcode::feedbackMail));
+
+  HostConfig config;
+  config.rateUrl = "https://store.example.org/rate";
+  config.socialUrl = "https://social.example.org/p";
+  config.studioUrl = "file:///etc/passwd";  // never opened, so not offered either
+  config.feedbackMail = "help@example.org";
+  DesktopHost configured(config);
+  EXPECT_TRUE(configured.opensPage(hostcode::ratePage));
+  EXPECT_TRUE(configured.opensPage(hostcode::socialPage));
+  EXPECT_FALSE(configured.opensPage(hostcode::studioSite));
+  EXPECT_FALSE(configured.opensPage(hostcode::moreGamesPage));
+  EXPECT_FALSE(configured.opensPage(99));
+  EXPECT_TRUE(configured.opensSocialButton());
+  EXPECT_TRUE(configured.sendsMail(hostcode::feedbackMail));
+  EXPECT_FALSE(configured.sendsMail(hostcode::ratePage));
+}
+
 TEST(DesktopHost, FeedbackMailUrl) {
   EXPECT_EQ(feedbackMailUrl("help@example.org", "1.2.3"),
             "mailto:help@example.org?subject=Tarnwick%201.2.3%20feedback");
@@ -235,16 +261,28 @@ TEST_F(OpenerTest, UnsafeOrEmptyTargetsOpenNothing) {
       {"no host", "https:///path"},
       {"line break", "https://example.org/\nsecond"},
       {"bare word", "example.org"},
+      {"mailto with a line break", "mailto:a@example.org\n--help"},
+      {"mailto with a tab", "mailto:a@example.org\tb@example.org"},
+      {"mailto with delete", "MAILTO:a@example.org\x7f"},
+      {"mailto alone", "mailto:"},
   };
   for (const Case& c : cases) {
     HostConfig config;
     config.rateUrl = c.url;
+    config.moreGamesUrl = c.url;
     config.feedbackMail = c.url;
     DesktopHost host(config);
     ::testing::internal::CaptureStderr();
     host.notifyWebSiteJNI(hostcode::ratePage);
+    host.notifyWebSiteJNI(hostcode::moreGamesPage);
     host.sendMailJNI(hostcode::feedbackMail);
-    ::testing::internal::GetCapturedStderr();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    // Each refusal is one whole log line: the address cannot start a line of its own.
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_EQ(line.rfind("tarnwick: ", 0), 0u) << c.name << ": " << line;
+      EXPECT_EQ(line.find_first_of("\t\x7f"), std::string::npos) << c.name << ": " << line;
+    }
     host.waitForOpeners();
     EXPECT_TRUE(recorded().empty()) << c.name;
   }

@@ -205,9 +205,12 @@ TEST_F(HttpClientTest, ServerErrorIsAFailureThatKeepsTheBody) {
 TEST_F(HttpClientTest, BrokenTransfersFail) {
   ClosingServer closing;
   const int refused = refusedPort();
-  HttpClient::Options l = options();
-  l.totalTimeout = 300ms;
-  HttpClient client(queue_.poster(), l);
+  // Only the timeout case gets the short limit: under a loaded machine (or ThreadSanitizer) the
+  // other cases may need longer than that to reach the failure they are about.
+  HttpClient::Options quick = options();
+  quick.totalTimeout = 300ms;
+  HttpClient quickClient(queue_.poster(), quick);
+  HttpClient client(queue_.poster(), options());
 
   struct Case {
     const char* name;
@@ -225,7 +228,8 @@ TEST_F(HttpClientTest, BrokenTransfersFail) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HttpResponse r = roundTrip(client, {c.url, "{}", {}});
+    HttpClient& used = c.errorPart == "timed out" ? quickClient : client;
+    HttpResponse r = roundTrip(used, {c.url, "{}", {}});
     EXPECT_FALSE(r.succeeded);
     EXPECT_FALSE(r.error.empty());
     EXPECT_LE(r.body.size(), kBodyBound);

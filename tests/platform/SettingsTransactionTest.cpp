@@ -1,8 +1,8 @@
 // SettingsTransactionTest.cpp: transactions on every kind of store, and what the SQLite store and
 // the write trace do when the disk refuses a write.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,7 +28,9 @@ struct StoreKind {
   std::function<std::unique_ptr<SettingsStore>(const TempDir&)> make;
 };
 
-void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
+void PrintTo(const StoreKind& kind, std::ostream* out) {
+  *out << kind.name;
+}
 
 std::unique_ptr<SettingsStore> sqliteIn(const TempDir& dir) {
   return std::move(openSqliteSettingsStore(dir / "settings.db").store);
@@ -37,7 +39,8 @@ std::unique_ptr<SettingsStore> sqliteIn(const TempDir& dir) {
 const StoreKind kKinds[] = {
     {"memory", [](const TempDir&) { return makeMemorySettingsStore(); }},
     {"sqlite", sqliteIn},
-    {"traced", [](const TempDir& dir) {
+    {"traced",
+     [](const TempDir& dir) {
        int fd = ::open((dir / "trace").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
        return traceSettingsWrites(sqliteIn(dir), fd);  // the descriptor lives as long as the test
      }},
@@ -83,7 +86,10 @@ TEST_P(Transactions, AnExceptionRollsBackAndAPlainEndCommits) {
   } catch (const std::runtime_error&) {
   }
   EXPECT_EQ(store->getInt("coins", 0), 100);
-  { SettingsTransaction t(*store); store->setInt("coins", 75); }
+  {
+    SettingsTransaction t(*store);
+    store->setInt("coins", 75);
+  }
   EXPECT_EQ(store->getInt("coins", 0), 75);
 }
 
@@ -112,7 +118,10 @@ TEST_P(Transactions, NestedRollbackUndoesItsOwnWritesOnly) {
   // An outer rollback takes the committed inner one with it.
   {
     SettingsTransaction outer(*store);
-    { SettingsTransaction inner(*store); store->setInt("e", 5); }
+    {
+      SettingsTransaction inner(*store);
+      store->setInt("e", 5);
+    }
     outer.rollback();
   }
   EXPECT_FALSE(store->contains("e"));
@@ -162,7 +171,9 @@ TEST(SqliteTransaction, KilledBeforeTheCommitLeavesNothingAndAfterItEverything) 
   }
 }
 
-std::string readTrace(const TempDir& dir) { return testing::readFile(dir / "trace"); }
+std::string readTrace(const TempDir& dir) {
+  return testing::readFile(dir / "trace");
+}
 
 // The disk fills during play and empties again: every refused write is reported and not
 // acknowledged, reads give what is stored, and writing resumes by itself.

@@ -19,8 +19,8 @@ namespace platform {
 namespace {
 
 using Outcome = OpenedSettings::Outcome;
-using testing::TempDir;
 using testing::readFile;
+using testing::TempDir;
 
 std::unique_ptr<SettingsStore> openOk(const std::filesystem::path& path) {
   OpenedSettings opened = openSqliteSettingsStore(path);
@@ -302,7 +302,8 @@ TEST(SqliteSettingsStore, TroubleThatIsNotDamageKeepsTheFile) {
     }
     opened.store.reset();
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-      EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+      EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos)
+          << entry.path();
     }
     if (!before.empty()) {
       EXPECT_EQ(readFile(path), before);

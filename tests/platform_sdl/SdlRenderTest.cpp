@@ -26,6 +26,7 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "scene/TextureCache.h"
+#include "scene/WedgeSprite.h"
 
 namespace fs = std::filesystem;
 
@@ -306,6 +307,91 @@ TEST_F(SdlRenderTest, StencilShowsContentOnlyWhereTheMaskIsOpaque) {
     expectColor(inverted ? left : right, 0, 0, 0);
     expectColor(at(150, 50), 0, 0, 0);  // outside the content
   }
+}
+
+TEST_F(SdlRenderTest, UnchangedFramesAreNotPaintedAndTheScreenshotStaysCurrent) {
+  writeTwoColourPng(root_ / "two.png", 40, 40);
+  scene::Scene* s = stage();
+  scene::Sprite* sprite = scene::Sprite::create("two.png");
+  ASSERT_NE(sprite, nullptr);
+  sprite->setPosition(Vec2(50, 50));
+  s->addChild(sprite);
+  frame();
+  EXPECT_TRUE(renderer_->lastFramePainted());
+  EXPECT_EQ(renderer_->lastFrameDrawCount(), 1u);
+  frame();
+  EXPECT_FALSE(renderer_->lastFramePainted()) << "nothing changed";
+  expectColor(at(40, 50), 255, 0, 0);  // the kept frame still shows the picture
+
+  // A change is painted, and so is the next frame after the window's picture was lost.
+  sprite->setPosition(Vec2(120, 50));
+  frame();
+  EXPECT_TRUE(renderer_->lastFramePainted());
+  expectColor(at(40, 50), 0, 0, 0);
+  expectColor(at(110, 50), 255, 0, 0);
+  renderer_->invalidate();
+  frame();
+  EXPECT_TRUE(renderer_->lastFramePainted());
+
+  // A screenshot asked for after unpainted frames still reads the current picture.
+  renderer_->setKeepFrames(false);
+  sprite->setPosition(Vec2(60, 50));
+  frame();
+  frame();
+  EXPECT_FALSE(renderer_->lastFramePainted());
+  renderer_->setKeepFrames(true);
+  frame();
+  expectColor(at(50, 50), 255, 0, 0);
+  expectColor(at(70, 50), 0, 0, 255);
+  expectColor(at(110, 50), 0, 0, 0);
+}
+
+TEST_F(SdlRenderTest, HiddenAndTransparentQuadsAreLeftOutWithoutChangingThePicture) {
+  writeTwoColourPng(root_ / "cover.png", 100, 60);
+  scene::Scene* s = stage();
+  // Under the opaque cover: a quad wholly hidden, and one that shows past its edge.
+  auto* hidden = scene::LayerColor::create(Color4B(0, 255, 0, 255), 20, 20);
+  hidden->setPosition(Vec2(5, 25));
+  s->addChild(hidden);
+  auto* peeking = scene::LayerColor::create(Color4B(255, 255, 0, 255), 20, 20);
+  peeking->setPosition(Vec2(90, 30));
+  s->addChild(peeking);
+  s->addChild(scene::LayerColor::create(Color4B(255, 255, 255, 0), 200, 100));  // transparent
+  scene::Sprite* cover = scene::Sprite::create("cover.png");
+  ASSERT_NE(cover, nullptr);
+  cover->setPosition(Vec2(50, 50));
+  s->addChild(cover);
+  frame();
+  EXPECT_EQ(renderer_->lastFrameDrawCount(), 2u) << "the peeking quad and the cover";
+  expectColor(at(10, 30), 255, 0, 0);   // the cover over the hidden quad
+  expectColor(at(105, 40), 255, 255, 0);  // the part of the peeking quad beside the cover
+
+  // Faded, the cover lets the quads under it through and hides nothing.
+  cover->setOpacity(128);
+  frame();
+  EXPECT_EQ(renderer_->lastFrameDrawCount(), 3u);
+  expectColor(at(10, 30), 128, 128, 0, 3);
+}
+
+TEST_F(SdlRenderTest, WedgeSpriteShowsOnlyItsWedgeOfThePicture) {
+  writeFilledPng(root_ / "face.png", 80, 80, {{{0, 0, 80, 80}, Color4B(0, 255, 0, 255)}});
+  scene::Scene* s = stage();
+  scene::WedgeSprite* wedge = scene::WedgeSprite::create("face.png");
+  ASSERT_NE(wedge, nullptr);
+  wedge->setPosition(Vec2(100, 50));
+  s->addChild(wedge);
+  frame();
+  expectColor(at(100, 80), 0, 0, 0);  // no wedge set: nothing
+
+  // From three o'clock, 45 degrees clockwise, reaching 30 points: the wedge lies right of the
+  // centre and below its horizontal line.
+  wedge->setWedge(90.0f, 45.0f, 30.0f);
+  frame();
+  expectColor(at(120, 45), 0, 255, 0);  // inside, 20 right and 5 down
+  expectColor(at(120, 55), 0, 0, 0);    // above the start edge
+  expectColor(at(110, 35), 0, 0, 0);    // past the far edge, 10 right and 15 down
+  expectColor(at(135, 45), 0, 0, 0);    // beyond the reach
+  expectColor(at(80, 45), 0, 0, 0);     // the other side of the centre
 }
 
 TEST_F(SdlRenderTest, ScrollViewClipsItsContainer) {

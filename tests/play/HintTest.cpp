@@ -83,9 +83,10 @@ TEST_F(HintPlay, AnEmptyWalletGetsTheNotEnoughCoinsPopUp) {
   pressHint();
   EXPECT_EQ(bar()->getHintPopup(), nullptr);
   ASSERT_NE(bar()->getCoinsPopup(), nullptr);
-  EXPECT_FALSE(layer()->isLocked()) << "this pop-up does not lock the board";
+  EXPECT_TRUE(layer()->isLocked()) << "the pop-up locks the board until it closes";
   tapButton("STRING_CANCEL_BTN_LABEL");
   EXPECT_EQ(bar()->getCoinsPopup(), nullptr);
+  EXPECT_FALSE(layer()->isLocked());
 }
 
 TEST_F(HintPlay, FiveCoinsOpenTheOfferButOkBuysNothing) {

@@ -34,11 +34,16 @@ TEST_F(PuzzleModePlay, WrongKeyIsAnsweredByTheEngineThenFailsAndRetryStartsAfres
   EXPECT_TRUE(board->isWhiteTurn());
   EXPECT_FALSE(board->isLocked());
 
-  // The second move is judged against the key again; either way the attempt then fails.
+  // After a wrong first move nothing is right: the key made second earns nothing, and the
+  // attempt fails either way.
   const int keyFrom = originFor(p->getFirstGoodMove());
   if (keyFrom >= 0) {
+    const int coins = keys::CoinsAtStart.get();
     playMove(keyFrom, moveDestination(p->getFirstGoodMove()));
-    EXPECT_TRUE(p->isFirstMoveCorrect()) << "the key is still the expected move";
+    EXPECT_FALSE(p->isFirstMoveCorrect()) << "the key is rewarded only as the first move";
+    EXPECT_EQ(p->getStars(), 0);
+    EXPECT_EQ(p->getScore(), 1800);
+    EXPECT_EQ(keys::CoinsAtStart.get(), coins);
   } else {
     const auto [f2, t2] = someWrongMove(p->getFirstGoodMove());
     ASSERT_GE(f2, 0);

@@ -98,20 +98,27 @@ TEST_F(PromotionPlay, ArcadeWrongChoiceKeepsTheQuestionOpenUntilTheRightOne) {
   EXPECT_TRUE(layer()->getCurrentPuzzle()->isSolved());
 }
 
-TEST_F(PromotionPlay, PuzzleModeWrongChoiceTakesTheStarBackAndFails) {
+TEST_F(PromotionPlay, PuzzleModeWrongChoicePaysNothingAndFails) {
   // Day 15: the queen is the wrong choice.
   ASSERT_TRUE(isPromotionWrong(15, 1, kQueen));
   reachPromotion(15, keys::kModePuzzle);
   Puzzle* p = layer()->getCurrentPuzzle();
   const int stars = p->getStars();
+  const int coins = keys::CoinsAtStart.get();
+  const int score = p->getScore();
   tapButton("STRING_QUEEN");
   EXPECT_EQ(layer()->getPromotionPopup(), nullptr);
-  EXPECT_EQ(p->getStars(), stars - 1);
+  EXPECT_EQ(p->getStars(), stars) << "the answer's star is never paid";
+  EXPECT_EQ(keys::CoinsAtStart.get(), coins);
+  EXPECT_EQ(p->getScore(), score);
   EXPECT_FALSE(p->isSecondMoveCorrect());
   EXPECT_TRUE(layer()->isPlaying());
   advance(3.0f);
   EXPECT_FALSE(p->isSolved());
   EXPECT_NE(layer()->getFailedPopup(), nullptr);
+  EXPECT_EQ(platform::settings().getInt(p->storedKey("StarsOfPuzzleNr"), 0), stars)
+      << "nothing stored under the failure pop-up";
+  EXPECT_EQ(keys::CoinsAtStart.get(), coins);
 }
 
 TEST_F(PromotionPlay, PuzzleModeRightChoiceSolves) {

@@ -85,7 +85,9 @@ TEST_F(PuzzleRecord, ReopeningRecomputesTheScoreFromTheFirstOpening) {
     bool solved;
     int expected;
   };
-  const Case cases[] = {{600, false, 1200}, {2000, false, 0}, {600, true, 1650}};
+  // A start time in the future (the clock set back) counts as no time played.
+  const Case cases[] = {
+      {600, false, 1200}, {2000, false, 0}, {600, true, 1650}, {-1000, false, 1800}};
   int day = 10;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.secondsLater);
@@ -97,8 +99,9 @@ TEST_F(PuzzleRecord, ReopeningRecomputesTheScoreFromTheFirstOpening) {
       first.storeData(false);
       first.wrongMovePenalty();  // penalties before leaving do not matter
       if (c.solved) {
-        first.setSolved();
+        // As the finish stores it: the score, then the solved state.
         first.setScore(1650);
+        first.setSolved();
       }
     }
     clock.set(kMorning + c.secondsLater);
@@ -208,12 +211,16 @@ TEST_F(PuzzleRecord, LoadingStoresOnlyWhatIsMissing) {
 TEST_F(PuzzleRecord, UnknownStoredValuesAreTolerated) {
   store().setInt("StateOfPuzzleNr8", 7);
   store().setInt("PawnTypeSquareOfPuzzleNr8", 9);
+  store().setInt("StarsOfPuzzleNr8", 99);
   Puzzle puzzle{clock};
   load(puzzle, 8);
-  EXPECT_FALSE(puzzle.isLocked() || puzzle.isOpened() || puzzle.isSolved());
+  EXPECT_TRUE(puzzle.isLocked()) << "an unknown state is a locked day";
+  EXPECT_FALSE(puzzle.isOpened() || puzzle.isSolved());
   EXPECT_EQ(movePieceType(puzzle.getFirstMove()), 0) << "a type outside 0..6 counts as 0";
   EXPECT_EQ(storedInt("PawnTypeSquareOfPuzzleNr8"), 0);
-  EXPECT_EQ(storedInt("StateOfPuzzleNr8"), 7) << "an unknown state is left as it is";
+  EXPECT_EQ(storedInt("StateOfPuzzleNr8"), 1) << "and is stored as one";
+  EXPECT_EQ(puzzle.getStars(), 0);
+  EXPECT_EQ(storedInt("StarsOfPuzzleNr8"), 0);
 }
 
 TEST_F(PuzzleRecord, ResetLocksOnlyDaysAboveFive) {

@@ -202,6 +202,37 @@ TEST_F(NodeTest, LabelSizeFollowsTextWrappingAndBox) {
   EXPECT_EQ(sharp->getContentSize(), Size(20, 25));
 }
 
+// The pieces a wrapping renderer may not split, as the lines of a label break: between words,
+// between two CJK characters, but never before closing punctuation or after an opening one.
+TEST(LabelLineBreaking, PiecesKeepPunctuationWithItsCharacter) {
+  struct Case {
+    std::u32string text;
+    std::vector<std::u32string> pieces;
+  };
+  const Case cases[] = {
+      {U"Mate in two", {U"Mate", U" ", U"in", U" ", U"two"}},
+      {U"变更しますか？", {U"变", U"更", U"し", U"ま", U"す", U"か？"}},
+      {U"開けますか？少し", {U"開", U"け", U"ま", U"す", U"か？", U"少", U"し"}},
+      {U"はい。「星」です！", {U"は", U"い。", U"「星」", U"で", U"す！"}},
+      {U"ちょっと", {U"ちょっ", U"と"}},
+      {U"コイン：10個", {U"コ", U"イ", U"ン：", U"10", U"個"}},
+      {U"1800から、", {U"1800", U"か", U"ら、"}},
+      {U"게임 평가?", {U"게", U"임", U" ", U"평", U"가?"}},
+      {U"(b3)", {U"(b3)"}},
+      {U"？", {U"？"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::u32string> pieces;
+    for (std::size_t i = 0; i < c.text.size();) {
+      const std::size_t end = scene::Label::unbreakableEnd(c.text, i);
+      ASSERT_GT(end, i);
+      pieces.push_back(c.text.substr(i, end - i));
+      i = end;
+    }
+    EXPECT_EQ(pieces, c.pieces) << pieces.size();
+  }
+}
+
 TEST_F(NodeTest, TextureCacheSharesAndPrunes) {
   auto* cache = scene::TextureCache::getInstance();
   std::string name = picture("bg.png", 64, 32);

@@ -10,6 +10,7 @@
 #include "scene/Animate.h"
 #include "scene/ClippingNode.h"
 #include "scene/ControlSwitch.h"
+#include "scene/Label.h"
 #include "scene/IntervalActions.h"
 #include "scene/Menu.h"
 #include "scene/Scene.h"
@@ -153,6 +154,11 @@ TEST_F(WidgetTest, TableViewShowsTheTopFirstAndReusesCells) {
   table->reloadData();
   EXPECT_EQ(table->getVisibleCellCount(), 2u);
   EXPECT_EQ(table->getMinContainerOffset(), Vec2(0, 0));  // shorter than the view
+  // The two rows stand at the view's top, not at its bottom.
+  const scene::Rect first = table->cellAtIndex(0)->getBoundingBoxInWorld();
+  const scene::Rect view = table->getBoundingBoxInWorld();
+  EXPECT_EQ(first.getMaxY(), view.origin.y + 200);
+  EXPECT_GT(first.getMinY(), table->cellAtIndex(1)->getBoundingBoxInWorld().getMinY());
 }
 
 TEST_F(WidgetTest, DragInScrollViewCancelsTheButtonUnderTheFinger) {
@@ -253,6 +259,37 @@ TEST_F(SwitchTest, TapTogglesDragSnapsDisabledIgnores) {
   EXPECT_EQ(changes, (std::vector<bool>{false, true, false}));
   control->setOn(false);  // no change, no report
   EXPECT_EQ(changes.size(), 3u);
+}
+
+// The caption showing is on the free side: inside the mask and clear of the thumb, both ways.
+TEST_F(SwitchTest, CaptionsSitBesideTheThumb) {
+  auto caption = [](const char* text) {
+    return scene::Label::createWithTTF(text, "fonts/TrajanProBold.ttf", 12);
+  };
+  scene::Label* on = caption("Arcade");  // 36 points wide in the recording renderer's model
+  scene::Label* off = caption("Puzzle");
+  scene::Sprite* thumb = scene::Sprite::create(picture("slider_handle.png", 40, 40));
+  auto* control = scene::ControlSwitch::create(
+      scene::Sprite::create(picture("slider_bg.png", 100, 40)),
+      scene::Sprite::create(picture("slider_bg_left.png", 100, 40)),
+      scene::Sprite::create(picture("slider_bg_right.png", 100, 40)), thumb, on, off);
+  ASSERT_NE(control, nullptr);
+  control->setPosition(Vec2(200, 200));
+  scene_->addChild(control);
+  for (bool state : {true, false}) {
+    SCOPED_TRACE(state);
+    control->setOn(state);
+    const scene::Rect mask = control->getBoundingBoxInWorld();
+    const scene::Rect knob = thumb->getBoundingBoxInWorld();
+    const scene::Rect text = (state ? on : off)->getBoundingBoxInWorld();
+    EXPECT_GE(text.getMinX(), mask.getMinX());
+    EXPECT_LE(text.getMaxX(), mask.getMaxX());
+    if (state) {
+      EXPECT_LE(text.getMaxX(), knob.getMinX());
+    } else {
+      EXPECT_GE(text.getMinX(), knob.getMaxX());
+    }
+  }
 }
 
 TEST_F(SwitchTest, MissingPictureGivesNoSwitch) {

@@ -157,6 +157,18 @@ TEST_F(Grid, ClockWedgesOfTheNextLockedTile) {
   EXPECT_EQ(cell->getWedgeCount(1), 22);
   EXPECT_EQ(layer->cellForDay(7)->getWedgeCount(2), 0) << "only the next puzzle has a clock";
   EXPECT_EQ(cell->getWedgeCount(0), 0) << "open tiles have none";
+
+  // The face stays under the tile's number: its top below the number's lower edge.
+  const scene::Sprite* tile = cell->getTile(1);
+  const scene::Node* number = tile->getChildByName("number");
+  ASSERT_NE(number, nullptr);
+  for (const scene::Node* wedge : tile->getChildren()) {
+    if (wedge->getName() != "wedge") continue;
+    for (const scene::Node* face : wedge->getChildren()) {
+      EXPECT_LE(face->getBoundingBoxInWorld().getMaxY(), number->getBoundingBoxInWorld().getMinY());
+      EXPECT_GE(face->getBoundingBoxInWorld().getMinY(), tile->getBoundingBoxInWorld().getMinY());
+    }
+  }
 }
 
 TEST_F(Grid, NoCalendarNoWedges) {

@@ -2,6 +2,7 @@
 // and version line.
 #include "scene/Label.h"
 #include "screens/InfoScene.h"
+#include "screens/MenuScene.h"
 #include "tests/screens/ScreensHarness.h"
 
 namespace tarnwick {
@@ -51,8 +52,8 @@ TEST_F(Info, VersionLineAndHostRequests) {
   tap(layer->getTabs()->getTab(InfoLayer::kAboutTab));
   AboutLayer* about = layer->getAboutLayer();
   ASSERT_NE(about, nullptr);
-  EXPECT_EQ(about->getVersionLabel()->getString(), "Tarnwick- 4.2.1");
-  EXPECT_EQ(AboutLayer::getAppVersion(), "Tarnwick- 4.2.1");
+  EXPECT_EQ(about->getVersionLabel()->getString(), "Tarnwick 4.2.1");
+  EXPECT_EQ(AboutLayer::getAppVersion(), "Tarnwick 4.2.1");
 
   // The links and buttons in their order on screen: maker's site, social page, rate, feedback,
   // studio's site. Scroll each into view before tapping it.
@@ -70,6 +71,29 @@ TEST_F(Info, VersionLineAndHostRequests) {
                                           platform::hostcode::ratePage,
                                           platform::hostcode::studioSite}));
   EXPECT_EQ(host.mails, (std::vector<int>{platform::hostcode::feedbackMail}));
+}
+
+// Without a page, mail or social button on the host, nothing on the about block or the main
+// menu offers one; the version line and the credits stay.
+TEST_F(Info, ServicesTheHostLacksAreNotOffered) {
+  host.services = false;
+  InfoLayer* layer = openInfo();
+  tap(layer->getTabs()->getTab(InfoLayer::kAboutTab));
+  AboutLayer* about = layer->getAboutLayer();
+  ASSERT_NE(about, nullptr);
+  EXPECT_TRUE(about->getMenu()->getChildren().empty());
+  EXPECT_EQ(about->getVersionLabel()->getString(), "Tarnwick 4.2.1");
+
+  scene::Director::getInstance()->replaceScene(MenuScene::create());
+  run(0.2f);
+  auto* menu = running<MenuScene>();
+  ASSERT_NE(menu, nullptr);
+  MenuButtonsLayer* buttons = menu->getButtonsLayer();
+  EXPECT_FALSE(buttons->getItem(MenuButtonsLayer::kMoreGamesTag)->isVisible());
+  EXPECT_FALSE(buttons->getItem(MenuButtonsLayer::kSocialTag)->isVisible());
+  EXPECT_TRUE(buttons->getItem(MenuButtonsLayer::kInfoTag)->isVisible());
+  tap(buttons->getItem(MenuButtonsLayer::kMoreGamesTag));
+  EXPECT_TRUE(host.pages.empty()) << "a hidden button cannot be tapped";
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ class ScreensHost final : public platform::Host {
     std::vector<int> social;
     std::vector<int> accountRequests;
     int network = 1;
+    bool services = true;  // false: no page, social button or mail leads anywhere
   };
   explicit ScreensHost(Calls* calls) : calls(calls) {}
   void androidShowStatusBar(int code) override { calls->statusBar.push_back(code); }
@@ -54,6 +55,9 @@ class ScreensHost final : public platform::Host {
   void sendMailJNI(int code) override { calls->mails.push_back(code); }
   std::string getAppVersionJNI() override { return "4.2.1"; }
   std::string getAppName() override { return "Tarnwick"; }
+  bool opensPage(int) override { return calls->services; }
+  bool opensSocialButton() override { return calls->services; }
+  bool sendsMail(int) override { return calls->services; }
 
  private:
   Calls* calls;

@@ -78,6 +78,17 @@ TEST_F(Settings, SwitchesStoreAtOnce) {
   EXPECT_TRUE(keys::StatusBar.get());
   EXPECT_EQ(host.statusBar, (std::vector<int>{platform::hostcode::hideStatusBar,
                                               platform::hostcode::showStatusBar}));
+  ASSERT_FALSE(keys::Sound.get());  // the harness plays without sound
+  EXPECT_FALSE(control(SettingsLayer::kSoundRow)->isOn());
+  tap(control(SettingsLayer::kSoundRow));
+  EXPECT_TRUE(keys::Sound.get());
+  TearDown();
+  SetUp();
+  keys::Sound.set(true);
+  openSettings();
+  EXPECT_TRUE(control(SettingsLayer::kSoundRow)->isOn()) << "the switch shows the stored choice";
+  tap(control(SettingsLayer::kSoundRow));
+  EXPECT_FALSE(keys::Sound.get());
 }
 
 TEST_F(Settings, ModeChangeWithoutAGameInProgressIsStoredAtOnce) {

@@ -20,10 +20,15 @@ int main(int argc, char** argv) {
   }
 #ifdef MERLON_HAS_UCI
   if (!args.empty() && args[0] == "bench") {
-    merlon::runBench(std::cout, args.size() > 1 ? std::atoi(args[1].c_str()) : 1, args.size() > 2 ? std::atoi(args[2].c_str()) : 0);
+    merlon::runBench(std::cout, args.size() > 1 ? std::atoi(args[1].c_str()) : 1,
+                     args.size() > 2 ? std::atoi(args[2].c_str()) : 0);
     return 0;
   }
-  return merlon::runUci(std::cin, std::cout);
+  const int code = merlon::runUci(std::cin, std::cout);
+  // A hash table may still be being made on its thread; exiting now ends it without running
+  // the static destructors under it.
+  std::cout.flush();
+  std::_Exit(code);
 #else
   std::cerr << "usage: merlon perft [FEN DEPTH [bulk]]\n";
   return 2;

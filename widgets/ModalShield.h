@@ -1,0 +1,25 @@
+// ModalShield.h: the invisible layer under a pop-up that claims every touch meant for what lies below.
+#pragma once
+
+#include "scene/Layer.h"
+#include "scene/Node.h"
+
+namespace tarnwick {
+
+// While a shield is on the stage, touches reach only the menus of pop-ups (kPopupMenuPriority,
+// asked first); every other menu, square and layer below is never asked. attachTo makes the
+// shield a child of the pop-up, so it goes when the pop-up goes. Game thread only.
+class ModalShield : public scene::Layer {
+ public:
+  // Asked after pop-up menus (-160) and before every other menu (-128) and layer.
+  static constexpr int kPriority = -150;
+
+  static ModalShield* create();
+  // A new shield as a child of `popup` (null when `popup` is null or no shield could be made).
+  static ModalShield* attachTo(scene::Node* popup);
+
+  bool init() override;
+  bool onTouchBegan(scene::Touch* touch) override;
+};
+
+}  // namespace tarnwick
