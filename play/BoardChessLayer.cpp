@@ -155,6 +155,24 @@ void BoardChessLayer::onDesignSizeChanged(const scene::Size& previousWinSize) {
   starField->placePopups();
 }
 
+scene::Label* BoardChessLayer::creditLabel(float width) {
+  // Who composed (or played) the problem, when and where, as a printed collection credits it.
+  // Made once; a new layout only gives it another wrap width.
+  auto* credit = dynamic_cast<scene::Label*>(getChildByName("credit"));
+  if (credit == nullptr) {
+    std::string text = creditLine(dayCredit(currentPuzzle->getDay()));
+    if (text.empty()) text = ui::tr("STRING_COMPOSER_UNKNOWN");
+    credit = ui::makeLabel(text, ui::kBoldFont, ui::fontSize(22), ui::darkColour(), width);
+    if (credit == nullptr) return nullptr;
+    credit->setName("credit");
+    credit->setAnchorPoint({0.5f, 1.0f});
+    addChild(credit, 1);
+  } else {
+    credit->setDimensions(width, 0.0f);
+  }
+  return credit;
+}
+
 void BoardChessLayer::layout() {
   scene::Director* director = scene::Director::getInstance();
   const scene::Size visible = director->getVisibleSize();
@@ -179,9 +197,8 @@ void BoardChessLayer::layout() {
     starField->layoutForWidth(visible.width);
     const float headerHeight = scoreField->getScoreFieldHeight();
     const float barHeight = starField->getStarFieldHeight();
-    // The credit line under the star bar takes its room from the board.
     scene::Label* credit = creditLabel(0.9f * visible.width);
-    const float creditHeight = credit != nullptr ? credit->getContentSize().height + kGap : 0.0f;
+    const float creditHeight = credit ? credit->getContentSize().height + 2.0f * kGap : 0.0f;
     const float room = visible.height - headerHeight - barHeight - creditHeight - 4.0f * kGap;
     gameboardScale = std::min(visible.width / picture.width, room / picture.height);
     boardSprite->setScale(gameboardScale);
@@ -199,13 +216,19 @@ void BoardChessLayer::layout() {
       y -= gap;
     }
     boardSprite->setPosition(centreX, y - boardHeight / 2.0f);
-    y -= boardHeight + gap;
+    y -= boardHeight;
+    // The credit sits right under the board it speaks of, above the star bar (the screen's
+    // bottom edge is the background's dark border, where dark text cannot be read).
+    if (credit) {
+      credit->setPosition(centreX, y - kGap);
+      y -= creditHeight;
+    }
+    y -= gap;
     if (tall) {
       addLine(centreX, y, visible.width);
       y -= gap;
     }
     starField->setPosition(origin.x, y - barHeight);
-    if (credit != nullptr) credit->setPosition(centreX, y - barHeight - kGap);
     return;
   }
 
@@ -231,24 +254,11 @@ void BoardChessLayer::layout() {
   starField->setPosition(barLeft, bottom);
   addLine(panelLeft + panelWidth / 2.0f, top - scoreField->getScoreFieldHeight() - 2.0f * kGap, barWidth);
   addLine(panelLeft + panelWidth / 2.0f, bottom + starField->getStarFieldHeight() + 2.0f * kGap, barWidth);
-  if (scene::Label* credit = creditLabel(0.9f * barWidth))
-    credit->setPosition(panelLeft + panelWidth / 2.0f, top - scoreField->getScoreFieldHeight() - 5.0f * kGap);
-}
-
-scene::Label* BoardChessLayer::creditLabel(float width) {
-  // Who composed (or played) the problem, when and where, as a printed collection credits it.
-  auto* credit = dynamic_cast<scene::Label*>(getChildByName("credit"));
-  if (credit == nullptr) {
-    std::string text = creditLine(dayCredit(currentPuzzle->getDay()));
-    if (text.empty()) text = ui::tr("STRING_COMPOSER_UNKNOWN");
-    credit = ui::makeLabel(text, ui::kBoldFont, ui::fontSize(22), ui::darkColour(), width);
-    if (credit == nullptr) return nullptr;
-    credit->setName("credit");
-    credit->setAnchorPoint({0.5f, 1.0f});
-    addChild(credit, 1);
+  // The credit in the panel, between the two lines.
+  if (scene::Label* line = creditLabel(barWidth)) {
+    line->setPosition(panelLeft + panelWidth / 2.0f, origin.y + visible.height / 2.0f +
+                                                        line->getContentSize().height / 2.0f);
   }
-  credit->setWidth(width);
-  return credit;
 }
 
 std::string BoardChessLayer::getPawnTypeAndColor(char letter, const std::string& style) {

@@ -216,8 +216,7 @@ class BoardChessLayer : public scene::Layer {
   // Portrait: header, board, star bar top to bottom; landscape: the board at the full height
   // and the bars in a panel beside it. The board is as large as the shorter side allows.
   void layout();
-  // The label with the credit of the day's problem (made once, anchored at its top centre),
-  // wrapped at `width`; null when no label can be made.
+  // The problem's credit line (made on first use), wrapped at `width`; null without a font.
   scene::Label* creditLabel(float width);
   void addFieldsInBoard();
   void replayStoredFirstMove();

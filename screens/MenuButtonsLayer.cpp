@@ -480,8 +480,15 @@ void MenuButtonsLayer::showRateThisApp() {
   if (openPopupFrame(ratePopup, buttons) == nullptr) return;
   const scene::Size size = ratePopup->getContentSize();
   const float scale = keys::LargeFont.get();
-  addPopupText(ratePopup, ui::tr("STRING_RATETITLE"), 30.6f * scale, 0.9f, 0.82f);
-  addPopupText(ratePopup, ui::tr("STRING_RATETHIS"), 27.2f * scale, 0.85f, 0.58f);
+  scene::Label* title = addPopupText(ratePopup, ui::tr("STRING_RATETITLE"), 30.6f * scale, 0.9f, 0.82f);
+  scene::Label* message = addPopupText(ratePopup, ui::tr("STRING_RATETHIS"), 27.2f * scale, 0.85f, 0.58f);
+  if (title != nullptr && message != nullptr) {
+    // A message of many lines starts under the title rather than across it.
+    const float titleBottom = title->getBoundingBox().getMinY() - 6.0f;
+    if (message->getBoundingBox().getMaxY() > titleBottom) {
+      message->setPositionY(titleBottom - message->getContentSize().height / 2);
+    }
+  }
   addPopupButton(buttons, size, "STRING_RATENOW", 27.2f * scale, 0.27f,
                  [this](scene::Ref* sender) { nowBtnCallback(sender); });
   addPopupButton(buttons, size, "STRING_RATELATER", 27.2f * scale, 0.73f,

@@ -59,7 +59,7 @@ struct Shown {
   bool squares = false;
   std::vector<std::string> required;
   // The pop-up on show, found anew each time (a new shape builds it anew); none: the screen.
-  std::function<scene::Node*()> popup;
+  std::function<scene::Node*()> popup = nullptr;
   scene::Node* root() const { return popup ? popup() : screen; }
 };
 struct ScreenCase {

@@ -218,8 +218,8 @@ Paints paintsFor(bool black, PieceLook look) {
     case PieceLook::Shaded:
       return black ? Paints{Colour::hex(0x140903), Colour::hex(0xC98E5A), Colour::hex(0x8A4B2A),
                             Colour::hex(0x2A1208), true}
-                   : Paints{Colour::hex(0x5A3815), Colour::hex(0x8E6230), Colour::hex(0xFFF3D6),
-                            Colour::hex(0xD7A55E), true};
+                   : Paints{Colour::hex(0x2E1A08), Colour::hex(0x7A5022), Colour::hex(0xFFF3D6),
+                            Colour::hex(0xC48B45), true};
   }
   return {};
 }
@@ -276,10 +276,13 @@ void drawPiece(cairo_t* cr, PieceKind kind, bool black, PieceLook look, double s
     cairo_restore(cr);
   }
 
+  // Wood pieces get a heavier, darker outline: the light wood is close to the light squares'
+  // colour, and the outline is what makes its shape read at a glance.
+  const double outline = paints.shaded ? kOutline * 1.5 : kOutline;
   for (const auto& part : parts) {
     part(cr);
     setColour(cr, paints.outline);
-    cairo_set_line_width(cr, kOutline * 2);
+    cairo_set_line_width(cr, outline * 2);
     cairo_stroke(cr);
   }
 
@@ -315,8 +318,8 @@ void drawPiece(cairo_t* cr, PieceKind kind, bool black, PieceLook look, double s
       const double wobble = rng.range(-3, 3);
       cairo_move_to(cr, x, 4);
       cairo_curve_to(cr, x + wobble, 35, x - wobble, 65, x + wobble * 0.5, 96);
-      cairo_set_source_rgba(cr, black ? 0 : 0.45, black ? 0 : 0.28, black ? 0 : 0.1,
-                            rng.range(0.05, 0.13));
+      cairo_set_source_rgba(cr, black ? 0 : 0.40, black ? 0 : 0.24, black ? 0 : 0.08,
+                            black ? rng.range(0.05, 0.13) : rng.range(0.10, 0.22));
       cairo_stroke(cr);
     }
     cairo_pattern_t* gloss = cairo_pattern_create_linear(20, 0, 48, 0);

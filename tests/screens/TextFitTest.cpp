@@ -1,0 +1,339 @@
+// TextFitTest.cpp: every menu screen and pop-up laid out in each of the eleven languages at
+// both picture resolutions, with the real text rasteriser, checked from the node tree: no label
+// runs out of the frame it sits in, and none overlaps a label, button or switch beside it.
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/SdlRenderer.h"
+#include "scene/ControlSwitch.h"
+#include "scene/Label.h"
+#include "scene/MenuItem.h"
+#include "scene/ScrollView.h"
+#include "screens/HighscoreScene.h"
+#include "screens/InfoScene.h"
+#include "screens/LevelSelectScene.h"
+#include "screens/MenuScene.h"
+#include "screens/NewLevelSelectScene.h"
+#include "widgets/UiKit.h"
+#include "screens/SettingsScene.h"
+#include "state/DesignManager.h"
+#include "tests/screens/ScreensHarness.h"
+
+namespace tarnwick {
+namespace {
+
+// Half a point of slack for rounding between text pixels and design points.
+constexpr float kSlack = 0.5f;
+
+struct Resolution {
+  const char* name;
+  float width;
+  float height;
+};
+constexpr Resolution kResolutions[] = {{"768x1024", 768, 1024}, {"1536x2048", 1536, 2048}};
+
+struct Language {
+  const char* code;
+  int lang;
+};
+constexpr Language kLanguages[] = {{"en", 0}, {"zh", 1}, {"fr", 2}, {"it", 3},  {"de", 4},  {"es", 5},
+                                   {"rus", 6}, {"kr", 7}, {"jp", 8}, {"pt", 10}, {"pl", 12}};
+
+bool inside(const scene::Rect& inner, const scene::Rect& outer, bool horizontalOnly) {
+  if (inner.getMinX() < outer.getMinX() - kSlack || inner.getMaxX() > outer.getMaxX() + kSlack) {
+    return false;
+  }
+  if (horizontalOnly) return true;
+  return inner.getMinY() >= outer.getMinY() - kSlack && inner.getMaxY() <= outer.getMaxY() + kSlack;
+}
+
+bool overlap(const scene::Rect& a, const scene::Rect& b) {
+  return a.getMinX() < b.getMaxX() - kSlack && b.getMinX() < a.getMaxX() - kSlack &&
+         a.getMinY() < b.getMaxY() - kSlack && b.getMinY() < a.getMaxY() - kSlack;
+}
+
+std::string describe(const scene::Node* node) {
+  if (const auto* label = dynamic_cast<const scene::Label*>(node)) return "\"" + label->getString() + "\"";
+  std::string name = node->getName();
+  for (const scene::Node* child : node->getChildren()) {
+    if (const auto* label = dynamic_cast<const scene::Label*>(child)) {
+      return (name.empty() ? "item" : name) + " \"" + label->getString() + "\"";
+    }
+  }
+  return name.empty() ? "a node" : name;
+}
+
+// The problems of the tree under `root`, one line each.
+class FitCheck {
+ public:
+  explicit FitCheck(const scene::Rect& screen) : screen(screen) {}
+
+  void run(const scene::Node* root) { walk(root); }
+  const std::vector<std::string>& problems() const { return found; }
+
+ private:
+  void walk(const scene::Node* node) {
+    if (!node->isVisible()) return;
+    if (const auto* label = dynamic_cast<const scene::Label*>(node)) checkFrame(label);
+    checkSiblings(node);
+    for (const scene::Node* child : node->getChildren()) walk(child);
+  }
+
+  // The box a label must stay in: its nearest ancestor with a size of its own. Inside a
+  // scrolled list only the width counts; the screen stands for a frame the tree does not give.
+  void checkFrame(const scene::Label* label) {
+    if (label->getString().empty() || label->getContentSize().width <= 0) return;
+    const scene::Rect box = label->getBoundingBoxInWorld();
+    bool horizontalOnly = false;
+    for (const scene::Node* up = label->getParent(); up != nullptr; up = up->getParent()) {
+      if (const auto* control = dynamic_cast<const scene::ControlSwitch*>(up)) {
+        // The caption of the side not showing stands outside the mask, clipped away.
+        const scene::Rect frame = control->getBoundingBoxInWorld();
+        if (!frame.containsPoint({box.getMidX(), box.getMidY()})) return;
+        // The thumb slides over the strip above the captions.
+        for (const scene::Node* sibling : label->getParent()->getChildren()) {
+          if (sibling->getLocalZOrder() > label->getLocalZOrder() &&
+              overlap(box, sibling->getBoundingBoxInWorld())) {
+            found.push_back(describe(label) + " lies under the switch's thumb");
+          }
+        }
+        return report(label, up, inside(box, frame, false));
+      }
+      if (up->getParent() != nullptr && dynamic_cast<const scene::ScrollView*>(up->getParent())) {
+        horizontalOnly = true;
+        const scene::Rect view = up->getParent()->getBoundingBoxInWorld();
+        return report(label, up->getParent(), inside(box, view, true));
+      }
+      if (dynamic_cast<const scene::Menu*>(up) != nullptr) continue;  // spans the screen
+      if (up->getContentSize().width > 0 && up->getContentSize().height > 0 &&
+          up->getParent() != nullptr && up->getParent()->getParent() != nullptr) {
+        return report(label, up, inside(box, up->getBoundingBoxInWorld(), horizontalOnly));
+      }
+    }
+    report(label, nullptr, inside(box, screen, false));
+  }
+
+  void report(const scene::Label* label, const scene::Node* frame, bool fits) {
+    if (fits) return;
+    const scene::Rect box = label->getBoundingBoxInWorld();
+    const scene::Rect outer = frame != nullptr ? frame->getBoundingBoxInWorld() : screen;
+    std::ostringstream line;
+    line << describe(label) << " [" << box.getMinX() << ".." << box.getMaxX() << " x "
+         << box.getMinY() << ".." << box.getMaxY() << "] runs out of "
+         << (frame != nullptr ? describe(frame) : std::string("the screen")) << " ["
+         << outer.getMinX() << ".." << outer.getMaxX() << " x " << outer.getMinY() << ".."
+         << outer.getMaxY() << "]";
+    found.push_back(line.str());
+  }
+
+  // Labels against the labels, buttons and switches beside them (a menu's items count as
+  // standing beside the menu's siblings).
+  void checkSiblings(const scene::Node* parent) {
+    std::vector<const scene::Node*> items;
+    std::function<void(const scene::Node*)> collect = [&](const scene::Node* node) {
+      for (const scene::Node* child : node->getChildren()) {
+        if (!child->isVisible()) continue;
+        if (dynamic_cast<const scene::Menu*>(child) != nullptr) {
+          collect(child);
+        } else if (dynamic_cast<const scene::Label*>(child) != nullptr ||
+                   dynamic_cast<const scene::MenuItem*>(child) != nullptr ||
+                   dynamic_cast<const scene::ControlSwitch*>(child) != nullptr) {
+          items.push_back(child);
+        }
+      }
+    };
+    if (dynamic_cast<const scene::Menu*>(parent) != nullptr) return;  // seen from its parent
+    collect(parent);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const auto* label = dynamic_cast<const scene::Label*>(items[i]);
+      if (label == nullptr || label->getString().empty()) continue;
+      for (std::size_t k = 0; k < items.size(); ++k) {
+        if (k == i) continue;
+        const auto* other = dynamic_cast<const scene::Label*>(items[k]);
+        if (other != nullptr && (other->getString().empty() || k < i)) continue;  // each pair once
+        const scene::Rect mine = label->getBoundingBoxInWorld();
+        const scene::Rect theirs = items[k]->getBoundingBoxInWorld();
+        if (!overlap(mine, theirs)) continue;
+        // A label wholly on a button or row it stands beside is that item's caption.
+        if (other == nullptr && inside(mine, theirs, false)) continue;
+        found.push_back(describe(label) + " overlaps " + describe(items[k]));
+      }
+    }
+  }
+
+  scene::Rect screen;
+  std::vector<std::string> found;
+};
+
+// The real rasteriser's pictures and text, without painting frames nobody looks at.
+class MeasuringRenderer final : public scene::Renderer {
+ public:
+  explicit MeasuringRenderer(scene::Renderer* real) : real(real) {}
+  scene::TextureId loadTexture(const std::string& path, scene::Size& pixels) override {
+    return real->loadTexture(path, pixels);
+  }
+  scene::TextureId createTextTexture(const scene::TextRequest& request, scene::Size& pixels) override {
+    return real->createTextTexture(request, pixels);
+  }
+  scene::TextureId createTextureFromPixels(const std::uint8_t* rgba, int width, int height) override {
+    return real->createTextureFromPixels(rgba, width, height);
+  }
+  void releaseTexture(scene::TextureId texture) override { real->releaseTexture(texture); }
+  void beginFrame(const scene::ViewTransform&, const scene::Color4B&) override {}
+  void drawQuad(scene::TextureId, const scene::Vertex (&)[4]) override {}
+  void pushScissor(const scene::Rect&) override {}
+  void popScissor() override {}
+  void beginStencil() override {}
+  void beginClipped(float, bool) override {}
+  void endClipped() override {}
+  void endFrame() override {}
+
+ private:
+  scene::Renderer* real;
+};
+
+class TextFit : public testing::ScreensHarness {
+ public:
+  void SetUp() override {
+    ScreensHarness::SetUp();
+    // One real rasteriser for the whole run: its textures outlive single tests in the caches.
+    static platform::SdlRenderer* real = platform::SdlRenderer::createOffscreen(64, 64).release();
+    static MeasuringRenderer* measuring = real != nullptr ? new MeasuringRenderer(real) : nullptr;
+    ASSERT_NE(measuring, nullptr) << "no offscreen renderer";
+    scene::Director::getInstance()->setRenderer(measuring);
+  }
+
+  // The design of a frame as the launch sets it up.
+  void useResolution(const Resolution& resolution) {
+    scene::Director* director = scene::Director::getInstance();
+    scene::Renderer* measuring = director->getRenderer();
+    director->reset();
+    director->setRenderer(measuring);
+    director->setFrameSize(resolution.width, resolution.height);
+    const Design design = DesignManager::getDesignForFrame(resolution.width, resolution.height);
+    scene::FileUtils::getInstance()->setSearchResolutionsOrder(design.folders);
+    director->setContentScaleFactor(design.resourceSize.width / design.designSize.width);
+    director->setDesignResolutionSize(design.designSize.width, design.designSize.height,
+                                      scene::ResolutionPolicy::FixedHeight);
+    scene::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("quillfern_games_logo.plist");
+    scene::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("finchwell_main_logo.plist");
+  }
+
+  // A player some way into the game: scores, stars, achievements, a clock running.
+  void seedProgress() {
+    keys::CoinsAtStart.set(100);
+    manager().setFirstStartTime();
+    for (int day : {1, 2, 3}) {
+      puzzle(day).setArcadeMode();
+      puzzle(day).setSolved();
+      puzzle(day).setStars(day);
+      puzzle(day).setScore(1500 + day);
+    }
+    keys::AchieveFLS.set(true);
+    keys::Achieve100PS.set(true);
+    keys::AchieveDG30.set(true);
+  }
+
+  void expectFits(const std::string& where) {
+    scene::Scene* scene = scene::Director::getInstance()->getRunningScene();
+    ASSERT_NE(scene, nullptr) << where;
+    FitCheck check(ui::visibleRect());
+    check.run(scene);
+    for (const std::string& problem : check.problems()) ADD_FAILURE() << where << ": " << problem;
+  }
+};
+
+// One screen state: how to reach it from a fresh start of its scene.
+struct ScreenCase {
+  const char* name;
+  std::function<scene::Scene*()> make;
+  std::function<void(TextFit&, scene::Scene*)> open;  // may be empty
+};
+
+void tapTab(TextFit& t, TabBar* tabs, int index) { t.tap(tabs->getTab(index)); }
+
+TEST_F(TextFit, EveryScreenAndPopupInEveryLanguageAtBothResolutions) {
+  const ScreenCase cases[] = {
+      {"menu", [] { return MenuScene::create(); }, nullptr},
+      {"menu, new puzzles", [] { return MenuScene::create(); },
+       [](TextFit&, scene::Scene* s) {
+         static_cast<MenuScene*>(s)->getButtonsLayer()->showNewPuzzlesAvailable();
+       }},
+      {"menu, rate", [] { return MenuScene::create(); },
+       [](TextFit&, scene::Scene* s) { static_cast<MenuScene*>(s)->getButtonsLayer()->showRateThisApp(); }},
+      {"menu, no next puzzle", [] { return MenuScene::create(); },
+       [](TextFit&, scene::Scene* s) {
+         static_cast<MenuScene*>(s)->getButtonsLayer()->showUnavailableNextPuzzle();
+       }},
+      {"menu, offline", [] { return MenuScene::create(); },
+       [](TextFit&, scene::Scene* s) {
+         static_cast<MenuScene*>(s)->getButtonsLayer()->showConnectionInfo(ui::tr("STRING_SERVER_FAILD"));
+       }},
+      {"settings", [] { return SettingsScene::create(); }, nullptr},
+      {"settings, reset", [] { return SettingsScene::create(); },
+       [](TextFit&, scene::Scene* s) { static_cast<SettingsScene*>(s)->getLayer()->showResetPopup(); }},
+      {"settings, game in progress", [] { return SettingsScene::create(); },
+       [](TextFit& t, scene::Scene* s) {
+         static_cast<SettingsScene*>(s)->getLayer()->showGameInProgress(&t.puzzle(4));
+       }},
+      {"grid", [] { return NewLevelSelectScene::create(); }, nullptr},
+      {"grid, unlock", [] { return NewLevelSelectScene::create(); },
+       [](TextFit& t, scene::Scene* s) {
+         static_cast<NewLevelSelectScene*>(s)->getLayer()->createUnlockPopup(&t.puzzle(6));
+       }},
+      {"grid, replay", [] { return NewLevelSelectScene::create(); },
+       [](TextFit& t, scene::Scene* s) {
+         static_cast<NewLevelSelectScene*>(s)->getLayer()->createResetPopup(&t.puzzle(3));
+       }},
+      {"grid, not enough coins", [] { return NewLevelSelectScene::create(); },
+       [](TextFit&, scene::Scene* s) { static_cast<NewLevelSelectScene*>(s)->getLayer()->notEnoughCoins(); }},
+      {"list, open", [] { return LevelSelectScene::create(); }, nullptr},
+      {"list, locked", [] { return LevelSelectScene::create(); },
+       [](TextFit&, scene::Scene* s) { static_cast<LevelSelectScene*>(s)->getLayer()->centerRadioBtnCallback(nullptr); }},
+      {"list, solved", [] { return LevelSelectScene::create(); },
+       [](TextFit&, scene::Scene* s) { static_cast<LevelSelectScene*>(s)->getLayer()->rightRadioBtnCallback(nullptr); }},
+      {"list, unlock", [] { return LevelSelectScene::create(); },
+       [](TextFit&, scene::Scene* s) {
+         LevelSelectLayer* list = static_cast<LevelSelectScene*>(s)->getLayer();
+         list->centerRadioBtnCallback(nullptr);
+         list->createUnlockPopup(0);
+       }},
+      {"list, not enough coins", [] { return LevelSelectScene::create(); },
+       [](TextFit&, scene::Scene* s) { static_cast<LevelSelectScene*>(s)->getLayer()->notEnoughCoins(); }},
+      {"highscores", [] { return HighscoreScene::create(); }, nullptr},
+      {"achievements", [] { return HighscoreScene::create(); },
+       [](TextFit& t, scene::Scene* s) {
+         tapTab(t, static_cast<HighscoreScene*>(s)->getLayer()->getTabs(), HighscoreLayer::kAchievementsTab);
+       }},
+      {"rules", [] { return InfoScene::create(); }, nullptr},
+      {"about", [] { return InfoScene::create(); },
+       [](TextFit& t, scene::Scene* s) {
+         tapTab(t, static_cast<InfoScene*>(s)->getLayer()->getTabs(), InfoLayer::kAboutTab);
+       }},
+  };
+  for (const Resolution& resolution : kResolutions) {
+    TearDown();
+    SetUp();
+    seedProgress();
+    for (const Language& language : kLanguages) {
+      keys::Lang.set(language.lang);
+      for (const ScreenCase& c : cases) {
+        const std::string where =
+            std::string(resolution.name) + " " + language.code + " " + c.name;
+        useResolution(resolution);
+        scene::Scene* screen = start(c.make());
+        ASSERT_NE(screen, nullptr) << where;
+        if (c.open) c.open(*this, screen);
+        run(0.1f);
+        expectFits(where);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarnwick
