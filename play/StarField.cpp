@@ -2,6 +2,7 @@
 #include "play/StarField.h"
 
 #include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
 #include "play/BoardChessLayer.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "puzzle/MovePair.h"
@@ -249,6 +250,8 @@ bool StarField::buyStep(bool firstUsed, bool secondUsed, bool& boughtFirst, bool
 }
 
 void StarField::showSecondHint() {
+  // The price and the hint it buys are stored together.
+  platform::SettingsTransaction purchase;
   ui::playClick();
   Puzzle* puzzle = layer->getCurrentPuzzle();
   bool boughtFirst = false, boughtSecond = false;

@@ -36,13 +36,17 @@ TEST_F(ArcadePlay, KeyThenAnswerSolvesWithStarsScoreCoinsAndTheSuccessWheel) {
   EXPECT_TRUE(p->isSecondMoveCorrect());
   EXPECT_EQ(p->getStars(), 2);
   EXPECT_NEAR(p->getScore(), beforeAnswer + 100 - 0.5, 0.5);
-  EXPECT_EQ(keys::CoinsAtStart.get(), 120);
+  // The mating move stores the whole solve at once: the solved state, the second star's coins
+  // and the first solve's achievement "Achieve_FLS" with its coins; the finish delay only shows.
+  EXPECT_TRUE(p->isSolved());
+  EXPECT_TRUE(keys::AchieveFLS.get());
+  EXPECT_EQ(keys::CoinsAtStart.get(), 130);
+  EXPECT_EQ(board->getAchievementPopup(), nullptr);
 
   advance(0.7f);
   EXPECT_TRUE(p->isSolved());
-  // The first solve of all grants "Achieve_FLS" first; the success pop-up follows its OK.
+  // The achievement shows first; the success pop-up follows its OK.
   ASSERT_NE(board->getAchievementPopup(), nullptr);
-  EXPECT_TRUE(keys::AchieveFLS.get());
   EXPECT_EQ(keys::CoinsAtStart.get(), 130);
   tapButton("STRING_OK_BTN_LABEL");
   ASSERT_NE(board->getSuccessPopup(), nullptr);
