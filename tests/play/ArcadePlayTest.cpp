@@ -177,5 +177,31 @@ TEST_F(ArcadePlay, ClockAtZeroStaysStopped) {
   EXPECT_EQ(p->getScore(), 0);
 }
 
+
+// Back within the finish delay, then the same day again: the solve was stored with the mating
+// move, so it is kept, and a second play of it pays nothing a second time.
+TEST_F(ArcadePlay, BackInTheFinishDelayThenAReplayPaysOnce) {
+  start(1);
+  Puzzle* p = layer()->getCurrentPuzzle();
+  playWord(p->getFirstGoodMove());
+  advance(1.2f);
+  playWord(layer()->getBlackPair()->getWhite());
+  ASSERT_TRUE(p->isSolved());
+  const int paid = keys::CoinsAtStart.get();
+  EXPECT_GT(paid, 100);
+  layer()->keyBackClicked();  // inside the 0.5 s delay, before any pop-up
+  advance(1.0f);
+
+  start(1);
+  p = layer()->getCurrentPuzzle();
+  EXPECT_TRUE(p->isSolved());
+  playWord(p->getFirstGoodMove());
+  advance(1.2f);
+  if (layer()->getBlackPair() != nullptr) playWord(layer()->getBlackPair()->getWhite());
+  advance(1.0f);
+  EXPECT_EQ(keys::CoinsAtStart.get(), paid);
+  EXPECT_TRUE(p->isSolved());
+}
+
 }  // namespace
 }  // namespace tarnwick::testing
