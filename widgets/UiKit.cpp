@@ -8,6 +8,7 @@
 #include "scene/Transition.h"
 #include "widgets/BackgroundLayer.h"
 #include "widgets/MenuButton.h"
+#include "widgets/ModalShield.h"
 
 namespace tarnwick::ui {
 
@@ -50,7 +51,9 @@ scene::Sprite* makeScreenBackground() {
 
 scene::Sprite* makePopupFrame(const std::string& picture) {
   scene::Sprite* frame = scene::Sprite::create(picture);
-  if (frame != nullptr) frame->setPosition(visibleCentre());
+  if (frame == nullptr) return nullptr;
+  frame->setPosition(visibleCentre());
+  ModalShield::attachTo(frame);
   return frame;
 }
 

@@ -32,8 +32,9 @@ std::string paddedDay(int day);
 // scaled to cover it, with "banner_bg.png" along its lower edge. Null when the picture is missing.
 scene::Sprite* makeScreenBackground();
 
-// A pop-up frame ("popup.png" unless told otherwise) centred on the visible area; null when the
-// picture is missing. Children are placed in the frame's own coordinates.
+// A pop-up frame ("popup.png" unless told otherwise) centred on the visible area, with the
+// modal shield that dims the screen behind it and keeps its touches; null when the picture is
+// missing. Children are placed in the frame's own coordinates.
 scene::Sprite* makePopupFrame(const std::string& picture = kPopupFrame);
 
 // A pop-up button from "button_default_0/1.png" captioned with the translation of `captionKey`
