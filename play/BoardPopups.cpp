@@ -171,6 +171,7 @@ void BoardChessLayer::showSuccesslayer() {
   successPopup->setPosition(successCentre);
   successPopup->setScale(0.2f);
   successPopup->runAction(scene::ScaleTo::create(0.15f, kSuccessScale));
+  ui::playSound(ui::kSuccessSound);
   showOnBoard(successPopup, 6);
 
   const bool arcade = currentPuzzle->isArcade();

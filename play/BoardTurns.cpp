@@ -93,6 +93,7 @@ void BoardChessLayer::movePawn(PawnInBoard* piece, FieldInBoard* from, FieldInBo
   currentPuzzle->setInProgress();
 
   PawnInBoard* captured = to->getPawn() != piece ? to->getPawn() : nullptr;
+  bool markedWrong = false;
   if (!currentPuzzle->isArcade()) {
     if (captured) deletePawn(captured);
   } else if (!whiteTurn) {
@@ -106,10 +107,14 @@ void BoardChessLayer::movePawn(PawnInBoard* piece, FieldInBoard* from, FieldInBo
       if (captured) deletePawn(captured);
     } else if (firstPhase && boardWhiteCount == 0) {
       markWrongMove(to, 1, 5.0f);
+      markedWrong = true;
     } else if (!firstPhase && boardWhiteCount == 1) {
       markWrongMove(to, 2, 3.0f);
+      markedWrong = true;
     }
   }
+  // A wrong move has its own sound (markWrongMove); a taken-back capture is no capture.
+  if (!markedWrong) ui::playSound(captured != nullptr ? ui::kCaptureSound : ui::kMoveSound);
   from->setPawn(nullptr);
   to->setPawn(piece);
   piece->setLocation(to);
@@ -126,12 +131,14 @@ void BoardChessLayer::markWrongMove(FieldInBoard* to, int count, float scale) {
   boardWhiteCount = count;
   scoreField->setWhiteMoves(boardWhiteCount);
   currentPuzzle->setBoardWhiteCount(boardWhiteCount);
-  wrongMark = scene::Label::createWithTTF("X", ui::kBoldFont, 50.0f);
+  // Rasterised at the size it is shown at, so it stays sharp: it grows from a fifth to full.
+  wrongMark = scene::Label::createWithTTF("X", ui::kBoldFont, 50.0f * scale);
   wrongMark->setColor(scene::Color3B(255, 0, 0));
   wrongMark->setPosition(getBoardWidth() / 2.0f, getBoardHeight() / 2.0f);
-  wrongMark->setScale(1.0f);
+  wrongMark->setScale(1.0f / scale);
   gameboard->addChild(wrongMark, 100);
-  wrongMark->runAction(scene::ScaleTo::create(0.1f, scale));
+  wrongMark->runAction(scene::ScaleTo::create(0.1f, 1.0f));
+  ui::playSound(ui::kWrongSound);
 }
 
 void BoardChessLayer::onPawnMoved() {

@@ -566,8 +566,9 @@ void LevelSelectLayer::cancelBtnCallback(scene::Ref*) {
 }
 
 void LevelSelectLayer::buyBtnCallback(scene::Ref*) {
+  // OK acknowledges the message: the player stays on the list.
   ui::playClick();
-  ui::replaceWithFade(MenuScene::create(), ui::kFadeBack);
+  closePopups();
 }
 
 void LevelSelectLayer::menuBtnCallback(scene::Ref*) {

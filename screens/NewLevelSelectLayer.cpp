@@ -418,8 +418,8 @@ void NewLevelSelectLayer::cancelBtnCallback(scene::Ref*) {
 }
 
 void NewLevelSelectLayer::buyBtnCallback(scene::Ref*) {
-  ui::playClick();
-  ui::replaceWithFade(MenuScene::create(), ui::kFadeBack);
+  // OK acknowledges the message: the player stays on the grid.
+  cancelBtnCallback(nullptr);
 }
 
 void NewLevelSelectLayer::menuBtnCallback(scene::Ref*) {
