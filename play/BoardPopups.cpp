@@ -338,8 +338,7 @@ void BoardChessLayer::showUnavailableNextPuzzle() {
   unavailablePopup->setPosition(boardSprite->getContentSize().width / 2.0f,
                                 boardSprite->getContentSize().height / 2.0f);
   showOnBoard(unavailablePopup, 4);
-  const bool skinA = skin == "A";
-  const scene::Color3B buttonColour = skinA ? scene::Color3B(177, 225, 235) : ui::lightColour();
+  const scene::Color3B buttonColour = ui::buttonCaptionColour();
   // The pop-up picture is light in both skins: the text is dark to stay readable.
   const scene::Color3B textColour = ui::darkColour();
   const std::string text = tr("STRING_UNAVIALABLE_NEXT_LEVEL1") +

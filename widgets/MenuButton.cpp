@@ -3,6 +3,7 @@
 
 #include "platform/SettingsKeys.h"
 #include "scene/Sprite.h"
+#include "widgets/Style.h"
 
 namespace tarnwick {
 namespace {
@@ -36,8 +37,7 @@ bool MenuButton::initWithCaption(const std::string& normalImage, const std::stri
   fontSize = size * keys::LargeFont.get();
   caption = scene::Label::createWithTTF(text, kCaptionFont, fontSize);
   if (caption == nullptr) return true;  // a button without its caption still works
-  caption->setColor(keys::AorBskin.get() == "A" ? scene::Color3B{177, 225, 235}
-                                                : scene::Color3B{255, 255, 255});
+  caption->setColor(ui::buttonCaptionColour());
   const float room = getContentSize().width * kCaptionWidthShare;
   while (caption->getContentSize().width > room && fontSize > kSmallestFont) {
     fontSize -= 1.0f;

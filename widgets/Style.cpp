@@ -23,6 +23,10 @@ scene::Color3B lightColour() {
   return scene::Color3B::fromRgb(static_cast<unsigned>(ResourceManager::getcolorLightSkinB()));
 }
 
+scene::Color3B buttonCaptionColour() {
+  return skinLetter() == "A" ? scene::Color3B{177, 225, 235} : lightColour();
+}
+
 void playClick() { playSound(kClickSound); }
 
 namespace {

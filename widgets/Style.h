@@ -34,6 +34,9 @@ std::string skinPicture(const std::string& suffix);
 // The two design colours of the text (dark 0x182636, light white).
 scene::Color3B darkColour();
 scene::Color3B lightColour();
+// The caption colour of every button, pop-up buttons and tabs included: light blue on skin A,
+// the light colour on skin B.
+scene::Color3B buttonCaptionColour();
 
 // Plays "snd_set.wav" when "Sound" is true; silent without an audio device.
 void playClick();

@@ -38,12 +38,11 @@ scene::Sprite* makeScreenBackground();
 scene::Sprite* makePopupFrame(const std::string& picture = kPopupFrame);
 
 // A pop-up button from "button_default_0/1.png" captioned with the translation of `captionKey`
-// in `font`, coloured `colour`. The item is named after the key, so scripts and tests find it
+// in `font`, in the one caption colour of every button (buttonCaptionColour). The item is named after the key, so scripts and tests find it
 // in any language.
 scene::MenuItemSprite* makePopupButton(const std::string& captionKey, float fontSize,
                                        const scene::MenuItem::Callback& callback,
-                                       const char* font = kBoldFont,
-                                       const scene::Color3B& colour = scene::Color3B::kWhite);
+                                       const char* font = kBoldFont);
 
 // A menu placed at the origin of its parent, so its items sit in the parent's coordinates.
 scene::Menu* makeMenuAtOrigin();
