@@ -103,9 +103,15 @@ bool FieldInBoard::onTouchBegan(scene::Touch* touch) {
 
 void FieldInBoard::onTouchMoved(scene::Touch* touch) {
   if (!layer->acceptsTouches()) return;
-  if (!pawn || pawn->isBlack() || layer->getSelectedField() != this) return;
+  if (!pawn || pawn->isBlack()) return;
   const scene::Vec2 delta = touch->getLocation() - touch->getStartLocation();
   if (std::fabs(delta.x) <= kDragThreshold && std::fabs(delta.y) <= kDragThreshold && !moving) return;
+  // A drag picks up the piece it starts on, selected or not, as a tap would select it.
+  if (layer->getSelectedField() != this) {
+    if (moving) return;
+    layer->setSelectedField(this);
+    if (layer->getSelectedField() != this) return;
+  }
   moving = true;
   if (!dragStarted) {
     dragStarted = true;
@@ -138,6 +144,8 @@ void FieldInBoard::onTouchEnded(scene::Touch*) {
         if (!target || (!target->isPossible() && !target->isPossibleBeating())) {
           layer->setDraggedField(nullptr);
           pawn->setLocation(this);
+          // Dropped on a square it cannot reach: the piece shakes on its way back.
+          if (target != nullptr && target != this) pawn->shake();
           layer->setSelectedField(this);
           return;
         }

@@ -47,6 +47,32 @@ TEST_F(TouchPlay, DragAndDropMakesTheMove) {
   EXPECT_EQ(layer()->getFieldFromSquare(from)->getPawn(), nullptr);
 }
 
+// A drag may start on a piece that is not selected, with or without another one selected.
+TEST_F(TouchPlay, ADragFromAnUnselectedPieceMovesIt) {
+  for (bool otherSelected : {false, true}) {
+    SCOPED_TRACE(otherSelected);
+    TearDown();
+    SetUp();
+    start(2);
+    const int from = keyFrom(), to = keyTo();
+    if (otherSelected) {
+      for (int s = 0; s < 64; ++s) {
+        PawnInBoard* piece = layer()->getFieldFromSquare(s)->getPawn();
+        if (s != from && piece != nullptr && !piece->isBlack()) {
+          tapSquare(s);
+          break;
+        }
+      }
+      ASSERT_NE(layer()->getSelectedField(), nullptr);
+    }
+    ASSERT_NE(layer()->getSelectedField(), layer()->getFieldFromSquare(from));
+    dragSquares(from, to);
+    advance(0.4f);
+    EXPECT_TRUE(layer()->getCurrentPuzzle()->isFirstMoveCorrect()) << "one drag made the move";
+    EXPECT_EQ(layer()->getFieldFromSquare(from)->getPawn(), nullptr);
+  }
+}
+
 TEST_F(TouchPlay, AMoveShorterThanTheThresholdIsATap) {
   start(2);
   const int from = keyFrom();
@@ -77,7 +103,9 @@ TEST_F(TouchPlay, ADropOutsideEveryTargetSendsThePieceBackAndKeepsItSelected) {
   tapSquare(from);
   dragSquares(from, outside);
   EXPECT_TRUE(piece->isAnimating());
+  EXPECT_TRUE(piece->isShaking()) << "a drop it cannot make shakes instead of a silent snap back";
   advance(0.35f);
+  EXPECT_FALSE(piece->isShaking());
   EXPECT_FALSE(piece->isAnimating());
   EXPECT_EQ(piece->getPosition(), home);
   EXPECT_EQ(layer()->getSelectedField(), layer()->getFieldFromSquare(from));
