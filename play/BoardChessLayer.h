@@ -210,6 +210,8 @@ class BoardChessLayer : public scene::Layer {
   void addFieldsInBoard();
   void replayStoredFirstMove();
   void markWrongMove(FieldInBoard* to, int count, float scale);
+  // Tints the two squares of the move just made; null, null restores the move before it.
+  void markLastMove(FieldInBoard* from, FieldInBoard* to);
   void finishTakeBack();
   void firstStarHandling();
   void secondStarHandling();
@@ -242,6 +244,10 @@ class BoardChessLayer : public scene::Layer {
   bool movePending = false;
   int boardWhiteCount = 0;
   PawnInBoard* lastMovedPiece = nullptr;
+  FieldInBoard* lastMoveFrom = nullptr;  // the tinted squares of the last move
+  FieldInBoard* lastMoveTo = nullptr;
+  FieldInBoard* earlierMoveFrom = nullptr;  // the move before, for a take-back
+  FieldInBoard* earlierMoveTo = nullptr;
   PawnInBoard* heldPiece = nullptr;
   FieldInBoard* heldField = nullptr;
   scene::Label* wrongMark = nullptr;

@@ -13,6 +13,8 @@ namespace {
 constexpr scene::Color3B kFieldColour{100, 12, 12};
 constexpr scene::Color3B kMarkColour{0, 255, 0};
 constexpr std::uint8_t kMarkOpacity = 50;
+constexpr scene::Color3B kLastMoveColour{255, 200, 40};
+constexpr std::uint8_t kLastMoveOpacity = 80;
 // Not 0: the square stays a drawn, touchable node, just practically invisible.
 constexpr std::uint8_t kPlainOpacity = 1;
 }  // namespace
@@ -61,6 +63,9 @@ void FieldInBoard::paint(bool marked) {
   if (marked) {
     setColor(kMarkColour);
     setOpacity(kMarkOpacity);
+  } else if (lastMove) {
+    setColor(kLastMoveColour);
+    setOpacity(kLastMoveOpacity);
   } else {
     setColor(kFieldColour);
     setOpacity(kPlainOpacity);
@@ -83,6 +88,11 @@ void FieldInBoard::setPossibleBeating(bool on) {
 }
 
 void FieldInBoard::setDragged(bool on) { dragged = on; }
+
+void FieldInBoard::setLastMove(bool on) {
+  lastMove = on;
+  refresh();
+}
 
 void FieldInBoard::refresh() {
   const bool targets = showsTargets() && (possible || possibleBeating);
