@@ -131,7 +131,9 @@ void ScoreAndPuzzleField::enableTimer(bool on) {
 bool ScoreAndPuzzleField::isTimerEnabled() const { return isScheduled(kTimerKey); }
 
 void ScoreAndPuzzleField::setButtonsEnabled(bool on) {
-  if (menuButton) menuButton->setEnabled(on);
+  if (!menuButton) return;
+  menuButton->setEnabled(on);
+  menuButton->setOpacity(on ? 255 : 100);  // dimmed while a pop-up holds the board
 }
 
 float ScoreAndPuzzleField::getScoreFieldHeight() const { return getContentSize().height; }

@@ -30,8 +30,11 @@ TEST_F(FlowPlay, UndoAfterTheKeyStartsTheAttemptAgainAtOnce) {
   BoardChessLayer* board = layer();
   const std::string initial = board->generateFEN();
   EXPECT_FALSE(board->getStarField()->getUndoButton()->isEnabled());
+  EXPECT_EQ(board->getStarField()->getUndoButton()->getOpacity(), StarField::kDisabledOpacity)
+      << "it looks disabled at move 0";
   playWord(board->getCurrentPuzzle()->getFirstGoodMove());
   EXPECT_TRUE(board->getStarField()->getUndoButton()->isEnabled()) << "one White move made";
+  EXPECT_EQ(board->getStarField()->getUndoButton()->getOpacity(), 255);
   advance(1.2f);
   pressNode(board->getStarField()->getUndoButton());
   frames(2);

@@ -66,6 +66,14 @@ TEST_F(PopupDetail, TheScreenDimsBehindEveryPopUp) {
   EXPECT_GE(covered.getMaxX(), visible.getMaxX() - 0.5f);
   EXPECT_GE(covered.getMaxY(), visible.getMaxY() - 0.5f);
   EXPECT_GT(dim->getDisplayedOpacity(), 0);
+  // Nothing under the pop-up looks pressable.
+  for (scene::MenuItem* button : {layer()->getStarField()->getHintButton(),
+                                  layer()->getStarField()->getUndoButton(),
+                                  layer()->getScoreField()->getMenuButton()}) {
+    SCOPED_TRACE(button->getName());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->getOpacity(), StarField::kDisabledOpacity);
+  }
 }
 
 TEST_F(PopupDetail, TheToggleLowersThePopUpAndBringsItBack) {
