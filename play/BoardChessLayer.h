@@ -214,6 +214,8 @@ class BoardChessLayer : public scene::Layer {
   void markLastMove(FieldInBoard* from, FieldInBoard* to);
   void finishTakeBack();
   void firstStarHandling();
+  // The glow on the key's square that tells a Puzzle-mode player the key was right.
+  void showKeySign(FieldInBoard* square);
   void secondStarHandling();
   void addCoins(int amount);
   void scheduleFinishDelay();

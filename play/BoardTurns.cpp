@@ -12,6 +12,7 @@
 #include "play/rules/MoveRules.h"
 #include "puzzle/ExceptionTables.h"
 #include "puzzle/Puzzle.h"
+#include "scene/InstantActions.h"
 #include "scene/IntervalActions.h"
 #include "state/InventorySync.h"
 #include "state/ResourceManager.h"
@@ -180,7 +181,10 @@ void BoardChessLayer::onPawnMoved() {
       if (verdict.expected == Expected::Key) {
         currentPuzzle->setDoFirstCorrectMove(true);
         whiteMove();
-        if (verdict.correct) firstStarHandling();
+        if (verdict.correct) {
+          firstStarHandling();
+          showKeySign(getFieldAt(lastMovedPiece->getA(), lastMovedPiece->getB()));
+        }
       } else {
         whiteMove();
         // A promoting answer earns its star once the right piece is chosen: a wrong piece fails
@@ -243,6 +247,20 @@ void BoardChessLayer::finishTakeBack() {
 }
 
 void BoardChessLayer::addCoins(int amount) { keys::CoinsAtStart.set(keys::CoinsAtStart.get() + amount); }
+
+void BoardChessLayer::showKeySign(FieldInBoard* square) {
+  if (!square) return;
+  // Puzzle mode keeps its stars hidden until the end; the key still gets a sign at once: its
+  // square glows green and fades.
+  const float side = getSquareSide();
+  scene::LayerColor* glow = scene::LayerColor::create(scene::Color4B{40, 200, 60, 0}, side, side);
+  if (!glow) return;
+  glow->setPosition(square->getPosition());
+  glow->setName("keySign");
+  gameboard->addChild(glow, 2);
+  glow->runAction(scene::Sequence::create(scene::FadeTo::create(0.15f, 150), scene::DelayTime::create(0.6f),
+                                          scene::FadeTo::create(0.5f, 0), scene::RemoveSelf::create()));
+}
 
 void BoardChessLayer::firstStarHandling() {
   ResourceManager* resources = ResourceManager::getInstance();
