@@ -57,6 +57,8 @@ class BoardChessLayer : public scene::Layer {
   static constexpr float kFailDelay = 1.0f;
   static constexpr float kDelayTick = 0.1f;
   static constexpr int kEngineTimeLimitMs = 170;
+  // The rules pop-up's text size before the large-font factor.
+  static constexpr float kRulesTextSize = 17.0f;
 
   static BoardChessLayer* createWithPuzzle(Puzzle* puzzle);
   bool initWithPuzzle(Puzzle* puzzle);

@@ -236,6 +236,9 @@ void SettingsLayer::createOptionsBtnLang() {
   button->setTag(kLanguageRow);
   button->setName("STRING_LANGUA");
   button->setPosition(left + 0.73f * rowWidth, rowY(kLanguageRow));
+  // On a low row (a landscape screen) the button shrinks to stay inside its frame.
+  const float fit = 0.85f * rowHeight / button->getContentSize().height;
+  if (fit < 1.0f) button->setScale(fit);
   contentMenu->addChild(button);
   languageButton = button;
   const scene::Size size = button->getContentSize();
