@@ -227,8 +227,12 @@ class BoardChessLayer : public scene::Layer {
   void addFieldsInBoard();
   void replayStoredFirstMove();
   void markWrongMove(FieldInBoard* to, int count, float scale);
+  // Tints the two squares of the move just made; null, null restores the move before it.
+  void markLastMove(FieldInBoard* from, FieldInBoard* to);
   void finishTakeBack();
   void firstStarHandling();
+  // The glow on the key's square that tells a Puzzle-mode player the key was right.
+  void showKeySign(FieldInBoard* square);
   void secondStarHandling();
   void addCoins(int amount);
   void scheduleFinishDelay();
@@ -259,6 +263,10 @@ class BoardChessLayer : public scene::Layer {
   bool movePending = false;
   int boardWhiteCount = 0;
   PawnInBoard* lastMovedPiece = nullptr;
+  FieldInBoard* lastMoveFrom = nullptr;  // the tinted squares of the last move
+  FieldInBoard* lastMoveTo = nullptr;
+  FieldInBoard* earlierMoveFrom = nullptr;  // the move before, for a take-back
+  FieldInBoard* earlierMoveTo = nullptr;
   PawnInBoard* heldPiece = nullptr;
   FieldInBoard* heldField = nullptr;
   scene::Label* wrongMark = nullptr;

@@ -139,14 +139,23 @@ float StarField::getStarFieldHeight() const {
 }
 
 void StarField::setButtonsEnabled(bool on) {
-  hintButton->setEnabled(on);
-  undoButton->setEnabled(on);
-  if (on) undoButton->setOpacity(255);
+  buttonsOn = on;
+  showButtonStates();
 }
 
 void StarField::setUndoEnabled(bool on) {
-  undoButton->setEnabled(on);
-  undoButton->setOpacity(on ? 255 : 100);
+  undoAllowed = on;
+  showButtonStates();
+}
+
+// A button that does nothing looks it: undo needs a move to take back, and neither works while
+// a pop-up holds the board.
+void StarField::showButtonStates() {
+  const bool undo = buttonsOn && undoAllowed;
+  hintButton->setEnabled(buttonsOn);
+  hintButton->setOpacity(buttonsOn ? 255 : kDisabledOpacity);
+  undoButton->setEnabled(undo);
+  undoButton->setOpacity(undo ? 255 : kDisabledOpacity);
 }
 
 void StarField::setSpriteStrForHint(const std::string& moveText) {
