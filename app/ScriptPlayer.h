@@ -22,8 +22,9 @@ namespace tarnwick {
 //                                   (or named KEY); none is an error (exit code 3)
 //   tap-button-if KEY               the same, nothing when there is none
 //   wait SECONDS, back, screenshot FILE, quit
-//   wait-sync                       until the inventory requests in flight are answered (real
-//                                   time, at most 10 s; after that, exit code 3)
+//   wait-idle                       until the work the game gave other threads (server
+//                                   requests, imports) is back: real time, at most 10 s; after
+//                                   that, exit code 3
 //   resize W H                      a new surface size in pixels (a rotation), whole numbers;
 //                                   a headless frame takes the new size (at most the longer
 //                                   side of the first; past it, exit code 4)

@@ -63,8 +63,9 @@ class BoardChessLayer : public scene::Layer {
   static constexpr float kFailDelay = 1.0f;
   static constexpr float kDelayTick = 0.1f;
   static constexpr int kEngineTimeLimitMs = 170;
-  // In landscape the side panel keeps at least this share of the header's own width.
-  static constexpr float kPanelShare = 0.45f;
+  // In landscape the side panel keeps at least this share of the header's own width (the bars
+  // then stack their parts in two rows).
+  static constexpr float kPanelShare = 0.3f;
 
   static BoardChessLayer* createWithPuzzle(Puzzle* puzzle);
   bool initWithPuzzle(Puzzle* puzzle);

@@ -1,6 +1,8 @@
 // StarField.cpp: the star bar's layout, the hint offer and display pop-ups, and undo.
 #include "play/StarField.h"
 
+#include <algorithm>
+
 #include "platform/SettingsKeys.h"
 #include "play/BoardChessLayer.h"
 #include "play/ScoreAndPuzzleField.h"
@@ -81,21 +83,39 @@ float StarField::getNaturalWidth() const {
 
 void StarField::layoutForWidth(float width) {
   const scene::Size bg = background->getContentSize();
-  barScale = width / getNaturalWidth();
-  const float height = bg.height * barScale;
-  setContentSize(scene::Size(width, height));
   // Skin "A" puts hint on the left and undo on the right; the other skins the other way round.
   const bool skinA = skin == "A";
   scene::MenuItem* left = skinA ? hintButton : undoButton;
   scene::MenuItem* right = skinA ? undoButton : hintButton;
-  left->setScale(barScale);
-  right->setScale(barScale);
-  const float leftWidth = left->getContentSize().width * barScale;
-  left->setPosition(leftWidth / 2.0f, height / 2.0f);
+  const float leftWidth = left->getContentSize().width;
+  const float rightWidth = right->getContentSize().width;
+  if (width >= kStackBelowShare * getNaturalWidth()) {
+    barScale = width / getNaturalWidth();
+    const float height = bg.height * barScale;
+    setContentSize(scene::Size(width, height));
+    left->setScale(barScale);
+    right->setScale(barScale);
+    left->setPosition(leftWidth * barScale / 2.0f, height / 2.0f);
+    background->setScale(barScale);
+    background->setPosition((leftWidth + bg.width / 2.0f) * barScale, height / 2.0f);
+    right->setPosition((leftWidth + bg.width + rightWidth / 2.0f) * barScale, height / 2.0f);
+    return;
+  }
+  // Too narrow for one row (a side panel): the stars across the width, the two buttons under
+  // them at the ends, each as large as half the width allows.
+  barScale = width / bg.width;
+  const float buttonScale = std::min(1.0f, width / (leftWidth + rightWidth));
+  const float buttonsHeight =
+      std::max(left->getContentSize().height, right->getContentSize().height) * buttonScale;
+  const float starsHeight = bg.height * barScale;
+  constexpr float kRowGap = 6.0f;
+  setContentSize(scene::Size(width, buttonsHeight + kRowGap + starsHeight));
+  left->setScale(buttonScale);
+  right->setScale(buttonScale);
+  left->setPosition(leftWidth * buttonScale / 2.0f, buttonsHeight / 2.0f);
+  right->setPosition(width - rightWidth * buttonScale / 2.0f, buttonsHeight / 2.0f);
   background->setScale(barScale);
-  background->setPosition(leftWidth + bg.width * barScale / 2.0f, height / 2.0f);
-  right->setPosition(leftWidth + bg.width * barScale + right->getContentSize().width * barScale / 2.0f,
-                     height / 2.0f);
+  background->setPosition(width / 2.0f, buttonsHeight + kRowGap + starsHeight / 2.0f);
 }
 
 void StarField::placePopups() {

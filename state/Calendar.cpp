@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
 #include "puzzle/Clock.h"
 #include "puzzle/Puzzle.h"
 
@@ -67,6 +68,7 @@ int Calendar::getLastGamePlayedTimeDayDiff() {
   std::time_t now = clock->now();
   std::string today = formatUtc(now, kDateFormat);
   std::string last = keys::LastGamePlayed.get();
+  platform::SettingsTransaction update;  // the day and its count change together
   if (last.empty()) {
     keys::LastGamePlayed.set(today);
     keys::LastGamePlayedDayDiff.set(0);
@@ -94,6 +96,9 @@ int Calendar::unlockPuzzlesForElapsedDays(const std::vector<Puzzle*>& locked) {
   // same days a second time.
   if (elapsedDays <= counted) return 0;
   int diff = elapsedDays - counted;
+  // The days opened and the count of days that opened them are stored together: a kill
+  // between them would open the same days again, or never.
+  platform::SettingsTransaction unlock;
   int opened = 0;
   for (Puzzle* puzzle : locked) {
     if (opened >= diff) break;

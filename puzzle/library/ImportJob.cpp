@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "platform/BackgroundWork.h"
 #include "puzzle/library/MateProof.h"
 
 namespace tarnwick {
@@ -27,7 +28,12 @@ ImportJob::~ImportJob() {
 
 void ImportJob::start() {
   if (worker_.joinable() || finished()) return;
-  worker_ = std::thread([this] { run(); });
+  // Counted from here, not from inside the worker, so a waiting script never sees a gap.
+  platform::beginBackgroundWork();
+  worker_ = std::thread([this] {
+    run();
+    platform::endBackgroundWork();
+  });
 }
 
 void ImportJob::wait() {

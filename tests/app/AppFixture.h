@@ -71,7 +71,7 @@ class AppFixture : public FreshStore {
     float elapsed = 0.0f;
     while (elapsed <= limit) {
       if (done()) return elapsed;
-      // The splash worker is a real thread: give it real time to post its request.
+      // Workers (the texture cache's) are real threads: give them real time between frames.
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       director->mainLoop(dt);
       elapsed += dt;
