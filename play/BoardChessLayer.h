@@ -46,6 +46,11 @@ class SuccessPopup;
 //
 // Stored state goes through the Puzzle and MovePair records, which write every change at once;
 // what lives here is the transient state of this play (selection, drag, turn flags, pop-ups).
+// The Judge (play/rules/Judge.h) rules on each White move; what a verdict changes in the
+// records is applied in one place per action: firstStarHandling (the key: star, score, coins,
+// upload), secondStarHandling (the answer, for a promotion once the right piece is chosen),
+// finishTakeBack (a wrong arcade move's penalty) and finishGame (the solve: variation, state,
+// stars, coins).
 //
 // Squares are (a, b) with b counted from the top (b = 0 is rank 8); `fields` is in the order
 // a + 8 b. Engine squares are a1 = 0; see getFieldFromSquare. Game thread only.
