@@ -10,12 +10,12 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/BackgroundWork.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "play/BoardChessLayer.h"
 #include "play/FieldInBoard.h"
 #include "play/GameScene.h"
 #include "play/library/ProblemBoard.h"
-#include "puzzle/library/ImportJob.h"
 #include "scene/KeyDispatcher.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Application.h"
@@ -23,7 +23,6 @@
 #include "scene/MenuItem.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
-#include "state/InventorySync.h"
 #include "state/LanguageManager.h"
 #include "state/ResourceManager.h"
 #include "widgets/MenuButton.h"
@@ -43,7 +42,7 @@ struct Shape {
 constexpr Shape kShapes[] = {{"tap", 2, 0},        {"drag", 4, 0},          {"tap-square", 0, 1},
                              {"drag-square", 0, 2}, {"tap-button", 0, 1},    {"tap-button-if", 0, 1},
                              {"wait", 1, 0},        {"back", 0, 0},          {"screenshot", 0, 1},
-                             {"quit", 0, 0},        {"resize", 2, 0},        {"wait-sync", 0, 0},
+                             {"quit", 0, 0},        {"resize", 2, 0},        {"wait-idle", 0, 0},
                              {"key", 0, 1},         {"type", 0, 1}};
 
 // A script is a page of commands; far more is not a script.
@@ -237,9 +236,9 @@ void ScriptPlayer::runCommands(float dt) {
       if (waitLeft_ > 1e-4f) return;
       break;
     case Phase::WaitingSync:
-      if (InventorySync::requestsInFlight() > 0 || ImportJob::alive() > 0) {
+      if (platform::backgroundWorkInFlight() > 0) {
         if (std::chrono::steady_clock::now() < syncDeadline_) return;
-        fail(commands_[next_ - 1], "the inventory server did not answer, or an import did not end, within 10 s", 3);
+        fail(commands_[next_ - 1], "the game's background work did not end within 10 s", 3);
         return;
       }
       break;
@@ -322,8 +321,8 @@ bool ScriptPlayer::beginCommand(const Command& c) {
     phase_ = Phase::Waiting;
     return true;
   }
-  if (c.verb == "wait-sync") {
-    // Real time, not game time: the answer comes from another thread, however fast frames run.
+  if (c.verb == "wait-idle") {
+    // Real time, not game time: the work runs on other threads, however fast frames run.
     syncDeadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     phase_ = Phase::WaitingSync;
     return true;

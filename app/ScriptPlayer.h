@@ -25,9 +25,9 @@ namespace tarnwick {
 //   key NAME                        a key as the keyboard gives it: left, right, up, down, enter,
 //                                   space, tab, backtab, escape (the back key)
 //   type TEXT                       TEXT typed one character after another (no spaces)
-//   wait-sync                       until the inventory requests in flight are answered and the
-//                                   problem imports under way are committed (real time, at
-//                                   most 10 s; after that, exit code 3)
+//   wait-idle                       until the work the game gave other threads (server
+//                                   requests, imports) is back: real time, at most 10 s; after
+//                                   that, exit code 3
 //   resize W H                      a new surface size in pixels (a rotation), whole numbers;
 //                                   a headless frame takes the new size (at most the longer
 //                                   side of the first; past it, exit code 4)

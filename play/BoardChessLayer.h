@@ -28,6 +28,7 @@ class PawnInBoard;
 class Puzzle;
 class ScoreAndPuzzleField;
 class StarField;
+class SuccessPopup;
 
 // The layer one play of one puzzle happens on. It owns the board picture with the inner
 // `gameboard` (squares at z 2, pieces at z 3 and up), the 64 squares, the piece nodes, the score
@@ -57,8 +58,9 @@ class BoardChessLayer : public scene::Layer {
   static constexpr float kFailDelay = 1.0f;
   static constexpr float kDelayTick = 0.1f;
   static constexpr int kEngineTimeLimitMs = 170;
-  // In landscape the side panel keeps at least this share of the header's own width.
-  static constexpr float kPanelShare = 0.45f;
+  // In landscape the side panel keeps at least this share of the header's own width (the bars
+  // then stack their parts in two rows).
+  static constexpr float kPanelShare = 0.3f;
 
   static BoardChessLayer* createWithPuzzle(Puzzle* puzzle);
   bool initWithPuzzle(Puzzle* puzzle);
@@ -238,7 +240,7 @@ class BoardChessLayer : public scene::Layer {
   void leaveTo(scene::Scene* scene, bool crossFade);
   void showGameSceneOfDay(int day, bool crossFade);
 
-  Puzzle* currentPuzzle = nullptr;  // owned by the ResourceManager
+  Puzzle* currentPuzzle = nullptr;    // owned by the ResourceManager
   std::vector<FieldInBoard*> fields;  // children of gameboard, retained here too
   FieldInBoard* selectedField = nullptr;
   FieldInBoard* draggedField = nullptr;
@@ -282,8 +284,7 @@ class BoardChessLayer : public scene::Layer {
   scene::Sprite* unavailablePopup = nullptr;
   scene::Sprite* rulesPopup = nullptr;
   scene::Sprite* achievementPopup = nullptr;
-  bool successLowered = false;
-  scene::Vec2 successCentre;
+  std::unique_ptr<SuccessPopup> success;  // builds and moves successPopup
   bool leaving = false;
   bool entered = false;
   // The take-back's own arrival must not be stored as the attempt's first move.

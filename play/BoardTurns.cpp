@@ -32,7 +32,9 @@ std::vector<double>& engineTimes() {
 
 }  // namespace
 
-const std::vector<double>& BoardChessLayer::engineTimesMs() { return engineTimes(); }
+const std::vector<double>& BoardChessLayer::engineTimesMs() {
+  return engineTimes();
+}
 
 void BoardChessLayer::onEnterTransitionDidFinish() {
   Layer::onEnterTransitionDidFinish();
@@ -70,7 +72,8 @@ Verdict BoardChessLayer::judgeMove(int origin, int destination, int type) const 
 }
 
 Verdict BoardChessLayer::judgeLastMove() const {
-  return judgeMove(lastMovedPiece->getPrevSquare(), lastMovedPiece->getSquare(), lastMovedPiece->getType());
+  return judgeMove(lastMovedPiece->getPrevSquare(), lastMovedPiece->getSquare(),
+                   lastMovedPiece->getType());
 }
 
 bool BoardChessLayer::isPromotion() const {
@@ -188,8 +191,8 @@ void BoardChessLayer::onPawnMoved() {
 void BoardChessLayer::finishTakeBack() {
   const bool firstPhase = expectedMove(attempt()) == Expected::Key;
   if (wrongMark) {
-    wrongMark->runAction(
-        scene::Sequence::create(scene::DelayTime::create(0.2f), scene::ScaleTo::create(0.3f, 0.0f)));
+    wrongMark->runAction(scene::Sequence::create(scene::DelayTime::create(0.2f),
+                                                 scene::ScaleTo::create(0.3f, 0.0f)));
   }
   takingBack = false;
   boardWhiteCount = firstPhase ? -1 : 0;
@@ -205,7 +208,9 @@ void BoardChessLayer::finishTakeBack() {
   }
 }
 
-void BoardChessLayer::addCoins(int amount) { keys::CoinsAtStart.set(keys::CoinsAtStart.get() + amount); }
+void BoardChessLayer::addCoins(int amount) {
+  keys::CoinsAtStart.set(keys::CoinsAtStart.get() + amount);
+}
 
 void BoardChessLayer::firstStarHandling() {
   ResourceManager* resources = ResourceManager::getInstance();
@@ -231,8 +236,8 @@ void BoardChessLayer::secondStarHandling() {
 void BoardChessLayer::whiteMove() {
   ++boardWhiteCount;
   if (boardWhiteCount == 1 && lastMovedPiece && !inTakeBack) {
-    currentPuzzle->setFirstMove(makeMoveWord(lastMovedPiece->getPrevSquare(), lastMovedPiece->getSquare(),
-                                             lastMovedPiece->getType()));
+    currentPuzzle->setFirstMove(makeMoveWord(
+        lastMovedPiece->getPrevSquare(), lastMovedPiece->getSquare(), lastMovedPiece->getType()));
   }
   if (currentPuzzle->isArcade()) {
     firstMoveDone = true;
@@ -267,7 +272,8 @@ void BoardChessLayer::blackMove() {
   }
   const bool whiteInCheck = isSideInCheck(merlon::White);
   const bool blackCheck = isSideInCheck(merlon::Black);
-  if (!currentPuzzle->isArcade() && boardWhiteCount == 2) blackInCheck = blackCheck && !whiteInCheck;
+  if (!currentPuzzle->isArcade() && boardWhiteCount == 2)
+    blackInCheck = blackCheck && !whiteInCheck;
   loadEngineBoard(plainBoard(), merlon::Black, board);
   scheduleOnce([this](float) { onBlackMove(); }, kBlackReplyDelay, kBlackKey);
 }
@@ -286,10 +292,11 @@ void BoardChessLayer::onBlackMove() {
   }
   if (!composed && searcher) {
     const auto start = std::chrono::steady_clock::now();
-    const merlon::Move move = searcher->findBestMove(board, merlon::FixedTime, kEngineTimeLimitMs, 30, 62, 0, 1,
-                                                     statistics, 2);
+    const merlon::Move move = searcher->findBestMove(board, merlon::FixedTime, kEngineTimeLimitMs,
+                                                     30, 62, 0, 1, statistics, 2);
     engineTimes().push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
     origin = static_cast<int>(merlon::StartSquare(move));
     destination = static_cast<int>(merlon::DestSquare(move));
   }

@@ -31,8 +31,10 @@ class StarField : public scene::Layer {
   float getStarFieldHeight() const;
   // The width of the bar's pictures side by side at their own size.
   float getNaturalWidth() const;
-  // Lays the bar out `width` points wide (the screen's width, or a side panel's).
+  // Lays the bar out `width` points wide (the screen's width, or a side panel's): one row, or
+  // below kStackBelowShare of the natural width two (the stars over the buttons).
   void layoutForWidth(float width);
+  static constexpr float kStackBelowShare = 0.6f;
   // Puts the hint and coins pop-ups back over the board after it moved.
   void placePopups();
   float getBarScale() const { return barScale; }

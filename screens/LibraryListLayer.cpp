@@ -12,6 +12,8 @@
 #include "screens/MenuScene.h"
 #include "widgets/Navigator.h"
 #include "widgets/UiKit.h"
+#include "screens/Relayout.h"
+#include "widgets/RebuildingScene.h"
 
 namespace tarnwick {
 namespace {
@@ -23,12 +25,21 @@ constexpr std::size_t kReportRows = 100;
 }  // namespace
 
 scene::Scene* LibraryListLayer::scene() {
-  LibraryListLayer* layer = create();
-  if (layer == nullptr) return nullptr;
-  scene::Scene* s = scene::Scene::create();
-  if (s == nullptr) return nullptr;
-  s->addChild(layer);
-  return s;
+  return RebuildingScene::create(create(), [](scene::Layer* old) -> scene::Layer* {
+    return static_cast<LibraryListLayer*>(old)->rebuiltForNewShape();
+  });
+}
+
+LibraryListLayer* LibraryListLayer::rebuiltForNewShape() const {
+  if (isImporting()) return nullptr;
+  LibraryListLayer* fresh = create();
+  if (fresh == nullptr) return nullptr;
+  const ui::ScrollPlace place = ui::scrollPlaceOf(list_);
+  fresh->report_ = report_;
+  fresh->showTab(tab_);
+  if (group_ >= 0) fresh->showGroup(group_);
+  ui::restoreScrollPlace(fresh->list_, place);
+  return fresh;
 }
 
 bool LibraryListLayer::init() {

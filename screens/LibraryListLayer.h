@@ -36,6 +36,9 @@ class LibraryListLayer : public scene::Layer {
   void startImport();
   bool isImporting() const { return job_ != nullptr; }
   void showGroup(int group);  // -1: the list of composers
+  // A layer built for a new window shape on the same tab and group, scrolled to the same place;
+  // null while an import runs (its worker reports to this layer).
+  LibraryListLayer* rebuiltForNewShape() const;
 
   struct Group {
     std::string name;   // the heading shown

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/BackgroundWork.h"
 #include "platform/Host.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
@@ -29,8 +30,6 @@ namespace {
 constexpr size_t kMaxAnswerBytes = 1 << 20;
 
 // Requests sent while a token is current deliver their answers; cancelPending() replaces it.
-int inFlight = 0;
-
 std::shared_ptr<int>& pendingToken() {
   static std::shared_ptr<int> token = std::make_shared<int>(0);
   return token;
@@ -71,10 +70,10 @@ void InventorySync::sendPost() {
   }
   ResourceManager* target = &manager;
   std::weak_ptr<int> token = pendingToken();
-  ++inFlight;
+  platform::beginBackgroundWork();  // ended when the answer is back on the game thread
   client->post({url, manager.jsonOutput, {}},
                [target, token](const platform::HttpResponse& response) {
-                 --inFlight;
+                 platform::endBackgroundWork();
                  if (token.expired()) return;
                  InventorySync(*target).onSendPostCompleted(&response);
                });
@@ -274,8 +273,6 @@ std::string InventorySync::requestCoinBalance(platform::Host& host) {
   }
   return runFirstConnection(host);
 }
-
-int InventorySync::requestsInFlight() { return inFlight; }
 
 void InventorySync::cancelPending() { pendingToken() = std::make_shared<int>(0); }
 

@@ -88,9 +88,6 @@ class InventorySync {
   // Drops the answers of every request sent so far (they arrive and are ignored). Call it
   // before the manager is destroyed while requests may be in flight.
   static void cancelPending();
-  // Requests sent and not yet answered (a cancelled one counts until its answer is dropped).
-  // Game thread only; the script player waits on it so a test sees the answer's effects.
-  static int requestsInFlight();
 
  private:
   ResourceManager& manager;

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "platform/BackgroundWork.h"
 #include "puzzle/library/MateProof.h"
 
 namespace tarnwick {
@@ -18,19 +19,21 @@ std::string outcomeLine(const ImportOutcome& outcome) {
 }
 
 ImportJob::ImportJob(std::vector<ImportPosition> positions, std::unordered_map<std::string, std::string> known)
-    : positions_(std::move(positions)), known_(std::move(known)) {
-  alive_.fetch_add(1, std::memory_order_acq_rel);
-}
+    : positions_(std::move(positions)), known_(std::move(known)) {}
 
 ImportJob::~ImportJob() {
   cancel();
   if (worker_.joinable()) worker_.join();
-  alive_.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void ImportJob::start() {
   if (worker_.joinable() || finished()) return;
-  worker_ = std::thread([this] { run(); });
+  // Counted from here, not from inside the worker, so a waiting script never sees a gap.
+  platform::beginBackgroundWork();
+  worker_ = std::thread([this] {
+    run();
+    platform::endBackgroundWork();
+  });
 }
 
 void ImportJob::wait() {

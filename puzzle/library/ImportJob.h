@@ -39,9 +39,6 @@ class ImportJob {
   ImportJob& operator=(const ImportJob&) = delete;
 
   void start();
-  // Jobs that exist in this process: an import is in flight from its job's making until the
-  // caller, having committed it, lets it go (scripts wait for that).
-  static int alive() { return alive_.load(std::memory_order_acquire); }
   int total() const { return static_cast<int>(positions_.size()); }
   int done() const { return done_.load(std::memory_order_acquire); }
   bool finished() const { return finished_.load(std::memory_order_acquire); }
@@ -64,7 +61,6 @@ class ImportJob {
   std::atomic<bool> finished_{false};
   std::atomic<bool> cancelled_{false};
   std::thread worker_;
-  static inline std::atomic<int> alive_{0};
 };
 
 }  // namespace tarnwick

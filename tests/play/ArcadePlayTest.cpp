@@ -121,7 +121,8 @@ TEST_F(ArcadePlay, AWrongAnswerIsMarkedSmallerAndTheCounterReturnsToOne) {
   EXPECT_EQ(board->getBoardWhiteCount(), 2);
   advance(0.8f);
   EXPECT_EQ(board->getBoardWhiteCount(), 1);
-  EXPECT_EQ(board->getScoreField()->getMoveLabel()->getString(), LanguageManager::Translate("STRING_MOVE") + " 1");
+  EXPECT_EQ(board->getScoreField()->getMoveLabel()->getString(),
+            LanguageManager::Translate("STRING_MOVE") + " 1");
   EXPECT_EQ(board->generateFEN(), afterReply);
   EXPECT_TRUE(p->isFirstMoveCorrect());
   EXPECT_FALSE(p->isSecondMoveCorrect());

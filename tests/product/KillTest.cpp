@@ -52,6 +52,7 @@ void readTrace(const std::string& output, std::map<std::string, Traced>& done,
                std::map<std::string, Traced>& pending) {
   std::istringstream lines(output);
   std::string line;
+  std::vector<std::pair<std::string, Traced>> batch;  // the open transaction's writes
   while (std::getline(lines, line)) {
     if (lines.eof()) break;  // no newline: the line was cut by the kill
     std::vector<std::string> fields;
@@ -64,7 +65,24 @@ void readTrace(const std::string& output, std::map<std::string, Traced>& done,
     if (fields.size() != 4) continue;
     const std::string key = unescape(fields[2]);
     Traced value{fields[1], unescape(fields[3])};
-    if (fields[0] == "settings-begin") {
+    // A transaction: "settings-begin batch N", its N "settings-write" lines, then (once it is
+    // stored) "settings-done batch N"; until then its writes are pending, all or none.
+    if (fields[1] == "batch") {
+      if (fields[0] == "settings-begin") {
+        batch.clear();
+      } else if (fields[0] == "settings-done") {
+        for (auto& [written, stored] : batch) {
+          done[written] = stored;
+          pending.erase(written);
+        }
+        batch.clear();
+      }
+      continue;
+    }
+    if (fields[0] == "settings-write") {
+      batch.emplace_back(key, value);
+      pending[key] = value;
+    } else if (fields[0] == "settings-begin") {
       pending[key] = value;
     } else if (fields[0] == "settings-done") {
       done[key] = value;
