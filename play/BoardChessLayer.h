@@ -141,6 +141,10 @@ class BoardChessLayer : public scene::Layer {
   void delayForFinishGame(float dt);
   void delayForFaildGame(float dt);
   void finishGame();
+  // Stores what a solve earns (the solved state, score, stars, coins, the next achievement):
+  // called with the mating move, in its transaction, so that nothing a kill or a Back during
+  // the finish delay can do loses or repeats it. Once per scene.
+  void storeSolve();
   bool isPromotion() const;
   // The 1-based position of the first used pair in the move list (0 when none is used).
   int variationNumber() const;
@@ -291,6 +295,8 @@ class BoardChessLayer : public scene::Layer {
   bool inTakeBack = false;
   // A promoting answer matched the composed pawn move; its star waits for the piece.
   bool answerAwaitsPiece = false;
+  bool solveStored = false;       // storeSolve() has run
+  bool achievementEarned = false;  // it granted an achievement, shown when the delay ends
 };
 
 }  // namespace tarnwick

@@ -3,6 +3,7 @@
 
 #include "engine/controller.h"
 #include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
 #include "play/BoardChessLayer.h"
 #include "play/FieldInBoard.h"
 #include "play/PawnInBoard.h"
@@ -133,6 +134,9 @@ void BoardChessLayer::markWrongMove(FieldInBoard* to, int count, float scale) {
 
 void BoardChessLayer::onPawnMoved() {
   if (!movePending || currentPuzzle->isSecondMoveCorrect()) return;
+  // A move is one action: its counters, its verdict's stars and coins, and a solve it makes are
+  // stored together or not at all.
+  platform::SettingsTransaction move;
   movePending = false;
   currentPuzzle->setInProgress();
   currentPuzzle->incrementTotalCount();
@@ -231,6 +235,7 @@ void BoardChessLayer::secondStarHandling() {
     addCoins(kCoinsPerStar);
   }
   playing = false;
+  storeSolve();
 }
 
 void BoardChessLayer::whiteMove() {
@@ -374,10 +379,24 @@ void BoardChessLayer::delayForFaildGame(float dt) {
 
 void BoardChessLayer::finishGame() {
   playing = false;
+  storeSolve();
+  scoreField->enableTimer(false);
+  starField->setFullStars(currentPuzzle->getStars());
+  if (achievementEarned) {
+    achievementEarned = false;
+    showAchievement();
+  } else {
+    showSuccesslayer();
+  }
+}
+
+void BoardChessLayer::storeSolve() {
+  if (solveStored) return;
+  solveStored = true;
+  platform::SettingsTransaction solve;
   blackPair->setSolved();
   currentPuzzle->setScore(currentPuzzle->getScore());
   currentPuzzle->setSolved();
-  scoreField->enableTimer(false);
   bool allSolved = true;
   for (MovePair* pair : currentPuzzle->getMovesHistory()) {
     if (!pair->isSolved() && !pair->isTilde()) allSolved = false;
@@ -391,12 +410,7 @@ void BoardChessLayer::finishGame() {
   } else {
     currentPuzzle->setStars(2);
   }
-  starField->setFullStars(currentPuzzle->getStars());
-  if (checkTypeOfAchievement()) {
-    showAchievement();
-  } else {
-    showSuccesslayer();
-  }
+  achievementEarned = checkTypeOfAchievement();
 }
 
 }  // namespace tarnwick

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
 #include "play/BoardChessLayer.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "puzzle/MovePair.h"
@@ -274,6 +275,8 @@ bool StarField::buyStep(bool firstUsed, bool secondUsed, bool& boughtFirst, bool
 }
 
 void StarField::showSecondHint() {
+  // The price and the hint it buys are stored together.
+  platform::SettingsTransaction purchase;
   ui::playClick();
   Puzzle* puzzle = layer->getCurrentPuzzle();
   bool boughtFirst = false, boughtSecond = false;
