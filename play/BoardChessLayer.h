@@ -28,6 +28,7 @@ class PawnInBoard;
 class Puzzle;
 class ScoreAndPuzzleField;
 class StarField;
+class SuccessPopup;
 
 // The layer one play of one puzzle happens on. It owns the board picture with the inner
 // `gameboard` (squares at z 2, pieces at z 3 and up), the 64 squares, the piece nodes, the score
@@ -140,6 +141,10 @@ class BoardChessLayer : public scene::Layer {
   void delayForFinishGame(float dt);
   void delayForFaildGame(float dt);
   void finishGame();
+  // Stores what a solve earns (the solved state, score, stars, coins, the next achievement):
+  // called with the mating move, in its transaction, so that nothing a kill or a Back during
+  // the finish delay can do loses or repeats it. Once per scene.
+  void storeSolve();
   bool isPromotion() const;
   // The 1-based position of the first used pair in the move list (0 when none is used).
   int variationNumber() const;
@@ -239,7 +244,7 @@ class BoardChessLayer : public scene::Layer {
   void leaveTo(scene::Scene* scene, bool crossFade);
   void showGameSceneOfDay(int day, bool crossFade);
 
-  Puzzle* currentPuzzle = nullptr;  // owned by the ResourceManager
+  Puzzle* currentPuzzle = nullptr;    // owned by the ResourceManager
   std::vector<FieldInBoard*> fields;  // children of gameboard, retained here too
   FieldInBoard* selectedField = nullptr;
   FieldInBoard* draggedField = nullptr;
@@ -283,14 +288,15 @@ class BoardChessLayer : public scene::Layer {
   scene::Sprite* unavailablePopup = nullptr;
   scene::Sprite* rulesPopup = nullptr;
   scene::Sprite* achievementPopup = nullptr;
-  bool successLowered = false;
-  scene::Vec2 successCentre;
+  std::unique_ptr<SuccessPopup> success;  // builds and moves successPopup
   bool leaving = false;
   bool entered = false;
   // The take-back's own arrival must not be stored as the attempt's first move.
   bool inTakeBack = false;
   // A promoting answer matched the composed pawn move; its star waits for the piece.
   bool answerAwaitsPiece = false;
+  bool solveStored = false;       // storeSolve() has run
+  bool achievementEarned = false;  // it granted an achievement, shown when the delay ends
 };
 
 }  // namespace tarnwick

@@ -49,7 +49,9 @@ void FieldInBoard::setPawn(PawnInBoard* piece) {
   if (pawn) pawn->setBoardZOrder(b);
 }
 
-bool FieldInBoard::showsTargets() const { return keys::ShowPossibleMoves.get(); }
+bool FieldInBoard::showsTargets() const {
+  return keys::ShowPossibleMoves.get();
+}
 
 void FieldInBoard::paint(bool marked) {
   if (marked) {
@@ -76,7 +78,9 @@ void FieldInBoard::setPossibleBeating(bool on) {
   if (showsTargets()) paint(on);
 }
 
-void FieldInBoard::setDragged(bool on) { dragged = on; }
+void FieldInBoard::setDragged(bool on) {
+  dragged = on;
+}
 
 void FieldInBoard::refresh() {
   const bool targets = showsTargets() && (possible || possibleBeating);
@@ -99,7 +103,8 @@ void FieldInBoard::onTouchMoved(scene::Touch* touch) {
   if (!layer->acceptsTouches()) return;
   if (!pawn || pawn->isBlack() || layer->getSelectedField() != this) return;
   const scene::Vec2 delta = touch->getLocation() - touch->getStartLocation();
-  if (std::fabs(delta.x) <= kDragThreshold && std::fabs(delta.y) <= kDragThreshold && !moving) return;
+  if (std::fabs(delta.x) <= kDragThreshold && std::fabs(delta.y) <= kDragThreshold && !moving)
+    return;
   moving = true;
   if (!dragStarted) {
     dragStarted = true;

@@ -12,7 +12,15 @@ namespace tarnwick {
 class BoardChessLayer;
 class FieldInBoard;
 
-enum PieceType { kNoPiece = 0, kPawn = 1, kKnight = 2, kBishop = 3, kRook = 4, kQueen = 5, kKing = 6 };
+enum PieceType {
+  kNoPiece = 0,
+  kPawn = 1,
+  kKnight = 2,
+  kBishop = 3,
+  kRook = 4,
+  kQueen = 5,
+  kKing = 6
+};
 
 // A layer the size of a square holding the piece's picture, placed at a square's lower-left
 // corner in the gameboard's space. (a, b) is the square the piece stands on or is heading for;

@@ -15,10 +15,13 @@ constexpr const char* kTimerKey = "scoreTimer";
 }
 
 ScoreAndPuzzleField* ScoreAndPuzzleField::create(BoardChessLayer* layer) {
-  return scene::createAutoreleasedWith<ScoreAndPuzzleField>(&ScoreAndPuzzleField::initWithBoard, layer);
+  return scene::createAutoreleasedWith<ScoreAndPuzzleField>(&ScoreAndPuzzleField::initWithBoard,
+                                                            layer);
 }
 
-ScoreAndPuzzleField::~ScoreAndPuzzleField() { enableTimer(false); }
+ScoreAndPuzzleField::~ScoreAndPuzzleField() {
+  enableTimer(false);
+}
 
 std::string ScoreAndPuzzleField::puzzleNumberText(int day) {
   std::string text = std::to_string(day);
@@ -57,16 +60,18 @@ bool ScoreAndPuzzleField::initWithBoard(BoardChessLayer* owner) {
   moveLabel = ui::scaledLabel("", ui::kBoldFont, 0.375f * height, dark);
   moveLabel->setPosition(bgSize.width / 4.0f, bgSize.height / 2.0f);
   background->addChild(moveLabel, 2);
-  scoreLabel = ui::scaledLabel(puzzle->isArcade() ? "1800" : "", ui::kBoldFont, 0.375f * height, dark);
+  scoreLabel =
+      ui::scaledLabel(puzzle->isArcade() ? "1800" : "", ui::kBoldFont, 0.375f * height, dark);
   scoreLabel->setPosition(bgSize.width * 3.0f / 4.0f, bgSize.height / 2.0f);
   background->addChild(scoreLabel, 2);
 
   const scene::Size badgeSize = badge->getContentSize();
-  scene::Label* caption = ui::scaledLabel(LanguageManager::Translate("STRING_PUZZLE_NR"), ui::kBoldFont,
-                                        0.25f * height, light);
+  scene::Label* caption = ui::scaledLabel(LanguageManager::Translate("STRING_PUZZLE_NR"),
+                                          ui::kBoldFont, 0.25f * height, light);
   caption->setPosition(badgeSize.width / 2.0f, badgeSize.height * 0.72f);
   badge->addChild(caption, 2);
-  numberLabel = ui::scaledLabel(puzzleNumberText(puzzle->getDay()), ui::kBoldFont, 0.375f * height, dark);
+  numberLabel =
+      ui::scaledLabel(puzzleNumberText(puzzle->getDay()), ui::kBoldFont, 0.375f * height, dark);
   numberLabel->setPosition(badgeSize.width / 2.0f, badgeSize.height * 0.35f);
   badge->addChild(numberLabel, 2);
   layoutForWidth(scene::Director::getInstance()->getVisibleSize().width);
@@ -107,13 +112,17 @@ void ScoreAndPuzzleField::enableTimer(bool on) {
   }
 }
 
-bool ScoreAndPuzzleField::isTimerEnabled() const { return isScheduled(kTimerKey); }
+bool ScoreAndPuzzleField::isTimerEnabled() const {
+  return isScheduled(kTimerKey);
+}
 
 void ScoreAndPuzzleField::setButtonsEnabled(bool on) {
   if (menuButton) menuButton->setEnabled(on);
 }
 
-float ScoreAndPuzzleField::getScoreFieldHeight() const { return getContentSize().height; }
+float ScoreAndPuzzleField::getScoreFieldHeight() const {
+  return getContentSize().height;
+}
 
 float ScoreAndPuzzleField::getNaturalWidth() const {
   return background->getContentSize().width + menuButton->getContentSize().width + badge->getContentSize().width;

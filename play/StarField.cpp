@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
 #include "play/BoardChessLayer.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "puzzle/MovePair.h"
@@ -133,7 +134,9 @@ void StarField::setFullStars(int n) {
   }
 }
 
-float StarField::getStarFieldHeight() const { return getContentSize().height; }
+float StarField::getStarFieldHeight() const {
+  return getContentSize().height;
+}
 
 void StarField::setButtonsEnabled(bool on) {
   hintButton->setEnabled(on);
@@ -155,9 +158,10 @@ void StarField::setSpriteStrForHint(const std::string& moveText) {
     char letter;
     const char* key;
     const char* picture;
-  } kPieces[] = {{'B', "STRING_PAWN", "2D_white_pawn.png"},     {'S', "STRING_KNIGHT", "2D_white_knight.png"},
-                 {'L', "STRING_BISHOP", "2D_white_bishop.png"}, {'T', "STRING_ROOK", "2D_white_rook.png"},
-                 {'D', "STRING_QUEEN", "2D_white_queen.png"},   {'K', "STRING_KING", "2D_white_king.png"}};
+  } kPieces[] = {
+      {'B', "STRING_PAWN", "2D_white_pawn.png"},     {'S', "STRING_KNIGHT", "2D_white_knight.png"},
+      {'L', "STRING_BISHOP", "2D_white_bishop.png"}, {'T', "STRING_ROOK", "2D_white_rook.png"},
+      {'D', "STRING_QUEEN", "2D_white_queen.png"},   {'K', "STRING_KING", "2D_white_king.png"}};
   for (const auto& p : kPieces) {
     if (p.letter == moveText[0]) {
       pieceName = tr(p.key);
@@ -218,12 +222,13 @@ void StarField::openOffer() {
   const scene::Size size = hintPopup->getContentSize();
   // Texts sit on the light pop-up picture, so they take the dark design colour.
   const scene::Color3B dark = ui::darkColour();
-  if (scene::Sprite* step = scene::Sprite::create(offerStep == 0 ? "hint_step1.png" : "hint_step2.png")) {
+  if (scene::Sprite* step =
+          scene::Sprite::create(offerStep == 0 ? "hint_step1.png" : "hint_step2.png")) {
     step->setPosition(size.width * 0.5f, size.height * 0.75f);
     hintPopup->addChild(step, 2);
   }
-  scene::Label* text =
-      ui::scaledLabel(tr(offerStep == 0 ? "STRING_HINT_TEXT1" : "STRING_HINT_TEXT2"), ui::kBoldFont, 24.0f, dark);
+  scene::Label* text = ui::scaledLabel(
+      tr(offerStep == 0 ? "STRING_HINT_TEXT1" : "STRING_HINT_TEXT2"), ui::kBoldFont, 24.0f, dark);
   text->setWidth(size.width * 0.86f);
   text->setAlignment(scene::TextAlignment::Center);
   text->setPosition(size.width / 2.0f, size.height * 0.47f);
@@ -238,9 +243,10 @@ void StarField::openOffer() {
   coins->setPosition(size.width * 0.88f, size.height * 0.78f);
   coins->setName("coins");
   hintPopup->addChild(coins, 2);
-  scene::MenuItem* ok = ui::captionButton(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { okBtnCallback(s); });
-  scene::MenuItem* cancel =
-      ui::captionButton(tr("STRING_CANCEL_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); });
+  scene::MenuItem* ok =
+      ui::captionButton(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { okBtnCallback(s); });
+  scene::MenuItem* cancel = ui::captionButton(tr("STRING_CANCEL_BTN_LABEL"),
+                                              [this](scene::Ref* s) { cancelBtnCallback(s); });
   std::vector<scene::MenuItem*> items;
   if (ok) {
     ok->setPosition(size.width * 0.27f, size.height * 0.16f);
@@ -269,18 +275,22 @@ bool StarField::buyStep(bool firstUsed, bool secondUsed, bool& boughtFirst, bool
 }
 
 void StarField::showSecondHint() {
+  // The price and the hint it buys are stored together.
+  platform::SettingsTransaction purchase;
   ui::playClick();
   Puzzle* puzzle = layer->getCurrentPuzzle();
   bool boughtFirst = false, boughtSecond = false;
   if (!puzzle->isFirstMoveCorrect()) {
     setSpriteStrForHint(puzzle->getFirstGoodMoveStr());
-    if (!buyStep(puzzle->isFirstHintUsed(), puzzle->isSecondHintUsed(), boughtFirst, boughtSecond)) return;
+    if (!buyStep(puzzle->isFirstHintUsed(), puzzle->isSecondHintUsed(), boughtFirst, boughtSecond))
+      return;
     if (boughtFirst) puzzle->setFirstHintUsed(true);
     if (boughtSecond) puzzle->setSecondHintUsed(true);
   } else {
     MovePair* pair = layer->getBlackPair();
     setSpriteStrForHint(puzzle->getSecondGoodMoveStr());
-    if (!buyStep(pair->isFirstHintUsed(), pair->isSecondHintUsed(), boughtFirst, boughtSecond)) return;
+    if (!buyStep(pair->isFirstHintUsed(), pair->isSecondHintUsed(), boughtFirst, boughtSecond))
+      return;
     if (boughtFirst) pair->setFirstHintUsed(true);
     if (boughtSecond) pair->setSecondHintUsed(true);
     secondPhaseStarted = true;
@@ -293,7 +303,8 @@ void StarField::showSecondHint() {
   const scene::Size size = hintPopup->getContentSize();
   // Texts sit on the light pop-up picture, so they take the dark design colour.
   const scene::Color3B dark = ui::darkColour();
-  if (scene::Sprite* step = scene::Sprite::create(displayStep == 0 ? "hint_step1.png" : "hint_step2.png")) {
+  if (scene::Sprite* step =
+          scene::Sprite::create(displayStep == 0 ? "hint_step1.png" : "hint_step2.png")) {
     step->setPosition(size.width * 0.82f, size.height * 0.78f);
     hintPopup->addChild(step, 2);
   }
@@ -320,13 +331,14 @@ void StarField::showSecondHint() {
   if (displayStep == 0) {
     if (marker) marker->setVisible(false);
     hintSquareLabel->setVisible(false);
-    hintLabel->setString(tr(backAndNext ? "STRING_BACK_AND_NEXT_MOVE" : "STRING_NEXT_MOVE") + " " + pieceName);
+    hintLabel->setString(tr(backAndNext ? "STRING_BACK_AND_NEXT_MOVE" : "STRING_NEXT_MOVE") + " " +
+                         pieceName);
     displayStep = 1;
   } else {
     hintLabel->setString(pieceName);
   }
-  if (scene::MenuItem* ok =
-          ui::captionButton(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); })) {
+  if (scene::MenuItem* ok = ui::captionButton(tr("STRING_OK_BTN_LABEL"),
+                                              [this](scene::Ref* s) { cancelBtnCallback(s); })) {
     ok->setPosition(size.width / 2.0f, size.height * 0.13f);
     popupMenuOn(hintPopup, {ok});
   }
@@ -358,13 +370,14 @@ void StarField::notEnoughCoins() {
   layer->addChild(coinsPopup, 10);
   ModalShield::attachTo(coinsPopup);
   layer->setButtonsEnabled(false);
-  scene::Label* text = ui::scaledLabel(tr("NOT_ENOUGH_COINS_MSG"), ui::kBoldFont, popupFontSize, ui::darkColour());
+  scene::Label* text =
+      ui::scaledLabel(tr("NOT_ENOUGH_COINS_MSG"), ui::kBoldFont, popupFontSize, ui::darkColour());
   text->setWidth(size.width * 0.9f);
   text->setAlignment(scene::TextAlignment::Center);
   text->setPosition(size.width / 2.0f, size.height * 0.6f);
   coinsPopup->addChild(text, 2);
-  if (scene::MenuItem* cancel =
-          ui::captionButton(tr("STRING_CANCEL_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); })) {
+  if (scene::MenuItem* cancel = ui::captionButton(
+          tr("STRING_CANCEL_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); })) {
     cancel->setPosition(size.width / 2.0f, size.height * 0.18f);
     popupMenuOn(coinsPopup, {cancel});
   }

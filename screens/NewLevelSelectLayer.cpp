@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
 #include "puzzle/MovePair.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
@@ -376,9 +377,14 @@ void NewLevelSelectLayer::popUnlockBtnCallback(scene::Ref* sender) {
     return;
   }
   Puzzle* puzzle = ResourceManager::getInstance()->getPuzzle(tagOf(sender));
-  keys::CoinsAtStart.set(balance - Puzzle::kUnlockPrice);
   closePopups();
-  if (puzzle != nullptr) puzzle->setOpened();
+  if (puzzle != nullptr) {
+    // The price and the opened day are stored together or not at all.
+    platform::SettingsTransaction unlock;
+    keys::CoinsAtStart.set(balance - Puzzle::kUnlockPrice);
+    puzzle->setOpened();
+    if (!unlock.commit()) puzzle->setLocked();  // nothing was stored: the day shows as it is
+  }
   InventorySync(*ResourceManager::getInstance()).updateStateOnServerIfConnected();
   setGridEnabled(true);
   reloadTable(true);
@@ -388,6 +394,7 @@ void NewLevelSelectLayer::popResetBtnCallback(scene::Ref* sender) {
   closePopups();
   Puzzle* puzzle = ResourceManager::getInstance()->getPuzzle(tagOf(sender));
   if (puzzle != nullptr) {
+    platform::SettingsTransaction reset;  // the day's record cleared and opened as one
     puzzle->reset();
     puzzle->setOpened();
   }

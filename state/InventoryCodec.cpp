@@ -125,8 +125,13 @@ std::optional<InventoryRequest> decodeInventoryRequest(std::string_view body) {
   if (json_is_object(params)) {
     request.deviceID = stringMember(params, "deviceID").value_or("");
     request.deviceType = stringMember(params, "deviceType").value_or("");
-    request.coins = stringMember(params, "coins").value_or("");
-    request.extra = stringMember(params, "extra").value_or("");
+    std::optional<std::string> coins = stringMember(params, "coins");
+    std::optional<std::string> extra = stringMember(params, "extra");
+    request.coins = coins.value_or("");
+    request.extra = extra.value_or("");
+    const bool digits = coins && !coins->empty() && coins->size() <= 18 &&
+                        coins->find_first_not_of("0123456789") == std::string::npos;
+    request.complete = request.methodName != "updateInventory" || (digits && extra);
   }
   return request;
 }

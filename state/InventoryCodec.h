@@ -19,6 +19,10 @@ struct InventoryRequest {
   std::string userID;
   std::string coins;  // the coin balance in decimal
   std::string extra;  // the unlocked-puzzles string
+  // Set by decodeInventoryRequest: "params" is an object and, for "updateInventory", holds
+  // "coins" as a string of decimal digits and "extra" as a string. An update that is not
+  // complete must change nothing.
+  bool complete = false;
 };
 
 inline constexpr const char* kInventoryAppID = "quorvanes";

@@ -3,7 +3,9 @@
 
 namespace tarnwick {
 
-ModalShield* ModalShield::create() { return scene::createAutoreleased<ModalShield>(); }
+ModalShield* ModalShield::create() {
+  return scene::createAutoreleased<ModalShield>();
+}
 
 ModalShield* ModalShield::attachTo(scene::Node* popup) {
   if (popup == nullptr) return nullptr;
@@ -20,6 +22,8 @@ bool ModalShield::init() {
   return true;
 }
 
-bool ModalShield::onTouchBegan(scene::Touch*) { return true; }
+bool ModalShield::onTouchBegan(scene::Touch*) {
+  return true;
+}
 
 }  // namespace tarnwick
