@@ -23,7 +23,7 @@ namespace tarnwick {
 //   tap-button-if KEY               the same, nothing when there is none
 //   wait SECONDS, back, screenshot FILE, quit
 //   wait-idle                       until the work the game gave other threads (server
-//                                   requests, imports) is back: real time, at most 10 s; after
+//                                   requests, imports until committed) is back: real time, at most 10 s; after
 //                                   that, exit code 3
 //   resize W H                      a new surface size in pixels (a rotation), whole numbers;
 //                                   a headless frame takes the new size (at most the longer

@@ -16,6 +16,7 @@
 #include "play/PawnInBoard.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
+#include "play/popups/SuccessPopup.h"
 #include "play/rules/MoveRules.h"
 #include "puzzle/ProblemCredit.h"
 #include "puzzle/Puzzle.h"
@@ -263,19 +264,32 @@ void BoardChessLayer::layout() {
 
 std::string BoardChessLayer::getPawnTypeAndColor(char letter, const std::string& style) {
   switch (letter) {
-    case 'B': return style + "_white_pawn.png";
-    case 'S': return style + "_white_knight.png";
-    case 'L': return style + "_white_bishop.png";
-    case 'T': return style + "_white_rook.png";
-    case 'D': return style + "_white_queen.png";
-    case 'K': return style + "_white_king.png";
-    case 'b': return style + "_black_pawn.png";
-    case 's': return style + "_black_knight.png";
-    case 'l': return style + "_black_bishop.png";
-    case 't': return style + "_black_rook.png";
-    case 'd': return style + "_black_queen.png";
-    case 'k': return style + "_black_king.png";
-    default: return "";
+    case 'B':
+      return style + "_white_pawn.png";
+    case 'S':
+      return style + "_white_knight.png";
+    case 'L':
+      return style + "_white_bishop.png";
+    case 'T':
+      return style + "_white_rook.png";
+    case 'D':
+      return style + "_white_queen.png";
+    case 'K':
+      return style + "_white_king.png";
+    case 'b':
+      return style + "_black_pawn.png";
+    case 's':
+      return style + "_black_knight.png";
+    case 'l':
+      return style + "_black_bishop.png";
+    case 't':
+      return style + "_black_rook.png";
+    case 'd':
+      return style + "_black_queen.png";
+    case 'k':
+      return style + "_black_king.png";
+    default:
+      return "";
   }
 }
 
@@ -327,10 +341,18 @@ FieldInBoard* BoardChessLayer::getFieldFromPoint(const scene::Vec2& point) const
   return nullptr;
 }
 
-float BoardChessLayer::getBoardWidth() const { return gameboard ? gameboard->getContentSize().width : 0.0f; }
-float BoardChessLayer::getBoardHeight() const { return gameboard ? gameboard->getContentSize().height : 0.0f; }
-float BoardChessLayer::getBoardX() const { return gameboard ? gameboard->getPositionX() : 0.0f; }
-float BoardChessLayer::getBoardY() const { return gameboard ? gameboard->getPositionY() : 0.0f; }
+float BoardChessLayer::getBoardWidth() const {
+  return gameboard ? gameboard->getContentSize().width : 0.0f;
+}
+float BoardChessLayer::getBoardHeight() const {
+  return gameboard ? gameboard->getContentSize().height : 0.0f;
+}
+float BoardChessLayer::getBoardX() const {
+  return gameboard ? gameboard->getPositionX() : 0.0f;
+}
+float BoardChessLayer::getBoardY() const {
+  return gameboard ? gameboard->getPositionY() : 0.0f;
+}
 
 PlainBoard BoardChessLayer::plainBoard() const {
   PlainBoard plain;
@@ -342,7 +364,9 @@ PlainBoard BoardChessLayer::plainBoard() const {
   return plain;
 }
 
-std::string BoardChessLayer::generateFEN() const { return plainBoard().generateFEN(); }
+std::string BoardChessLayer::generateFEN() const {
+  return plainBoard().generateFEN();
+}
 
 void BoardChessLayer::setSelectedField(FieldInBoard* field) {
   for (FieldInBoard* f : fields) {
@@ -373,7 +397,9 @@ void BoardChessLayer::lock() {
   }
 }
 
-void BoardChessLayer::unlock() { locked = false; }
+void BoardChessLayer::unlock() {
+  locked = false;
+}
 
 void BoardChessLayer::deletePawn(PawnInBoard* piece) {
   if (!piece) return;

@@ -30,6 +30,7 @@ class PawnInBoard;
 class Puzzle;
 class ScoreAndPuzzleField;
 class StarField;
+class SuccessPopup;
 
 // The layer one play of one puzzle happens on. It owns the board picture with the inner
 // `gameboard` (squares at z 2, pieces at z 3 and up), the 64 squares, the piece nodes, the score
@@ -47,6 +48,11 @@ class StarField;
 //
 // Stored state goes through the Puzzle and MovePair records, which write every change at once;
 // what lives here is the transient state of this play (selection, drag, turn flags, pop-ups).
+// The Judge (play/rules/Judge.h) rules on each White move; what a verdict changes in the
+// records is applied in one place per action: firstStarHandling (the key: star, score, coins,
+// upload), secondStarHandling (the answer, for a promotion once the right piece is chosen),
+// finishTakeBack (a wrong arcade move's penalty) and finishGame (the solve: variation, state,
+// stars, coins).
 //
 // Squares are (a, b) with b counted from the top (b = 0 is rank 8); `fields` is in the order
 // a + 8 b. Engine squares are a1 = 0; see getFieldFromSquare. Game thread only.
@@ -59,8 +65,9 @@ class BoardChessLayer : public scene::Layer {
   static constexpr float kFailDelay = 1.0f;
   static constexpr float kDelayTick = 0.1f;
   static constexpr int kEngineTimeLimitMs = 170;
-  // In landscape the side panel keeps at least this share of the header's own width.
-  static constexpr float kPanelShare = 0.45f;
+  // In landscape the side panel keeps at least this share of the header's own width (the bars
+  // then stack their parts in two rows).
+  static constexpr float kPanelShare = 0.3f;
 
   static BoardChessLayer* createWithPuzzle(Puzzle* puzzle);
   bool initWithPuzzle(Puzzle* puzzle);
@@ -241,8 +248,12 @@ class BoardChessLayer : public scene::Layer {
   void addFieldsInBoard();
   void replayStoredFirstMove();
   void markWrongMove(FieldInBoard* to, int count, float scale);
+  // Tints the two squares of the move just made; null, null restores the move before it.
+  void markLastMove(FieldInBoard* from, FieldInBoard* to);
   void finishTakeBack();
   void firstStarHandling();
+  // The glow on the key's square that tells a Puzzle-mode player the key was right.
+  void showKeySign(FieldInBoard* square);
   void secondStarHandling();
   void addCoins(int amount);
   void scheduleFinishDelay();
@@ -258,7 +269,7 @@ class BoardChessLayer : public scene::Layer {
   void leaveTo(scene::Scene* scene, bool crossFade);
   void showGameSceneOfDay(int day, bool crossFade);
 
-  Puzzle* currentPuzzle = nullptr;  // owned by the ResourceManager
+  Puzzle* currentPuzzle = nullptr;    // owned by the ResourceManager
   std::vector<FieldInBoard*> fields;  // children of gameboard, retained here too
   FieldInBoard* selectedField = nullptr;
   FieldInBoard* draggedField = nullptr;
@@ -273,6 +284,10 @@ class BoardChessLayer : public scene::Layer {
   bool movePending = false;
   int boardWhiteCount = 0;
   PawnInBoard* lastMovedPiece = nullptr;
+  FieldInBoard* lastMoveFrom = nullptr;  // the tinted squares of the last move
+  FieldInBoard* lastMoveTo = nullptr;
+  FieldInBoard* earlierMoveFrom = nullptr;  // the move before, for a take-back
+  FieldInBoard* earlierMoveTo = nullptr;
   PawnInBoard* heldPiece = nullptr;
   FieldInBoard* heldField = nullptr;
   scene::Label* wrongMark = nullptr;
@@ -302,8 +317,7 @@ class BoardChessLayer : public scene::Layer {
   scene::Sprite* unavailablePopup = nullptr;
   scene::Sprite* rulesPopup = nullptr;
   scene::Sprite* achievementPopup = nullptr;
-  bool successLowered = false;
-  scene::Vec2 successCentre;
+  std::unique_ptr<SuccessPopup> success;  // builds and moves successPopup
   bool leaving = false;
   bool entered = false;
   // The take-back's own arrival must not be stored as the attempt's first move.

@@ -13,6 +13,7 @@
 #include "play/rules/MoveRules.h"
 #include "puzzle/ExceptionTables.h"
 #include "puzzle/Puzzle.h"
+#include "scene/InstantActions.h"
 #include "scene/IntervalActions.h"
 #include "state/InventorySync.h"
 #include "state/ResourceManager.h"
@@ -33,7 +34,9 @@ std::vector<double>& engineTimes() {
 
 }  // namespace
 
-const std::vector<double>& BoardChessLayer::engineTimesMs() { return engineTimes(); }
+const std::vector<double>& BoardChessLayer::engineTimesMs() {
+  return engineTimes();
+}
 
 void BoardChessLayer::onEnterTransitionDidFinish() {
   Layer::onEnterTransitionDidFinish();
@@ -71,7 +74,8 @@ Verdict BoardChessLayer::judgeMove(int origin, int destination, int type) const 
 }
 
 Verdict BoardChessLayer::judgeLastMove() const {
-  return judgeMove(lastMovedPiece->getPrevSquare(), lastMovedPiece->getSquare(), lastMovedPiece->getType());
+  return judgeMove(lastMovedPiece->getPrevSquare(), lastMovedPiece->getSquare(),
+                   lastMovedPiece->getType());
 }
 
 bool BoardChessLayer::isPromotion() const {
@@ -88,6 +92,7 @@ void BoardChessLayer::movePawn(PawnInBoard* piece, FieldInBoard* from, FieldInBo
   currentPuzzle->setInProgress();
 
   PawnInBoard* captured = to->getPawn() != piece ? to->getPawn() : nullptr;
+  bool markedWrong = false;
   if (!currentPuzzle->isArcade()) {
     if (captured) deletePawn(captured);
   } else if (!whiteTurn) {
@@ -101,13 +106,41 @@ void BoardChessLayer::movePawn(PawnInBoard* piece, FieldInBoard* from, FieldInBo
       if (captured) deletePawn(captured);
     } else if (firstPhase && boardWhiteCount == 0) {
       markWrongMove(to, 1, 5.0f);
+      markedWrong = true;
     } else if (!firstPhase && boardWhiteCount == 1) {
       markWrongMove(to, 2, 3.0f);
+      markedWrong = true;
     }
+  }
+  // A wrong move has its own sound (markWrongMove); a taken-back capture is no capture.
+  if (!markedWrong) ui::playSound(captured != nullptr ? ui::kCaptureSound : ui::kMoveSound);
+  if (takingBack) {
+    markLastMove(nullptr, nullptr);
+  } else {
+    markLastMove(from, to);
   }
   from->setPawn(nullptr);
   to->setPawn(piece);
   piece->setLocation(to);
+}
+
+void BoardChessLayer::markLastMove(FieldInBoard* from, FieldInBoard* to) {
+  for (FieldInBoard* square : {lastMoveFrom, lastMoveTo}) {
+    if (square) square->setLastMove(false);
+  }
+  if (from == nullptr && to == nullptr) {
+    // A take-back: the move before is the last one again.
+    lastMoveFrom = earlierMoveFrom;
+    lastMoveTo = earlierMoveTo;
+  } else {
+    earlierMoveFrom = lastMoveFrom;
+    earlierMoveTo = lastMoveTo;
+    lastMoveFrom = from;
+    lastMoveTo = to;
+  }
+  for (FieldInBoard* square : {lastMoveFrom, lastMoveTo}) {
+    if (square) square->setLastMove(true);
+  }
 }
 
 void BoardChessLayer::markWrongMove(FieldInBoard* to, int count, float scale) {
@@ -121,12 +154,14 @@ void BoardChessLayer::markWrongMove(FieldInBoard* to, int count, float scale) {
   boardWhiteCount = count;
   scoreField->setWhiteMoves(boardWhiteCount);
   currentPuzzle->setBoardWhiteCount(boardWhiteCount);
-  wrongMark = scene::Label::createWithTTF("X", ui::kBoldFont, 50.0f);
+  // Rasterised at the size it is shown at, so it stays sharp: it grows from a fifth to full.
+  wrongMark = scene::Label::createWithTTF("X", ui::kBoldFont, 50.0f * scale);
   wrongMark->setColor(scene::Color3B(255, 0, 0));
   wrongMark->setPosition(getBoardWidth() / 2.0f, getBoardHeight() / 2.0f);
-  wrongMark->setScale(1.0f);
+  wrongMark->setScale(1.0f / scale);
   gameboard->addChild(wrongMark, 100);
-  wrongMark->runAction(scene::ScaleTo::create(0.1f, scale));
+  wrongMark->runAction(scene::ScaleTo::create(0.1f, 1.0f));
+  ui::playSound(ui::kWrongSound);
 }
 
 void BoardChessLayer::onPawnMoved() {
@@ -147,7 +182,10 @@ void BoardChessLayer::onPawnMoved() {
       if (verdict.expected == Expected::Key) {
         currentPuzzle->setDoFirstCorrectMove(true);
         whiteMove();
-        if (verdict.correct) firstStarHandling();
+        if (verdict.correct) {
+          firstStarHandling();
+          showKeySign(getFieldAt(lastMovedPiece->getA(), lastMovedPiece->getB()));
+        }
       } else {
         whiteMove();
         // A promoting answer earns its star once the right piece is chosen: a wrong piece fails
@@ -192,8 +230,8 @@ void BoardChessLayer::onPawnMoved() {
 void BoardChessLayer::finishTakeBack() {
   const bool firstPhase = expectedMove(attempt()) == Expected::Key;
   if (wrongMark) {
-    wrongMark->runAction(
-        scene::Sequence::create(scene::DelayTime::create(0.2f), scene::ScaleTo::create(0.3f, 0.0f)));
+    wrongMark->runAction(scene::Sequence::create(scene::DelayTime::create(0.2f),
+                                                 scene::ScaleTo::create(0.3f, 0.0f)));
   }
   takingBack = false;
   boardWhiteCount = firstPhase ? -1 : 0;
@@ -209,7 +247,23 @@ void BoardChessLayer::finishTakeBack() {
   }
 }
 
-void BoardChessLayer::addCoins(int amount) { keys::CoinsAtStart.set(keys::CoinsAtStart.get() + amount); }
+void BoardChessLayer::addCoins(int amount) {
+  keys::CoinsAtStart.set(keys::CoinsAtStart.get() + amount);
+}
+
+void BoardChessLayer::showKeySign(FieldInBoard* square) {
+  if (!square) return;
+  // Puzzle mode keeps its stars hidden until the end; the key still gets a sign at once: its
+  // square glows green and fades.
+  const float side = getSquareSide();
+  scene::LayerColor* glow = scene::LayerColor::create(scene::Color4B{40, 200, 60, 0}, side, side);
+  if (!glow) return;
+  glow->setPosition(square->getPosition());
+  glow->setName("keySign");
+  gameboard->addChild(glow, 2);
+  glow->runAction(scene::Sequence::create(scene::FadeTo::create(0.15f, 150), scene::DelayTime::create(0.6f),
+                                          scene::FadeTo::create(0.5f, 0), scene::RemoveSelf::create()));
+}
 
 void BoardChessLayer::firstStarHandling() {
   ResourceManager* resources = ResourceManager::getInstance();
@@ -236,8 +290,8 @@ void BoardChessLayer::secondStarHandling() {
 void BoardChessLayer::whiteMove() {
   ++boardWhiteCount;
   if (boardWhiteCount == 1 && lastMovedPiece && !inTakeBack) {
-    currentPuzzle->setFirstMove(makeMoveWord(lastMovedPiece->getPrevSquare(), lastMovedPiece->getSquare(),
-                                             lastMovedPiece->getType()));
+    currentPuzzle->setFirstMove(makeMoveWord(
+        lastMovedPiece->getPrevSquare(), lastMovedPiece->getSquare(), lastMovedPiece->getType()));
   }
   if (currentPuzzle->isArcade()) {
     firstMoveDone = true;
@@ -272,7 +326,8 @@ void BoardChessLayer::blackMove() {
   }
   const bool whiteInCheck = isSideInCheck(merlon::White);
   const bool blackCheck = isSideInCheck(merlon::Black);
-  if (!currentPuzzle->isArcade() && boardWhiteCount == 2) blackInCheck = blackCheck && !whiteInCheck;
+  if (!currentPuzzle->isArcade() && boardWhiteCount == 2)
+    blackInCheck = blackCheck && !whiteInCheck;
   loadEngineBoard(plainBoard(), merlon::Black, board);
   scheduleOnce([this](float) { onBlackMove(); }, kBlackReplyDelay, kBlackKey);
 }
@@ -291,10 +346,11 @@ void BoardChessLayer::onBlackMove() {
   }
   if (!composed && searcher) {
     const auto start = std::chrono::steady_clock::now();
-    const merlon::Move move = searcher->findBestMove(board, merlon::FixedTime, kEngineTimeLimitMs, 30, 62, 0, 1,
-                                                     statistics, 2);
+    const merlon::Move move = searcher->findBestMove(board, merlon::FixedTime, kEngineTimeLimitMs,
+                                                     30, 62, 0, 1, statistics, 2);
     engineTimes().push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
     origin = static_cast<int>(merlon::StartSquare(move));
     destination = static_cast<int>(merlon::DestSquare(move));
   }

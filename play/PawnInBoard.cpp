@@ -10,8 +10,10 @@
 
 namespace tarnwick {
 
-PawnInBoard* PawnInBoard::create(BoardChessLayer* layer, int a, int b, const std::string& fileName) {
-  return scene::createAutoreleasedWith<PawnInBoard>(&PawnInBoard::initWithPawnType, layer, a, b, fileName);
+PawnInBoard* PawnInBoard::create(BoardChessLayer* layer, int a, int b,
+                                 const std::string& fileName) {
+  return scene::createAutoreleasedWith<PawnInBoard>(&PawnInBoard::initWithPawnType, layer, a, b,
+                                                    fileName);
 }
 
 int PawnInBoard::typeFromFileName(const std::string& fileName) {
@@ -19,8 +21,8 @@ int PawnInBoard::typeFromFileName(const std::string& fileName) {
   static constexpr struct {
     const char* word;
     int type;
-  } kWords[] = {{"pawn", kPawn}, {"knight", kKnight}, {"rook", kRook},
-                {"bishop", kBishop}, {"queen", kQueen}, {"king", kKing}};
+  } kWords[] = {{"pawn", kPawn},     {"knight", kKnight}, {"rook", kRook},
+                {"bishop", kBishop}, {"queen", kQueen},   {"king", kKing}};
   int type = kNoPiece;
   for (const auto& w : kWords) {
     if (fileName.find(w.word) != std::string::npos) type = w.type;
@@ -40,7 +42,8 @@ bool PawnInBoard::initWithPawnType(BoardChessLayer* owner, int fileA, int rowB,
   if (!sprite) return false;
   sprite->setAnchorPoint(scene::Vec2(0.5f, 0.5f));
   sprite->setPosition(side / 2.0f, side / 2.0f);
-  if (sprite->getContentSize().width > 0.0f) sprite->setScale(side / sprite->getContentSize().width);
+  if (sprite->getContentSize().width > 0.0f)
+    sprite->setScale(side / sprite->getContentSize().width);
   addChild(sprite);
   type = typeFromFileName(fileName);
   black = fileName.find("black") != std::string::npos;
@@ -75,6 +78,28 @@ void PawnInBoard::setLocation(float x, float y) {
     animateTo(field->getA(), field->getB());
   }
   setBoardZOrder(b);
+}
+
+namespace {
+constexpr int kShakeTag = 0x5ac;
+}  // namespace
+
+void PawnInBoard::shake() {
+  if (sprite == nullptr) return;
+  const scene::Vec2 rest = sprite->getPosition();
+  sprite->stopActionByTag(kShakeTag);
+  sprite->setPosition(rest);
+  const float reach = 0.08f * sprite->getContentSize().width;
+  scene::Action* shaking = scene::Sequence::create(
+      scene::MoveBy::create(0.04f, {reach, 0}), scene::MoveBy::create(0.08f, {-2 * reach, 0}),
+      scene::MoveBy::create(0.08f, {2 * reach, 0}), scene::MoveBy::create(0.04f, {-reach, 0}),
+      scene::Place::create(rest));
+  shaking->setTag(kShakeTag);
+  sprite->runAction(shaking);
+}
+
+bool PawnInBoard::isShaking() const {
+  return sprite != nullptr && sprite->getActionByTag(kShakeTag) != nullptr;
 }
 
 void PawnInBoard::animateTo(int targetA, int targetB) {
@@ -120,6 +145,8 @@ void PawnInBoard::setOpacity(std::uint8_t opacity) {
   if (sprite) sprite->setOpacity(opacity);
 }
 
-bool PawnInBoard::isAnimating() const { return getActionByTag(kAnimationTag) != nullptr; }
+bool PawnInBoard::isAnimating() const {
+  return getActionByTag(kAnimationTag) != nullptr;
+}
 
 }  // namespace tarnwick

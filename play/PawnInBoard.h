@@ -12,7 +12,15 @@ namespace tarnwick {
 class BoardChessLayer;
 class FieldInBoard;
 
-enum PieceType { kNoPiece = 0, kPawn = 1, kKnight = 2, kBishop = 3, kRook = 4, kQueen = 5, kKing = 6 };
+enum PieceType {
+  kNoPiece = 0,
+  kPawn = 1,
+  kKnight = 2,
+  kBishop = 3,
+  kRook = 4,
+  kQueen = 5,
+  kKing = 6
+};
 
 // A layer the size of a square holding the piece's picture, placed at a square's lower-left
 // corner in the gameboard's space. (a, b) is the square the piece stands on or is heading for;
@@ -65,6 +73,9 @@ class PawnInBoard : public scene::Layer {
   // Animates to (a, b) and calls the layer's onPawnMoved at the end; nothing when that square
   // does not exist. (a, b) become the target at once.
   void animateTo(int targetA, int targetB);
+  // A short sideways shake of the picture (0.25 s): a drop on a square the piece cannot reach.
+  void shake();
+  bool isShaking() const;
   void setBoardZOrder(int row);
   // The picture's opacity: 100 for a captured piece held during a take-back, 255 otherwise.
   void setOpacity(std::uint8_t opacity) override;

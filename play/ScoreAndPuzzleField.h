@@ -37,8 +37,10 @@ class ScoreAndPuzzleField : public scene::Layer {
   float getScoreFieldHeight() const;
   // The width of the bar's pictures side by side at their own size.
   float getNaturalWidth() const;
-  // Lays the bar out `width` points wide (the screen's width, or a side panel's).
+  // Lays the bar out `width` points wide (the screen's width, or a side panel's): one row, or
+  // below kStackBelowShare of the natural width two (buttons over the frame).
   void layoutForWidth(float width);
+  static constexpr float kStackBelowShare = 0.6f;
   float getContentScale() const { return contentScale; }
   void menuBtnCallback(scene::Ref* sender);
 

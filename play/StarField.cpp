@@ -1,6 +1,8 @@
 // StarField.cpp: the star bar's layout, the hint offer and display pop-ups, and undo.
 #include "play/StarField.h"
 
+#include <algorithm>
+
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "play/BoardChessLayer.h"
@@ -82,21 +84,39 @@ float StarField::getNaturalWidth() const {
 
 void StarField::layoutForWidth(float width) {
   const scene::Size bg = background->getContentSize();
-  barScale = width / getNaturalWidth();
-  const float height = bg.height * barScale;
-  setContentSize(scene::Size(width, height));
   // Skin "A" puts hint on the left and undo on the right; the other skins the other way round.
   const bool skinA = skin == "A";
   scene::MenuItem* left = skinA ? hintButton : undoButton;
   scene::MenuItem* right = skinA ? undoButton : hintButton;
-  left->setScale(barScale);
-  right->setScale(barScale);
-  const float leftWidth = left->getContentSize().width * barScale;
-  left->setPosition(leftWidth / 2.0f, height / 2.0f);
+  const float leftWidth = left->getContentSize().width;
+  const float rightWidth = right->getContentSize().width;
+  if (width >= kStackBelowShare * getNaturalWidth()) {
+    barScale = width / getNaturalWidth();
+    const float height = bg.height * barScale;
+    setContentSize(scene::Size(width, height));
+    left->setScale(barScale);
+    right->setScale(barScale);
+    left->setPosition(leftWidth * barScale / 2.0f, height / 2.0f);
+    background->setScale(barScale);
+    background->setPosition((leftWidth + bg.width / 2.0f) * barScale, height / 2.0f);
+    right->setPosition((leftWidth + bg.width + rightWidth / 2.0f) * barScale, height / 2.0f);
+    return;
+  }
+  // Too narrow for one row (a side panel): the stars across the width, the two buttons under
+  // them at the ends, each as large as half the width allows.
+  barScale = width / bg.width;
+  const float buttonScale = std::min(1.0f, width / (leftWidth + rightWidth));
+  const float buttonsHeight =
+      std::max(left->getContentSize().height, right->getContentSize().height) * buttonScale;
+  const float starsHeight = bg.height * barScale;
+  constexpr float kRowGap = 6.0f;
+  setContentSize(scene::Size(width, buttonsHeight + kRowGap + starsHeight));
+  left->setScale(buttonScale);
+  right->setScale(buttonScale);
+  left->setPosition(leftWidth * buttonScale / 2.0f, buttonsHeight / 2.0f);
+  right->setPosition(width - rightWidth * buttonScale / 2.0f, buttonsHeight / 2.0f);
   background->setScale(barScale);
-  background->setPosition(leftWidth + bg.width * barScale / 2.0f, height / 2.0f);
-  right->setPosition(leftWidth + bg.width * barScale + right->getContentSize().width * barScale / 2.0f,
-                     height / 2.0f);
+  background->setPosition(width / 2.0f, buttonsHeight + kRowGap + starsHeight / 2.0f);
 }
 
 void StarField::placePopups() {
@@ -114,17 +134,28 @@ void StarField::setFullStars(int n) {
   }
 }
 
-float StarField::getStarFieldHeight() const { return getContentSize().height; }
+float StarField::getStarFieldHeight() const {
+  return getContentSize().height;
+}
 
 void StarField::setButtonsEnabled(bool on) {
-  hintButton->setEnabled(on);
-  undoButton->setEnabled(on);
-  if (on) undoButton->setOpacity(255);
+  buttonsOn = on;
+  showButtonStates();
 }
 
 void StarField::setUndoEnabled(bool on) {
-  undoButton->setEnabled(on);
-  undoButton->setOpacity(on ? 255 : 100);
+  undoAllowed = on;
+  showButtonStates();
+}
+
+// A button that does nothing looks it: undo needs a move to take back, and neither works while
+// a pop-up holds the board.
+void StarField::showButtonStates() {
+  const bool undo = buttonsOn && undoAllowed;
+  hintButton->setEnabled(buttonsOn);
+  hintButton->setOpacity(buttonsOn ? 255 : kDisabledOpacity);
+  undoButton->setEnabled(undo);
+  undoButton->setOpacity(undo ? 255 : kDisabledOpacity);
 }
 
 void StarField::setSpriteStrForHint(const std::string& moveText) {
@@ -136,9 +167,10 @@ void StarField::setSpriteStrForHint(const std::string& moveText) {
     char letter;
     const char* key;
     const char* picture;
-  } kPieces[] = {{'B', "STRING_PAWN", "2D_white_pawn.png"},     {'S', "STRING_KNIGHT", "2D_white_knight.png"},
-                 {'L', "STRING_BISHOP", "2D_white_bishop.png"}, {'T', "STRING_ROOK", "2D_white_rook.png"},
-                 {'D', "STRING_QUEEN", "2D_white_queen.png"},   {'K', "STRING_KING", "2D_white_king.png"}};
+  } kPieces[] = {
+      {'B', "STRING_PAWN", "2D_white_pawn.png"},     {'S', "STRING_KNIGHT", "2D_white_knight.png"},
+      {'L', "STRING_BISHOP", "2D_white_bishop.png"}, {'T', "STRING_ROOK", "2D_white_rook.png"},
+      {'D', "STRING_QUEEN", "2D_white_queen.png"},   {'K', "STRING_KING", "2D_white_king.png"}};
   for (const auto& p : kPieces) {
     if (p.letter == moveText[0]) {
       pieceName = tr(p.key);
@@ -199,12 +231,13 @@ void StarField::openOffer() {
   const scene::Size size = hintPopup->getContentSize();
   // Texts sit on the light pop-up picture, so they take the dark design colour.
   const scene::Color3B dark = ui::darkColour();
-  if (scene::Sprite* step = scene::Sprite::create(offerStep == 0 ? "hint_step1.png" : "hint_step2.png")) {
+  if (scene::Sprite* step =
+          scene::Sprite::create(offerStep == 0 ? "hint_step1.png" : "hint_step2.png")) {
     step->setPosition(size.width * 0.5f, size.height * 0.75f);
     hintPopup->addChild(step, 2);
   }
-  scene::Label* text =
-      ui::scaledLabel(tr(offerStep == 0 ? "STRING_HINT_TEXT1" : "STRING_HINT_TEXT2"), ui::kBoldFont, 24.0f, dark);
+  scene::Label* text = ui::scaledLabel(
+      tr(offerStep == 0 ? "STRING_HINT_TEXT1" : "STRING_HINT_TEXT2"), ui::kBoldFont, 24.0f, dark);
   text->setWidth(size.width * 0.86f);
   text->setAlignment(scene::TextAlignment::Center);
   text->setPosition(size.width / 2.0f, size.height * 0.47f);
@@ -219,9 +252,10 @@ void StarField::openOffer() {
   coins->setPosition(size.width * 0.88f, size.height * 0.78f);
   coins->setName("coins");
   hintPopup->addChild(coins, 2);
-  scene::MenuItem* ok = ui::captionButton(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { okBtnCallback(s); });
-  scene::MenuItem* cancel =
-      ui::captionButton(tr("STRING_CANCEL_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); });
+  scene::MenuItem* ok =
+      ui::captionButton(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { okBtnCallback(s); });
+  scene::MenuItem* cancel = ui::captionButton(tr("STRING_CANCEL_BTN_LABEL"),
+                                              [this](scene::Ref* s) { cancelBtnCallback(s); });
   std::vector<scene::MenuItem*> items;
   if (ok) {
     ok->setPosition(size.width * 0.27f, size.height * 0.16f);
@@ -257,13 +291,15 @@ void StarField::showSecondHint() {
   bool boughtFirst = false, boughtSecond = false;
   if (!puzzle->isFirstMoveCorrect()) {
     setSpriteStrForHint(puzzle->getFirstGoodMoveStr());
-    if (!buyStep(puzzle->isFirstHintUsed(), puzzle->isSecondHintUsed(), boughtFirst, boughtSecond)) return;
+    if (!buyStep(puzzle->isFirstHintUsed(), puzzle->isSecondHintUsed(), boughtFirst, boughtSecond))
+      return;
     if (boughtFirst) puzzle->setFirstHintUsed(true);
     if (boughtSecond) puzzle->setSecondHintUsed(true);
   } else {
     MovePair* pair = layer->getBlackPair();
     setSpriteStrForHint(puzzle->getSecondGoodMoveStr());
-    if (!buyStep(pair->isFirstHintUsed(), pair->isSecondHintUsed(), boughtFirst, boughtSecond)) return;
+    if (!buyStep(pair->isFirstHintUsed(), pair->isSecondHintUsed(), boughtFirst, boughtSecond))
+      return;
     if (boughtFirst) pair->setFirstHintUsed(true);
     if (boughtSecond) pair->setSecondHintUsed(true);
     secondPhaseStarted = true;
@@ -276,7 +312,8 @@ void StarField::showSecondHint() {
   const scene::Size size = hintPopup->getContentSize();
   // Texts sit on the light pop-up picture, so they take the dark design colour.
   const scene::Color3B dark = ui::darkColour();
-  if (scene::Sprite* step = scene::Sprite::create(displayStep == 0 ? "hint_step1.png" : "hint_step2.png")) {
+  if (scene::Sprite* step =
+          scene::Sprite::create(displayStep == 0 ? "hint_step1.png" : "hint_step2.png")) {
     step->setPosition(size.width * 0.82f, size.height * 0.78f);
     hintPopup->addChild(step, 2);
   }
@@ -303,13 +340,14 @@ void StarField::showSecondHint() {
   if (displayStep == 0) {
     if (marker) marker->setVisible(false);
     hintSquareLabel->setVisible(false);
-    hintLabel->setString(tr(backAndNext ? "STRING_BACK_AND_NEXT_MOVE" : "STRING_NEXT_MOVE") + " " + pieceName);
+    hintLabel->setString(tr(backAndNext ? "STRING_BACK_AND_NEXT_MOVE" : "STRING_NEXT_MOVE") + " " +
+                         pieceName);
     displayStep = 1;
   } else {
     hintLabel->setString(pieceName);
   }
-  if (scene::MenuItem* ok =
-          ui::captionButton(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); })) {
+  if (scene::MenuItem* ok = ui::captionButton(tr("STRING_OK_BTN_LABEL"),
+                                              [this](scene::Ref* s) { cancelBtnCallback(s); })) {
     ok->setPosition(size.width / 2.0f, size.height * 0.13f);
     popupMenuOn(hintPopup, {ok});
   }
@@ -341,13 +379,14 @@ void StarField::notEnoughCoins() {
   layer->addChild(coinsPopup, 10);
   ModalShield::attachTo(coinsPopup);
   layer->setButtonsEnabled(false);
-  scene::Label* text = ui::scaledLabel(tr("NOT_ENOUGH_COINS_MSG"), ui::kBoldFont, popupFontSize, ui::darkColour());
+  scene::Label* text =
+      ui::scaledLabel(tr("NOT_ENOUGH_COINS_MSG"), ui::kBoldFont, popupFontSize, ui::darkColour());
   text->setWidth(size.width * 0.9f);
   text->setAlignment(scene::TextAlignment::Center);
   text->setPosition(size.width / 2.0f, size.height * 0.6f);
   coinsPopup->addChild(text, 2);
-  if (scene::MenuItem* cancel =
-          ui::captionButton(tr("STRING_CANCEL_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); })) {
+  if (scene::MenuItem* cancel = ui::captionButton(
+          tr("STRING_CANCEL_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); })) {
     cancel->setPosition(size.width / 2.0f, size.height * 0.18f);
     popupMenuOn(coinsPopup, {cancel});
   }

@@ -55,7 +55,9 @@ std::vector<std::string> splitFields(const std::string& entry) {
   return fields;
 }
 
-platform::SettingsStore& store() { return platform::settings(); }
+platform::SettingsStore& store() {
+  return platform::settings();
+}
 
 }  // namespace
 
@@ -200,7 +202,9 @@ void Puzzle::storeData(bool clear) {
   if (clear) s.setString(getDayStr(), "");
 }
 
-void Puzzle::storeState(int value) { store().setInt(storedKey(kState), value); }
+void Puzzle::storeState(int value) {
+  store().setInt(storedKey(kState), value);
+}
 
 void Puzzle::setLocked() {
   locked = true;
@@ -247,7 +251,9 @@ int Puzzle::getScore() {
   return score;
 }
 
-int Puzzle::storedScore(int fallback) const { return store().getInt(storedKey(kScore), fallback); }
+int Puzzle::storedScore(int fallback) const {
+  return store().getInt(storedKey(kScore), fallback);
+}
 
 void Puzzle::setScore(int value) {
   score = value;
@@ -264,21 +270,31 @@ void Puzzle::storeScore(int value) {
   store().setString(storedKey(kScoreDate), scoreDate);
 }
 
-void Puzzle::decrementScore() { setScore(std::max(0, score - 1)); }
+void Puzzle::decrementScore() {
+  setScore(std::max(0, score - 1));
+}
 
 void Puzzle::wrongMovePenalty() {
   penaltyStep += 50;
   setScore(std::max(0, score - penaltyStep));
 }
 
-void Puzzle::hintBought() { setScore(std::max(0, score - 100)); }
+void Puzzle::hintBought() {
+  setScore(std::max(0, score - 100));
+}
 
-void Puzzle::storeStars() { store().setInt(storedKey(kStars), stars); }
-void Puzzle::storeWhiteCount() { store().setInt(storedKey(kWhiteCount), whiteCount); }
+void Puzzle::storeStars() {
+  store().setInt(storedKey(kStars), stars);
+}
+void Puzzle::storeWhiteCount() {
+  store().setInt(storedKey(kWhiteCount), whiteCount);
+}
 void Puzzle::storeBoardWhiteCount() {
   store().setInt(storedKey(kBoardWhiteCount), boardWhiteCount);
 }
-void Puzzle::storeTotalCount() { store().setInt(storedKey(kTotalCount), totalCount); }
+void Puzzle::storeTotalCount() {
+  store().setInt(storedKey(kTotalCount), totalCount);
+}
 void Puzzle::storeFirstMoveCorrect() {
   store().setBool(storedKey(kFirstMoveCorrect), firstMoveCorrect);
 }
@@ -367,8 +383,8 @@ void Puzzle::incrementTotalCount() {
 }
 
 void Puzzle::setCurrentSecondMove() {
-  bool anySolved = std::any_of(moves.begin(), moves.end(),
-                               [](const auto& pair) { return pair->isSolved(); });
+  bool anySolved =
+      std::any_of(moves.begin(), moves.end(), [](const auto& pair) { return pair->isSolved(); });
   whiteCount = anySolved ? 1 : 0;
   penaltyStep = 50;
   totalCount = 0;

@@ -17,7 +17,9 @@ void Calendar::setFirstStartTime() {
   if (keys::FirstStartTime.get().empty()) keys::FirstStartTime.set(now);
 }
 
-std::string Calendar::getFirstStartTime() const { return keys::FirstStartTime.get(); }
+std::string Calendar::getFirstStartTime() const {
+  return keys::FirstStartTime.get();
+}
 
 std::optional<long long> Calendar::secondsSinceOrigin() {
   std::string origin = keys::FirstStartTime.get();

@@ -11,9 +11,13 @@
 
 namespace tarnwick::ui {
 
-std::string skinLetter() { return keys::AorBskin.get(); }
+std::string skinLetter() {
+  return keys::AorBskin.get();
+}
 
-std::string skinPicture(const std::string& suffix) { return skinLetter() + suffix; }
+std::string skinPicture(const std::string& suffix) {
+  return skinLetter() + suffix;
+}
 
 scene::Color3B darkColour() {
   return scene::Color3B::fromRgb(static_cast<unsigned>(ResourceManager::getcolorDarkSkinB()));
@@ -23,13 +27,33 @@ scene::Color3B lightColour() {
   return scene::Color3B::fromRgb(static_cast<unsigned>(ResourceManager::getcolorLightSkinB()));
 }
 
-void playClick() {
+scene::Color3B buttonCaptionColour() {
+  return skinLetter() == "A" ? scene::Color3B{177, 225, 235} : lightColour();
+}
+
+void playClick() { playSound(kClickSound); }
+
+namespace {
+std::function<void(const std::string&)>& soundListener() {
+  static std::function<void(const std::string&)> listener;
+  return listener;
+}
+}  // namespace
+
+void setSoundListenerForTesting(std::function<void(const std::string&)> listener) {
+  soundListener() = std::move(listener);
+}
+
+void playSound(const char* name) {
   if (!keys::Sound.get()) return;
-  const std::string path = scene::FileUtils::getInstance()->fullPathForFilename(kClickSound);
+  if (soundListener()) soundListener()(name);
+  const std::string path = scene::FileUtils::getInstance()->fullPathForFilename(name);
   if (!path.empty()) platform::soundEffects().playEffect(path);
 }
 
-float fontSize(float base) { return base * keys::LargeFont.get(); }
+float fontSize(float base) {
+  return base * keys::LargeFont.get();
+}
 
 scene::Rect visibleRect() {
   scene::Director* director = scene::Director::getInstance();
@@ -41,7 +65,9 @@ scene::Vec2 visibleCentre() {
   return {area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2};
 }
 
-std::string tr(const std::string& key) { return LanguageManager::Translate(key); }
+std::string tr(const std::string& key) {
+  return LanguageManager::Translate(key);
+}
 
 const char* fontFor(const std::string& text, const char* font) {
   // Decodes just enough UTF-8 to find a character of those scripts (all are 3 or 4 bytes).

@@ -2,7 +2,7 @@
 // in a fixed time on composed two-movers; both checked exactly with the engine's move generator.
 //
 // Usage: merlon_refute_bench refute [MS | depth=D] [shard=I/N] | mate [MS] [first=N] | verify FILE |
-//        tactics [MS | depth=D | nodes=N]
+//        tactics [MS | depth=D | nodes=N] [set=NAME]
 //   refute: every legal White first move of each catalogue puzzle other than its key, after which
 //           Black can move, answered by findBestMove as the game asks (fixed time MS, default 170,
 //           or a fixed depth); counts replies that allow White a mate in one while some Black
@@ -15,6 +15,8 @@
 //           two other engines' reckoning, both of which agreed on the best move; counts the
 //           positions where the search finds that move at fixed time MS (default 170), at a
 //           fixed depth, or within a node limit per position (nodes=N; repeatable under load).
+//           set=onlymoves: positions of the same games, whatever the engine played, where
+//           one engine's best move is 100 centipawns above its second and the other agrees.
 // Prints figures only; targets are read off by people, never asserted.
 #include <cctype>
 #include <cstdio>
@@ -206,7 +208,7 @@ int verify(const std::string& file) {
   return 0;
 }
 
-int tactics(int ms, int depth, int nodeLimit) {
+int tactics(int ms, int depth, int nodeLimit, const std::string& set) {
   SearchController controller;
   controller.setNodeLimit(uint64_t(nodeLimit));
   if (nodeLimit > 0 && depth == 0) depth = MaxPly;
@@ -215,7 +217,7 @@ int tactics(int ms, int depth, int nodeLimit) {
   int positions = 0, found = 0;
   uint64_t nodes = 0;
   const uint64_t start = getCurrentTime();
-  for (const auto& row : readTable("tactics.tsv")) {
+  for (const auto& row : readTable(set + ".tsv")) {
     if (row.size() < 3) continue;
     Board b;
     if (!BoardIO::readFEN(b, row[1])) continue;
@@ -232,7 +234,7 @@ int tactics(int ms, int depth, int nodeLimit) {
     else std::cout << "missed " << row[0] << " played " << played << " best " << row[2] << " score " << stats.value
                    << " depth " << stats.depth << std::endl;
   }
-  std::cout << "tactics " << positions << "  best move found: " << found << "  ("
+  std::cout << set << " " << positions << "  best move found: " << found << "  ("
             << (nodeLimit > 0 ? std::to_string(nodeLimit) + " nodes each"
                 : depth > 0 ? "depth " + std::to_string(depth) : std::to_string(ms) + " ms")
             << ", " << nodes << " nodes, " << (getCurrentTime() - start) / 1000 << " s)" << std::endl;
@@ -254,7 +256,12 @@ int main(int argc, char** argv) {
   const int ms = argc > 2 && std::isdigit(static_cast<unsigned char>(argv[2][0])) ? std::atoi(argv[2]) : 170;
   if (what == "mate") return mate(ms, argValue(argc, argv, "first", 1000));
   if (what == "verify" && argc > 2) return verify(argv[2]);
-  if (what == "tactics") return tactics(ms, argValue(argc, argv, "depth", 0), argValue(argc, argv, "nodes", 0));
+  if (what == "tactics") {
+    std::string set = "tactics";
+    for (int i = 2; i < argc; ++i)
+      if (std::string(argv[i]).rfind("set=", 0) == 0) set = argv[i] + 4;
+    return tactics(ms, argValue(argc, argv, "depth", 0), argValue(argc, argv, "nodes", 0), set);
+  }
   int shard = 0, shards = 1;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];

@@ -7,16 +7,34 @@
 #include "scene/Director.h"
 #include "widgets/Navigator.h"
 #include "widgets/UiKit.h"
+#include "widgets/RebuildingScene.h"
 
 namespace tarnwick {
 
 scene::Scene* LibraryPlayLayer::scene(const std::string& id) {
-  LibraryPlayLayer* layer = create(id);
-  if (layer == nullptr) return nullptr;
-  scene::Scene* s = scene::Scene::create();
-  if (s == nullptr) return nullptr;
-  s->addChild(layer);
-  return s;
+  return RebuildingScene::create(create(id), [](scene::Layer* old) -> scene::Layer* {
+    return static_cast<LibraryPlayLayer*>(old)->rebuiltForNewShape();
+  });
+}
+
+LibraryPlayLayer* LibraryPlayLayer::rebuiltForNewShape() const {
+  LibraryPlayLayer* fresh = create(std::string(problem_->id));
+  if (fresh == nullptr) return nullptr;
+  // The attempt goes on where it stood: the position, the selected piece, the words under it.
+  fresh->attempt_ = attempt_;
+  fresh->attempts_ = attempts_;
+  fresh->givenUp_ = givenUp_;
+  fresh->selected_ = selected_;
+  fresh->board_->show(fresh->attempt_.board());
+  std::vector<int> marks;
+  if (selected_ >= 0) {
+    marks = attempt_.targets(selected_);
+    marks.push_back(selected_);
+  }
+  fresh->board_->mark(marks);
+  fresh->status_->setString(status_->getString());
+  fresh->refreshButtons();
+  return fresh;
 }
 
 LibraryPlayLayer* LibraryPlayLayer::create(const std::string& id) { return scene::createAutoreleased<LibraryPlayLayer>(id); }

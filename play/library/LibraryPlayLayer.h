@@ -26,6 +26,8 @@ class LibraryPlayLayer : public scene::Layer {
   static LibraryPlayLayer* create(const std::string& id);
   bool init(const std::string& id);
   void keyBackClicked() override;
+  // A layer built for a new window shape that goes on with this one's attempt.
+  LibraryPlayLayer* rebuiltForNewShape() const;
 
   // For scripts and tests.
   ProblemBoard* getBoard() const { return board_; }

@@ -1,6 +1,8 @@
 // SolutionLayer.cpp: the solution screen's layout, its list of lines and the stepping through one.
 #include "play/library/SolutionLayer.h"
 
+#include <algorithm>
+
 #include "engine/boardio.h"
 #include "engine/movegen.h"
 #include "engine/notation.h"
@@ -9,16 +11,21 @@
 #include "puzzle/library/MateProof.h"
 #include "scene/Director.h"
 #include "widgets/UiKit.h"
+#include "widgets/RebuildingScene.h"
 
 namespace tarnwick {
 
 scene::Scene* SolutionLayer::scene(const std::string& fen, const SolutionTree& tree, const std::string& credit) {
-  SolutionLayer* layer = create(fen, tree, credit);
-  if (layer == nullptr) return nullptr;
-  scene::Scene* s = scene::Scene::create();
-  if (s == nullptr) return nullptr;
-  s->addChild(layer);
-  return s;
+  return RebuildingScene::create(create(fen, tree, credit), [fen, tree, credit](scene::Layer* old) -> scene::Layer* {
+    // Built anew for a new window shape, on the line and the move it showed.
+    const auto* shown = static_cast<SolutionLayer*>(old);
+    SolutionLayer* fresh = create(fen, tree, credit);
+    if (fresh == nullptr) return nullptr;
+    fresh->selectLine(shown->getSelected());
+    fresh->step_ = std::min(shown->getStep(), fresh->lines_.empty() ? std::size_t{0} : fresh->lines_[fresh->selected_].moves.size());
+    if (!fresh->lines_.empty()) fresh->showStep();
+    return fresh;
+  });
 }
 
 scene::Scene* SolutionLayer::sceneOfDay(int day) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/SqliteSettingsStore.h"
+#include "tests/TestFolders.h"
 #include "tests/puzzle/FreshStore.h"
 
 namespace tarnwick {
@@ -25,9 +26,7 @@ struct ProgramRun {
 };
 
 ProgramRun runProgram(const std::string& arguments) {
-  const char* build = std::getenv("TARNWICK_BUILD_DIR");
-  std::string command =
-      std::string("'") + (build ? build : ".") + "/bin/tarnwick' " + arguments + " 2>&1";
+  std::string command = "'" + testing::buildFolderText() + "/bin/tarnwick' " + arguments + " 2>&1";
   ProgramRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;

@@ -47,8 +47,8 @@ std::string solvingTaps(int day) {
   const int keyFrom = mover(start, merlon::White, key);
   EXPECT_NE(keyFrom, 127);
   std::ostringstream taps;
-  taps << "tap-square " << squareName(keyFrom) << "\ntap-square " << squareName(moveDestination(key))
-       << "\nwait 1.6\n";
+  taps << "tap-square " << squareName(keyFrom) << "\ntap-square "
+       << squareName(moveDestination(key)) << "\nwait 1.6\n";
   const std::vector<MovePair*> pairs = record.getMovesHistory();
   const std::size_t choices = pairs.size() > 2 ? 2 : 1;
   for (std::size_t i = 0; i < choices && i < pairs.size(); ++i) {
@@ -61,8 +61,8 @@ std::string solvingTaps(int day) {
     board.movePiece(blackFrom, moveDestination(pair->getBlack()));
     const int whiteFrom = mover(board, merlon::White, pair->getWhite());
     if (whiteFrom == 127) continue;
-    taps << "tap-square " << squareName(whiteFrom) << "\ntap-square " << squareName(moveDestination(pair->getWhite()))
-         << "\nwait 2\n";
+    taps << "tap-square " << squareName(whiteFrom) << "\ntap-square "
+         << squareName(moveDestination(pair->getWhite())) << "\nwait 2\n";
   }
   return taps.str();
 }
@@ -78,10 +78,12 @@ class LandscapePlay : public ::testing::Test {
     for (char& c : name) {
       if (c == '/') c = '-';
     }
-    folder = fs::temp_directory_path() / ("tarnwick-landscape-" + std::to_string(::getpid()) + "-" + name);
+    folder = fs::temp_directory_path() /
+             ("tarnwick-landscape-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(folder);
     fs::create_directories(folder / "data");
-    platform::OpenedSettings opened = platform::openSqliteSettingsStore(folder / "data" / "settings.db");
+    platform::OpenedSettings opened =
+        platform::openSqliteSettingsStore(folder / "data" / "settings.db");
     ASSERT_EQ(opened.outcome, platform::OpenedSettings::Outcome::opened) << opened.error;
     opened.store->setString("Mode", "Arcade");
   }
@@ -94,9 +96,10 @@ class LandscapePlay : public ::testing::Test {
     const fs::path file = folder / "script.txt";
     std::ofstream(file) << script;
     const std::string command = "env TARNWICK_INVENTORY_URL= TARNWICK_NETWORK=down timeout 120 \"" +
-                                program.string() + "\" --headless --size " + size + " --data-dir \"" +
-                                (folder / "data").string() + "\" " + extra + " --script \"" + file.string() +
-                                "\" 2> \"" + (folder / "stderr.txt").string() + "\"";
+                                program.string() + "\" --headless --size " + size +
+                                " --data-dir \"" + (folder / "data").string() + "\" " + extra +
+                                " --script \"" + file.string() + "\" 2> \"" +
+                                (folder / "stderr.txt").string() + "\"";
     const int status = std::system(command.c_str());
     std::ifstream in(folder / "stderr.txt");
     std::stringstream text;
@@ -106,7 +109,8 @@ class LandscapePlay : public ::testing::Test {
   }
 
   int stored(const std::string& key) {
-    platform::OpenedSettings opened = platform::openSqliteSettingsStore(folder / "data" / "settings.db");
+    platform::OpenedSettings opened =
+        platform::openSqliteSettingsStore(folder / "data" / "settings.db");
     EXPECT_EQ(opened.outcome, platform::OpenedSettings::Outcome::opened) << opened.error;
     return opened.store->getInt(key, -1);
   }
@@ -121,9 +125,11 @@ class LandscapeDay : public LandscapePlay, public ::testing::WithParamInterface<
 TEST_P(LandscapeDay, IsWonThroughTheBoardAt1280x720) {
   const int day = GetParam();
   // The rules come up on the first game scene; their OK is a button like any other.
-  EXPECT_EQ(run("1280x720", "wait 0.3\ntap-button-if STRING_OK_BTN_LABEL\nwait 0.3\n" + solvingTaps(day) + "quit\n",
-                "--day " + std::to_string(day)),
-            0)
+  EXPECT_EQ(
+      run("1280x720",
+          "wait 0.3\ntap-button-if STRING_OK_BTN_LABEL\nwait 0.3\n" + solvingTaps(day) + "quit\n",
+          "--day " + std::to_string(day)),
+      0)
       << errors;
   EXPECT_EQ(stored("StateOfPuzzleNr" + std::to_string(day)), 2) << "not solved";
   EXPECT_GE(stored("StarsOfPuzzleNr" + std::to_string(day)), 2);
@@ -138,8 +144,9 @@ TEST_F(LandscapePlay, APuzzleTurnedFromPortraitMidPlayIsFinishedOnTheNewLayout) 
   const std::string firstTap = taps.substr(0, taps.find('\n') + 1);
   const std::string rest = taps.substr(taps.find('\n') + 1);
   EXPECT_EQ(run("768x1024",
-                "wait 0.3\ntap-button-if STRING_OK_BTN_LABEL\nwait 0.3\n" + firstTap + "wait 0.2\nresize 1024 576\nwait 0.2\n" +
-                    rest + "resize 768 1024\nwait 0.3\ntap-button STRING_OK_BTN_LABEL\nwait 0.3\nquit\n",
+                "wait 0.3\ntap-button-if STRING_OK_BTN_LABEL\nwait 0.3\n" + firstTap +
+                    "wait 0.2\nresize 1024 576\nwait 0.2\n" + rest +
+                    "resize 768 1024\nwait 0.3\ntap-button STRING_OK_BTN_LABEL\nwait 0.3\nquit\n",
                 "--day 1"),
             0)
       << errors;

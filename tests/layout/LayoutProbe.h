@@ -10,8 +10,8 @@
 
 #include "play/FieldInBoard.h"
 #include "scene/ControlSwitch.h"
-#include "scene/Label.h"
 #include "scene/Director.h"
+#include "scene/Label.h"
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/ScrollView.h"
@@ -61,8 +61,10 @@ inline void collectTouchables(const scene::Node* node, bool squares, const scene
     touchable = squares;
   }
   const scene::Rect* inner = clip;
-  if (auto* label = dynamic_cast<const scene::Label*>(node); label && views && !clip && !label->getString().empty()) {
-    views->push_back({node, label->getBoundingBoxInWorld(), "text \"" + label->getString().substr(0, 24) + "\""});
+  if (auto* label = dynamic_cast<const scene::Label*>(node);
+      label && views && !clip && !label->getString().empty()) {
+    views->push_back({node, label->getBoundingBoxInWorld(),
+                      "text \"" + label->getString().substr(0, 24) + "\""});
   }
   if (auto* view = dynamic_cast<const scene::ScrollView*>(node)) {
     const scene::Rect box = view->getBoundingBoxInWorld();
@@ -76,7 +78,8 @@ inline void collectTouchables(const scene::Node* node, bool squares, const scene
     if (box.size.width > 0 && box.size.height > 0) out.push_back({node, box, describe(node)});
     if (dynamic_cast<const scene::MenuItem*>(node)) return;  // an item's pictures are the item
   }
-  for (const scene::Node* child : node->getChildren()) collectTouchables(child, squares, inner, out, views);
+  for (const scene::Node* child : node->getChildren())
+    collectTouchables(child, squares, inner, out, views);
 }
 
 // Every touchable thing, every scroll view and every text outside scroll views lies inside
@@ -94,15 +97,18 @@ inline std::vector<Touchable> expectPlayableLayout(const scene::Node* root, bool
            box.getMaxX() <= frame.getMaxX() + kSlack && box.getMaxY() <= frame.getMaxY() + kSlack;
   };
   auto text = [](const scene::Rect& r) {
-    return "(" + std::to_string(static_cast<int>(r.getMinX())) + ", " + std::to_string(static_cast<int>(r.getMinY())) +
-           ") to (" + std::to_string(static_cast<int>(r.getMaxX())) + ", " +
+    return "(" + std::to_string(static_cast<int>(r.getMinX())) + ", " +
+           std::to_string(static_cast<int>(r.getMinY())) + ") to (" +
+           std::to_string(static_cast<int>(r.getMaxX())) + ", " +
            std::to_string(static_cast<int>(r.getMaxY())) + ")";
   };
   for (const Touchable& t : found) {
-    EXPECT_TRUE(inside(t.box)) << t.what << " at " << text(t.box) << " leaves the frame " << text(frame);
+    EXPECT_TRUE(inside(t.box)) << t.what << " at " << text(t.box) << " leaves the frame "
+                               << text(frame);
   }
   for (const Touchable& v : views) {
-    EXPECT_TRUE(inside(v.box)) << v.what << " at " << text(v.box) << " leaves the frame " << text(frame);
+    EXPECT_TRUE(inside(v.box)) << v.what << " at " << text(v.box) << " leaves the frame "
+                               << text(frame);
   }
   // The puzzle list's rows are a touch area under their own buttons, on purpose.
   auto underlay = [](const Touchable& t) { return t.what == "row"; };
@@ -116,7 +122,8 @@ inline std::vector<Touchable> expectPlayableLayout(const scene::Node* root, bool
     }
   }
   for (const std::string& name : required) {
-    const bool present = std::any_of(found.begin(), found.end(), [&](const Touchable& t) { return t.what == name; });
+    const bool present =
+        std::any_of(found.begin(), found.end(), [&](const Touchable& t) { return t.what == name; });
     EXPECT_TRUE(present) << name << " is not on show";
   }
   return found;

@@ -12,9 +12,9 @@
 #include "play/rules/MoveRules.h"
 #include "puzzle/MovePair.h"
 #include "puzzle/MoveWord.h"
-#include "screens/NewLevelSelectLayer.h"
 #include "screens/MenuButtonsLayer.h"
 #include "screens/MenuScene.h"
+#include "screens/NewLevelSelectLayer.h"
 #include "screens/NewLevelSelectScene.h"
 #include "screens/Relayout.h"
 #include "state/DesignManager.h"
@@ -35,8 +35,10 @@ class Resize : public ScreensHarness {
   void turnTo(int width, int height) {
     scene::Director* director = scene::Director::getInstance();
     director->setFrameSize(static_cast<float>(width), static_cast<float>(height));
-    const Design design = DesignManager::getDesignForFrame(static_cast<float>(width), static_cast<float>(height));
-    director->setDesignResolutionSize(design.designSize.width, design.designSize.height, design.policy);
+    const Design design =
+        DesignManager::getDesignForFrame(static_cast<float>(width), static_cast<float>(height));
+    director->setDesignResolutionSize(design.designSize.width, design.designSize.height,
+                                      design.policy);
   }
 
   // A tap on the centre of an engine square, which must be on show.
@@ -55,7 +57,8 @@ class Resize : public ScreensHarness {
   static std::pair<int, int> whiteMove(BoardChessLayer* layer, MoveWord move) {
     merlon::Board engine;
     EXPECT_TRUE(loadEngineBoard(layer->plainBoard(), merlon::White, engine));
-    return {findStartMove(engine, moveDestination(move), movePieceType(move), true), moveDestination(move)};
+    return {findStartMove(engine, moveDestination(move), movePieceType(move), true),
+            moveDestination(move)};
   }
 };
 
@@ -75,13 +78,15 @@ TEST_F(Resize, APuzzleStartedInPortraitIsFinishedInLandscapeWithItsSelectionMove
   const int scoreBefore = header->getDisplayedScore();
   turnTo(1280, 720);
   run(0.1f);
-  EXPECT_EQ(scene::Director::getInstance()->getRunningScene(), game) << "a new game scene was built";
+  EXPECT_EQ(scene::Director::getInstance()->getRunningScene(), game)
+      << "a new game scene was built";
   EXPECT_EQ(game->getBoardLayer(), layer);
   EXPECT_EQ(layer->getSelectedField(), selected) << "the selection was lost";
   EXPECT_EQ(layer->getScoreField(), header);
   EXPECT_TRUE(header->isTimerEnabled()) << "the score clock stopped";
   run(2.0f);
-  EXPECT_LE(header->getDisplayedScore(), scoreBefore - 2) << "the clock stood still across the turn";
+  EXPECT_LE(header->getDisplayedScore(), scoreBefore - 2)
+      << "the clock stood still across the turn";
   EXPECT_EQ(layer->getSelectedField(), selected);
   expectPlayableLayout(game, true, {"header_menu", "hint"});
   // Landscape: the board at the full height, the header beside it, not over it.
@@ -103,7 +108,8 @@ TEST_F(Resize, APuzzleStartedInPortraitIsFinishedInLandscapeWithItsSelectionMove
   tapSquare(layer, answer.first);
   tapSquare(layer, answer.second);
   run(1.5f);
-  EXPECT_TRUE(layer->getCurrentPuzzle()->isSolved()) << "the answer played on the turned board did not mate";
+  EXPECT_TRUE(layer->getCurrentPuzzle()->isSolved())
+      << "the answer played on the turned board did not mate";
   ASSERT_NE(layer->getOpenPopup(), nullptr) << "no end of the puzzle on show";
   expectPlayableLayout(layer->getOpenPopup(), false);
 }
@@ -130,7 +136,8 @@ TEST_F(Resize, AnOpenPopUpStaysOpenAndItsButtonsWork) {
   turnTo(768, 1024);
   run(0.1f);
   ASSERT_NE(menu->getButtonsLayer()->getRateOrUnavailablePopup(), nullptr);
-  EXPECT_NE(ui::findNamed(menu->getButtonsLayer()->getRateOrUnavailablePopup(), "message"), nullptr);
+  EXPECT_NE(ui::findNamed(menu->getButtonsLayer()->getRateOrUnavailablePopup(), "message"),
+            nullptr);
   EXPECT_FALSE(menu->getButtonsLayer()->getItem(MenuButtonsLayer::kPlayTag)->isEnabled())
       << "the menu under the question took touches again";
 }

@@ -158,7 +158,7 @@ TEST_F(LibraryScript, InGameImportOfAMixedFileListsEveryOutcome) {
   const ProgramRun run = script("wait 1\ntap-button-if STRING_OK_BTN_LABEL\n"
                                 "tap-button STRING_CLASSICS\nwait 0.6\n"
                                 "tap-button STRING_MY_PROBLEMS\nwait 0.3\n"
-                                "tap-button STRING_IMPORT\nwait 0.2\nwait-idle\nwait 1.5\n"
+                                "tap-button STRING_IMPORT\nwait 0.1\nwait-idle\nwait 0.2\n"
                                 "tap-button group-mine\nwait 0.3\n"
                                 "tap-button my-1\nwait 0.6\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.output;

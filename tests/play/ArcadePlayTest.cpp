@@ -1,9 +1,12 @@
 // ArcadePlayTest.cpp: arcade plays: the key and the answer, wrong moves with their take-back and
 // penalties, the red "X", stars, score and coins.
+#include <algorithm>
+
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
 #include "puzzle/ExceptionTables.h"
 #include "tests/play/PlayHarness.h"
+#include "widgets/Style.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -58,6 +61,47 @@ TEST_F(ArcadePlay, KeyThenAnswerSolvesWithStarsScoreCoinsAndTheSuccessWheel) {
   EXPECT_EQ(p->getStars(), 2) << "other variations are still open";
 }
 
+// With sound on, each event of a play asks for its own sound; with sound off, none does.
+TEST_F(ArcadePlay, MovesCapturesWrongMovesAndTheSolutionHaveTheirSounds) {
+  for (bool sound : {true, false}) {
+    SCOPED_TRACE(sound);
+    TearDown();
+    SetUp();
+    std::vector<std::string> heard;
+    ui::setSoundListenerForTesting([&heard](const std::string& name) { heard.push_back(name); });
+    keys::Sound.set(sound);
+    start(2);
+    BoardChessLayer* board = layer();
+    Puzzle* p = board->getCurrentPuzzle();
+    auto [from, to] = someWrongMove(p->getFirstGoodMove(), Kind::Capture);
+    ASSERT_GE(from, 0);
+    tapSquare(from);
+    tapSquare(to);
+    advance(1.2f);  // marked and taken back
+    const std::size_t wrongAt = heard.size();
+    playWord(p->getFirstGoodMove());
+    advance(1.2f);  // Black's reply
+    playWord(board->getBlackPair()->getWhite());
+    advance(0.7f);
+    if (board->getAchievementPopup()) tapButton("STRING_OK_BTN_LABEL");
+    advance(0.5f);
+    ASSERT_NE(board->getSuccessPopup(), nullptr);
+    ui::setSoundListenerForTesting(nullptr);
+    if (!sound) {
+      EXPECT_TRUE(heard.empty());
+      continue;
+    }
+    ASSERT_GE(wrongAt, 1u);
+    EXPECT_EQ(heard[0], ui::kWrongSound) << "the wrong capture is heard as wrong, not as a capture";
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), std::string(ui::kSuccessSound)), 1);
+    const auto moves = std::count(heard.begin() + static_cast<std::ptrdiff_t>(wrongAt), heard.end(),
+                                  std::string(ui::kMoveSound)) +
+                       std::count(heard.begin() + static_cast<std::ptrdiff_t>(wrongAt), heard.end(),
+                                  std::string(ui::kCaptureSound));
+    EXPECT_GE(moves, 3) << "key, Black's reply and the mate";
+  }
+}
+
 TEST_F(ArcadePlay, WrongKeysAreMarkedTakenBackAndCostGrowingPenalties) {
   start(2);
   BoardChessLayer* board = layer();
@@ -76,7 +120,8 @@ TEST_F(ArcadePlay, WrongKeysAreMarkedTakenBackAndCostGrowingPenalties) {
   advance(0.15f);
   ASSERT_NE(board->getWrongMark(), nullptr);
   EXPECT_EQ(board->getWrongMark()->getString(), "X");
-  EXPECT_FLOAT_EQ(board->getWrongMark()->getScale(), 5.0f);
+  EXPECT_FLOAT_EQ(board->getWrongMark()->getScale(), 1.0f) << "drawn at its own size";
+  EXPECT_FLOAT_EQ(board->getWrongMark()->getFontSize(), 250.0f) << "five times the 50-pt X";
   EXPECT_EQ(board->getWrongMark()->getColor(), scene::Color3B(255, 0, 0));
   EXPECT_EQ(victim->getPawnSprite()->getOpacity(), 100) << "the captured piece is held, dimmed";
   EXPECT_EQ(board->getHeldPiece(), victim);
@@ -121,11 +166,13 @@ TEST_F(ArcadePlay, AWrongAnswerIsMarkedSmallerAndTheCounterReturnsToOne) {
   tapSquare(to);
   advance(0.15f);
   ASSERT_NE(board->getWrongMark(), nullptr);
-  EXPECT_FLOAT_EQ(board->getWrongMark()->getScale(), 3.0f);
+  EXPECT_FLOAT_EQ(board->getWrongMark()->getScale(), 1.0f);
+  EXPECT_FLOAT_EQ(board->getWrongMark()->getFontSize(), 150.0f);
   EXPECT_EQ(board->getBoardWhiteCount(), 2);
   advance(0.8f);
   EXPECT_EQ(board->getBoardWhiteCount(), 1);
-  EXPECT_EQ(board->getScoreField()->getMoveLabel()->getString(), LanguageManager::Translate("STRING_MOVE") + " 1");
+  EXPECT_EQ(board->getScoreField()->getMoveLabel()->getString(),
+            LanguageManager::Translate("STRING_MOVE") + " 1");
   EXPECT_EQ(board->generateFEN(), afterReply);
   EXPECT_TRUE(p->isFirstMoveCorrect());
   EXPECT_FALSE(p->isSecondMoveCorrect());

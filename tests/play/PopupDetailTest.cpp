@@ -46,6 +46,36 @@ TEST_F(PopupDetail, SevenVariationsThreeSolvedShowThreeSolvedSegmentsAt515Degree
   EXPECT_EQ(layer()->getCurrentPuzzle()->getStars(), 2);
 }
 
+// The screen behind a pop-up is dimmed over the whole visible area, under the pop-up's frame.
+TEST_F(PopupDetail, TheScreenDimsBehindEveryPopUp) {
+  start(1);
+  solveCurrent();
+  scene::Sprite* popup = layer()->getSuccessPopup();
+  ASSERT_NE(popup, nullptr);
+  const scene::Node* dim = nullptr;
+  for (const scene::Node* child : popup->getChildren()) {
+    if (child->getChildByName("dim") != nullptr && child->getLocalZOrder() < 0) {
+      dim = child->getChildByName("dim");
+    }
+  }
+  ASSERT_NE(dim, nullptr) << "no dimming layer drawn before the frame";
+  const scene::Rect covered = dim->getBoundingBoxInWorld();
+  const scene::Rect visible = ui::visibleRect();
+  EXPECT_LE(covered.getMinX(), visible.getMinX() + 0.5f);
+  EXPECT_LE(covered.getMinY(), visible.getMinY() + 0.5f);
+  EXPECT_GE(covered.getMaxX(), visible.getMaxX() - 0.5f);
+  EXPECT_GE(covered.getMaxY(), visible.getMaxY() - 0.5f);
+  EXPECT_GT(dim->getDisplayedOpacity(), 0);
+  // Nothing under the pop-up looks pressable.
+  for (scene::MenuItem* button : {layer()->getStarField()->getHintButton(),
+                                  layer()->getStarField()->getUndoButton(),
+                                  layer()->getScoreField()->getMenuButton()}) {
+    SCOPED_TRACE(button->getName());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->getOpacity(), StarField::kDisabledOpacity);
+  }
+}
+
 TEST_F(PopupDetail, TheToggleLowersThePopUpAndBringsItBack) {
   start(1);
   solveCurrent();
@@ -55,7 +85,8 @@ TEST_F(PopupDetail, TheToggleLowersThePopUpAndBringsItBack) {
   tapButton("toggle");
   EXPECT_LT(popup->getPositionY(), centred.y);
   // The top band with the toggle stays over the board picture.
-  const float top = popup->getPositionY() + popup->getContentSize().height * popup->getScaleY() / 2.0f;
+  const float top =
+      popup->getPositionY() + popup->getContentSize().height * popup->getScaleY() / 2.0f;
   EXPECT_GT(top, 0.0f);
   EXPECT_LT(top, layer()->getBoardSprite()->getContentSize().height);
   tapButton("toggle");
@@ -87,8 +118,10 @@ TEST_F(PopupDetail, StarsInPuzzleModeStayHiddenBelowTwo) {
 
 TEST_F(PopupDetail, TallScreensGetSeparatorLinesAndTheHeaderStaysAtTheTop) {
   scene::Director* director = scene::Director::getInstance();
-  for (const auto& [width, height, lines] : {std::tuple{768.0f, 1024.0f, 0}, std::tuple{576.0f, 1024.0f, 2}}) {
-    SCOPED_TRACE(std::to_string(static_cast<int>(width)) + "x" + std::to_string(static_cast<int>(height)));
+  for (const auto& [width, height, lines] :
+       {std::tuple{768.0f, 1024.0f, 0}, std::tuple{576.0f, 1024.0f, 2}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(width)) + "x" +
+                 std::to_string(static_cast<int>(height)));
     director->setFrameSize(width, height);
     director->setDesignResolutionSize(width, height, scene::ResolutionPolicy::FixedHeight);
     start(2);
@@ -106,8 +139,9 @@ TEST_F(PopupDetail, TallScreensGetSeparatorLinesAndTheHeaderStaysAtTheTop) {
     EXPECT_FLOAT_EQ(header->getPositionY() + header->getScoreFieldHeight(), top);
     const float boardTop = layer()->getBoardSprite()->getBoundingBox().getMaxY();
     EXPECT_LE(boardTop, header->getPositionY()) << "the board sits below the header";
-    EXPECT_LE(layer()->getStarField()->getPositionY() + layer()->getStarField()->getStarFieldHeight(),
-              layer()->getBoardSprite()->getBoundingBox().getMinY() + 0.01f)
+    EXPECT_LE(
+        layer()->getStarField()->getPositionY() + layer()->getStarField()->getStarFieldHeight(),
+        layer()->getBoardSprite()->getBoundingBox().getMinY() + 0.01f)
         << "the star bar sits below the board";
   }
 }
