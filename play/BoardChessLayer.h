@@ -1,12 +1,14 @@
 // BoardChessLayer.h: the layer one puzzle is played on: board, squares, pieces, turns, pop-ups.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/board.h"
 #include "engine/statistics.h"
+#include "platform/SettingsStore.h"
 #include "play/rules/Judge.h"
 #include "play/rules/PlainBoard.h"
 #include "puzzle/MoveWord.h"
@@ -150,6 +152,20 @@ class BoardChessLayer : public scene::Layer {
   // called with the mating move, in its transaction, so that nothing a kill or a Back during
   // the finish delay can do loses or repeats it. Once per scene.
   void storeSolve();
+  // A move's transaction. When the disk refused it, the record is read back from the store, so
+  // the board shows only what is stored, and the solve is tried again when the delay ends.
+  class StoredMove {
+   public:
+    explicit StoredMove(BoardChessLayer& layer) : layer_(layer) {}
+    ~StoredMove();
+    StoredMove(const StoredMove&) = delete;
+    StoredMove& operator=(const StoredMove&) = delete;
+
+   private:
+    BoardChessLayer& layer_;
+    int exceptions_ = std::uncaught_exceptions();  // more at the end: unwinding, rolled back
+    platform::SettingsTransaction transaction_;
+  };
   bool isPromotion() const;
   // The 1-based position of the first used pair in the move list (0 when none is used).
   int variationNumber() const;

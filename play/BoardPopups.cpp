@@ -90,7 +90,7 @@ void BoardChessLayer::promote(int type, const char* suffix) {
 }
 
 void BoardChessLayer::choosePromotion(int type, const char* suffix) {
-  platform::SettingsTransaction move;  // the promoting answer with what it earns, as one move
+  StoredMove move(*this);  // the promoting answer with what it earns, as one move
   ui::playClick();
   setButtonsEnabled(true);
   const bool arcadeAnswer = currentPuzzle->isArcade() && currentPuzzle->isFirstMoveCorrect() &&
