@@ -41,7 +41,7 @@ void show(scene::Node* watcher, const std::string& problem) {
             ui::playClick();
             frame->removeFromParent();
           },
-          ui::kBoldFont, ui::lightColour())) {
+          ui::kBoldFont)) {
     ok->setPosition(size.width * 0.5f, size.height * 0.2f);
     buttons->addChild(ok);
   }

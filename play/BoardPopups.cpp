@@ -3,6 +3,7 @@
 #include "engine/controller.h"
 #include "platform/Log.h"
 #include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
 #include "play/Achievements.h"
 #include "play/BoardChessLayer.h"
 #include "play/FieldInBoard.h"
@@ -89,6 +90,7 @@ void BoardChessLayer::promote(int type, const char* suffix) {
 }
 
 void BoardChessLayer::choosePromotion(int type, const char* suffix) {
+  StoredMove move(*this);  // the promoting answer with what it earns, as one move
   ui::playClick();
   setButtonsEnabled(true);
   const bool arcadeAnswer = currentPuzzle->isArcade() && currentPuzzle->isFirstMoveCorrect() &&

@@ -3,6 +3,7 @@
 
 #include "engine/controller.h"
 #include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
 #include "play/BoardChessLayer.h"
 #include "play/FieldInBoard.h"
 #include "play/PawnInBoard.h"
@@ -12,6 +13,7 @@
 #include "play/rules/MoveRules.h"
 #include "puzzle/ExceptionTables.h"
 #include "puzzle/Puzzle.h"
+#include "scene/InstantActions.h"
 #include "scene/IntervalActions.h"
 #include "state/InventorySync.h"
 #include "state/ResourceManager.h"
@@ -90,6 +92,7 @@ void BoardChessLayer::movePawn(PawnInBoard* piece, FieldInBoard* from, FieldInBo
   currentPuzzle->setInProgress();
 
   PawnInBoard* captured = to->getPawn() != piece ? to->getPawn() : nullptr;
+  bool markedWrong = false;
   if (!currentPuzzle->isArcade()) {
     if (captured) deletePawn(captured);
   } else if (!whiteTurn) {
@@ -103,13 +106,41 @@ void BoardChessLayer::movePawn(PawnInBoard* piece, FieldInBoard* from, FieldInBo
       if (captured) deletePawn(captured);
     } else if (firstPhase && boardWhiteCount == 0) {
       markWrongMove(to, 1, 5.0f);
+      markedWrong = true;
     } else if (!firstPhase && boardWhiteCount == 1) {
       markWrongMove(to, 2, 3.0f);
+      markedWrong = true;
     }
+  }
+  // A wrong move has its own sound (markWrongMove); a taken-back capture is no capture.
+  if (!markedWrong) ui::playSound(captured != nullptr ? ui::kCaptureSound : ui::kMoveSound);
+  if (takingBack) {
+    markLastMove(nullptr, nullptr);
+  } else {
+    markLastMove(from, to);
   }
   from->setPawn(nullptr);
   to->setPawn(piece);
   piece->setLocation(to);
+}
+
+void BoardChessLayer::markLastMove(FieldInBoard* from, FieldInBoard* to) {
+  for (FieldInBoard* square : {lastMoveFrom, lastMoveTo}) {
+    if (square) square->setLastMove(false);
+  }
+  if (from == nullptr && to == nullptr) {
+    // A take-back: the move before is the last one again.
+    lastMoveFrom = earlierMoveFrom;
+    lastMoveTo = earlierMoveTo;
+  } else {
+    earlierMoveFrom = lastMoveFrom;
+    earlierMoveTo = lastMoveTo;
+    lastMoveFrom = from;
+    lastMoveTo = to;
+  }
+  for (FieldInBoard* square : {lastMoveFrom, lastMoveTo}) {
+    if (square) square->setLastMove(true);
+  }
 }
 
 void BoardChessLayer::markWrongMove(FieldInBoard* to, int count, float scale) {
@@ -123,16 +154,21 @@ void BoardChessLayer::markWrongMove(FieldInBoard* to, int count, float scale) {
   boardWhiteCount = count;
   scoreField->setWhiteMoves(boardWhiteCount);
   currentPuzzle->setBoardWhiteCount(boardWhiteCount);
-  wrongMark = scene::Label::createWithTTF("X", ui::kBoldFont, 50.0f);
+  // Rasterised at the size it is shown at, so it stays sharp: it grows from a fifth to full.
+  wrongMark = scene::Label::createWithTTF("X", ui::kBoldFont, 50.0f * scale);
   wrongMark->setColor(scene::Color3B(255, 0, 0));
   wrongMark->setPosition(getBoardWidth() / 2.0f, getBoardHeight() / 2.0f);
-  wrongMark->setScale(1.0f);
+  wrongMark->setScale(1.0f / scale);
   gameboard->addChild(wrongMark, 100);
-  wrongMark->runAction(scene::ScaleTo::create(0.1f, scale));
+  wrongMark->runAction(scene::ScaleTo::create(0.1f, 1.0f));
+  ui::playSound(ui::kWrongSound);
 }
 
 void BoardChessLayer::onPawnMoved() {
   if (!movePending || currentPuzzle->isSecondMoveCorrect()) return;
+  // A move is one action: its counters, its verdict's stars and coins, and a solve it makes are
+  // stored together or not at all.
+  StoredMove move(*this);
   movePending = false;
   currentPuzzle->setInProgress();
   currentPuzzle->incrementTotalCount();
@@ -146,7 +182,10 @@ void BoardChessLayer::onPawnMoved() {
       if (verdict.expected == Expected::Key) {
         currentPuzzle->setDoFirstCorrectMove(true);
         whiteMove();
-        if (verdict.correct) firstStarHandling();
+        if (verdict.correct) {
+          firstStarHandling();
+          showKeySign(getFieldAt(lastMovedPiece->getA(), lastMovedPiece->getB()));
+        }
       } else {
         whiteMove();
         // A promoting answer earns its star once the right piece is chosen: a wrong piece fails
@@ -212,6 +251,20 @@ void BoardChessLayer::addCoins(int amount) {
   keys::CoinsAtStart.set(keys::CoinsAtStart.get() + amount);
 }
 
+void BoardChessLayer::showKeySign(FieldInBoard* square) {
+  if (!square) return;
+  // Puzzle mode keeps its stars hidden until the end; the key still gets a sign at once: its
+  // square glows green and fades.
+  const float side = getSquareSide();
+  scene::LayerColor* glow = scene::LayerColor::create(scene::Color4B{40, 200, 60, 0}, side, side);
+  if (!glow) return;
+  glow->setPosition(square->getPosition());
+  glow->setName("keySign");
+  gameboard->addChild(glow, 2);
+  glow->runAction(scene::Sequence::create(scene::FadeTo::create(0.15f, 150), scene::DelayTime::create(0.6f),
+                                          scene::FadeTo::create(0.5f, 0), scene::RemoveSelf::create()));
+}
+
 void BoardChessLayer::firstStarHandling() {
   ResourceManager* resources = ResourceManager::getInstance();
   const int before = resources->getPuzzlesTotalStars();
@@ -231,6 +284,7 @@ void BoardChessLayer::secondStarHandling() {
     addCoins(kCoinsPerStar);
   }
   playing = false;
+  storeSolve();
 }
 
 void BoardChessLayer::whiteMove() {
@@ -374,10 +428,30 @@ void BoardChessLayer::delayForFaildGame(float dt) {
 
 void BoardChessLayer::finishGame() {
   playing = false;
+  storeSolve();
+  scoreField->enableTimer(false);
+  starField->setFullStars(currentPuzzle->getStars());
+  if (achievementEarned) {
+    achievementEarned = false;
+    showAchievement();
+  } else {
+    showSuccesslayer();
+  }
+}
+
+BoardChessLayer::StoredMove::~StoredMove() {
+  if (std::uncaught_exceptions() > exceptions_ || transaction_.commit()) return;
+  layer_.solveStored = false;
+  if (layer_.currentPuzzle) layer_.currentPuzzle->loadData();
+}
+
+void BoardChessLayer::storeSolve() {
+  if (solveStored) return;
+  solveStored = true;
+  platform::SettingsTransaction solve;
   blackPair->setSolved();
   currentPuzzle->setScore(currentPuzzle->getScore());
   currentPuzzle->setSolved();
-  scoreField->enableTimer(false);
   bool allSolved = true;
   for (MovePair* pair : currentPuzzle->getMovesHistory()) {
     if (!pair->isSolved() && !pair->isTilde()) allSolved = false;
@@ -391,12 +465,7 @@ void BoardChessLayer::finishGame() {
   } else {
     currentPuzzle->setStars(2);
   }
-  starField->setFullStars(currentPuzzle->getStars());
-  if (checkTypeOfAchievement()) {
-    showAchievement();
-  } else {
-    showSuccesslayer();
-  }
+  achievementEarned = checkTypeOfAchievement();
 }
 
 }  // namespace tarnwick

@@ -13,6 +13,8 @@ namespace {
 constexpr scene::Color3B kFieldColour{100, 12, 12};
 constexpr scene::Color3B kMarkColour{0, 255, 0};
 constexpr std::uint8_t kMarkOpacity = 50;
+constexpr scene::Color3B kLastMoveColour{255, 200, 40};
+constexpr std::uint8_t kLastMoveOpacity = 80;
 // Not 0: the square stays a drawn, touchable node, just practically invisible.
 constexpr std::uint8_t kPlainOpacity = 1;
 }  // namespace
@@ -57,6 +59,9 @@ void FieldInBoard::paint(bool marked) {
   if (marked) {
     setColor(kMarkColour);
     setOpacity(kMarkOpacity);
+  } else if (lastMove) {
+    setColor(kLastMoveColour);
+    setOpacity(kLastMoveOpacity);
   } else {
     setColor(kFieldColour);
     setOpacity(kPlainOpacity);
@@ -82,6 +87,11 @@ void FieldInBoard::setDragged(bool on) {
   dragged = on;
 }
 
+void FieldInBoard::setLastMove(bool on) {
+  lastMove = on;
+  refresh();
+}
+
 void FieldInBoard::refresh() {
   const bool targets = showsTargets() && (possible || possibleBeating);
   paint(active || dragged || targets);
@@ -101,10 +111,15 @@ bool FieldInBoard::onTouchBegan(scene::Touch* touch) {
 
 void FieldInBoard::onTouchMoved(scene::Touch* touch) {
   if (!layer->acceptsTouches()) return;
-  if (!pawn || pawn->isBlack() || layer->getSelectedField() != this) return;
+  if (!pawn || pawn->isBlack()) return;
   const scene::Vec2 delta = touch->getLocation() - touch->getStartLocation();
-  if (std::fabs(delta.x) <= kDragThreshold && std::fabs(delta.y) <= kDragThreshold && !moving)
-    return;
+  if (std::fabs(delta.x) <= kDragThreshold && std::fabs(delta.y) <= kDragThreshold && !moving) return;
+  // A drag picks up the piece it starts on, selected or not, as a tap would select it.
+  if (layer->getSelectedField() != this) {
+    if (moving) return;
+    layer->setSelectedField(this);
+    if (layer->getSelectedField() != this) return;
+  }
   moving = true;
   if (!dragStarted) {
     dragStarted = true;
@@ -137,6 +152,8 @@ void FieldInBoard::onTouchEnded(scene::Touch*) {
         if (!target || (!target->isPossible() && !target->isPossibleBeating())) {
           layer->setDraggedField(nullptr);
           pawn->setLocation(this);
+          // Dropped on a square it cannot reach: the piece shakes on its way back.
+          if (target != nullptr && target != this) pawn->shake();
           layer->setSelectedField(this);
           return;
         }

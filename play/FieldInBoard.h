@@ -53,6 +53,10 @@ class FieldInBoard : public scene::LayerColor {
   bool isDragged() const { return dragged; }
   void setDragged(bool on);
   bool isMoving() const { return moving; }
+  // One end of the last move made on the board (either side's): tinted while nothing else
+  // marks the square.
+  bool isLastMove() const { return lastMove; }
+  void setLastMove(bool on);
   // Repaints from the dragged, possible and possible-beating flags.
   void refresh();
 
@@ -79,6 +83,7 @@ class FieldInBoard : public scene::LayerColor {
   bool possible = false;
   bool possibleBeating = false;
   bool dragged = false;
+  bool lastMove = false;
   bool moving = false;
   bool dragStarted = false;
 };

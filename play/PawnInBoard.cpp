@@ -80,6 +80,28 @@ void PawnInBoard::setLocation(float x, float y) {
   setBoardZOrder(b);
 }
 
+namespace {
+constexpr int kShakeTag = 0x5ac;
+}  // namespace
+
+void PawnInBoard::shake() {
+  if (sprite == nullptr) return;
+  const scene::Vec2 rest = sprite->getPosition();
+  sprite->stopActionByTag(kShakeTag);
+  sprite->setPosition(rest);
+  const float reach = 0.08f * sprite->getContentSize().width;
+  scene::Action* shaking = scene::Sequence::create(
+      scene::MoveBy::create(0.04f, {reach, 0}), scene::MoveBy::create(0.08f, {-2 * reach, 0}),
+      scene::MoveBy::create(0.08f, {2 * reach, 0}), scene::MoveBy::create(0.04f, {-reach, 0}),
+      scene::Place::create(rest));
+  shaking->setTag(kShakeTag);
+  sprite->runAction(shaking);
+}
+
+bool PawnInBoard::isShaking() const {
+  return sprite != nullptr && sprite->getActionByTag(kShakeTag) != nullptr;
+}
+
 void PawnInBoard::animateTo(int targetA, int targetB) {
   FieldInBoard* target = layer->getFieldAt(targetA, targetB);
   if (!target) return;

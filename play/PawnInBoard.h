@@ -73,6 +73,9 @@ class PawnInBoard : public scene::Layer {
   // Animates to (a, b) and calls the layer's onPawnMoved at the end; nothing when that square
   // does not exist. (a, b) become the target at once.
   void animateTo(int targetA, int targetB);
+  // A short sideways shake of the picture (0.25 s): a drop on a square the piece cannot reach.
+  void shake();
+  bool isShaking() const;
   void setBoardZOrder(int row);
   // The picture's opacity: 100 for a captured piece held during a take-back, 255 otherwise.
   void setOpacity(std::uint8_t opacity) override;

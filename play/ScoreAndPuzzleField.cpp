@@ -117,7 +117,9 @@ bool ScoreAndPuzzleField::isTimerEnabled() const {
 }
 
 void ScoreAndPuzzleField::setButtonsEnabled(bool on) {
-  if (menuButton) menuButton->setEnabled(on);
+  if (!menuButton) return;
+  menuButton->setEnabled(on);
+  menuButton->setOpacity(on ? 255 : 100);  // dimmed while a pop-up holds the board
 }
 
 float ScoreAndPuzzleField::getScoreFieldHeight() const {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
 #include "play/BoardChessLayer.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "puzzle/MovePair.h"
@@ -138,14 +139,23 @@ float StarField::getStarFieldHeight() const {
 }
 
 void StarField::setButtonsEnabled(bool on) {
-  hintButton->setEnabled(on);
-  undoButton->setEnabled(on);
-  if (on) undoButton->setOpacity(255);
+  buttonsOn = on;
+  showButtonStates();
 }
 
 void StarField::setUndoEnabled(bool on) {
-  undoButton->setEnabled(on);
-  undoButton->setOpacity(on ? 255 : 100);
+  undoAllowed = on;
+  showButtonStates();
+}
+
+// A button that does nothing looks it: undo needs a move to take back, and neither works while
+// a pop-up holds the board.
+void StarField::showButtonStates() {
+  const bool undo = buttonsOn && undoAllowed;
+  hintButton->setEnabled(buttonsOn);
+  hintButton->setOpacity(buttonsOn ? 255 : kDisabledOpacity);
+  undoButton->setEnabled(undo);
+  undoButton->setOpacity(undo ? 255 : kDisabledOpacity);
 }
 
 void StarField::setSpriteStrForHint(const std::string& moveText) {
@@ -274,6 +284,8 @@ bool StarField::buyStep(bool firstUsed, bool secondUsed, bool& boughtFirst, bool
 }
 
 void StarField::showSecondHint() {
+  // The price and the hint it buys are stored together.
+  platform::SettingsTransaction purchase;
   ui::playClick();
   Puzzle* puzzle = layer->getCurrentPuzzle();
   bool boughtFirst = false, boughtSecond = false;

@@ -2,6 +2,8 @@
 // offer, and undo.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include "scene/Label.h"
@@ -41,6 +43,8 @@ class StarField : public scene::Layer {
   void setButtonsEnabled(bool on);
   // Before each black reply: enabled at opacity 255 when on, else disabled at 100.
   void setUndoEnabled(bool on);
+  // The opacity of a button that does nothing at the moment.
+  static constexpr std::uint8_t kDisabledOpacity = 100;
 
   void hintBtnCallback(scene::Ref* sender);
   void okBtnCallback(scene::Ref* sender);
@@ -48,6 +52,7 @@ class StarField : public scene::Layer {
   void cancelBtnCallback(scene::Ref* sender);
   void notEnoughCoins();
   void undoBtnCallback(scene::Ref* sender);
+  void showButtonStates();
   // Reads the piece letter and target square of a move text ("Sf3", "Dxe7", "Ba7").
   void setSpriteStrForHint(const std::string& moveText);
 
@@ -86,6 +91,8 @@ class StarField : public scene::Layer {
   scene::Menu* menu = nullptr;
   scene::MenuItem* hintButton = nullptr;
   scene::MenuItem* undoButton = nullptr;
+  bool buttonsOn = true;     // no pop-up holds the board
+  bool undoAllowed = false;  // a White move of this attempt stands
   float barScale = 1.0f;
   int offerStep = 0;
   int displayStep = 0;

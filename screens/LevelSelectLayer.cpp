@@ -475,7 +475,7 @@ void LevelSelectLayer::createUnlockPopup(int row) {
     item->setPosition(x, size.height * 0.16f);
     const scene::Size own = item->getContentSize();
     if (scene::Label* label =
-            ui::makeLabel(ui::tr(key), ui::kBoldFont, 22.0f * scale, ui::lightColour())) {
+            ui::makeLabel(ui::tr(key), ui::kBoldFont, 22.0f * scale, ui::buttonCaptionColour())) {
       label->setPosition(own.width / 2, own.height / 2);
       label->setName("caption");
       item->addChild(label, 1);
@@ -531,7 +531,7 @@ void LevelSelectLayer::notEnoughCoins() {
   }
   scene::MenuItemSprite* ok = ui::makePopupButton(
       "STRING_OK_BTN_LABEL", 24.0f * scale,
-      [this](scene::Ref* sender) { buyBtnCallback(sender); }, ui::kBoldFont, ui::lightColour());
+      [this](scene::Ref* sender) { buyBtnCallback(sender); }, ui::kBoldFont);
   if (ok != nullptr) {
     ok->setScale(0.9f);
     ok->setName("confirm");
@@ -547,7 +547,7 @@ void LevelSelectLayer::notEnoughCoins() {
     cancel->setPosition(size.width * 0.74f, size.height * 0.16f);
     const scene::Size own = cancel->getContentSize();
     if (scene::Label* label = ui::makeLabel(ui::tr("STRING_CANCEL_BTN_LABEL"), ui::kBoldFont,
-                                            22.0f * scale, ui::lightColour())) {
+                                            22.0f * scale, ui::buttonCaptionColour())) {
       label->setPosition(own.width / 2, own.height / 2);
       label->setName("caption");
       cancel->addChild(label, 1);
@@ -571,8 +571,9 @@ void LevelSelectLayer::cancelBtnCallback(scene::Ref*) {
 }
 
 void LevelSelectLayer::buyBtnCallback(scene::Ref*) {
+  // OK acknowledges the message: the player stays on the list.
   ui::playClick();
-  ui::replaceWithFade(MenuScene::create(), ui::kFadeBack);
+  closePopups();
 }
 
 void LevelSelectLayer::menuBtnCallback(scene::Ref*) {

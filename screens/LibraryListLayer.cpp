@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "platform/Log.h"
 #include "puzzle/ProblemCredit.h"
 #include "puzzle/library/MateProof.h"
 #include "puzzle/library/ProblemReader.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kClassicsTab = 0;
 constexpr float kRowText = 24.0f;
+constexpr std::size_t kReportRows = 100;
 
 }  // namespace
 
@@ -204,6 +206,8 @@ void LibraryListLayer::startImport() {
     for (const LibraryProblem& p : *list) known.emplace(problemIdentity(p.fen), std::string(p.id));
   job_ = std::make_unique<ImportJob>(std::move(positions), std::move(known));
   job_->start();
+  importStart_ = lastFrame_ = std::chrono::steady_clock::now();
+  frameMs_.clear();
   if (bar_ != nullptr) {
     bar_->changeWidth(0);
     bar_->setVisible(true);
@@ -212,6 +216,9 @@ void LibraryListLayer::startImport() {
 }
 
 void LibraryListLayer::pollImport(float) {
+  const auto now = std::chrono::steady_clock::now();
+  frameMs_.push_back(std::chrono::duration<double, std::milli>(now - lastFrame_).count());
+  lastFrame_ = now;
   const int total = job_->total();
   const int done = job_->done();
   if (bar_ != nullptr)
@@ -220,16 +227,26 @@ void LibraryListLayer::pollImport(float) {
   if (!job_->finished()) return;
   unschedule("import");
   job_->commit();
+  if (!frameMs_.empty()) {
+    std::sort(frameMs_.begin(), frameMs_.end());
+    char line[200];
+    std::snprintf(line, sizeof line, "import: %d positions in %.2f s over %zu frames; frame time median %.2f ms, worst %.2f ms",
+                  total, std::chrono::duration<double>(now - importStart_).count(), frameMs_.size(),
+                  frameMs_[frameMs_.size() / 2], frameMs_.back());
+    platform::logLine(line);
+  }
   int accepted = 0, rejected = 0;
   report_.clear();
   for (const ImportOutcome& o : job_->outcomes()) {
     const bool good = o.kind == ImportOutcome::Kind::Accepted;
     (good ? accepted : rejected) += 1;
     if (!good) {
-      report_.push_back(outcomeLine(o));
+      // The list shows the first lines; standard error has them all.
+      if (report_.size() < kReportRows) report_.push_back(outcomeLine(o));
       if (o.kind == ImportOutcome::Kind::Rejected) std::fprintf(stderr, "tarnwick: %s\n", outcomeLine(o).c_str());
     }
   }
+  if (rejected > static_cast<int>(kReportRows)) report_.push_back("...");
   report_.insert(report_.begin(), std::to_string(accepted) + " accepted, " + std::to_string(rejected) + " rejected");
   job_.reset();
   if (bar_ != nullptr) bar_->setVisible(false);

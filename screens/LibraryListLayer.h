@@ -1,5 +1,6 @@
 // LibraryListLayer.h: the problem library's list: Classics and My problems, grouped by composer.
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +62,9 @@ class LibraryListLayer : public scene::Layer {
   scene::LayerColor* bar_ = nullptr;  // the progress bar's fill, shown while importing
   scene::Menu* importMenu_ = nullptr;
   std::vector<std::string> report_;   // the last import's lines, on My problems
+  // Wall time between the frames of an import, for the log line that reports them.
+  std::chrono::steady_clock::time_point importStart_, lastFrame_;
+  std::vector<double> frameMs_;
   int tab_ = 0;
   int group_ = -1;
 };

@@ -436,7 +436,7 @@ void MenuButtonsLayer::addPopupButton(scene::Menu* buttons, const scene::Size& s
                                       float fontSize, float widthShare,
                                       std::function<void(scene::Ref*)> callback) {
   if (scene::MenuItem* item =
-          ui::makePopupButton(key, fontSize, std::move(callback), ui::kBoldFont, ui::lightColour())) {
+          ui::makePopupButton(key, fontSize, std::move(callback), ui::kBoldFont)) {
     item->setPosition(size.width * widthShare, size.height * 0.2f);
     buttons->addChild(item);
   }

@@ -236,7 +236,6 @@ scene::Sprite* NewLevelSelectLayer::newPopup(Puzzle* puzzle, const std::string& 
   if (frame == nullptr) return nullptr;
   frame->setScale(1.2f);
   const scene::Size size = frame->getContentSize();
-  const scene::Color3B light = ui::lightColour();
   scene::Menu* buttons = ui::makePopupMenu();
   frame->addChild(buttons, 2);
 
@@ -245,11 +244,11 @@ scene::Sprite* NewLevelSelectLayer::newPopup(Puzzle* puzzle, const std::string& 
   const float base = buttonHeight * 0.378f * keys::LargeFont.get();
 
   scene::MenuItemSprite* confirmButton =
-      ui::makePopupButton(confirmKey, base, confirm, ui::kBoldFont, light);
+      ui::makePopupButton(confirmKey, base, confirm, ui::kBoldFont);
   scene::MenuItemSprite* cancelButton =
       ui::makePopupButton("STRING_CANCEL_BTN_LABEL", base,
                           [this](scene::Ref* sender) { cancelBtnCallback(sender); },
-                          ui::kRegularFont, light);
+                          ui::kRegularFont);
   if (confirmButton != nullptr) {
     confirmButton->setTag(puzzle->getDay());
     confirmButton->setName("confirm");
@@ -352,16 +351,14 @@ void NewLevelSelectLayer::notEnoughCoins() {
   frame->addChild(buttons, 2);
   if (scene::MenuItemSprite* ok = ui::makePopupButton(
           "STRING_OK_BTN_LABEL", base,
-          [this](scene::Ref* sender) { buyBtnCallback(sender); }, ui::kBoldFont,
-          ui::lightColour())) {
+          [this](scene::Ref* sender) { buyBtnCallback(sender); }, ui::kBoldFont)) {
     ok->setName("confirm");
     ok->setPosition(size.width / 2, buttonHeight * 0.75f);
     buttons->addChild(ok);
   }
   if (scene::MenuItemSprite* cancel = ui::makePopupButton(
           "STRING_CANCEL_BTN_LABEL", base,
-          [this](scene::Ref* sender) { cancelBtnCallback(sender); }, ui::kRegularFont,
-          ui::lightColour())) {
+          [this](scene::Ref* sender) { cancelBtnCallback(sender); }, ui::kRegularFont)) {
     cancel->setName("cancel");
     cancel->setPosition(size.width / 2, buttonHeight * 1.95f);
     buttons->addChild(cancel);
@@ -420,8 +417,8 @@ void NewLevelSelectLayer::cancelBtnCallback(scene::Ref*) {
 }
 
 void NewLevelSelectLayer::buyBtnCallback(scene::Ref*) {
-  ui::playClick();
-  ui::replaceWithFade(MenuScene::create(), ui::kFadeBack);
+  // OK acknowledges the message: the player stays on the grid.
+  cancelBtnCallback(nullptr);
 }
 
 void NewLevelSelectLayer::menuBtnCallback(scene::Ref*) {

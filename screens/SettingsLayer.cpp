@@ -236,6 +236,9 @@ void SettingsLayer::createOptionsBtnLang() {
   button->setTag(kLanguageRow);
   button->setName("STRING_LANGUA");
   button->setPosition(left + 0.73f * rowWidth, rowY(kLanguageRow));
+  // On a low row (a landscape screen) the button shrinks to stay inside its frame.
+  const float fit = 0.85f * rowHeight / button->getContentSize().height;
+  if (fit < 1.0f) button->setScale(fit);
   contentMenu->addChild(button);
   languageButton = button;
   const scene::Size size = button->getContentSize();
@@ -354,12 +357,10 @@ void SettingsLayer::showGameInProgress(Puzzle* puzzle) {
   }
   scene::MenuItem* ok = ui::makePopupButton(
       "STRING_OK_BTN_LABEL", 27.2f * scale,
-      [this](scene::Ref* sender) { okInProgressBtnCallback(sender); }, ui::kBoldFont,
-      ui::lightColour());
+      [this](scene::Ref* sender) { okInProgressBtnCallback(sender); }, ui::kBoldFont);
   scene::MenuItem* cancel = ui::makePopupButton(
       "STRING_CANCEL_BTN_LABEL", 27.2f * scale,
-      [this](scene::Ref* sender) { cancelInProgressBtnCallback(sender); }, ui::kBoldFont,
-      ui::lightColour());
+      [this](scene::Ref* sender) { cancelInProgressBtnCallback(sender); }, ui::kBoldFont);
   if (ok != nullptr) {
     ok->setPosition(size.width * 0.27f, size.height * 0.2f);
     buttons->addChild(ok);
@@ -431,10 +432,10 @@ void SettingsLayer::showResetPopup() {
   }
   scene::MenuItem* yes = ui::makePopupButton(
       "STRING_RESET_YES", 34.0f * scale,
-      [this](scene::Ref* sender) { yesBtnCallback(sender); }, ui::kBoldFont, ui::lightColour());
+      [this](scene::Ref* sender) { yesBtnCallback(sender); }, ui::kBoldFont);
   scene::MenuItem* no = ui::makePopupButton(
       "STRING_RESET_NO", 34.0f * scale,
-      [this](scene::Ref* sender) { noBtnCallback(sender); }, ui::kBoldFont, ui::lightColour());
+      [this](scene::Ref* sender) { noBtnCallback(sender); }, ui::kBoldFont);
   if (yes != nullptr) {
     yes->setPosition(size.width * 0.27f, size.height * 0.2f);
     buttons->addChild(yes);

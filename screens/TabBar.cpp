@@ -48,7 +48,7 @@ void TabBar::select(int index) {
 
 void TabBar::applyLooks() {
   const scene::Color3B idleColour =
-      ui::skinLetter() == "A" ? scene::Color3B{177, 225, 235} : ui::lightColour();
+      ui::buttonCaptionColour();
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     MenuButton* button = buttons[i];
     const bool chosen = static_cast<int>(i) == selected;

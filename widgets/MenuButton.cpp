@@ -36,8 +36,7 @@ bool MenuButton::initWithCaption(const std::string& normalImage, const std::stri
   fontSize = size * keys::LargeFont.get();
   caption = scene::Label::createWithTTF(text, ui::kBoldFont, fontSize);
   if (caption == nullptr) return true;  // a button without its caption still works
-  caption->setColor(keys::AorBskin.get() == "A" ? scene::Color3B{177, 225, 235}
-                                                : scene::Color3B{255, 255, 255});
+  caption->setColor(ui::buttonCaptionColour());
   const float room = getContentSize().width * kCaptionWidthShare;
   while (caption->getContentSize().width > room && fontSize > kSmallestFont) {
     fontSize -= 1.0f;

@@ -27,9 +27,27 @@ scene::Color3B lightColour() {
   return scene::Color3B::fromRgb(static_cast<unsigned>(ResourceManager::getcolorLightSkinB()));
 }
 
-void playClick() {
+scene::Color3B buttonCaptionColour() {
+  return skinLetter() == "A" ? scene::Color3B{177, 225, 235} : lightColour();
+}
+
+void playClick() { playSound(kClickSound); }
+
+namespace {
+std::function<void(const std::string&)>& soundListener() {
+  static std::function<void(const std::string&)> listener;
+  return listener;
+}
+}  // namespace
+
+void setSoundListenerForTesting(std::function<void(const std::string&)> listener) {
+  soundListener() = std::move(listener);
+}
+
+void playSound(const char* name) {
   if (!keys::Sound.get()) return;
-  const std::string path = scene::FileUtils::getInstance()->fullPathForFilename(kClickSound);
+  if (soundListener()) soundListener()(name);
+  const std::string path = scene::FileUtils::getInstance()->fullPathForFilename(name);
   if (!path.empty()) platform::soundEffects().playEffect(path);
 }
 

@@ -8,6 +8,7 @@
 #include "scene/Transition.h"
 #include "widgets/BackgroundLayer.h"
 #include "widgets/MenuButton.h"
+#include "widgets/ModalShield.h"
 
 namespace tarnwick::ui {
 
@@ -49,13 +50,15 @@ scene::Sprite* makeScreenBackground() {
 
 scene::Sprite* makePopupFrame(const std::string& picture) {
   scene::Sprite* frame = scene::Sprite::create(picture);
-  if (frame != nullptr) frame->setPosition(visibleCentre());
+  if (frame == nullptr) return nullptr;
+  frame->setPosition(visibleCentre());
+  ModalShield::attachTo(frame);
   return frame;
 }
 
 scene::MenuItemSprite* makePopupButton(const std::string& captionKey, float fontSize,
-                                       const scene::MenuItem::Callback& callback, const char* font,
-                                       const scene::Color3B& colour) {
+                                       const scene::MenuItem::Callback& callback,
+                                       const char* font) {
   scene::Sprite* normal = scene::Sprite::create(kPopupButton);
   if (normal == nullptr) return nullptr;
   scene::MenuItemSprite* button = scene::MenuItemSprite::create(
@@ -63,7 +66,7 @@ scene::MenuItemSprite* makePopupButton(const std::string& captionKey, float font
   if (button == nullptr) return nullptr;
   button->setName(captionKey);
   const scene::Size size = button->getContentSize();
-  if (scene::Label* label = makeLabel(tr(captionKey), font, fontSize, colour)) {
+  if (scene::Label* label = makeLabel(tr(captionKey), font, fontSize, buttonCaptionColour())) {
     // Shrink a long caption until it fits the button.
     float fitted = fontSize;
     while (label->getContentSize().width > size.width * 0.9f && fitted > 6.0f) {

@@ -32,17 +32,17 @@ std::string paddedDay(int day);
 // scaled to cover it, with "banner_bg.png" along its lower edge. Null when the picture is missing.
 scene::Sprite* makeScreenBackground();
 
-// A pop-up frame ("popup.png" unless told otherwise) centred on the visible area; null when the
-// picture is missing. Children are placed in the frame's own coordinates.
+// A pop-up frame ("popup.png" unless told otherwise) centred on the visible area, with the
+// modal shield that dims the screen behind it and keeps its touches; null when the picture is
+// missing. Children are placed in the frame's own coordinates.
 scene::Sprite* makePopupFrame(const std::string& picture = kPopupFrame);
 
 // A pop-up button from "button_default_0/1.png" captioned with the translation of `captionKey`
-// in `font`, coloured `colour`. The item is named after the key, so scripts and tests find it
+// in `font`, in the one caption colour of every button (buttonCaptionColour). The item is named after the key, so scripts and tests find it
 // in any language.
 scene::MenuItemSprite* makePopupButton(const std::string& captionKey, float fontSize,
                                        const scene::MenuItem::Callback& callback,
-                                       const char* font = kBoldFont,
-                                       const scene::Color3B& colour = scene::Color3B::kWhite);
+                                       const char* font = kBoldFont);
 
 // A menu placed at the origin of its parent, so its items sit in the parent's coordinates.
 scene::Menu* makeMenuAtOrigin();

@@ -29,17 +29,26 @@ scene::Sprite* RulesPopup::open(scene::Sprite* board, const scene::MenuItem::Cal
   const scene::Color3B dark = ui::darkColour();
   addLabel(popup, tr("STRING_RULES"), ui::kBoldFont, 34.0f, dark, size.width / 2.0f,
            size.height * 0.8f);
-  // The 2D layer has no scroll view yet: the text is shown from its top and shrunk to fit
-  // the area between the title and the button.
-  scene::Label* text = ui::scaledLabel(tr("RULES_FIRST_MSG"), ui::kBoldFont, 34.0f, dark);
-  text->setWidth(size.width * 0.9f);
-  text->setAlignment(scene::TextAlignment::Center);
-  text->setAnchorPoint(scene::Vec2(0.5f, 1.0f));
-  text->setPosition(size.width / 2.0f, size.height * 0.72f);
-  const float room = size.height * 0.45f;
-  if (text->getContentSize().height > room) text->setScale(room / text->getContentSize().height);
-  text->setName("rulesText");
-  popup->addChild(text, 5);
+  // The text keeps a readable size (larger with the large-font setting) and scrolls in the
+  // area between the title and the button when it is longer than that area.
+  const scene::Size area(size.width * 0.9f, size.height * 0.5f);
+  scene::Label* text = ui::scaledLabel(tr("RULES_FIRST_MSG"), ui::kBoldFont, kTextSize, dark);
+  scene::ScrollView* scroll =
+      ui::makeVerticalScrollView(area, text ? text->getContentSize().height : 0.0f);
+  if (text && scroll) {
+    text->setWidth(area.width);
+    text->setAlignment(scene::TextAlignment::Center);
+    text->setAnchorPoint(scene::Vec2(0.5f, 1.0f));
+    text->setName("rulesText");
+    ui::setScrollContentHeight(scroll, text->getContentSize().height);
+    text->setPosition(area.width / 2.0f, scroll->getContainerSize().height);
+    scroll->getContainer()->addChild(text);
+    // Asked before the pop-up's shield, which would otherwise keep the drags from it.
+    scroll->setTouchPriority(ModalShield::kPriority - 1);
+    scroll->setPosition(size.width * 0.05f, size.height * 0.22f);
+    scroll->setName("rulesScroll");
+    popup->addChild(scroll, 5);
+  }
   if (scene::MenuItem* ok = ui::captionButton(tr("STRING_OK_BTN_LABEL"), onOk)) {
     ok->setScale(0.909f);
     ok->setPosition(size.width / 2.0f, size.height * 0.13f);

@@ -23,8 +23,7 @@ scene::Sprite* UnavailablePopup::open(scene::Sprite* board, const std::string& s
   popup->setPosition(board->getContentSize().width / 2.0f, board->getContentSize().height / 2.0f);
   board->addChild(popup, 4);
   ModalShield::attachTo(popup);
-  const bool skinA = skin == "A";
-  const scene::Color3B buttonColour = skinA ? scene::Color3B(177, 225, 235) : ui::lightColour();
+  const scene::Color3B buttonColour = ui::buttonCaptionColour();
   // The pop-up picture is light in both skins: the text is dark to stay readable.
   const scene::Color3B textColour = ui::darkColour();
   const std::string text =

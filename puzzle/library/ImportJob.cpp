@@ -19,21 +19,20 @@ std::string outcomeLine(const ImportOutcome& outcome) {
 }
 
 ImportJob::ImportJob(std::vector<ImportPosition> positions, std::unordered_map<std::string, std::string> known)
-    : positions_(std::move(positions)), known_(std::move(known)) {}
+    : positions_(std::move(positions)), known_(std::move(known)) {
+  // Counted for its whole life: its outcomes are the game thread's to commit after the worker.
+  platform::beginBackgroundWork();
+}
 
 ImportJob::~ImportJob() {
   cancel();
   if (worker_.joinable()) worker_.join();
+  platform::endBackgroundWork();
 }
 
 void ImportJob::start() {
   if (worker_.joinable() || finished()) return;
-  // Counted from here, not from inside the worker, so a waiting script never sees a gap.
-  platform::beginBackgroundWork();
-  worker_ = std::thread([this] {
-    run();
-    platform::endBackgroundWork();
-  });
+  worker_ = std::thread([this] { run(); });
 }
 
 void ImportJob::wait() {

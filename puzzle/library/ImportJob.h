@@ -30,7 +30,9 @@ std::string outcomeLine(const ImportOutcome& outcome);
 // Runs once. `known` maps the position identity (problemIdentity) of every problem already in
 // the library or imported before to its id; a position of the file that repeats one of them or
 // an earlier accepted position of the same file is a duplicate and is not proved again.
-// Nothing is stored: the caller commits the accepted problems (commit()) on its own thread.
+// Nothing is stored: the caller commits the accepted problems (commit()) on its own thread. A
+// job counts as background work (platform/BackgroundWork.h) from its making until the caller,
+// having committed it, lets it go: scripts wait for that.
 class ImportJob {
  public:
   ImportJob(std::vector<ImportPosition> positions, std::unordered_map<std::string, std::string> known);

@@ -88,11 +88,12 @@ std::vector<ImportPosition> readLines(std::string_view text) {
       const bool fen = w.size() <= 6 && (w.size() < 5 || isNumber(w[4])) && (w.size() < 6 || isNumber(w[5]));
       p.fen = w[0] + " " + w[1] + " " + w[2] + " " + w[3];
       if (!fen) {
-        // EPD: the operations start after the fourth field.
+        // EPD: the operations start after the fourth field, fields split as words() splits them.
         std::size_t at = 0;
+        auto space = [&](std::size_t i) { return std::isspace(static_cast<unsigned char>(line[i])) != 0; };
         for (int field = 0; field < 4; ++field) {
-          at = line.find_first_not_of(" \t", at);
-          at = line.find_first_of(" \t", at);
+          while (at < line.size() && space(at)) ++at;
+          while (at < line.size() && !space(at)) ++at;
         }
         readOperations(std::string_view(line).substr(at), p);
       }

@@ -1,9 +1,12 @@
 // ArcadePlayTest.cpp: arcade plays: the key and the answer, wrong moves with their take-back and
 // penalties, the red "X", stars, score and coins.
+#include <algorithm>
+
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
 #include "puzzle/ExceptionTables.h"
 #include "tests/play/PlayHarness.h"
+#include "widgets/Style.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -36,13 +39,17 @@ TEST_F(ArcadePlay, KeyThenAnswerSolvesWithStarsScoreCoinsAndTheSuccessWheel) {
   EXPECT_TRUE(p->isSecondMoveCorrect());
   EXPECT_EQ(p->getStars(), 2);
   EXPECT_NEAR(p->getScore(), beforeAnswer + 100 - 0.5, 0.5);
-  EXPECT_EQ(keys::CoinsAtStart.get(), 120);
+  // The mating move stores the whole solve at once: the solved state, the second star's coins
+  // and the first solve's achievement "Achieve_FLS" with its coins; the finish delay only shows.
+  EXPECT_TRUE(p->isSolved());
+  EXPECT_TRUE(keys::AchieveFLS.get());
+  EXPECT_EQ(keys::CoinsAtStart.get(), 130);
+  EXPECT_EQ(board->getAchievementPopup(), nullptr);
 
   advance(0.7f);
   EXPECT_TRUE(p->isSolved());
-  // The first solve of all grants "Achieve_FLS" first; the success pop-up follows its OK.
+  // The achievement shows first; the success pop-up follows its OK.
   ASSERT_NE(board->getAchievementPopup(), nullptr);
-  EXPECT_TRUE(keys::AchieveFLS.get());
   EXPECT_EQ(keys::CoinsAtStart.get(), 130);
   tapButton("STRING_OK_BTN_LABEL");
   ASSERT_NE(board->getSuccessPopup(), nullptr);
@@ -52,6 +59,47 @@ TEST_F(ArcadePlay, KeyThenAnswerSolvesWithStarsScoreCoinsAndTheSuccessWheel) {
   ASSERT_NE(count, nullptr);
   EXPECT_EQ(count->getString(), "1/" + std::to_string(p->getMovesHistory().size()));
   EXPECT_EQ(p->getStars(), 2) << "other variations are still open";
+}
+
+// With sound on, each event of a play asks for its own sound; with sound off, none does.
+TEST_F(ArcadePlay, MovesCapturesWrongMovesAndTheSolutionHaveTheirSounds) {
+  for (bool sound : {true, false}) {
+    SCOPED_TRACE(sound);
+    TearDown();
+    SetUp();
+    std::vector<std::string> heard;
+    ui::setSoundListenerForTesting([&heard](const std::string& name) { heard.push_back(name); });
+    keys::Sound.set(sound);
+    start(2);
+    BoardChessLayer* board = layer();
+    Puzzle* p = board->getCurrentPuzzle();
+    auto [from, to] = someWrongMove(p->getFirstGoodMove(), Kind::Capture);
+    ASSERT_GE(from, 0);
+    tapSquare(from);
+    tapSquare(to);
+    advance(1.2f);  // marked and taken back
+    const std::size_t wrongAt = heard.size();
+    playWord(p->getFirstGoodMove());
+    advance(1.2f);  // Black's reply
+    playWord(board->getBlackPair()->getWhite());
+    advance(0.7f);
+    if (board->getAchievementPopup()) tapButton("STRING_OK_BTN_LABEL");
+    advance(0.5f);
+    ASSERT_NE(board->getSuccessPopup(), nullptr);
+    ui::setSoundListenerForTesting(nullptr);
+    if (!sound) {
+      EXPECT_TRUE(heard.empty());
+      continue;
+    }
+    ASSERT_GE(wrongAt, 1u);
+    EXPECT_EQ(heard[0], ui::kWrongSound) << "the wrong capture is heard as wrong, not as a capture";
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), std::string(ui::kSuccessSound)), 1);
+    const auto moves = std::count(heard.begin() + static_cast<std::ptrdiff_t>(wrongAt), heard.end(),
+                                  std::string(ui::kMoveSound)) +
+                       std::count(heard.begin() + static_cast<std::ptrdiff_t>(wrongAt), heard.end(),
+                                  std::string(ui::kCaptureSound));
+    EXPECT_GE(moves, 3) << "key, Black's reply and the mate";
+  }
 }
 
 TEST_F(ArcadePlay, WrongKeysAreMarkedTakenBackAndCostGrowingPenalties) {
@@ -72,7 +120,8 @@ TEST_F(ArcadePlay, WrongKeysAreMarkedTakenBackAndCostGrowingPenalties) {
   advance(0.15f);
   ASSERT_NE(board->getWrongMark(), nullptr);
   EXPECT_EQ(board->getWrongMark()->getString(), "X");
-  EXPECT_FLOAT_EQ(board->getWrongMark()->getScale(), 5.0f);
+  EXPECT_FLOAT_EQ(board->getWrongMark()->getScale(), 1.0f) << "drawn at its own size";
+  EXPECT_FLOAT_EQ(board->getWrongMark()->getFontSize(), 250.0f) << "five times the 50-pt X";
   EXPECT_EQ(board->getWrongMark()->getColor(), scene::Color3B(255, 0, 0));
   EXPECT_EQ(victim->getPawnSprite()->getOpacity(), 100) << "the captured piece is held, dimmed";
   EXPECT_EQ(board->getHeldPiece(), victim);
@@ -117,7 +166,8 @@ TEST_F(ArcadePlay, AWrongAnswerIsMarkedSmallerAndTheCounterReturnsToOne) {
   tapSquare(to);
   advance(0.15f);
   ASSERT_NE(board->getWrongMark(), nullptr);
-  EXPECT_FLOAT_EQ(board->getWrongMark()->getScale(), 3.0f);
+  EXPECT_FLOAT_EQ(board->getWrongMark()->getScale(), 1.0f);
+  EXPECT_FLOAT_EQ(board->getWrongMark()->getFontSize(), 150.0f);
   EXPECT_EQ(board->getBoardWhiteCount(), 2);
   advance(0.8f);
   EXPECT_EQ(board->getBoardWhiteCount(), 1);
@@ -172,6 +222,32 @@ TEST_F(ArcadePlay, ClockAtZeroStaysStopped) {
   EXPECT_FALSE(layer()->getScoreField()->isTimerEnabled());
   advance(3.0f);
   EXPECT_EQ(p->getScore(), 0);
+}
+
+
+// Back within the finish delay, then the same day again: the solve was stored with the mating
+// move, so it is kept, and a second play of it pays nothing a second time.
+TEST_F(ArcadePlay, BackInTheFinishDelayThenAReplayPaysOnce) {
+  start(1);
+  Puzzle* p = layer()->getCurrentPuzzle();
+  playWord(p->getFirstGoodMove());
+  advance(1.2f);
+  playWord(layer()->getBlackPair()->getWhite());
+  ASSERT_TRUE(p->isSolved());
+  const int paid = keys::CoinsAtStart.get();
+  EXPECT_GT(paid, 100);
+  layer()->keyBackClicked();  // inside the 0.5 s delay, before any pop-up
+  advance(1.0f);
+
+  start(1);
+  p = layer()->getCurrentPuzzle();
+  EXPECT_TRUE(p->isSolved());
+  playWord(p->getFirstGoodMove());
+  advance(1.2f);
+  if (layer()->getBlackPair() != nullptr) playWord(layer()->getBlackPair()->getWhite());
+  advance(1.0f);
+  EXPECT_EQ(keys::CoinsAtStart.get(), paid);
+  EXPECT_TRUE(p->isSolved());
 }
 
 }  // namespace

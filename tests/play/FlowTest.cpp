@@ -2,6 +2,7 @@
 // the two menu buttons, re-entering a puzzle whose key was played.
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
+#include "scene/ScrollView.h"
 #include "tests/play/PlayHarness.h"
 
 namespace tarnwick::testing {
@@ -30,8 +31,11 @@ TEST_F(FlowPlay, UndoAfterTheKeyStartsTheAttemptAgainAtOnce) {
   BoardChessLayer* board = layer();
   const std::string initial = board->generateFEN();
   EXPECT_FALSE(board->getStarField()->getUndoButton()->isEnabled());
+  EXPECT_EQ(board->getStarField()->getUndoButton()->getOpacity(), StarField::kDisabledOpacity)
+      << "it looks disabled at move 0";
   playWord(board->getCurrentPuzzle()->getFirstGoodMove());
   EXPECT_TRUE(board->getStarField()->getUndoButton()->isEnabled()) << "one White move made";
+  EXPECT_EQ(board->getStarField()->getUndoButton()->getOpacity(), 255);
   advance(1.2f);
   pressNode(board->getStarField()->getUndoButton());
   frames(2);
@@ -148,6 +152,45 @@ TEST_F(FlowPlay, ReenteringAPuzzleReplaysTheStoredKeyAndBlacksReply) {
   EXPECT_EQ(board->generateFEN(), afterReply);
   EXPECT_TRUE(board->isWhiteTurn());
   EXPECT_FALSE(board->isLocked());
+}
+
+// The rules keep a readable size and scroll instead of shrinking; with large fonts they grow.
+TEST_F(FlowPlay, TheRulesScrollAndGrowWithTheLargeFontSetting) {
+  float sizes[2] = {0, 0};
+  for (int large = 0; large < 2; ++large) {
+    SCOPED_TRACE(large);
+    TearDown();
+    SetUp();
+    keys::LargeFont.set(large ? 1.3f : 1.0f);
+    keys::ShowRulez.set(true);
+    start(2);
+    scene::Sprite* popup = layer()->getRulesPopup();
+    ASSERT_NE(popup, nullptr);
+    auto* scroll = dynamic_cast<scene::ScrollView*>(popup->getChildByName("rulesScroll"));
+    ASSERT_NE(scroll, nullptr);
+    auto* text = dynamic_cast<scene::Label*>(scroll->getContainer()->getChildByName("rulesText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getScale(), 1.0f) << "never shrunk to fit";
+    sizes[large] = text->getFontSize();
+    EXPECT_GE(scroll->getContainerSize().height, text->getContentSize().height);
+    // The top of the text shows first; a drag over it scrolls to the rest.
+    const scene::Rect view = scroll->getBoundingBoxInWorld();
+    EXPECT_NEAR(text->getBoundingBoxInWorld().getMaxY(), view.getMaxY(), 1.0f);
+    if (scroll->getContainerSize().height > scroll->getViewSize().height + 1) {
+      const scene::Vec2 before = scroll->getContentOffset();
+      const scene::Vec2 centre(view.getMidX(), view.getMidY());
+      touchDown(centre);
+      frames(1);
+      for (int i = 1; i <= 6; ++i) {
+        touchMove(centre + scene::Vec2(0, 10.0f * static_cast<float>(i)));
+        frames(1);
+      }
+      touchUp(centre + scene::Vec2(0, 60));
+      frames(10);
+      EXPECT_GT(scroll->getContentOffset().y, before.y) << "the drag reached the scroll view";
+    }
+  }
+  EXPECT_GT(sizes[1], sizes[0]) << "large fonts make the rules larger, not smaller";
 }
 
 TEST_F(FlowPlay, TheRulesShowOnceAndBlockTheBoardUntilOk) {

@@ -77,7 +77,10 @@ TEST_F(HintPlay, CancellingAnOfferCostsNothing) {
   EXPECT_EQ(keys::CoinsAtStart.get(), 100);
   EXPECT_EQ(layer()->getCurrentPuzzle()->getScore(), 1800);
   EXPECT_FALSE(layer()->getCurrentPuzzle()->isFirstHintUsed());
-  EXPECT_TRUE(bar()->getUndoButton()->isEnabled()) << "closing a pop-up enables undo";
+  EXPECT_FALSE(bar()->getUndoButton()->isEnabled()) << "no move yet: nothing to undo";
+  EXPECT_EQ(bar()->getUndoButton()->getOpacity(), StarField::kDisabledOpacity);
+  EXPECT_TRUE(bar()->getHintButton()->isEnabled()) << "closing the pop-up enables the hint";
+  EXPECT_EQ(bar()->getHintButton()->getOpacity(), 255);
 }
 
 TEST_F(HintPlay, AnEmptyWalletGetsTheNotEnoughCoinsPopUp) {

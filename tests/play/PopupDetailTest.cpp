@@ -46,6 +46,36 @@ TEST_F(PopupDetail, SevenVariationsThreeSolvedShowThreeSolvedSegmentsAt515Degree
   EXPECT_EQ(layer()->getCurrentPuzzle()->getStars(), 2);
 }
 
+// The screen behind a pop-up is dimmed over the whole visible area, under the pop-up's frame.
+TEST_F(PopupDetail, TheScreenDimsBehindEveryPopUp) {
+  start(1);
+  solveCurrent();
+  scene::Sprite* popup = layer()->getSuccessPopup();
+  ASSERT_NE(popup, nullptr);
+  const scene::Node* dim = nullptr;
+  for (const scene::Node* child : popup->getChildren()) {
+    if (child->getChildByName("dim") != nullptr && child->getLocalZOrder() < 0) {
+      dim = child->getChildByName("dim");
+    }
+  }
+  ASSERT_NE(dim, nullptr) << "no dimming layer drawn before the frame";
+  const scene::Rect covered = dim->getBoundingBoxInWorld();
+  const scene::Rect visible = ui::visibleRect();
+  EXPECT_LE(covered.getMinX(), visible.getMinX() + 0.5f);
+  EXPECT_LE(covered.getMinY(), visible.getMinY() + 0.5f);
+  EXPECT_GE(covered.getMaxX(), visible.getMaxX() - 0.5f);
+  EXPECT_GE(covered.getMaxY(), visible.getMaxY() - 0.5f);
+  EXPECT_GT(dim->getDisplayedOpacity(), 0);
+  // Nothing under the pop-up looks pressable.
+  for (scene::MenuItem* button : {layer()->getStarField()->getHintButton(),
+                                  layer()->getStarField()->getUndoButton(),
+                                  layer()->getScoreField()->getMenuButton()}) {
+    SCOPED_TRACE(button->getName());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->getOpacity(), StarField::kDisabledOpacity);
+  }
+}
+
 TEST_F(PopupDetail, TheToggleLowersThePopUpAndBringsItBack) {
   start(1);
   solveCurrent();

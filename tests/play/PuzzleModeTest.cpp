@@ -83,6 +83,41 @@ TEST_F(PuzzleModePlay, KeyAndAnswerSolveAndTheStarShowsOneMoveLate) {
   EXPECT_TRUE(board->getBlackPair()->isSolved());
 }
 
+// The star waits, but the key gets a sign at once: its square glows, then the glow goes. A
+// wrong key gets none.
+TEST_F(PuzzleModePlay, ARightKeyGlowsOnItsSquare) {
+  for (bool right : {true, false}) {
+    SCOPED_TRACE(right);
+    TearDown();
+    SetUp();
+    start(2, keys::kModePuzzle);
+    BoardChessLayer* board = layer();
+    const MoveWord key = board->getCurrentPuzzle()->getFirstGoodMove();
+    if (right) {
+      playWord(key);
+    } else {
+      auto [from, to] = someWrongMove(key, Kind::Quiet);
+      ASSERT_GE(from, 0);
+      tapSquare(from);
+      tapSquare(to);
+      advance(0.4f);
+    }
+    advance(0.2f);
+    const scene::Node* glow = board->getGameboard()->getChildByName("keySign");
+    if (!right) {
+      EXPECT_EQ(glow, nullptr);
+      continue;
+    }
+    ASSERT_NE(glow, nullptr);
+    EXPECT_GT(glow->getOpacity(), 100);
+    const scene::Rect square =
+        board->getFieldFromSquare(moveDestination(key))->getBoundingBoxInWorld();
+    EXPECT_EQ(glow->getBoundingBoxInWorld().getMidX(), square.getMidX());
+    advance(1.5f);
+    EXPECT_EQ(board->getGameboard()->getChildByName("keySign"), nullptr) << "gone after a second";
+  }
+}
+
 TEST_F(PuzzleModePlay, AMateOtherThanTheComposedOneFinishesAsSolved) {
   // The catalogue's problems have one mate per variation, so the fixture gives variation 1 of
   // day 2 a composed answer that cannot be played: the real mate is then "another" mate.

@@ -1,5 +1,7 @@
 // TouchTest.cpp: selection, tap and drag on the squares, the drag threshold, the animations
 // and their z-order, and touches while Black thinks.
+#include <algorithm>
+
 #include "play/StarField.h"
 #include "tests/play/PlayHarness.h"
 
@@ -47,6 +49,61 @@ TEST_F(TouchPlay, DragAndDropMakesTheMove) {
   EXPECT_EQ(layer()->getFieldFromSquare(from)->getPawn(), nullptr);
 }
 
+// A drag may start on a piece that is not selected, with or without another one selected.
+TEST_F(TouchPlay, ADragFromAnUnselectedPieceMovesIt) {
+  for (bool otherSelected : {false, true}) {
+    SCOPED_TRACE(otherSelected);
+    TearDown();
+    SetUp();
+    start(2);
+    const int from = keyFrom(), to = keyTo();
+    if (otherSelected) {
+      for (int s = 0; s < 64; ++s) {
+        PawnInBoard* piece = layer()->getFieldFromSquare(s)->getPawn();
+        if (s != from && piece != nullptr && !piece->isBlack()) {
+          tapSquare(s);
+          break;
+        }
+      }
+      ASSERT_NE(layer()->getSelectedField(), nullptr);
+    }
+    ASSERT_NE(layer()->getSelectedField(), layer()->getFieldFromSquare(from));
+    dragSquares(from, to);
+    advance(0.4f);
+    EXPECT_TRUE(layer()->getCurrentPuzzle()->isFirstMoveCorrect()) << "one drag made the move";
+    EXPECT_EQ(layer()->getFieldFromSquare(from)->getPawn(), nullptr);
+  }
+}
+
+// The last move on the board, White's or Black's, is tinted on its two squares; a move taken
+// back gives the tint back to the move before it.
+TEST_F(TouchPlay, TheLastMoveIsHighlighted) {
+  start(2);
+  auto tinted = [this] {
+    std::vector<int> squares;
+    for (int s = 0; s < 64; ++s) {
+      if (layer()->getFieldFromSquare(s)->isLastMove()) squares.push_back(s);
+    }
+    return squares;
+  };
+  EXPECT_TRUE(tinted().empty());
+  const int from = keyFrom(), to = keyTo();
+  tapSquare(from);
+  tapSquare(to);
+  advance(0.4f);
+  EXPECT_EQ(tinted(), (std::vector<int>{std::min(from, to), std::max(from, to)}));
+  advance(1.0f);  // Black's reply
+  // The composed reply names its destination; its origin is where Black's piece came from.
+  const int b = moveDestination(layer()->getBlackPair()->getBlack());
+  const std::vector<int> afterReply = tinted();
+  ASSERT_EQ(afterReply.size(), 2u);
+  EXPECT_TRUE(afterReply[0] == b || afterReply[1] == b);
+  EXPECT_EQ(layer()->getFieldFromSquare(afterReply[0] == b ? afterReply[1] : afterReply[0])->getPawn(),
+            nullptr)
+      << "the other end is the square Black left";
+  EXPECT_NE(layer()->getFieldFromSquare(b)->getOpacity(), 1) << "drawn, not just flagged";
+}
+
 TEST_F(TouchPlay, AMoveShorterThanTheThresholdIsATap) {
   start(2);
   const int from = keyFrom();
@@ -77,7 +134,9 @@ TEST_F(TouchPlay, ADropOutsideEveryTargetSendsThePieceBackAndKeepsItSelected) {
   tapSquare(from);
   dragSquares(from, outside);
   EXPECT_TRUE(piece->isAnimating());
+  EXPECT_TRUE(piece->isShaking()) << "a drop it cannot make shakes instead of a silent snap back";
   advance(0.35f);
+  EXPECT_FALSE(piece->isShaking());
   EXPECT_FALSE(piece->isAnimating());
   EXPECT_EQ(piece->getPosition(), home);
   EXPECT_EQ(layer()->getSelectedField(), layer()->getFieldFromSquare(from));

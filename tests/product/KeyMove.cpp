@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "play/rules/MoveRules.h"
 #include "engine/board.h"
+#include "play/rules/MoveRules.h"
 #include "play/rules/PlainBoard.h"
 #include "puzzle/MovePair.h"
 #include "puzzle/Puzzle.h"
@@ -25,7 +25,8 @@ std::pair<std::string, std::string> keyMoveSquares(int day) {
   if (!PlainBoard::fromCatalogueField(record.getPawnsSet(), board)) return {};
   const MoveWord key = record.getFirstGoodMove();
   for (int s = 0; s < 64; ++s) {
-    if (board.at(s) == movePieceType(key) && possibleTargets(board, s).accepts(moveDestination(key))) {
+    if (board.at(s) == movePieceType(key) &&
+        possibleTargets(board, s).accepts(moveDestination(key))) {
       return {squareName(s), squareName(moveDestination(key))};
     }
   }

@@ -30,17 +30,20 @@ using namespace std::chrono_literals;
 using Rows = std::map<std::string, std::string>;  // key -> "type:value"
 
 // What a run may change without being part of any action: the launch count, clocks and dates,
-// and the score, which counts the seconds a play took.
+// the score, which counts the seconds a play took, and the counts of moves made (a replay makes
+// more of them; nothing is earned by them).
 bool volatileKey(const std::string& key, const std::string& value) {
   static const std::regex dated(R"(^'\d{4}-\d\d-\d\d)");
   return key == "GameStartCount" || key.rfind("ScoreOfPuzzleNr", 0) == 0 ||
+         key.rfind("TotalCountOfPuzzleNr", 0) == 0 || key.rfind("WhiteCountOfPuzzleNr", 0) == 0 ||
          key.rfind("ScoreDateOfPuzzleNr", 0) == 0 || std::regex_search(value.substr(2), dated);
 }
 
 Rows readRows(const fs::path& folder) {
   Rows rows;
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2((folder / "settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  if (sqlite3_open_v2((folder / "settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, "SELECT key, type, quote(value) FROM settings", -1, &s, nullptr);
     while (s && sqlite3_step(s) == SQLITE_ROW) {
@@ -63,7 +66,8 @@ std::string difference(const Rows& a, const Rows& b) {
   for (const auto& [key, value] : a) {
     auto other = b.find(key);
     if (other == b.end() || other->second != value) {
-      out += "  " + key + ": " + value + " vs " + (other == b.end() ? "<absent>" : other->second) + "\n";
+      out += "  " + key + ": " + value + " vs " + (other == b.end() ? "<absent>" : other->second) +
+             "\n";
     }
   }
   for (const auto& [key, value] : b) {
@@ -80,7 +84,8 @@ std::vector<std::vector<std::string>> durableWrites(const std::string& output) {
   for (std::string line; std::getline(lines, line);) {
     std::vector<std::string> fields;
     std::size_t start = 0;
-    for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', start)) {
+    for (std::size_t tab = line.find('\t'); tab != std::string::npos;
+         tab = line.find('\t', start)) {
       fields.push_back(line.substr(start, tab - start));
       start = tab + 1;
     }
@@ -88,16 +93,17 @@ std::vector<std::vector<std::string>> durableWrites(const std::string& output) {
     if (fields.size() != 4) continue;
     if (fields[0] == "settings-begin" && fields[1] == "batch") batch.clear();
     if (fields[0] == "settings-write") batch.push_back(fields[2]);
-    if (fields[0] == "settings-done") writes.push_back(fields[1] == "batch" ? batch : std::vector{fields[2]});
+    if (fields[0] == "settings-done")
+      writes.push_back(fields[1] == "batch" ? batch : std::vector{fields[2]});
   }
   return writes;
 }
 
 struct Action {
   const char* name;
-  int day;             // the day the action is about, 0 for none
-  std::string script;  // the commands of the action
-  std::string marker;  // a key whose first write starts the action
+  int day;              // the day the action is about, 0 for none
+  std::string script;   // the commands of the action
+  std::string marker;   // a key whose first write starts the action
   std::string doneKey;  // the stored row that says the action happened, and its value
   std::string doneValue;
 };
@@ -105,8 +111,8 @@ struct Action {
 class KillSweep : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("tarnwick-sweep-" + std::to_string(::getpid()) + "-" +
-                                        std::to_string(GetParam()));
+    root = fs::temp_directory_path() /
+           ("tarnwick-sweep-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
     fs::remove_all(root);
     fs::create_directories(root / "base");
   }
@@ -118,15 +124,17 @@ class KillSweep : public ::testing::TestWithParam<int> {
   std::unique_ptr<ChildProcess> run(const fs::path& data, const Action& action, long killAfter) {
     const fs::path script = root / "script.txt";
     std::ofstream(script) << action.script;
-    std::vector<std::string> arguments{"--headless", "--size", "240x320", "--data-dir", data.string(),
-                                       "--script", script.string()};
+    std::vector<std::string> arguments{"--headless",  "--size",   "240x320",      "--data-dir",
+                                       data.string(), "--script", script.string()};
     if (action.day > 0) {
       arguments.push_back("--day");
       arguments.push_back(std::to_string(action.day));
     }
     std::vector<std::pair<std::string, std::string>> environment{{"TARNWICK_TRACE_SETTINGS", "1"}};
-    if (killAfter > 0) environment.emplace_back("TARNWICK_TRACE_KILL_AFTER", std::to_string(killAfter));
-    auto game = std::make_unique<ChildProcess>(buildDir() + "/bin/tarnwick", arguments, environment);
+    if (killAfter > 0)
+      environment.emplace_back("TARNWICK_TRACE_KILL_AFTER", std::to_string(killAfter));
+    auto game =
+        std::make_unique<ChildProcess>(buildDir() + "/bin/tarnwick", arguments, environment);
     EXPECT_TRUE(game->waitFor(120s)) << game->output();
     return game;
   }
@@ -155,10 +163,13 @@ Action actionFor(int which) {
     }
     return {"solve", 0, "", "", "", ""};
   }
-  return {"unlock", 0,
+  return {"unlock",
+          0,
           "wait 1\ntap-button STRING_LEVEL_SELECT\nwait 1\ntap-button day6\nwait 0.3\n"
           "tap-button confirm\nwait 0.5\nquit\n",
-          "CoinsAtStart", "StateOfPuzzleNr6", "1:0"};
+          "CoinsAtStart",
+          "StateOfPuzzleNr6",
+          "1:0"};
 }
 
 TEST_P(KillSweep, EveryWriteOfTheActionKeepsItWholeOrUndone) {
@@ -169,7 +180,8 @@ TEST_P(KillSweep, EveryWriteOfTheActionKeepsItWholeOrUndone) {
   // The save before the action: a first launch through the splash to the menu.
   {
     ChildProcess first(buildDir() + "/bin/tarnwick",
-                       {"--headless", "--size", "240x320", "--frames", "60", "--data-dir", (root / "base").string()});
+                       {"--headless", "--size", "240x320", "--frames", "60", "--data-dir",
+                        (root / "base").string()});
     ASSERT_TRUE(first.waitFor(60s)) << first.output();
     ASSERT_EQ(first.exitCode(), 0) << first.output();
   }
@@ -191,8 +203,11 @@ TEST_P(KillSweep, EveryWriteOfTheActionKeepsItWholeOrUndone) {
   ASSERT_LT(first, writes.size()) << "no write of " << action.marker;
 
   int tried = 0, compared = 0, mismatches = 0, undone = 0, whole = 0;
-  for (std::size_t n = first + 1; n <= writes.size(); ++n) {
-    SCOPED_TRACE("killed after durable write " + std::to_string(n) + " of " + std::to_string(writes.size()));
+  // From the write just before the action (the kill then always finds it undone) to the last.
+  const std::size_t from = first > 0 ? first : 1;
+  for (std::size_t n = from; n <= writes.size(); ++n) {
+    SCOPED_TRACE("killed after durable write " + std::to_string(n) + " of " +
+                 std::to_string(writes.size()));
     const fs::path data = root / "killed";
     copyBase(data);
     auto killed = run(data, action, static_cast<long>(n));
@@ -210,7 +225,8 @@ TEST_P(KillSweep, EveryWriteOfTheActionKeepsItWholeOrUndone) {
       ++whole;
       if (left != after) {
         ++mismatches;
-        ADD_FAILURE() << "the action is stored without all of its parts:\n" << difference(left, after);
+        ADD_FAILURE() << "the action is stored without all of its parts:\n"
+                      << difference(left, after);
       }
     } else {
       undone += left == before;
@@ -219,19 +235,22 @@ TEST_P(KillSweep, EveryWriteOfTheActionKeepsItWholeOrUndone) {
       const Rows replayed = readRows(data);
       if (replayed != after) {
         ++mismatches;
-        ADD_FAILURE() << "the replay ends elsewhere than the unkilled run:\n" << difference(replayed, after);
+        ADD_FAILURE() << "the replay ends elsewhere than the unkilled run:\n"
+                      << difference(replayed, after);
       }
     }
     ++compared;
     if (HasFatalFailure()) break;
   }
-  std::printf("%s: %d kill points (durable writes %zu-%zu), %d states compared, %d mismatches; the "
-              "action was stored whole at %d, replayed at %d (%d from the very state before)\n",
-              action.name, tried, first + 1, writes.size(), compared, mismatches, whole, tried - whole, undone);
+  std::printf(
+      "%s: %d kill points (durable writes %zu-%zu), %d states compared, %d mismatches; the "
+      "action was stored whole at %d, replayed at %d (%d from the very state before)\n",
+      action.name, tried, from, writes.size(), compared, mismatches, whole, tried - whole, undone);
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, KillSweep, ::testing::Values(0, 1),
-                         [](const auto& param) { return std::string(param.param == 0 ? "Solve" : "Unlock"); });
+INSTANTIATE_TEST_SUITE_P(Actions, KillSweep, ::testing::Values(0, 1), [](const auto& param) {
+  return std::string(param.param == 0 ? "Solve" : "Unlock");
+});
 
 }  // namespace
 }  // namespace tarnwick::product

@@ -113,6 +113,11 @@ TEST_F(Grid, LockedTileWithZeroFiveAndTenCoins) {
       EXPECT_TRUE(manager().isGridViewButtonsEnabled()) << "this pop-up leaves the grid on";
       tap(popupButton(grid()->getNotEnoughCoinsPopup(), "cancel"));
       EXPECT_EQ(grid()->getNotEnoughCoinsPopup(), nullptr);
+      tapDay(6);
+      tap(popupButton(grid()->getNotEnoughCoinsPopup(), "confirm"));
+      run(0.4f);
+      ASSERT_NE(grid(), nullptr) << "OK keeps the player on the grid";
+      EXPECT_EQ(grid()->getNotEnoughCoinsPopup(), nullptr) << "and closes the pop-up";
       continue;
     }
     scene::Sprite* popup = grid()->getUnlockOrResetPopup();

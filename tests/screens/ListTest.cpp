@@ -103,7 +103,8 @@ TEST_F(List, UnlockWithTenCoinsLeavesNoneAndListsThePuzzleAsOpen) {
   EXPECT_EQ(layer->getUnlockPopup(), nullptr);
   tap(findByName(layer->getNotEnoughCoinsPopup(), "confirm"));
   run(0.5f);
-  EXPECT_NE(running<MenuScene>(), nullptr) << "OK leads to the wallet on the main menu";
+  EXPECT_EQ(running<LevelSelectScene>()->getLayer(), layer) << "OK closes the pop-up only";
+  EXPECT_EQ(layer->getNotEnoughCoinsPopup(), nullptr);
 }
 
 TEST_F(List, UnlockWithTooFewCoinsOnlyClicks) {

@@ -299,6 +299,23 @@ TEST_F(Menu, NetworkCheckAtEntry) {
   EXPECT_TRUE(keys::OneTimeAskAboutAccount.get()) << "online without an identity";
 }
 
+// Menu pop-ups dim the screen behind them and keep its touches: the items below stay still.
+TEST_F(Menu, PopUpsDimTheScreenAndHoldItsTouches) {
+  openMenu();
+  layer()->showNewPuzzlesAvailable();
+  scene::Sprite* popup = layer()->getNewPuzzlesPopup();
+  ASSERT_NE(popup, nullptr);
+  const scene::Node* dim = findByName(popup, "dim");
+  ASSERT_NE(dim, nullptr);
+  const scene::Rect covered = dim->getBoundingBoxInWorld();
+  EXPECT_LE(covered.getMinY(), 0.5f);
+  EXPECT_GE(covered.getMaxY(), 1023.5f);
+  layer()->getItem(MenuButtonsLayer::kSettingsTag)->setEnabled(true);  // even an enabled item
+  tap(layer()->getItem(MenuButtonsLayer::kSettingsTag));
+  run(0.4f);
+  EXPECT_NE(running<MenuScene>(), nullptr) << "the tap went to the shield";
+}
+
 TEST_F(Menu, StatusBarFollowsTheStoredSwitch) {
   keys::StatusBar.set(false);
   openMenu();

@@ -1,6 +1,7 @@
 // TextFitTest.cpp: every menu screen and pop-up laid out in each of the eleven languages at
 // both picture resolutions, with the real text rasteriser, checked from the node tree: no label
-// runs out of the frame it sits in, and none overlaps a label, button or switch beside it.
+// runs out of the frame it sits in, and none overlaps a label, button or switch beside it;
+// every pop-up button has the one caption colour.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "screens/LevelSelectScene.h"
 #include "screens/MenuScene.h"
 #include "screens/NewLevelSelectScene.h"
+#include "widgets/ModalShield.h"
 #include "widgets/UiKit.h"
 #include "screens/SettingsScene.h"
 #include "state/DesignManager.h"
@@ -56,6 +58,14 @@ bool overlap(const scene::Rect& a, const scene::Rect& b) {
          a.getMinY() < b.getMaxY() - kSlack && b.getMinY() < a.getMaxY() - kSlack;
 }
 
+// A pop-up: a node carrying the modal shield.
+bool isPopup(const scene::Node* node) {
+  for (const scene::Node* child : node->getChildren()) {
+    if (dynamic_cast<const ModalShield*>(child) != nullptr) return true;
+  }
+  return false;
+}
+
 std::string describe(const scene::Node* node) {
   if (const auto* label = dynamic_cast<const scene::Label*>(node)) return "\"" + label->getString() + "\"";
   std::string name = node->getName();
@@ -76,11 +86,19 @@ class FitCheck {
   const std::vector<std::string>& problems() const { return found; }
 
  private:
-  void walk(const scene::Node* node) {
+  void walk(const scene::Node* node, bool inPopup = false) {
     if (!node->isVisible()) return;
-    if (const auto* label = dynamic_cast<const scene::Label*>(node)) checkFrame(label);
+    inPopup = inPopup || isPopup(node);
+    if (const auto* label = dynamic_cast<const scene::Label*>(node)) {
+      checkFrame(label);
+      // Every pop-up button is captioned in the one button colour.
+      if (inPopup && dynamic_cast<const scene::MenuItem*>(label->getParent()) != nullptr &&
+          label->getColor() != ui::buttonCaptionColour()) {
+        found.push_back(describe(label) + " is not in the button caption colour");
+      }
+    }
     checkSiblings(node);
-    for (const scene::Node* child : node->getChildren()) walk(child);
+    for (const scene::Node* child : node->getChildren()) walk(child, inPopup);
   }
 
   // The box a label must stay in: its nearest ancestor with a size of its own. Inside a
