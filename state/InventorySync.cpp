@@ -234,10 +234,11 @@ int InventorySync::getIntFromCoinsFromDB(const std::string& text) {
 }
 
 std::string InventorySync::runFirstConnection(platform::Host& host) {
-  // Step 1.
+  // Without a connection nothing is asked, not even the account.
   if (host.getInternetConnection() != 1) return "STRING_IC_FAILD";
 
-  // Step 2.
+  // The first exchange needs an identity: the host's account, asked once; "NULL" means the
+  // player declined, an empty answer that none was chosen yet.
   bool accountFailed = false;
   if (keys::FirstConnectionToServer.get()) {
     if (!keys::IsIDsSetted.get()) {
@@ -259,7 +260,8 @@ std::string InventorySync::runFirstConnection(platform::Host& host) {
     }
   }
 
-  // Step 3.
+  // The message for the pop-up: the account first, then what the last exchange left behind
+  // (the answer to the query just sent arrives later).
   if (accountFailed) return "STRING_ACCOUNT_FAILD";
   if (isServerError()) return "STRING_SERVER_FAILD";
   return {};
