@@ -225,7 +225,7 @@ class BoardChessLayer : public scene::Layer {
   void handleNoBlackMove();
   void promote(int type, const char* suffix);
   // The promotion pop-up's choice: pays a promoting answer only when the piece is the right one.
-  void choosePromotion(int type, const char* suffix);
+  void choosePromotion(int type, const char* suffix, scene::Ref* button);
   Verdict judgeLastMove() const;
   void removePopup(scene::Sprite*& popup);
   // Puts a pop-up on the board picture with the shield that keeps touches from what is below.

@@ -99,6 +99,7 @@ void BoardChessLayer::showPromotionlayer() {
       ->setScale(1.0f, 1.25f);
   scene::Label* text = addLabel(promotionPopup, tr("STRING_CHANGE_PAWN"), ui::kBoldFont, 30.6f, dark,
                                 size.width / 2.0f, size.height * 0.62f);
+  text->setName("message");
   text->setWidth(size.width * 0.9f);
   text->setAlignment(scene::TextAlignment::Center);
   text->setScale(1.0f, 1.25f);
@@ -132,15 +133,28 @@ void BoardChessLayer::promote(int type, const char* suffix) {
   whiteTurn = false;
 }
 
-void BoardChessLayer::choosePromotion(int type, const char* suffix) {
+void BoardChessLayer::choosePromotion(int type, const char* suffix, scene::Ref* button) {
   ui::playClick();
   setButtonsEnabled(true);
   const bool arcadeAnswer = currentPuzzle->isArcade() && currentPuzzle->isFirstMoveCorrect() &&
                             currentPuzzle->isSecondMoveCorrect();
   if ((arcadeAnswer || answerAwaitsPiece) && !promotionAccepted(attempt(), type)) {
     if (arcadeAnswer) {
-      // The question stays open: keep the board and the bars frozen under it.
+      // The question stays open: keep the board and the bars frozen under it, and say why the
+      // piece was refused, with a shake of its button.
       setButtonsEnabled(false);
+      if (auto* message = dynamic_cast<scene::Label*>(promotionPopup ? promotionPopup->getChildByName("message") : nullptr)) {
+        message->setString(tr("STRING_PROMOTION_NO_MATE"));
+        message->setFontSize(ui::fontSize(22.0f));  // two lines where the question had one
+      }
+      if (auto* item = dynamic_cast<scene::Node*>(button)) {
+        const float reach = 0.06f * item->getContentSize().width;
+        item->stopAllActions();
+        item->runAction(scene::Sequence::create(
+            scene::MoveBy::create(0.04f, {reach, 0}), scene::MoveBy::create(0.08f, {-2 * reach, 0}),
+            scene::MoveBy::create(0.08f, {2 * reach, 0}), scene::MoveBy::create(0.04f, {-reach, 0})));
+      }
+      ui::playSound(ui::kWrongSound);
       return;
     }
     // Puzzle mode: the wrong piece fails the attempt; Black replies and nothing was paid.
@@ -153,9 +167,13 @@ void BoardChessLayer::choosePromotion(int type, const char* suffix) {
   promote(type, suffix);
 }
 
-void BoardChessLayer::queenBtnCallback(scene::Ref*) { choosePromotion(kQueen, "_white_queen.png"); }
+void BoardChessLayer::queenBtnCallback(scene::Ref* sender) {
+  choosePromotion(kQueen, "_white_queen.png", sender);
+}
 
-void BoardChessLayer::knightBtnCallback(scene::Ref*) { choosePromotion(kKnight, "_white_knight.png"); }
+void BoardChessLayer::knightBtnCallback(scene::Ref* sender) {
+  choosePromotion(kKnight, "_white_knight.png", sender);
+}
 
 // Success ------------------------------------------------------------------------------------
 
