@@ -167,8 +167,8 @@ class BoardChessLayer : public scene::Layer {
   void okBtnCallback(scene::Ref* sender);
   const std::string& getAchievementText() const { return achievementText; }
   int getAchievementCoins() const { return achievementCoins; }
-  // Destroys the search controller and takes the board picture off the layer; called before
-  // every scene change this layer makes.
+  // Destroys the search controller and locks the board, which stays on show through the
+  // cross-fade; called before every scene change this layer makes.
   void removeSearcher();
 
   // State for the header, the star bar, the game scene and tests -------------------------------

@@ -460,7 +460,9 @@ void BoardChessLayer::removeSearcher() {
   unschedule("onBlackMove");
   unschedule("delayForFinishGame");
   unschedule("delayForFaildGame");
-  if (boardSprite && boardSprite->getParent() == this) removeChild(boardSprite, true);
+  // The board stays on show through the cross-fade to the next scene; locked, its squares
+  // claim and ignore every touch meanwhile.
+  lock();
   searcher.reset();
 }
 
