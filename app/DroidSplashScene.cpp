@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
+#include "scene/TextureCache.h"
 #include "state/PictureNames.h"
 #include "state/ResourceManager.h"
 
@@ -79,6 +80,8 @@ void DroidSplashScene::onExit() {
   if (!switching) return;
   auto loadStart = std::chrono::steady_clock::now();
   ResourceManager::getInstance()->loadForMainMenu();
+  // The splash picture is shown once: it goes with the scene instead of staying cached.
+  scene::TextureCache::getInstance()->removeTextureForKey(pictures::kSplash);
   auto now = std::chrono::steady_clock::now();
   auto ms = [](auto duration) {
     return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count());

@@ -45,6 +45,14 @@ int runImportCommand(const std::string& file, int argc, const char* const* argv)
     std::fprintf(stderr, "tarnwick: save folder: %s\n", error.c_str());
     return 2;
   }
+  // A running game holds the folder: its library would not see the import, and a later
+  // import of its own would write over it.
+  bool otherCopy = false;
+  if (!platform::lockDataDir(dir, otherCopy, error) && otherCopy) {
+    std::fprintf(stderr, "tarnwick: another copy of the game is using the save folder %s; close it first\n",
+                 dir.c_str());
+    return 5;
+  }
   platform::OpenedSettings opened = platform::openSqliteSettingsStore(dir / "settings.db");
   if (opened.outcome == platform::OpenedSettings::Outcome::inMemory) {
     std::fprintf(stderr, "tarnwick: the saved progress cannot be opened: %s\n", opened.error.c_str());

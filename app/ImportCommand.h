@@ -12,8 +12,9 @@ namespace tarnwick {
 // (nothing is stored then).
 int importProblems(const std::string& file, std::FILE* out, std::FILE* err);
 
-// The command itself: opens the save folder's settings (--data-dir as for the game), runs
-// importProblems on standard output and error, closes the store.
+// The command itself: claims the save folder as the game does (5 when a running game holds it),
+// opens its settings (--data-dir as for the game), runs importProblems on standard output and
+// error, closes the store.
 int runImportCommand(const std::string& file, int argc, const char* const* argv);
 
 }  // namespace tarnwick

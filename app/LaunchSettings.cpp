@@ -9,7 +9,7 @@ namespace tarnwick {
 void seedSkinAtLaunch() { keys::AorBskin.set("A"); }
 
 void seedCountersAtLaunch() {
-  keys::GameStartCount.set(keys::GameStartCount.get() + 1);
+  keys::GameStartCount.increment();
   if (!keys::FirstRunForCoins.get()) {
     keys::CoinsAtStart.set(100);
     keys::FirstRunForCoins.set(true);

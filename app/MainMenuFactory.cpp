@@ -3,6 +3,8 @@
 #include "app/MainMenuFactory.h"
 
 #include "play/GameScene.h"
+#include "play/library/LibraryPlayLayer.h"
+#include "screens/LibraryListLayer.h"
 #include "screens/LevelSelectScene.h"
 #include "screens/MenuScene.h"
 #include "widgets/Navigator.h"
@@ -15,6 +17,8 @@ class AppNavigator final : public Navigator {
   scene::Scene* gameScene(int day) override { return GameScene::createWithDay(day); }
   scene::Scene* mainMenu() override { return MenuScene::create(); }
   scene::Scene* levelSelect() override { return LevelSelectScene::create(); }
+  scene::Scene* libraryList() override { return LibraryListLayer::scene(); }
+  scene::Scene* libraryProblem(const std::string& id) override { return LibraryPlayLayer::scene(id); }
 };
 
 // Installed before the first menu exists, once per process.

@@ -1,14 +1,21 @@
 // ScriptPlayer.cpp: parsing a play script and feeding it to the game frame by frame.
 #include "app/ScriptPlayer.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
+#include "platform/BackgroundWork.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "play/BoardChessLayer.h"
 #include "play/FieldInBoard.h"
 #include "play/GameScene.h"
+#include "play/library/ProblemBoard.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Application.h"
 #include "scene/Director.h"
@@ -34,7 +41,29 @@ struct Shape {
 constexpr Shape kShapes[] = {{"tap", 2, 0},        {"drag", 4, 0},          {"tap-square", 0, 1},
                              {"drag-square", 0, 2}, {"tap-button", 0, 1},    {"tap-button-if", 0, 1},
                              {"wait", 1, 0},        {"back", 0, 0},          {"screenshot", 0, 1},
-                             {"quit", 0, 0},        {"resize", 2, 0}};
+                             {"quit", 0, 0},        {"resize", 2, 0},        {"wait-idle", 0, 0}};
+
+// A script is a page of commands; far more is not a script.
+constexpr std::size_t kMaxScriptBytes = 1 << 20;
+constexpr float kMaxWaitSeconds = 3600.0f;
+constexpr float kMaxCoordinate = 100000.0f;
+
+// A decimal number as a person writes it: an optional minus, digits, an optional fraction, at
+// most kMaxCoordinate. No exponent, no "inf" or "nan", no hexadecimal, nothing after it.
+bool plainNumber(const std::string& text, float& value) {
+  std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+  const std::size_t digits = i;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+  bool any = i > digits;
+  if (i < text.size() && text[i] == '.') {
+    const std::size_t fraction = ++i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    any = any || i > fraction;
+  }
+  if (!any || i != text.size() || text.size() > 16) return false;
+  value = std::strtof(text.c_str(), nullptr);
+  return std::fabs(value) <= kMaxCoordinate;
+}
 
 bool isSquareName(const std::string& s) {
   return s.size() == 2 && s[0] >= 'a' && s[0] <= 'h' && s[1] >= '1' && s[1] <= '8';
@@ -58,19 +87,39 @@ bool visibleChain(const scene::Node* node) {
 }  // namespace
 
 bool ScriptPlayer::load(const std::string& path, std::string* error) {
-  std::ifstream in(path);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    *error = "the script " + path + " is a folder";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     *error = "cannot read the script " + path;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), error);
+  // Read in pieces up to the limit, so an endless source (a device, a pipe) is refused, not
+  // read until memory runs out.
+  std::string text;
+  char piece[64 * 1024];
+  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+    text.append(piece, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+      *error = "the script " + path + " is longer than " + std::to_string(kMaxScriptBytes) + " bytes";
+      return false;
+    }
+  }
+  if (in.bad()) {
+    *error = "cannot read the script " + path;
+    return false;
+  }
+  return parse(text, error);
 }
 
 bool ScriptPlayer::parse(const std::string& text, std::string* error) {
   commands_.clear();
-  std::istringstream lines(text);
+  // An editor's byte order mark before the first line is no part of it.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream lines(text.rfind(kByteOrderMark, 0) == 0 ? text.substr(kByteOrderMark.size()) : text);
   std::string line;
   int number = 0;
   while (std::getline(lines, line)) {
@@ -97,14 +146,9 @@ bool ScriptPlayer::parse(const std::string& text, std::string* error) {
     }
     for (int i = 0; i < shape->numbers; ++i) {
       const std::string& a = args[static_cast<std::size_t>(i)];
-      std::size_t used = 0;
       float value = 0.0f;
-      try {
-        value = std::stof(a, &used);
-      } catch (...) {
-        used = 0;
-      }
-      if (used != a.size() || (command.verb == "wait" && value < 0.0f) ||
+      const bool readable = plainNumber(a, value);
+      if (!readable || (command.verb == "wait" && (value < 0.0f || value > kMaxWaitSeconds)) ||
           (command.verb == "resize" && (value < 1.0f || value != static_cast<float>(static_cast<int>(value))))) {
         *error = "line " + std::to_string(number) + ": \"" + a + "\" is not a valid number";
         return false;
@@ -184,6 +228,13 @@ void ScriptPlayer::runCommands(float dt) {
       waitLeft_ -= dt;
       if (waitLeft_ > 1e-4f) return;
       break;
+    case Phase::WaitingSync:
+      if (platform::backgroundWorkInFlight() > 0) {
+        if (std::chrono::steady_clock::now() < syncDeadline_) return;
+        fail(commands_[next_ - 1], "the game's background work did not end within 10 s", 3);
+        return;
+      }
+      break;
     case Phase::TapUp:
       touches()->touchEnded(0, from_);
       break;
@@ -226,6 +277,7 @@ bool ScriptPlayer::beginCommand(const Command& c) {
     } else if (!squareCentre(c.words[0], from_, c)) {
       return true;
     }
+    if (!onScreen(from_, c)) return true;
     touches()->touchBegan(0, from_);
     phase_ = Phase::TapUp;
     return true;
@@ -237,6 +289,7 @@ bool ScriptPlayer::beginCommand(const Command& c) {
     } else if (!squareCentre(c.words[0], from_, c) || !squareCentre(c.words[1], to_, c)) {
       return true;
     }
+    if (!onScreen(from_, c) || !onScreen(to_, c)) return true;
     touches()->touchBegan(0, from_);
     dragStep_ = 0;
     phase_ = Phase::Dragging;
@@ -251,6 +304,7 @@ bool ScriptPlayer::beginCommand(const Command& c) {
     }
     const scene::Rect box = item->getBoundingBoxInWorld();
     from_ = scene::Vec2(box.getMidX(), box.getMidY());
+    if (!onScreen(from_, c)) return true;
     touches()->touchBegan(0, from_);
     phase_ = Phase::TapUp;
     return true;
@@ -258,6 +312,12 @@ bool ScriptPlayer::beginCommand(const Command& c) {
   if (c.verb == "wait") {
     waitLeft_ = c.numbers[0];
     phase_ = Phase::Waiting;
+    return true;
+  }
+  if (c.verb == "wait-idle") {
+    // Real time, not game time: the work runs on other threads, however fast frames run.
+    syncDeadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    phase_ = Phase::WaitingSync;
     return true;
   }
   if (c.verb == "back") {
@@ -296,7 +356,24 @@ bool ScriptPlayer::beginCommand(const Command& c) {
   return true;
 }
 
+namespace {
+
+// The library's board on show (free play or a solution), searched depth first.
+ProblemBoard* problemBoardUnder(scene::Node* node) {
+  if (node == nullptr) return nullptr;
+  if (auto* board = dynamic_cast<ProblemBoard*>(node)) return board->isVisible() ? board : nullptr;
+  for (scene::Node* child : node->getChildren())
+    if (ProblemBoard* found = problemBoardUnder(child)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
 bool ScriptPlayer::squareCentre(const std::string& square, scene::Vec2& centre, const Command& c) {
+  if (ProblemBoard* board = problemBoardUnder(shownScene())) {
+    centre = board->squareCentreInWorld((square[1] - '1') * 8 + (square[0] - 'a'));
+    return true;
+  }
   auto* game = dynamic_cast<GameScene*>(shownScene());
   BoardChessLayer* layer = game ? game->getBoardLayer() : nullptr;
   if (!layer || !layer->getGameboard()) {
@@ -328,6 +405,22 @@ scene::MenuItem* ScriptPlayer::findButton(scene::Node* root, const std::string& 
     if (scene::MenuItem* found = findButton(*it, key, text)) return found;
   }
   return nullptr;
+}
+
+bool ScriptPlayer::onScreen(const scene::Vec2& point, const Command& c) {
+  // A player can only touch what the frame shows; a tap beside it would prove nothing.
+  const scene::Rect visible = scene::Director::getInstance()->getVisibleRect();
+  if (point.x >= visible.getMinX() && point.x <= visible.getMaxX() && point.y >= visible.getMinY() &&
+      point.y <= visible.getMaxY()) {
+    return true;
+  }
+  char where[160];
+  std::snprintf(where, sizeof where, "(%.0f, %.0f) is outside the visible frame (%.0f, %.0f) to (%.0f, %.0f)",
+                static_cast<double>(point.x), static_cast<double>(point.y), static_cast<double>(visible.getMinX()),
+                static_cast<double>(visible.getMinY()), static_cast<double>(visible.getMaxX()),
+                static_cast<double>(visible.getMaxY()));
+  fail(c, std::string("refused: ") + where, 2);
+  return false;
 }
 
 void ScriptPlayer::fail(const Command& c, const std::string& message, int code) {

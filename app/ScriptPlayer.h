@@ -2,6 +2,7 @@
 // running game, one command after another, as if a player did them.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,17 @@ namespace tarnwick {
 //                                   (or named KEY); none is an error (exit code 3)
 //   tap-button-if KEY               the same, nothing when there is none
 //   wait SECONDS, back, screenshot FILE, quit
+//   wait-idle                       until the work the game gave other threads (server
+//                                   requests, imports until committed) is back: real time, at most 10 s; after
+//                                   that, exit code 3
 //   resize W H                      a new surface size in pixels (a rotation), whole numbers;
 //                                   a headless frame takes the new size (at most the longer
 //                                   side of the first; past it, exit code 4)
-// A malformed or unknown line is an error before anything runs (exit code 2).
+// A malformed or unknown line is an error before anything runs (exit code 2). Numbers are plain
+// decimals (an optional minus, digits, an optional fraction; a wait at most an hour); a file
+// is at most 1 MiB, and a UTF-8 byte order mark before the first line is skipped.
+// A touch (tap, drag, square or button) whose point lies outside the visible frame is refused
+// as it comes and stops the run with exit code 2: no player could make it.
 //
 // The player runs inside the frame loop as a per-frame update of the director's scheduler, so
 // commands execute on the game thread in order and time advances as in normal play: a tap is
@@ -67,6 +75,8 @@ class ScriptPlayer {
   void runCommands(float dt);
   bool beginCommand(const Command& command);
   bool squareCentre(const std::string& square, scene::Vec2& centre, const Command& command);
+  // False, and the run stopped with exit code 2, when `point` lies outside the visible frame.
+  bool onScreen(const scene::Vec2& point, const Command& command);
   void fail(const Command& command, const std::string& message, int code);
   void finish();
 
@@ -80,9 +90,10 @@ class ScriptPlayer {
   int exitCode_ = 0;
 
   // The command in progress.
-  enum class Phase { Idle, Waiting, TapUp, Dragging, Screenshot };
+  enum class Phase { Idle, Waiting, WaitingSync, TapUp, Dragging, Screenshot };
   Phase phase_ = Phase::Idle;
   float waitLeft_ = 0.0f;
+  std::chrono::steady_clock::time_point syncDeadline_;
   scene::Vec2 from_;
   scene::Vec2 to_;
   int dragStep_ = 0;

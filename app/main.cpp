@@ -1,12 +1,17 @@
 // main.cpp: the tarnwick program: the desktop runner with the application object.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/GameApplication.h"
 #include "app/ImportCommand.h"
+#include "puzzle/library/ProblemReader.h"
 #include "app/ResourceRoot.h"
 #include "app/ScriptPlayer.h"
 #include "platform/DesktopServices.h"
@@ -17,6 +22,13 @@
 #include "scene/NotificationCenter.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Pictures are decoded into buffers of megabytes that live briefly. With glibc's default the
+  // threshold for mapping such buffers rises after the first is freed, and later ones come
+  // from the heap, which keeps the memory after they are freed; a fixed threshold gives each
+  // back at once (peak memory 50 to 46 MiB at 768x1024, 120 to 101 MiB at 1536x2048).
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   platform::DesktopRunner runner("tarnwick");
   // Read by the desktop services below; registered so --help lists it.
   runner.addOption("data-dir", true, "save folder (default: TARNWICK_DATA_DIR, else XDG data)",
@@ -34,7 +46,12 @@ int main(int argc, char** argv) {
                    [&scriptFile](const std::string& file) { return !(scriptFile = file).empty(); });
   runner.addOption("day", true, "open the puzzle of day N (1-200) once the game has started",
                    [&day](const std::string& value) {
-                     day = std::atoi(value.c_str());
+                     // Digits only: "5abc" or " 5" is no day.
+                     if (value.empty() || value.size() > 3 ||
+                         value.find_first_not_of("0123456789") != std::string::npos) {
+                       return false;
+                     }
+                     day = std::stoi(value);
                      return day >= 1 && day <= 200;
                    });
   // The game's resource folder comes first; a --resources on the command line still wins.
@@ -45,6 +62,11 @@ int main(int argc, char** argv) {
   std::string error;
   if (!runner.parse(static_cast<int>(args.size()), args.data(), &error)) {
     std::fprintf(stderr, "tarnwick: %s\n%s", error.c_str(), runner.usage().c_str());
+    return 1;
+  }
+  if (!runner.unrecognized().empty()) {
+    std::fprintf(stderr, "tarnwick: unknown option %s\n%s", runner.unrecognized().front().c_str(),
+                 runner.usage().c_str());
     return 1;
   }
   if (runner.options().help) {
@@ -76,6 +98,12 @@ int main(int argc, char** argv) {
   } else if (!services.settingsProblem.empty()) {
     std::fprintf(stderr, "tarnwick: progress will not be saved this run: %s\n",
                  services.settingsProblem.c_str());
+  }
+  // The in-game import reads the files the player puts in the save folder's "import" folder.
+  {
+    std::error_code ignored;
+    std::filesystem::create_directories(services.dataDir / "import", ignored);
+    tarnwick::setImportFolder((services.dataDir / "import").string());
   }
   // The host may learn of the player's account on any thread; the game hears of it on its own.
   platform::host().setAccountListener([] {

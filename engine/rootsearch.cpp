@@ -192,6 +192,7 @@ int RootSearch::ply0_search(RootMoveGenerator& rootMoves, int alpha, int beta, i
       v = searchChild(lo, hi, childDepth);
       if (v > best && v >= hi && !wasStopped()) {
         ++rootFailHigh_;
+        node->extensions &= ~NodeInfo::Lmr;  // the re-search is unreduced (see Search::searchMove)
         if (!(child->flags & NodeInfo::NoLegalMoves))
           v = searchChild(std::max(best, node->alpha), beta, depth + std::max(ext, 0) - DEPTH_INCREMENT);
       }

@@ -25,6 +25,10 @@ namespace merlon {
 namespace {
 
 // Margins by depth in quarter plies 0..12, shared by the static null move and futility.
+// Razoring's deepest node (quarter plies): one ply.
+constexpr int RAZOR_DEPTH = 4;
+// Root moves are searched unreduced up to this root depth (quarter plies): iteration 5.
+constexpr int ROOT_UNREDUCED_DEPTH = 20;
 constexpr int STATIC_NULL_MARGIN[13] = {100, 100, 100, 100, 200, 200, 200, 200, 300, 300, 400, 400, 500};
 int LMR_REDUCTION[2][16][64];
 int FUTILITY_MARGIN[13][64];
@@ -319,8 +323,11 @@ int Search::calcExtensions(const Board& board, NodeInfo* node, NodeInfo*, int gi
   if (!pv && depth <= 4 && moveIndex > 0 && GetPhase(move) >= KillerPhase1 && GetPhase(move) <= LosingCapturePhase &&
       !seeSign(board, move, 0))
     return PruneMove;
-  if (depth > 8 && !captureIntoEnding && GetPhase(move) == HistoryPhase && !passedPawnPush(board, move, 6) &&
-      moveIndex > (pv ? 3 : 1)) {
+  // The root's moves are not reduced in the shallow iterations, which cost little: reduced, a
+  // quiet move that mates in two showed its mate only some iterations later.
+  const bool shallowRoot = node->ply == 0 && depth <= ROOT_UNREDUCED_DEPTH;
+  if (depth > 8 && !shallowRoot && !captureIntoEnding && GetPhase(move) == HistoryPhase &&
+      !passedPawnPush(board, move, 6) && moveIndex > (pv ? 3 : 1)) {
     node->extensions |= NodeInfo::Lmr;
     return -LMR_REDUCTION[pv ? 1 : 0][std::min(depth / 4, 15)][std::min(moveIndex, 63)];
   }
@@ -418,8 +425,11 @@ int Search::searchNode(NodeInfo* node) {
       !IsMateScore(origAlpha) && board_.state.halfMoves <= 98 && hasPieces) {
     const int ev = node->eval;
     if (depth <= 12 && ev > beta + STATIC_NULL_MARGIN[std::max(depth, 0)]) return ev - STATIC_NULL_MARGIN[std::max(depth, 0)];
-    if (depth <= 12 && IsNull(hashMove)) {
-      const int threshold = depth > 4 ? beta - 250 : beta - 100;
+    // Razoring only a ply from the horizon: two and three plies from it the quiescence search
+    // stood in for a side that was lost anyway, and a quiet mate threat against it, which the
+    // quiescence search cannot see, stayed hidden (the quiet keys of composed two-movers).
+    if (depth <= RAZOR_DEPTH && IsNull(hashMove)) {
+      const int threshold = beta - 100;
       if (ev < threshold) {
         const int v = quiesce(threshold - 1, threshold, ply + 1, 0);
         if (wasStopped()) return node->alpha;
@@ -562,6 +572,11 @@ int Search::searchMove(NodeInfo* node, Move m, int moveIndex, int lo, int beta, 
     v = childDepth <= 0 ? -quiesce(-beta, -lo, ply + 1, 0) : -search(-beta, -lo, ply + 1, childDepth);
   } else {
     v = childDepth <= 0 ? -quiesce(-lo - 1, -lo, ply + 1, 0) : -search(-lo - 1, -lo, ply + 1, childDepth);
+    // A re-search is never reduced, so the move must no longer say so: a child whose null-move
+    // threat is related to a reduced move returns alpha to have it searched again, and seeing
+    // the flag in the re-search as well it returned alpha again, which the parent took for a
+    // score above its bound (a fail high that no line had shown).
+    node->extensions &= ~NodeInfo::Lmr;
     if (v > lo && v < beta && !wasStopped() && !(child->flags & NodeInfo::NoLegalMoves) && v != -Illegal) {
       const int full = depth - DEPTH_INCREMENT + std::max(ext, 0);
       v = full <= 0 ? -quiesce(-beta, -lo, ply + 1, 0) : -search(-beta, -lo, ply + 1, full);

@@ -170,7 +170,12 @@ class UciSession {
   }
   ~UciSession() {
     stopSearch();
-    waitForHash();
+    if (hashWorker_.joinable()) {
+      // Quitting does not wait seconds for a table nobody will use: the worker finishes on
+      // its own with the controller it was given, which is left to it.
+      hashWorker_.detach();
+      (void)controller_.release();
+    }
   }
 
   int run() {
@@ -180,7 +185,6 @@ class UciSession {
       if (!dispatch(line)) break;
     }
     stopSearch();
-    waitForHash();
     return 0;
   }
 
@@ -274,7 +278,8 @@ class UciSession {
       options.search.hash_table_size = bytes;
       // A large table takes seconds to clear; the input loop keeps answering meanwhile, and
       // whatever needs the table (go, isready, other options) waits for it.
-      hashWorker_ = std::thread([this, bytes] { controller_->resizeHash(bytes); });
+      SearchController* controller = controller_.get();
+      hashWorker_ = std::thread([controller, bytes] { controller->resizeHash(bytes); });
       return;
     } else if (key == "threads") {
       options.set_option("search.ncpus", value, err);

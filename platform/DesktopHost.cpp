@@ -34,6 +34,22 @@ bool hasControlCharacters(const std::string& s) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
+// The text with control characters shown as \xNN, so a refused address cannot break the log.
+std::string printable(const std::string& s) {
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : s) {
+    if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 bool nonLoopbackInterfaceUp() {
   ifaddrs* list = nullptr;
   if (::getifaddrs(&list) != 0) return false;
@@ -161,7 +177,8 @@ void DesktopHost::sendMailJNI(int code) {
   if (code != hostcode::feedbackMail || config_.feedbackMail.empty()) return;
   std::string url = feedbackMailUrl(config_.feedbackMail, getAppVersionJNI());
   if (url.empty()) {
-    logLine("host: mail.feedback \"" + config_.feedbackMail + "\" is not an e-mail address");
+    logLine("host: mail.feedback \"" + printable(config_.feedbackMail) +
+            "\" is not an e-mail address");
     return;
   }
   open(url);
@@ -178,8 +195,12 @@ void DesktopHost::start() {
 void DesktopHost::open(const std::string& target) {
   reapOpeners(false);
   if (target.empty()) return;  // no page configured for this code
-  if (!startsWithNoCase(target, "mailto:") && !isOpenablePage(target)) {
-    logLine("host: refusing to open \"" + target + "\": only http and https pages are opened");
+  // Control characters are refused whatever the scheme: a line break inside the one argument
+  // would reach the opener and whatever it hands the address to.
+  const bool mail = startsWithNoCase(target, "mailto:") && target.size() > 7;
+  if (hasControlCharacters(target) || (!mail && !isOpenablePage(target))) {
+    logLine("host: refusing to open \"" + printable(target) +
+            "\": only http and https pages and mailto addresses without control characters");
     return;
   }
   // The opener gets a clean signal state and no terminal input; its output stays ours.

@@ -1,6 +1,7 @@
 // WriteTraceStore.cpp: the settings store wrapper that reports every write as a line.
 #include "platform/WriteTraceStore.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,6 +47,12 @@ std::string line(std::string_view phase, std::string_view type, std::string_view
   escapeInto(out, value);
   out += '\n';
   return out;
+}
+
+// TARNWICK_TRACE_KILL_AFTER=N: SIGKILL right after the Nth acknowledged write; 0 for never.
+long killAfterFromEnvironment() {
+  const char* text = std::getenv("TARNWICK_TRACE_KILL_AFTER");
+  return text ? std::strtol(text, nullptr, 10) : 0;
 }
 
 class WriteTraceStore final : public SettingsStore {
@@ -101,8 +108,10 @@ class WriteTraceStore final : public SettingsStore {
     }
     const bool ok = inner_->commitTransaction();
     if (outermost) {
-      if (ok && !held_.empty())
+      if (ok && !held_.empty()) {
         emit(line("settings-done", "batch", std::to_string(held_.size()), ""));
+        acknowledged();
+      }
       held_.clear();
     }
     mutex_.unlock();
@@ -131,7 +140,15 @@ class WriteTraceStore final : public SettingsStore {
     emit(line("settings-begin", type, key, value));
     inner_->beginTransaction();
     write();
-    if (inner_->commitTransaction()) emit(line("settings-done", type, key, value));
+    if (inner_->commitTransaction()) {
+      emit(line("settings-done", type, key, value));
+      acknowledged();
+    }
+  }
+
+  // The kill test's stop: the process dies the moment its chosen durable write is stored.
+  void acknowledged() {
+    if (++durableWrites_ == killAfter_) ::kill(::getpid(), SIGKILL);
   }
 
   void emit(const std::string& text) {
@@ -147,6 +164,8 @@ class WriteTraceStore final : public SettingsStore {
 
   std::unique_ptr<SettingsStore> inner_;
   int fd_;
+  long durableWrites_ = 0;
+  long killAfter_ = killAfterFromEnvironment();
   std::recursive_mutex mutex_;
   std::vector<std::string> held_;   // the open transaction's lines
   std::vector<std::size_t> marks_;  // where each open level's lines start

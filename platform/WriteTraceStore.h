@@ -23,6 +23,10 @@ namespace platform {
 // \r and \\. Each line goes out unbuffered, so a line that arrived is complete and a killed
 // process loses at most the lines it had not yet written. Reads pass straight through.
 //
+// A durable write is a write outside a transaction or a committed transaction with writes. With
+// the environment variable TARNWICK_TRACE_KILL_AFTER=N the process SIGKILLs itself right after
+// the done line of its Nth durable write, so that a test can stop it at every write in turn.
+//
 // Thread-safe as far as `inner` is; a transaction holds the wrapper for its thread, so the lines
 // of one never mix with another thread's.
 std::unique_ptr<SettingsStore> traceSettingsWrites(std::unique_ptr<SettingsStore> inner, int fd);

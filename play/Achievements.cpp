@@ -7,18 +7,29 @@
 namespace tarnwick {
 namespace {
 
-bool solvedCountIs(const AchievementFacts& f, int n) { return f.solvedCount == n; }
+bool solvedCountIs(const AchievementFacts& f, int n) {
+  return f.solvedCount == n;
+}
 
 constexpr AchievementRule kRules[] = {
-    {&keys::AchieveFLS, "STRING_ACHIEVE_FLS", 10, [](const AchievementFacts& f) { return f.currentSolved; }},
+    {&keys::AchieveFLS, "STRING_ACHIEVE_FLS", 10,
+     [](const AchievementFacts& f) { return f.currentSolved; }},
     {&keys::AchieveFLFS, "STRING_ACHIEVE_FLFS", 10,
-     [](const AchievementFacts& f) { return f.someSolvedHasThreeStars && f.currentDay >= 3 && f.currentStars == 3; }},
-    {&keys::Achieve5PS, "STRING_ACHIEVE_5PS", 10, [](const AchievementFacts& f) { return solvedCountIs(f, 5); }},
-    {&keys::Achieve10PS, "STRING_ACHIEVE_10PS", 50, [](const AchievementFacts& f) { return solvedCountIs(f, 10); }},
-    {&keys::Achieve50PS, "STRING_ACHIEVE_50PS", 50, [](const AchievementFacts& f) { return solvedCountIs(f, 50); }},
-    {&keys::Achieve100ST, "STRING_ACHIEVE_100ST", 50, [](const AchievementFacts& f) { return f.totalStars >= 100; }},
-    {&keys::Achieve100PS, "STRING_ACHIEVE_100PS", 100, [](const AchievementFacts& f) { return solvedCountIs(f, 100); }},
-    {&keys::Achieve200PS, "STRING_ACHIEVE_200PS", 100, [](const AchievementFacts& f) { return solvedCountIs(f, 200); }},
+     [](const AchievementFacts& f) {
+       return f.someSolvedHasThreeStars && f.currentDay >= 3 && f.currentStars == 3;
+     }},
+    {&keys::Achieve5PS, "STRING_ACHIEVE_5PS", 10,
+     [](const AchievementFacts& f) { return solvedCountIs(f, 5); }},
+    {&keys::Achieve10PS, "STRING_ACHIEVE_10PS", 50,
+     [](const AchievementFacts& f) { return solvedCountIs(f, 10); }},
+    {&keys::Achieve50PS, "STRING_ACHIEVE_50PS", 50,
+     [](const AchievementFacts& f) { return solvedCountIs(f, 50); }},
+    {&keys::Achieve100ST, "STRING_ACHIEVE_100ST", 50,
+     [](const AchievementFacts& f) { return f.totalStars >= 100; }},
+    {&keys::Achieve100PS, "STRING_ACHIEVE_100PS", 100,
+     [](const AchievementFacts& f) { return solvedCountIs(f, 100); }},
+    {&keys::Achieve200PS, "STRING_ACHIEVE_200PS", 100,
+     [](const AchievementFacts& f) { return solvedCountIs(f, 200); }},
     {&keys::AchieveDG7, "STRING_ACHIEVE_DG7", 50,
      [](const AchievementFacts& f) { return f.daysInRow != 0 && f.daysInRow % 7 == 0; }},
     {&keys::AchieveDG30, "STRING_ACHIEVE_DG30", 100,
@@ -42,7 +53,9 @@ AchievementFacts AchievementFacts::collect(const Puzzle& current) {
   return facts;
 }
 
-std::span<const AchievementRule> achievementRules() { return kRules; }
+std::span<const AchievementRule> achievementRules() {
+  return kRules;
+}
 
 const AchievementRule* grantNextAchievement(const AchievementFacts& facts) {
   const bool fiftySolved = keys::Achieve50PS.get();

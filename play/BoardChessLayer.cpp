@@ -1,6 +1,7 @@
 // BoardChessLayer.cpp: the board layer's construction, squares and pieces, selection and marks.
 #include "play/BoardChessLayer.h"
 
+#include <algorithm>
 #include <mutex>
 #include <ostream>
 #include <sstream>
@@ -15,10 +16,13 @@
 #include "play/PawnInBoard.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
+#include "play/popups/SuccessPopup.h"
 #include "play/rules/MoveRules.h"
+#include "puzzle/ProblemCredit.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
 #include "state/ResourceManager.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 namespace {
@@ -47,13 +51,7 @@ void initEngineTables() {
 }  // namespace
 
 BoardChessLayer* BoardChessLayer::createWithPuzzle(Puzzle* puzzle) {
-  auto* layer = new BoardChessLayer();
-  if (!layer->initWithPuzzle(puzzle)) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return scene::createAutoreleasedWith<BoardChessLayer>(&BoardChessLayer::initWithPuzzle, puzzle);
 }
 
 BoardChessLayer::~BoardChessLayer() {
@@ -127,13 +125,7 @@ bool BoardChessLayer::initLayer() {
   boardSprite->retain();
   boardKeep = boardSprite;
 
-  scene::Director* director = scene::Director::getInstance();
-  const scene::Size visible = director->getVisibleSize();
   const scene::Size picture = boardSprite->getContentSize();
-  const float aspect = visible.height > 0.0f ? visible.width / visible.height : 1.0f;
-  gameboardScale = (aspect > 0.72f ? 0.8f : 1.0f) * visible.width / picture.width;
-  boardSprite->setScale(gameboardScale);
-
   gameboard = scene::LayerColor::create(scene::Color4B(40, 50, 60, 0), kInnerBoardShare * picture.width,
                                         kInnerBoardShare * picture.height);
   gameboard->setPosition(kInnerBoardLeft * picture.width, kInnerBoardBottom * picture.height);
@@ -156,62 +148,148 @@ bool BoardChessLayer::initLayer() {
   return true;
 }
 
+void BoardChessLayer::onDesignSizeChanged(const scene::Size& previousWinSize) {
+  // The children first (texts rasterised for the new density), then the places: the board,
+  // its squares, pieces, a piece on its way and the pop-ups on it move as one.
+  Layer::onDesignSizeChanged(previousWinSize);
+  layout();
+  starField->placePopups();
+}
+
+scene::Label* BoardChessLayer::creditLabel(float width) {
+  // Who composed (or played) the problem, when and where, as a printed collection credits it.
+  // Made once; a new layout only gives it another wrap width.
+  auto* credit = dynamic_cast<scene::Label*>(getChildByName("credit"));
+  if (credit == nullptr) {
+    std::string text = creditLine(dayCredit(currentPuzzle->getDay()));
+    if (text.empty()) text = ui::tr("STRING_COMPOSER_UNKNOWN");
+    credit = ui::makeLabel(text, ui::kBoldFont, ui::fontSize(22), ui::darkColour(), width);
+    if (credit == nullptr) return nullptr;
+    credit->setName("credit");
+    credit->setAnchorPoint({0.5f, 1.0f});
+    addChild(credit, 1);
+  } else {
+    credit->setDimensions(width, 0.0f);
+  }
+  return credit;
+}
+
 void BoardChessLayer::layout() {
   scene::Director* director = scene::Director::getInstance();
   const scene::Size visible = director->getVisibleSize();
   const scene::Vec2 origin = director->getVisibleOrigin();
-  const float centreX = origin.x + visible.width / 2.0f;
-  const float top = origin.y + visible.height;
-  const float headerHeight = scoreField->getScoreFieldHeight();
-  const float barHeight = starField->getStarFieldHeight();
-  const float boardHeight = boardSprite->getContentSize().height * gameboardScale;
+  const scene::Size picture = boardSprite->getContentSize();
+  for (scene::Sprite* line : separatorLines) line->removeFromParent();
+  separatorLines.clear();
+  auto addLine = [&](float x, float y, float width) {
+    if (scene::Sprite* line = scene::Sprite::create("line.png")) {
+      line->setScale(width / line->getContentSize().width, 1.0f);
+      line->setPosition(x, y);
+      addChild(line, 1);
+      separatorLines.push_back(line);
+    }
+  };
+  constexpr float kGap = 6.0f;
 
-  // Tall screens get separator lines and wider gaps; others are packed closely.
-  const bool tall = ResourceManager::getInstance()->getScreenRatio() < 0.6f;
-  float gap = 6.0f;
-  if (tall) {
-    const float spare = visible.height - headerHeight - boardHeight - barHeight;
-    gap = spare > 0.0f ? spare / 6.0f : gap;
-  }
-  float y = top - headerHeight;
-  scoreField->setPosition(origin.x, y);
-  y -= gap;
-  if (tall) {
-    if (scene::Sprite* line = scene::Sprite::create("line.png")) {
-      line->setScale(visible.width / line->getContentSize().width, 1.0f);
-      line->setPosition(centreX, y);
-      addChild(line, 1);
+  if (visible.width <= visible.height) {
+    // Portrait: the header on top, the board under it, the star bar under the board, the board
+    // as wide as the screen allows once both bars have their room.
+    scoreField->layoutForWidth(visible.width);
+    starField->layoutForWidth(visible.width);
+    const float headerHeight = scoreField->getScoreFieldHeight();
+    const float barHeight = starField->getStarFieldHeight();
+    scene::Label* credit = creditLabel(0.9f * visible.width);
+    const float creditHeight = credit ? credit->getContentSize().height + 2.0f * kGap : 0.0f;
+    const float room = visible.height - headerHeight - barHeight - creditHeight - 4.0f * kGap;
+    gameboardScale = std::min(visible.width / picture.width, room / picture.height);
+    boardSprite->setScale(gameboardScale);
+    const float boardHeight = picture.height * gameboardScale;
+    const float centreX = origin.x + visible.width / 2.0f;
+    // Tall screens get separator lines and wider gaps; others are packed closely.
+    const float spare = visible.height - headerHeight - boardHeight - barHeight - creditHeight;
+    const bool tall = ResourceManager::getInstance()->getScreenRatio() < 0.6f && spare > 6.0f * kGap;
+    const float gap = tall ? spare / 6.0f : std::max(kGap, spare / 4.0f);
+    float y = origin.y + visible.height - headerHeight;
+    scoreField->setPosition(origin.x, y);
+    y -= gap;
+    if (tall) {
+      addLine(centreX, y, visible.width);
+      y -= gap;
+    }
+    boardSprite->setPosition(centreX, y - boardHeight / 2.0f);
+    y -= boardHeight;
+    // The credit sits right under the board it speaks of, above the star bar (the screen's
+    // bottom edge is the background's dark border, where dark text cannot be read).
+    if (credit) {
+      credit->setPosition(centreX, y - kGap);
+      y -= creditHeight;
     }
     y -= gap;
-  }
-  boardSprite->setPosition(centreX, y - boardHeight / 2.0f);
-  y -= boardHeight + gap;
-  if (tall) {
-    if (scene::Sprite* line = scene::Sprite::create("line.png")) {
-      line->setScale(visible.width / line->getContentSize().width, 1.0f);
-      line->setPosition(centreX, y);
-      addChild(line, 1);
+    if (tall) {
+      addLine(centreX, y, visible.width);
+      y -= gap;
     }
-    y -= gap;
+    starField->setPosition(origin.x, y - barHeight);
+    return;
   }
-  starField->setPosition(origin.x, y - barHeight);
+
+  // Landscape: the board at the full height on the left; the header at the top and the star
+  // bar at the bottom of a panel beside it, which keeps at least kPanelShare of the bars' own
+  // width so that their buttons stay large enough to hit.
+  const float barsWidth = std::max(scoreField->getNaturalWidth(), starField->getNaturalWidth());
+  const float minPanel = kPanelShare * barsWidth;
+  gameboardScale = std::min((visible.height - 2.0f * kGap) / picture.height,
+                            (visible.width - minPanel - 3.0f * kGap) / picture.width);
+  boardSprite->setScale(gameboardScale);
+  const float boardWidth = picture.width * gameboardScale;
+  const float panelLeft = origin.x + 2.0f * kGap + boardWidth;
+  const float panelWidth = origin.x + visible.width - kGap - panelLeft;
+  const float barWidth = std::min(panelWidth, barsWidth);
+  boardSprite->setPosition(origin.x + kGap + boardWidth / 2.0f, origin.y + visible.height / 2.0f);
+  scoreField->layoutForWidth(barWidth);
+  starField->layoutForWidth(barWidth);
+  const float barLeft = panelLeft + (panelWidth - barWidth) / 2.0f;
+  const float top = origin.y + visible.height / 2.0f + picture.height * gameboardScale / 2.0f;
+  const float bottom = top - picture.height * gameboardScale;
+  scoreField->setPosition(barLeft, top - scoreField->getScoreFieldHeight());
+  starField->setPosition(barLeft, bottom);
+  addLine(panelLeft + panelWidth / 2.0f, top - scoreField->getScoreFieldHeight() - 2.0f * kGap, barWidth);
+  addLine(panelLeft + panelWidth / 2.0f, bottom + starField->getStarFieldHeight() + 2.0f * kGap, barWidth);
+  // The credit in the panel, between the two lines.
+  if (scene::Label* line = creditLabel(barWidth)) {
+    line->setPosition(panelLeft + panelWidth / 2.0f, origin.y + visible.height / 2.0f +
+                                                        line->getContentSize().height / 2.0f);
+  }
 }
 
 std::string BoardChessLayer::getPawnTypeAndColor(char letter, const std::string& style) {
   switch (letter) {
-    case 'B': return style + "_white_pawn.png";
-    case 'S': return style + "_white_knight.png";
-    case 'L': return style + "_white_bishop.png";
-    case 'T': return style + "_white_rook.png";
-    case 'D': return style + "_white_queen.png";
-    case 'K': return style + "_white_king.png";
-    case 'b': return style + "_black_pawn.png";
-    case 's': return style + "_black_knight.png";
-    case 'l': return style + "_black_bishop.png";
-    case 't': return style + "_black_rook.png";
-    case 'd': return style + "_black_queen.png";
-    case 'k': return style + "_black_king.png";
-    default: return "";
+    case 'B':
+      return style + "_white_pawn.png";
+    case 'S':
+      return style + "_white_knight.png";
+    case 'L':
+      return style + "_white_bishop.png";
+    case 'T':
+      return style + "_white_rook.png";
+    case 'D':
+      return style + "_white_queen.png";
+    case 'K':
+      return style + "_white_king.png";
+    case 'b':
+      return style + "_black_pawn.png";
+    case 's':
+      return style + "_black_knight.png";
+    case 'l':
+      return style + "_black_bishop.png";
+    case 't':
+      return style + "_black_rook.png";
+    case 'd':
+      return style + "_black_queen.png";
+    case 'k':
+      return style + "_black_king.png";
+    default:
+      return "";
   }
 }
 
@@ -263,10 +341,18 @@ FieldInBoard* BoardChessLayer::getFieldFromPoint(const scene::Vec2& point) const
   return nullptr;
 }
 
-float BoardChessLayer::getBoardWidth() const { return gameboard ? gameboard->getContentSize().width : 0.0f; }
-float BoardChessLayer::getBoardHeight() const { return gameboard ? gameboard->getContentSize().height : 0.0f; }
-float BoardChessLayer::getBoardX() const { return gameboard ? gameboard->getPositionX() : 0.0f; }
-float BoardChessLayer::getBoardY() const { return gameboard ? gameboard->getPositionY() : 0.0f; }
+float BoardChessLayer::getBoardWidth() const {
+  return gameboard ? gameboard->getContentSize().width : 0.0f;
+}
+float BoardChessLayer::getBoardHeight() const {
+  return gameboard ? gameboard->getContentSize().height : 0.0f;
+}
+float BoardChessLayer::getBoardX() const {
+  return gameboard ? gameboard->getPositionX() : 0.0f;
+}
+float BoardChessLayer::getBoardY() const {
+  return gameboard ? gameboard->getPositionY() : 0.0f;
+}
 
 PlainBoard BoardChessLayer::plainBoard() const {
   PlainBoard plain;
@@ -278,7 +364,9 @@ PlainBoard BoardChessLayer::plainBoard() const {
   return plain;
 }
 
-std::string BoardChessLayer::generateFEN() const { return plainBoard().generateFEN(); }
+std::string BoardChessLayer::generateFEN() const {
+  return plainBoard().generateFEN();
+}
 
 void BoardChessLayer::setSelectedField(FieldInBoard* field) {
   for (FieldInBoard* f : fields) {
@@ -309,7 +397,9 @@ void BoardChessLayer::lock() {
   }
 }
 
-void BoardChessLayer::unlock() { locked = false; }
+void BoardChessLayer::unlock() {
+  locked = false;
+}
 
 void BoardChessLayer::deletePawn(PawnInBoard* piece) {
   if (!piece) return;
@@ -351,7 +441,7 @@ void BoardChessLayer::drawPossibleFields(FieldInBoard* field) {
 bool BoardChessLayer::isKingCheck(int a, int b, const char* label) {
   // `label` only names the direction for a diagnostic; nothing is logged during play.
   (void)label;
-  return blackAttacks(plainBoard(), a + 8 * (7 - b));
+  return blackAttacks(plainBoard(), PlainBoard::squareAt(a, b));
 }
 
 int BoardChessLayer::findStartMove(int destination, int type, bool white) {

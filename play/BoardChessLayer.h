@@ -28,6 +28,7 @@ class PawnInBoard;
 class Puzzle;
 class ScoreAndPuzzleField;
 class StarField;
+class SuccessPopup;
 
 // The layer one play of one puzzle happens on. It owns the board picture with the inner
 // `gameboard` (squares at z 2, pieces at z 3 and up), the 64 squares, the piece nodes, the score
@@ -57,8 +58,9 @@ class BoardChessLayer : public scene::Layer {
   static constexpr float kFailDelay = 1.0f;
   static constexpr float kDelayTick = 0.1f;
   static constexpr int kEngineTimeLimitMs = 170;
-  // The rules pop-up's text size before the large-font factor.
-  static constexpr float kRulesTextSize = 17.0f;
+  // In landscape the side panel keeps at least this share of the header's own width (the bars
+  // then stack their parts in two rows).
+  static constexpr float kPanelShare = 0.3f;
 
   static BoardChessLayer* createWithPuzzle(Puzzle* puzzle);
   bool initWithPuzzle(Puzzle* puzzle);
@@ -67,6 +69,8 @@ class BoardChessLayer : public scene::Layer {
   void onEnterTransitionDidFinish() override;
   void onExit() override;
   bool onTouchBegan(scene::Touch* touch) override;
+  // A resize or a rotation: the same play laid out for the new shape (see layout).
+  void onDesignSizeChanged(const scene::Size& previousWinSize) override;
   // The back key acts like the board layer's menu button.
   void keyBackClicked() override;
 
@@ -137,6 +141,10 @@ class BoardChessLayer : public scene::Layer {
   void delayForFinishGame(float dt);
   void delayForFaildGame(float dt);
   void finishGame();
+  // Stores what a solve earns (the solved state, score, stars, coins, the next achievement):
+  // called with the mating move, in its transaction, so that nothing a kill or a Back during
+  // the finish delay can do loses or repeats it. Once per scene.
+  void storeSolve();
   bool isPromotion() const;
   // The 1-based position of the first used pair in the move list (0 when none is used).
   int variationNumber() const;
@@ -152,6 +160,8 @@ class BoardChessLayer : public scene::Layer {
   void nextVBtnCallback(scene::Ref* sender);
   void showFailedlayer();
   void retryBtnCallback(scene::Ref* sender);
+  // "Show solution" for the success and failure pop-ups: the whole solution of the day, pushed.
+  scene::MenuItem* solutionButton();
   void showUnavailableNextPuzzle();
   void unlockBtnCallback(scene::Ref* sender);
   void menuBtnCallback(scene::Ref* sender);
@@ -203,12 +213,17 @@ class BoardChessLayer : public scene::Layer {
   // Design letter helpers shared by the play nodes.
   const std::string& getSkin() const { return skin; }
 
- protected:
+ public:
+  // For scene::createAutoreleasedWith; create... is the way to make one.
   BoardChessLayer() = default;
 
  private:
   bool initLayer();
+  // Portrait: header, board, star bar top to bottom; landscape: the board at the full height
+  // and the bars in a panel beside it. The board is as large as the shorter side allows.
   void layout();
+  // The problem's credit line (made on first use), wrapped at `width`; null without a font.
+  scene::Label* creditLabel(float width);
   void addFieldsInBoard();
   void replayStoredFirstMove();
   void markWrongMove(FieldInBoard* to, int count, float scale);
@@ -233,7 +248,7 @@ class BoardChessLayer : public scene::Layer {
   void leaveTo(scene::Scene* scene, bool crossFade);
   void showGameSceneOfDay(int day, bool crossFade);
 
-  Puzzle* currentPuzzle = nullptr;  // owned by the ResourceManager
+  Puzzle* currentPuzzle = nullptr;    // owned by the ResourceManager
   std::vector<FieldInBoard*> fields;  // children of gameboard, retained here too
   FieldInBoard* selectedField = nullptr;
   FieldInBoard* draggedField = nullptr;
@@ -271,6 +286,7 @@ class BoardChessLayer : public scene::Layer {
   merlon::Statistics statistics;
   std::unique_ptr<merlon::SearchController> searcher;
 
+  std::vector<scene::Sprite*> separatorLines;  // children
   ScoreAndPuzzleField* scoreField = nullptr;  // child
   StarField* starField = nullptr;             // child
 
@@ -280,14 +296,15 @@ class BoardChessLayer : public scene::Layer {
   scene::Sprite* unavailablePopup = nullptr;
   scene::Sprite* rulesPopup = nullptr;
   scene::Sprite* achievementPopup = nullptr;
-  bool successLowered = false;
-  scene::Vec2 successCentre;
+  std::unique_ptr<SuccessPopup> success;  // builds and moves successPopup
   bool leaving = false;
   bool entered = false;
   // The take-back's own arrival must not be stored as the attempt's first move.
   bool inTakeBack = false;
   // A promoting answer matched the composed pawn move; its star waits for the piece.
   bool answerAwaitsPiece = false;
+  bool solveStored = false;       // storeSolve() has run
+  bool achievementEarned = false;  // it granted an achievement, shown when the delay ends
 };
 
 }  // namespace tarnwick

@@ -3,6 +3,7 @@
 #include "engine/controller.h"
 #include "platform/Log.h"
 #include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
 #include "play/Achievements.h"
 #include "play/BoardChessLayer.h"
 #include "play/FieldInBoard.h"
@@ -10,6 +11,14 @@
 #include "play/PawnInBoard.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
+#include "play/library/SolutionLayer.h"
+#include "play/popups/AchievementPopup.h"
+#include "play/popups/FailedPopup.h"
+#include "play/popups/PopupParts.h"
+#include "play/popups/PromotionPopup.h"
+#include "play/popups/RulesPopup.h"
+#include "play/popups/SuccessPopup.h"
+#include "play/popups/UnavailablePopup.h"
 #include "play/rules/Judge.h"
 #include "puzzle/ExceptionTables.h"
 #include "puzzle/Puzzle.h"
@@ -27,40 +36,20 @@
 namespace tarnwick {
 namespace {
 
+using popups::addLabel;
+using popups::popupMenu;
+using popups::setCaptionColour;
+
 constexpr float kSceneFade = 0.25f;
-constexpr float kSuccessScale = 1.2f;
 
 using ui::tr;
 
 // A menu at the pop-up's origin holding `items`, so item positions are pop-up coordinates.
-// Asked before the shield under the pop-up, which keeps every other touch from the board.
-scene::Menu* popupMenu(scene::Sprite* popup, const std::vector<scene::MenuItem*>& items) {
-  scene::Menu* menu = scene::Menu::createWithItems(items);
-  menu->setPosition(0.0f, 0.0f);
-  menu->setTouchPriority(ui::kPopupMenuPriority);
-  popup->addChild(menu, 10);
-  return menu;
-}
-
-scene::Label* addLabel(scene::Node* parent, const std::string& text, const char* font, float size,
-                       const scene::Color3B& colour, float x, float y, int z = 5) {
-  scene::Label* label = ui::scaledLabel(text, font, size, colour);
-  label->setPosition(x, y);
-  parent->addChild(label, z);
-  return label;
-}
-
-void setCaptionColour(scene::MenuItem* item, const scene::Color3B& colour) {
-  if (auto* button = dynamic_cast<MenuButton*>(item)) {
-    if (button->getCaption()) button->getCaption()->setColor(colour);
-  }
-}
-
 }  // namespace
 
 scene::Node* BoardChessLayer::getOpenPopup() const {
-  for (scene::Sprite* popup :
-       {promotionPopup, successPopup, failedPopup, unavailablePopup, rulesPopup, achievementPopup}) {
+  for (scene::Sprite* popup : {promotionPopup, successPopup, failedPopup, unavailablePopup,
+                               rulesPopup, achievementPopup}) {
     if (popup) return popup;
   }
   return nullptr;
@@ -85,42 +74,9 @@ void BoardChessLayer::removePopup(scene::Sprite*& popup) {
 
 void BoardChessLayer::showPromotionlayer() {
   setButtonsEnabled(false);
-  promotionPopup = ui::popupPicture("popup.png");
-  if (!promotionPopup) return;
-  const scene::Size size = promotionPopup->getContentSize();
-  promotionPopup->setPosition(boardSprite->getContentSize().width / 2.0f,
-                              boardSprite->getContentSize().height / 2.0f);
-  promotionPopup->setScale(1.0f, 0.8f);
-  showOnBoard(promotionPopup, 4);
-  // Texts sit on the light pop-up picture, so they take the dark design colour.
-  const scene::Color3B dark = ui::darkColour();
-  addLabel(promotionPopup, tr("STRING_PROMOTION"), ui::kBoldFont, 30.6f, dark, size.width / 2.0f,
-           size.height * 0.82f)
-      ->setScale(1.0f, 1.25f);
-  scene::Label* text = addLabel(promotionPopup, tr("STRING_CHANGE_PAWN"), ui::kBoldFont, 30.6f, dark,
-                                size.width / 2.0f, size.height * 0.62f);
-  text->setName("message");
-  text->setWidth(size.width * 0.9f);
-  text->setAlignment(scene::TextAlignment::Center);
-  text->setScale(1.0f, 1.25f);
-  scene::MenuItem* knight = scene::MenuItemImage::create("2D_white_knight.png", "2D_white_knight.png",
-                                                         [this](scene::Ref* s) { knightBtnCallback(s); });
-  scene::MenuItem* queen = scene::MenuItemImage::create("2D_white_queen.png", "2D_white_queen.png",
-                                                        [this](scene::Ref* s) { queenBtnCallback(s); });
-  std::vector<scene::MenuItem*> items;
-  if (knight) {
-    knight->setName("STRING_KNIGHT");
-    knight->setPosition(size.width * 0.32f, size.height * 0.3f);
-    knight->setScale(1.4f, 1.75f);
-    items.push_back(knight);
-  }
-  if (queen) {
-    queen->setName("STRING_QUEEN");
-    queen->setPosition(size.width * 0.68f, size.height * 0.3f);
-    queen->setScale(1.4f, 1.75f);
-    items.push_back(queen);
-  }
-  popupMenu(promotionPopup, items);
+  promotionPopup = PromotionPopup::open(
+      boardSprite, [this](scene::Ref* s) { knightBtnCallback(s); },
+      [this](scene::Ref* s) { queenBtnCallback(s); });
 }
 
 void BoardChessLayer::promote(int type, const char* suffix) {
@@ -134,6 +90,7 @@ void BoardChessLayer::promote(int type, const char* suffix) {
 }
 
 void BoardChessLayer::choosePromotion(int type, const char* suffix, scene::Ref* button) {
+  platform::SettingsTransaction move;  // the promoting answer with what it earns, as one move
   ui::playClick();
   setButtonsEnabled(true);
   const bool arcadeAnswer = currentPuzzle->isArcade() && currentPuzzle->isFirstMoveCorrect() &&
@@ -180,112 +137,24 @@ void BoardChessLayer::knightBtnCallback(scene::Ref* sender) {
 void BoardChessLayer::showSuccesslayer() {
   currentPuzzle->storeData(false);
   setButtonsEnabled(false);
-  successPopup = ui::popupPicture("popup_success.png");
+  SuccessPopup::Actions actions;
+  actions.next = [this](scene::Ref* s) { nextBtnCallback(s); };
+  actions.replay = [this](scene::Ref* s) { replayVBtnCallback(s); };
+  actions.nextVariant = [this](scene::Ref* s) { nextVBtnCallback(s); };
+  actions.toggle = [this](scene::Ref* s) { showHidePupupBtnCallback(s); };
+  actions.solution = solutionButton();
+  success = SuccessPopup::open(boardSprite, *currentPuzzle, skin, actions);
+  successPopup = success ? success->node() : nullptr;
   if (!successPopup) return;
-  const scene::Size size = successPopup->getContentSize();
-  const scene::Size boardSize = boardSprite->getContentSize();
-  successCentre = scene::Vec2(boardSize.width / 2.0f, boardSize.height / 2.0f);
-  successLowered = false;
-  successPopup->setPosition(successCentre);
-  successPopup->setScale(0.2f);
-  successPopup->runAction(scene::ScaleTo::create(0.15f, kSuccessScale));
   ui::playSound(ui::kSuccessSound);
-  showOnBoard(successPopup, 6);
-
-  const bool arcade = currentPuzzle->isArcade();
-  // Texts sit on the light pop-up picture, so they take the dark design colour.
-  const scene::Color3B dark = ui::darkColour();
-  addLabel(successPopup, tr("STRING_SUCCESS"), ui::kBoldFont, 34.0f, dark, size.width / 2.0f,
-           size.height * 0.9f);
-  if (arcade) {
-    scene::Label* caption = addLabel(successPopup, tr("STRING_SCORE"), ui::kRegularFont, 26.0f, dark,
-                                     size.width * 0.12f, size.height * 0.8f);
-    caption->setAnchorPoint(scene::Vec2(0.0f, 0.5f));
-    scene::Label* value = addLabel(successPopup, std::to_string(currentPuzzle->getScore()), ui::kBoldFont,
-                                   26.0f, dark, size.width * 0.88f, size.height * 0.8f);
-    value->setAnchorPoint(scene::Vec2(1.0f, 0.5f));
-  }
-
-  // The wheel: one segment per variation, the solved ones drawn over the open ones.
-  const std::vector<MovePair*> moves = currentPuzzle->getMovesHistory();
-  const int total = static_cast<int>(moves.size());
-  int solved = 0;
-  for (MovePair* pair : moves) solved += pair->isSolved() ? 1 : 0;
-  if (scene::Sprite* wheel = scene::Sprite::create(skin + "_wheel_bg.png")) {
-    wheel->setScale(0.9f);
-    wheel->setPosition(size.width / 2.0f, size.height * (arcade ? 0.58f : 0.63f));
-    wheel->setName("wheel");
-    successPopup->addChild(wheel, 2);
-    const scene::Vec2 centre(wheel->getContentSize().width / 2.0f, wheel->getContentSize().height / 2.0f);
-    const float step = total == 7 ? 51.5f : static_cast<float>(360 / (total > 0 ? total : 1));
-    const std::string open = skin + "_wheel_" + std::to_string(total) + "_2.png";
-    const std::string done = skin + "_wheel_" + std::to_string(total) + "_1.png";
-    auto segment = [&](const std::string& picture, int k, int z) {
-      if (scene::Sprite* s = scene::Sprite::create(picture)) {
-        s->setPosition(centre);
-        s->setRotation(static_cast<float>(k - 1) * step);
-        s->setName(z == 4 ? "solved" : "open");
-        wheel->addChild(s, z);
-      }
-    };
-    segment(open, 1, 3);
-    segment(done, 1, 4);
-    for (int k = 2; k <= total; ++k) segment(open, k, 3);
-    for (int k = 2; k <= solved; ++k) segment(done, k, 4);
-    scene::Label* count = ui::scaledLabel(std::to_string(solved) + "/" + std::to_string(total), ui::kBoldFont,
-                                        40.0f, dark);
-    count->setPosition(centre);
-    count->setName("count");
-    wheel->addChild(count, 6);
-  }
-
-  scene::MenuItem* next = ui::captionButton(tr("STRING_NEXT"), [this](scene::Ref* s) { nextBtnCallback(s); });
-  scene::MenuItem* replay =
-      ui::captionButton(tr("STRING_REPLAY_VARIANT"), [this](scene::Ref* s) { replayVBtnCallback(s); });
-  scene::MenuItem* nextV =
-      ui::captionButton(tr("STRING_NEXT_VARIANT"), [this](scene::Ref* s) { nextVBtnCallback(s); });
-  std::vector<scene::MenuItem*> items;
-  const float rows[] = {0.33f, 0.2f, 0.07f};
-  int row = 0;
-  for (scene::MenuItem* item : {next, replay, nextV}) {
-    if (!item) continue;
-    item->setScale(1.1f);
-    item->setPosition(size.width / 2.0f, size.height * rows[row++]);
-    items.push_back(item);
-  }
-  if (nextV && currentPuzzle->getStars() == 3) {
-    nextV->setEnabled(false);
-    nextV->setOpacity(100);
-    if (auto* button = dynamic_cast<MenuButton*>(nextV); button && button->getCaption()) {
-      button->getCaption()->setOpacity(100);
-    }
-  }
-  scene::MenuItem* hide = scene::MenuItemImage::create("hideButton.png", "hideButton.png", nullptr);
-  scene::MenuItem* show = scene::MenuItemImage::create("showButton.png", "showButton.png", nullptr);
-  if (hide && show) {
-    scene::MenuItemToggle* toggle = scene::MenuItemToggle::create(
-        {hide, show}, [this](scene::Ref* s) { showHidePupupBtnCallback(s); });
-    toggle->setName("toggle");
-    toggle->setPosition(size.width * 0.88f, size.height * 0.94f);
-    items.push_back(toggle);
-  }
-  popupMenu(successPopup, items);
-  if (keys::IsIDsSetted.get() && !keys::FirstConnectionToServer.get()) {
-    InventorySync(*ResourceManager::getInstance()).updateStateOnServer();
-  }
+  ModalShield::attachTo(successPopup);
+  InventorySync(*ResourceManager::getInstance()).updateStateOnServerIfConnected();
 }
 
 void BoardChessLayer::showHidePupupBtnCallback(scene::Ref*) {
-  if (!successPopup) return;
+  if (!successPopup || !success) return;
   ui::playClick();
-  successLowered = !successLowered;
-  if (!successLowered) {
-    successPopup->setPosition(successCentre);
-    return;
-  }
-  // Lowered so that only its top band (title and toggle) stays over the bottom of the board.
-  const float height = successPopup->getContentSize().height * kSuccessScale;
-  successPopup->setPosition(successCentre.x, boardSprite->getContentSize().height * 0.22f - height / 2.0f);
+  success->toggle();
 }
 
 void BoardChessLayer::nextBtnCallback(scene::Ref*) {
@@ -321,22 +190,18 @@ void BoardChessLayer::nextVBtnCallback(scene::Ref*) {
 
 void BoardChessLayer::showFailedlayer() {
   setButtonsEnabled(false);
-  failedPopup = ui::popupPicture("popup.png");
-  if (!failedPopup) return;
-  const scene::Size size = failedPopup->getContentSize();
-  failedPopup->setPosition(boardSprite->getContentSize().width / 2.0f, boardSprite->getContentSize().height / 2.0f);
-  failedPopup->setScale(1.0f, 0.8f);
-  showOnBoard(failedPopup, 4);
-  scene::Label* title = addLabel(failedPopup, tr("STRING_PUZZLE_FAILED"), ui::kBoldFont, 34.0f,
-                                 ui::darkColour(), size.width / 2.0f, size.height * 0.68f);
-  title->setScale(1.0f, 1.25f);
-  scene::MenuItem* retry =
-      ui::captionButton(tr("STRING_RETRY"), [this](scene::Ref* s) { retryBtnCallback(s); }, 30.0f, 9);
-  if (retry) {
-    retry->setPosition(size.width / 2.0f, size.height * 0.3f);
-    retry->setScale(1.0f, 1.25f);
-    popupMenu(failedPopup, {retry});
-  }
+  failedPopup = FailedPopup::open(boardSprite, [this](scene::Ref* s) { retryBtnCallback(s); },
+                                  solutionButton());
+}
+
+scene::MenuItem* BoardChessLayer::solutionButton() {
+  scene::MenuItem* item = ui::captionButton(tr("STRING_SHOW_SOLUTION"), [this](scene::Ref*) {
+    ui::playClick();
+    // Pushed over the board: its back button returns to the pop-up as it was.
+    if (scene::Scene* s = SolutionLayer::sceneOfDay(currentPuzzle->getDay())) scene::Director::getInstance()->pushScene(s);
+  }, 30.0f);
+  if (item != nullptr) item->setName("STRING_SHOW_SOLUTION");
+  return item;
 }
 
 void BoardChessLayer::retryBtnCallback(scene::Ref*) {
@@ -350,37 +215,10 @@ void BoardChessLayer::retryBtnCallback(scene::Ref*) {
 
 void BoardChessLayer::showUnavailableNextPuzzle() {
   setButtonsEnabled(false);
-  unavailablePopup = ui::popupPicture("popup.png");
-  if (!unavailablePopup) return;
-  const scene::Size size = unavailablePopup->getContentSize();
-  unavailablePopup->setPosition(boardSprite->getContentSize().width / 2.0f,
-                                boardSprite->getContentSize().height / 2.0f);
-  showOnBoard(unavailablePopup, 4);
-  const scene::Color3B buttonColour = ui::buttonCaptionColour();
-  // The pop-up picture is light in both skins: the text is dark to stay readable.
-  const scene::Color3B textColour = ui::darkColour();
-  const std::string text = tr("STRING_UNAVIALABLE_NEXT_LEVEL1") +
-                           ResourceManager::getInstance()->gethoursToUnlackPuzzle() +
-                           tr("STRING_UNAVIALABLE_NEXT_LEVEL2");
-  scene::Label* label = addLabel(unavailablePopup, text, ui::kBoldFont, 20.4f, textColour, size.width / 2.0f,
-                                 size.height * 0.62f);
-  label->setWidth(size.width * 0.9f);
-  label->setAlignment(scene::TextAlignment::Center);
-  scene::MenuItem* menu = ui::captionButton(tr("STRING_MENU"), [this](scene::Ref* s) { menuBtnCallback(s); });
-  scene::MenuItem* unlockItem =
-      ui::captionButton(tr("STRING_UNLOCK_1"), [this](scene::Ref* s) { unlockBtnCallback(s); }, 30.0f, 6);
-  std::vector<scene::MenuItem*> items;
-  if (menu) {
-    menu->setPosition(size.width * 0.27f, size.height * 0.2f);
-    setCaptionColour(menu, buttonColour);
-    items.push_back(menu);
-  }
-  if (unlockItem) {
-    unlockItem->setPosition(size.width * 0.73f, size.height * 0.2f);
-    setCaptionColour(unlockItem, buttonColour);
-    items.push_back(unlockItem);
-  }
-  popupMenu(unavailablePopup, items);
+  unavailablePopup = UnavailablePopup::open(
+      boardSprite, skin, ResourceManager::getInstance()->gethoursToUnlackPuzzle(),
+      [this](scene::Ref* s) { menuBtnCallback(s); },
+      [this](scene::Ref* s) { unlockBtnCallback(s); });
 }
 
 void BoardChessLayer::unlockBtnCallback(scene::Ref*) {
@@ -395,8 +233,8 @@ void BoardChessLayer::unlockBtnCallback(scene::Ref*) {
   removeSearcher();
   scene::Director* director = scene::Director::getInstance();
   director->setProjection(scene::Projection::TwoD);
-  director->replaceScene(
-      scene::TransitionZoomFlip::create(kSceneFade, list, scene::TransitionZoomFlip::Axis::Horizontal));
+  director->replaceScene(scene::TransitionZoomFlip::create(
+      kSceneFade, list, scene::TransitionZoomFlip::Axis::Horizontal));
 }
 
 // Menu and back key --------------------------------------------------------------------------
@@ -434,7 +272,9 @@ void BoardChessLayer::showMainMenu() {
   leaveTo(navigator().mainMenu(), true);
 }
 
-void BoardChessLayer::restartAtOnce() { showGameSceneOfDay(currentPuzzle->getDay(), false); }
+void BoardChessLayer::restartAtOnce() {
+  showGameSceneOfDay(currentPuzzle->getDay(), false);
+}
 
 void BoardChessLayer::leaveTo(scene::Scene* next, bool crossFade) {
   if (!next) {
@@ -475,43 +315,7 @@ void BoardChessLayer::onExit() {
 
 void BoardChessLayer::showBasicRulez() {
   setButtonsEnabled(false);
-  rulesPopup = ui::popupPicture("popup.png");
-  if (!rulesPopup) return;
-  const scene::Size size = rulesPopup->getContentSize();
-  rulesPopup->setPosition(boardSprite->getContentSize().width / 2.0f, boardSprite->getContentSize().height / 2.0f);
-  rulesPopup->setScale(1.3f);
-  showOnBoard(rulesPopup, 4);
-  if (scene::Sprite* icon = scene::Sprite::create("icon_die.png")) {
-    icon->setPosition(size.width / 2.0f, size.height);
-    rulesPopup->addChild(icon, 5);
-  }
-  // Texts sit on the light pop-up picture, so they take the dark design colour.
-  const scene::Color3B dark = ui::darkColour();
-  addLabel(rulesPopup, tr("STRING_RULES"), ui::kBoldFont, 34.0f, dark, size.width / 2.0f, size.height * 0.8f);
-  // The text keeps a readable size (larger with the large-font setting) and scrolls in the
-  // area between the title and the button when it is longer than that area.
-  const scene::Size area(size.width * 0.9f, size.height * 0.5f);
-  scene::Label* text = ui::scaledLabel(tr("RULES_FIRST_MSG"), ui::kBoldFont, kRulesTextSize, dark);
-  scene::ScrollView* scroll = ui::makeVerticalScrollView(area, text ? text->getContentSize().height : 0.0f);
-  if (text && scroll) {
-    text->setWidth(area.width);
-    text->setAlignment(scene::TextAlignment::Center);
-    text->setAnchorPoint(scene::Vec2(0.5f, 1.0f));
-    text->setName("rulesText");
-    ui::setScrollContentHeight(scroll, text->getContentSize().height);
-    text->setPosition(area.width / 2.0f, scroll->getContainerSize().height);
-    scroll->getContainer()->addChild(text);
-    // Asked before the pop-up's shield, which would otherwise keep the drags from it.
-    scroll->setTouchPriority(ModalShield::kPriority - 1);
-    scroll->setPosition(size.width * 0.05f, size.height * 0.22f);
-    scroll->setName("rulesScroll");
-    rulesPopup->addChild(scroll, 5);
-  }
-  if (scene::MenuItem* ok = ui::captionButton(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { okBtnRulezCallback(s); })) {
-    ok->setScale(0.909f);
-    ok->setPosition(size.width / 2.0f, size.height * 0.13f);
-    popupMenu(rulesPopup, {ok});
-  }
+  rulesPopup = RulesPopup::open(boardSprite, [this](scene::Ref* s) { okBtnRulezCallback(s); });
 }
 
 void BoardChessLayer::okBtnRulezCallback(scene::Ref*) {
@@ -534,50 +338,8 @@ bool BoardChessLayer::checkTypeOfAchievement() {
 
 void BoardChessLayer::showAchievement() {
   setButtonsEnabled(false);
-  achievementPopup = ui::popupPicture("popup.png");
-  if (!achievementPopup) return;
-  const scene::Size size = achievementPopup->getContentSize();
-  achievementPopup->setPosition(boardSprite->getContentSize().width / 2.0f,
-                                boardSprite->getContentSize().height / 2.0f);
-  achievementPopup->setScale(1.3f);
-  showOnBoard(achievementPopup, 4);
-  // The coin medallion sits on the pop-up's top edge: an achievement is paid in coins.
-  if (scene::Sprite* icon = scene::Sprite::create(skin + "_button_coin_0.png")) {
-    icon->setPosition(size.width / 2.0f, size.height);
-    achievementPopup->addChild(icon, 5);
-  }
-  // Texts sit on the light pop-up picture, so they take the dark design colour.
-  const scene::Color3B dark = ui::darkColour();
-  addLabel(achievementPopup, tr("STRING_ACHIEVEMENT"), ui::kBoldFont, 34.0f, dark, size.width / 2.0f,
-           size.height * 0.82f);
-  for (float y : {0.76f, 0.42f}) {
-    if (scene::Sprite* separator = scene::Sprite::create("popup_separator.png")) {
-      separator->setPosition(size.width / 2.0f, size.height * y);
-      separator->setScale(size.width * 0.9f / separator->getContentSize().width, 1.0f);
-      achievementPopup->addChild(separator, 5);
-    }
-  }
-  scene::Label* text = addLabel(achievementPopup, achievementText, ui::kRegularFont, 34.0f, dark,
-                                size.width / 2.0f, size.height * 0.59f);
-  text->setWidth(size.width * 0.9f);
-  text->setAlignment(scene::TextAlignment::Center);
-  if (text->getContentSize().height > size.height * 0.3f) {
-    text->setScale(size.height * 0.3f / text->getContentSize().height);
-  }
-  addLabel(achievementPopup, tr("STRING_COINS_ADDED") + " " + std::to_string(achievementCoins),
-           ui::kBoldFont, 26.0f, dark, size.width / 2.0f, size.height * 0.34f);
-  scene::Label* current =
-      addLabel(achievementPopup, tr("STRING_CURRENT_COINS") + " " + std::to_string(keys::CoinsAtStart.get()),
-               ui::kBoldFont, 26.0f, dark, size.width / 2.0f, size.height * 0.25f);
-  if (scene::Sprite* coin = scene::Sprite::create("icon_coin_mini.png")) {
-    coin->setPosition(size.width / 2.0f + current->getContentSize().width / 2.0f + 24.0f, size.height * 0.25f);
-    achievementPopup->addChild(coin, 5);
-  }
-  if (scene::MenuItem* ok = ui::captionButton(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { okBtnCallback(s); })) {
-    ok->setScale(0.909f);
-    ok->setPosition(size.width / 2.0f, size.height * 0.1f);
-    popupMenu(achievementPopup, {ok});
-  }
+  achievementPopup = AchievementPopup::open(boardSprite, skin, achievementText, achievementCoins,
+                                            [this](scene::Ref* s) { okBtnCallback(s); });
 }
 
 void BoardChessLayer::okBtnCallback(scene::Ref*) {

@@ -3,6 +3,7 @@
 
 #include "engine/controller.h"
 #include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
 #include "play/BoardChessLayer.h"
 #include "play/FieldInBoard.h"
 #include "play/PawnInBoard.h"
@@ -31,15 +32,11 @@ std::vector<double>& engineTimes() {
   return times;
 }
 
-void updateServerIfConnected() {
-  if (keys::IsIDsSetted.get() && !keys::FirstConnectionToServer.get()) {
-    InventorySync(*ResourceManager::getInstance()).updateStateOnServer();
-  }
-}
-
 }  // namespace
 
-const std::vector<double>& BoardChessLayer::engineTimesMs() { return engineTimes(); }
+const std::vector<double>& BoardChessLayer::engineTimesMs() {
+  return engineTimes();
+}
 
 void BoardChessLayer::onEnterTransitionDidFinish() {
   Layer::onEnterTransitionDidFinish();
@@ -77,7 +74,8 @@ Verdict BoardChessLayer::judgeMove(int origin, int destination, int type) const 
 }
 
 Verdict BoardChessLayer::judgeLastMove() const {
-  return judgeMove(lastMovedPiece->getPrevSquare(), lastMovedPiece->getSquare(), lastMovedPiece->getType());
+  return judgeMove(lastMovedPiece->getPrevSquare(), lastMovedPiece->getSquare(),
+                   lastMovedPiece->getType());
 }
 
 bool BoardChessLayer::isPromotion() const {
@@ -168,6 +166,9 @@ void BoardChessLayer::markWrongMove(FieldInBoard* to, int count, float scale) {
 
 void BoardChessLayer::onPawnMoved() {
   if (!movePending || currentPuzzle->isSecondMoveCorrect()) return;
+  // A move is one action: its counters, its verdict's stars and coins, and a solve it makes are
+  // stored together or not at all.
+  platform::SettingsTransaction move;
   movePending = false;
   currentPuzzle->setInProgress();
   currentPuzzle->incrementTotalCount();
@@ -229,8 +230,8 @@ void BoardChessLayer::onPawnMoved() {
 void BoardChessLayer::finishTakeBack() {
   const bool firstPhase = expectedMove(attempt()) == Expected::Key;
   if (wrongMark) {
-    wrongMark->runAction(
-        scene::Sequence::create(scene::DelayTime::create(0.2f), scene::ScaleTo::create(0.3f, 0.0f)));
+    wrongMark->runAction(scene::Sequence::create(scene::DelayTime::create(0.2f),
+                                                 scene::ScaleTo::create(0.3f, 0.0f)));
   }
   takingBack = false;
   boardWhiteCount = firstPhase ? -1 : 0;
@@ -246,7 +247,9 @@ void BoardChessLayer::finishTakeBack() {
   }
 }
 
-void BoardChessLayer::addCoins(int amount) { keys::CoinsAtStart.set(keys::CoinsAtStart.get() + amount); }
+void BoardChessLayer::addCoins(int amount) {
+  keys::CoinsAtStart.set(keys::CoinsAtStart.get() + amount);
+}
 
 void BoardChessLayer::showKeySign(FieldInBoard* square) {
   if (!square) return;
@@ -270,7 +273,7 @@ void BoardChessLayer::firstStarHandling() {
     addCoins(kCoinsPerStar);
     currentPuzzle->setFirstStar(true);
   }
-  updateServerIfConnected();
+  InventorySync(*ResourceManager::getInstance()).updateStateOnServerIfConnected();
 }
 
 void BoardChessLayer::secondStarHandling() {
@@ -281,13 +284,14 @@ void BoardChessLayer::secondStarHandling() {
     addCoins(kCoinsPerStar);
   }
   playing = false;
+  storeSolve();
 }
 
 void BoardChessLayer::whiteMove() {
   ++boardWhiteCount;
   if (boardWhiteCount == 1 && lastMovedPiece && !inTakeBack) {
-    currentPuzzle->setFirstMove(makeMoveWord(lastMovedPiece->getPrevSquare(), lastMovedPiece->getSquare(),
-                                             lastMovedPiece->getType()));
+    currentPuzzle->setFirstMove(makeMoveWord(
+        lastMovedPiece->getPrevSquare(), lastMovedPiece->getSquare(), lastMovedPiece->getType()));
   }
   if (currentPuzzle->isArcade()) {
     firstMoveDone = true;
@@ -322,7 +326,8 @@ void BoardChessLayer::blackMove() {
   }
   const bool whiteInCheck = isSideInCheck(merlon::White);
   const bool blackCheck = isSideInCheck(merlon::Black);
-  if (!currentPuzzle->isArcade() && boardWhiteCount == 2) blackInCheck = blackCheck && !whiteInCheck;
+  if (!currentPuzzle->isArcade() && boardWhiteCount == 2)
+    blackInCheck = blackCheck && !whiteInCheck;
   loadEngineBoard(plainBoard(), merlon::Black, board);
   scheduleOnce([this](float) { onBlackMove(); }, kBlackReplyDelay, kBlackKey);
 }
@@ -341,10 +346,11 @@ void BoardChessLayer::onBlackMove() {
   }
   if (!composed && searcher) {
     const auto start = std::chrono::steady_clock::now();
-    const merlon::Move move = searcher->findBestMove(board, merlon::FixedTime, kEngineTimeLimitMs, 30, 62, 0, 1,
-                                                     statistics, 2);
+    const merlon::Move move = searcher->findBestMove(board, merlon::FixedTime, kEngineTimeLimitMs,
+                                                     30, 62, 0, 1, statistics, 2);
     engineTimes().push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
     origin = static_cast<int>(merlon::StartSquare(move));
     destination = static_cast<int>(merlon::DestSquare(move));
   }
@@ -422,10 +428,24 @@ void BoardChessLayer::delayForFaildGame(float dt) {
 
 void BoardChessLayer::finishGame() {
   playing = false;
+  storeSolve();
+  scoreField->enableTimer(false);
+  starField->setFullStars(currentPuzzle->getStars());
+  if (achievementEarned) {
+    achievementEarned = false;
+    showAchievement();
+  } else {
+    showSuccesslayer();
+  }
+}
+
+void BoardChessLayer::storeSolve() {
+  if (solveStored) return;
+  solveStored = true;
+  platform::SettingsTransaction solve;
   blackPair->setSolved();
   currentPuzzle->setScore(currentPuzzle->getScore());
   currentPuzzle->setSolved();
-  scoreField->enableTimer(false);
   bool allSolved = true;
   for (MovePair* pair : currentPuzzle->getMovesHistory()) {
     if (!pair->isSolved() && !pair->isTilde()) allSolved = false;
@@ -439,12 +459,7 @@ void BoardChessLayer::finishGame() {
   } else {
     currentPuzzle->setStars(2);
   }
-  starField->setFullStars(currentPuzzle->getStars());
-  if (checkTypeOfAchievement()) {
-    showAchievement();
-  } else {
-    showSuccesslayer();
-  }
+  achievementEarned = checkTypeOfAchievement();
 }
 
 }  // namespace tarnwick

@@ -20,13 +20,7 @@ constexpr std::uint8_t kPlainOpacity = 1;
 }  // namespace
 
 FieldInBoard* FieldInBoard::create(int a, int b, BoardChessLayer* layer) {
-  auto* field = new FieldInBoard();
-  if (!field->initWithBoard(a, b, layer)) {
-    field->release();
-    return nullptr;
-  }
-  field->autorelease();
-  return field;
+  return scene::createAutoreleasedWith<FieldInBoard>(&FieldInBoard::initWithBoard, a, b, layer);
 }
 
 bool FieldInBoard::initWithBoard(int fileA, int rowB, BoardChessLayer* owner) {
@@ -57,7 +51,9 @@ void FieldInBoard::setPawn(PawnInBoard* piece) {
   if (pawn) pawn->setBoardZOrder(b);
 }
 
-bool FieldInBoard::showsTargets() const { return keys::ShowPossibleMoves.get(); }
+bool FieldInBoard::showsTargets() const {
+  return keys::ShowPossibleMoves.get();
+}
 
 void FieldInBoard::paint(bool marked) {
   if (marked) {
@@ -87,7 +83,9 @@ void FieldInBoard::setPossibleBeating(bool on) {
   if (showsTargets()) paint(on);
 }
 
-void FieldInBoard::setDragged(bool on) { dragged = on; }
+void FieldInBoard::setDragged(bool on) {
+  dragged = on;
+}
 
 void FieldInBoard::setLastMove(bool on) {
   lastMove = on;

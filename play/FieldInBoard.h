@@ -1,6 +1,7 @@
 // FieldInBoard.h: one square of the play board: its markers and the touches that start on it.
 #pragma once
 
+#include "play/rules/PlainBoard.h"
 #include "scene/Layer.h"
 
 namespace tarnwick {
@@ -33,7 +34,7 @@ class FieldInBoard : public scene::LayerColor {
   void setA(int value) { a = value; }
   void setB(int value) { b = value; }
   // The engine square (a1 = 0).
-  int getSquare() const { return a + 8 * (7 - b); }
+  int getSquare() const { return PlainBoard::squareAt(a, b); }
   float getX() const { return x; }
   float getY() const { return y; }
   void setX(float value);
@@ -64,7 +65,8 @@ class FieldInBoard : public scene::LayerColor {
   void onTouchEnded(scene::Touch* touch) override;
   void onTouchCancelled(scene::Touch* touch) override;
 
- protected:
+ public:
+  // For scene::createAutoreleasedWith; create... is the way to make one.
   FieldInBoard() = default;
 
  private:

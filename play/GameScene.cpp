@@ -11,13 +11,7 @@
 namespace tarnwick {
 
 GameScene* GameScene::createWithDay(int day) {
-  auto* scene = new GameScene();
-  if (!scene->initWithDay(day)) {
-    scene->release();
-    return nullptr;
-  }
-  scene->autorelease();
-  return scene;
+  return scene::createAutoreleasedWith<GameScene>(&GameScene::initWithDay, day);
 }
 
 bool GameScene::initWithDay(int day) {
@@ -46,6 +40,11 @@ void GameScene::onEnter() {
     layer->showBasicRulez();
     keys::ShowRulez.set(false);
   }
+}
+
+void GameScene::onDesignSizeChanged(const scene::Size& previousWinSize) {
+  Scene::onDesignSizeChanged(previousWinSize);
+  if (!layerAdded && layer) layer->onDesignSizeChanged(previousWinSize);
 }
 
 void GameScene::onEnterTransitionDidFinish() {

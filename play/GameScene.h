@@ -24,10 +24,13 @@ class GameScene : public scene::Scene {
 
   void onEnter() override;
   void onEnterTransitionDidFinish() override;
+  // The board layer is laid out anew even while it waits for the fade to end.
+  void onDesignSizeChanged(const scene::Size& previousWinSize) override;
 
   BoardChessLayer* getBoardLayer() const { return layer.get(); }
 
- protected:
+ public:
+  // For scene::createAutoreleasedWith; create... is the way to make one.
   GameScene() = default;
 
  private:

@@ -10,14 +10,10 @@
 
 namespace tarnwick {
 
-PawnInBoard* PawnInBoard::create(BoardChessLayer* layer, int a, int b, const std::string& fileName) {
-  auto* piece = new PawnInBoard();
-  if (!piece->initWithPawnType(layer, a, b, fileName)) {
-    piece->release();
-    return nullptr;
-  }
-  piece->autorelease();
-  return piece;
+PawnInBoard* PawnInBoard::create(BoardChessLayer* layer, int a, int b,
+                                 const std::string& fileName) {
+  return scene::createAutoreleasedWith<PawnInBoard>(&PawnInBoard::initWithPawnType, layer, a, b,
+                                                    fileName);
 }
 
 int PawnInBoard::typeFromFileName(const std::string& fileName) {
@@ -25,8 +21,8 @@ int PawnInBoard::typeFromFileName(const std::string& fileName) {
   static constexpr struct {
     const char* word;
     int type;
-  } kWords[] = {{"pawn", kPawn}, {"knight", kKnight}, {"rook", kRook},
-                {"bishop", kBishop}, {"queen", kQueen}, {"king", kKing}};
+  } kWords[] = {{"pawn", kPawn},     {"knight", kKnight}, {"rook", kRook},
+                {"bishop", kBishop}, {"queen", kQueen},   {"king", kKing}};
   int type = kNoPiece;
   for (const auto& w : kWords) {
     if (fileName.find(w.word) != std::string::npos) type = w.type;
@@ -46,7 +42,8 @@ bool PawnInBoard::initWithPawnType(BoardChessLayer* owner, int fileA, int rowB,
   if (!sprite) return false;
   sprite->setAnchorPoint(scene::Vec2(0.5f, 0.5f));
   sprite->setPosition(side / 2.0f, side / 2.0f);
-  if (sprite->getContentSize().width > 0.0f) sprite->setScale(side / sprite->getContentSize().width);
+  if (sprite->getContentSize().width > 0.0f)
+    sprite->setScale(side / sprite->getContentSize().width);
   addChild(sprite);
   type = typeFromFileName(fileName);
   black = fileName.find("black") != std::string::npos;
@@ -148,6 +145,8 @@ void PawnInBoard::setOpacity(std::uint8_t opacity) {
   if (sprite) sprite->setOpacity(opacity);
 }
 
-bool PawnInBoard::isAnimating() const { return getActionByTag(kAnimationTag) != nullptr; }
+bool PawnInBoard::isAnimating() const {
+  return getActionByTag(kAnimationTag) != nullptr;
+}
 
 }  // namespace tarnwick

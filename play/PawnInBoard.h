@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "play/rules/PlainBoard.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
 
@@ -11,7 +12,15 @@ namespace tarnwick {
 class BoardChessLayer;
 class FieldInBoard;
 
-enum PieceType { kNoPiece = 0, kPawn = 1, kKnight = 2, kBishop = 3, kRook = 4, kQueen = 5, kKing = 6 };
+enum PieceType {
+  kNoPiece = 0,
+  kPawn = 1,
+  kKnight = 2,
+  kBishop = 3,
+  kRook = 4,
+  kQueen = 5,
+  kKing = 6
+};
 
 // A layer the size of a square holding the piece's picture, placed at a square's lower-left
 // corner in the gameboard's space. (a, b) is the square the piece stands on or is heading for;
@@ -53,8 +62,8 @@ class PawnInBoard : public scene::Layer {
   void setPrevA(int value) { prevA = value; }
   void setPrevB(int value) { prevB = value; }
   // The engine square of (a, b) and of (prevA, prevB).
-  int getSquare() const { return a + 8 * (7 - b); }
-  int getPrevSquare() const { return prevA + 8 * (7 - prevB); }
+  int getSquare() const { return PlainBoard::squareAt(a, b); }
+  int getPrevSquare() const { return PlainBoard::squareAt(prevA, prevB); }
 
   // To a square: at once while dragged, else animated. Either way the z-order follows.
   void setLocation(FieldInBoard* field);
@@ -72,7 +81,8 @@ class PawnInBoard : public scene::Layer {
   void setOpacity(std::uint8_t opacity) override;
   bool isAnimating() const;
 
- protected:
+ public:
+  // For scene::createAutoreleasedWith; create... is the way to make one.
   PawnInBoard() = default;
 
  private:

@@ -15,16 +15,13 @@ constexpr const char* kTimerKey = "scoreTimer";
 }
 
 ScoreAndPuzzleField* ScoreAndPuzzleField::create(BoardChessLayer* layer) {
-  auto* field = new ScoreAndPuzzleField();
-  if (!field->initWithBoard(layer)) {
-    field->release();
-    return nullptr;
-  }
-  field->autorelease();
-  return field;
+  return scene::createAutoreleasedWith<ScoreAndPuzzleField>(&ScoreAndPuzzleField::initWithBoard,
+                                                            layer);
 }
 
-ScoreAndPuzzleField::~ScoreAndPuzzleField() { enableTimer(false); }
+ScoreAndPuzzleField::~ScoreAndPuzzleField() {
+  enableTimer(false);
+}
 
 std::string ScoreAndPuzzleField::puzzleNumberText(int day) {
   std::string text = std::to_string(day);
@@ -43,28 +40,16 @@ bool ScoreAndPuzzleField::initWithBoard(BoardChessLayer* owner) {
   if (!background) return false;
   menuButton = scene::MenuItemImage::create("button_menu_0.png", "button_menu_1.png",
                                             [this](scene::Ref* s) { menuBtnCallback(s); });
-  scene::Sprite* badge = scene::Sprite::create("icon_level_number.png");
+  badge = scene::Sprite::create("icon_level_number.png");
   if (!menuButton || !badge) return false;
   menuButton->setName("header_menu");
 
-  const scene::Size visible = scene::Director::getInstance()->getVisibleSize();
-  const float bgWidth = background->getContentSize().width;
-  const float height = background->getContentSize().height;
-  contentScale = (bgWidth + menuButton->getContentSize().width + badge->getContentSize().width) / visible.width;
-  const float scale = 1.0f / contentScale;
-  setContentSize(scene::Size(visible.width, height * scale));
-
-  // Menu button on the left, the frame with moves | score in the middle, the number badge right.
-  const float menuWidth = menuButton->getContentSize().width * scale;
-  menuButton->setScale(scale);
-  menuButton->setPosition(menuWidth / 2.0f, height * scale / 2.0f);
   menu = scene::Menu::create(menuButton);
   menu->setPosition(0.0f, 0.0f);
   addChild(menu, 2);
-
-  background->setScale(scale);
-  background->setPosition(menuWidth + bgWidth * scale / 2.0f, height * scale / 2.0f);
   addChild(background, 1);
+  addChild(badge, 1);
+  const float height = background->getContentSize().height;
   const scene::Size bgSize = background->getContentSize();
   if (scene::Sprite* separator = scene::Sprite::create("separator.png")) {
     separator->setPosition(bgSize.width / 2.0f, bgSize.height / 2.0f);
@@ -75,22 +60,21 @@ bool ScoreAndPuzzleField::initWithBoard(BoardChessLayer* owner) {
   moveLabel = ui::scaledLabel("", ui::kBoldFont, 0.375f * height, dark);
   moveLabel->setPosition(bgSize.width / 4.0f, bgSize.height / 2.0f);
   background->addChild(moveLabel, 2);
-  scoreLabel = ui::scaledLabel(puzzle->isArcade() ? "1800" : "", ui::kBoldFont, 0.375f * height, dark);
+  scoreLabel =
+      ui::scaledLabel(puzzle->isArcade() ? "1800" : "", ui::kBoldFont, 0.375f * height, dark);
   scoreLabel->setPosition(bgSize.width * 3.0f / 4.0f, bgSize.height / 2.0f);
   background->addChild(scoreLabel, 2);
 
-  badge->setScale(scale);
-  badge->setPosition(menuWidth + bgWidth * scale + badge->getContentSize().width * scale / 2.0f,
-                     height * scale / 2.0f);
-  addChild(badge, 1);
   const scene::Size badgeSize = badge->getContentSize();
-  scene::Label* caption = ui::scaledLabel(LanguageManager::Translate("STRING_PUZZLE_NR"), ui::kBoldFont,
-                                        0.25f * height, light);
+  scene::Label* caption = ui::scaledLabel(LanguageManager::Translate("STRING_PUZZLE_NR"),
+                                          ui::kBoldFont, 0.25f * height, light);
   caption->setPosition(badgeSize.width / 2.0f, badgeSize.height * 0.72f);
   badge->addChild(caption, 2);
-  numberLabel = ui::scaledLabel(puzzleNumberText(puzzle->getDay()), ui::kBoldFont, 0.375f * height, dark);
+  numberLabel =
+      ui::scaledLabel(puzzleNumberText(puzzle->getDay()), ui::kBoldFont, 0.375f * height, dark);
   numberLabel->setPosition(badgeSize.width / 2.0f, badgeSize.height * 0.35f);
   badge->addChild(numberLabel, 2);
+  layoutForWidth(scene::Director::getInstance()->getVisibleSize().width);
 
   if (puzzle->isArcade()) {
     // Started first so that a score already at 0 stops it at once.
@@ -128,7 +112,9 @@ void ScoreAndPuzzleField::enableTimer(bool on) {
   }
 }
 
-bool ScoreAndPuzzleField::isTimerEnabled() const { return isScheduled(kTimerKey); }
+bool ScoreAndPuzzleField::isTimerEnabled() const {
+  return isScheduled(kTimerKey);
+}
 
 void ScoreAndPuzzleField::setButtonsEnabled(bool on) {
   if (!menuButton) return;
@@ -136,7 +122,50 @@ void ScoreAndPuzzleField::setButtonsEnabled(bool on) {
   menuButton->setOpacity(on ? 255 : 100);  // dimmed while a pop-up holds the board
 }
 
-float ScoreAndPuzzleField::getScoreFieldHeight() const { return getContentSize().height; }
+float ScoreAndPuzzleField::getScoreFieldHeight() const {
+  return getContentSize().height;
+}
+
+float ScoreAndPuzzleField::getNaturalWidth() const {
+  return background->getContentSize().width + menuButton->getContentSize().width + badge->getContentSize().width;
+}
+
+void ScoreAndPuzzleField::layoutForWidth(float width) {
+  const float bgWidth = background->getContentSize().width;
+  const float height = background->getContentSize().height;
+  const float menuWidth = menuButton->getContentSize().width;
+  const float badgeWidth = badge->getContentSize().width;
+  if (width >= kStackBelowShare * getNaturalWidth()) {
+    // Menu button on the left, the frame with moves | score in the middle, the number badge
+    // right, all at one scale that fills `width`.
+    contentScale = getNaturalWidth() / width;
+    const float scale = 1.0f / contentScale;
+    setContentSize(scene::Size(width, height * scale));
+    menuButton->setScale(scale);
+    menuButton->setPosition(menuWidth * scale / 2.0f, height * scale / 2.0f);
+    background->setScale(scale);
+    background->setPosition((menuWidth + bgWidth / 2.0f) * scale, height * scale / 2.0f);
+    badge->setScale(scale);
+    badge->setPosition((menuWidth + bgWidth + badgeWidth / 2.0f) * scale, height * scale / 2.0f);
+    return;
+  }
+  // Too narrow for one row (a side panel): the menu button and the badge above, each as large
+  // as half the width allows, and the frame under them across the whole width.
+  const float buttonScale = std::min(1.0f, width / (menuWidth + badgeWidth));
+  const float frameScale = width / bgWidth;
+  contentScale = 1.0f / frameScale;
+  const float buttonsHeight = std::max(menuButton->getContentSize().height, badge->getContentSize().height) * buttonScale;
+  const float frameHeight = height * frameScale;
+  constexpr float kRowGap = 6.0f;
+  setContentSize(scene::Size(width, frameHeight + kRowGap + buttonsHeight));
+  background->setScale(frameScale);
+  background->setPosition(width / 2.0f, frameHeight / 2.0f);
+  const float buttonsY = frameHeight + kRowGap + buttonsHeight / 2.0f;
+  menuButton->setScale(buttonScale);
+  menuButton->setPosition(menuWidth * buttonScale / 2.0f, buttonsY);
+  badge->setScale(buttonScale);
+  badge->setPosition(width - badgeWidth * buttonScale / 2.0f, buttonsY);
+}
 
 void ScoreAndPuzzleField::menuBtnCallback(scene::Ref*) {
   ui::playClick();

@@ -35,6 +35,12 @@ class ScoreAndPuzzleField : public scene::Layer {
   void setButtonsEnabled(bool on);
   // The bar's height as laid out (design points).
   float getScoreFieldHeight() const;
+  // The width of the bar's pictures side by side at their own size.
+  float getNaturalWidth() const;
+  // Lays the bar out `width` points wide (the screen's width, or a side panel's): one row, or
+  // below kStackBelowShare of the natural width two (buttons over the frame).
+  void layoutForWidth(float width);
+  static constexpr float kStackBelowShare = 0.6f;
   float getContentScale() const { return contentScale; }
   void menuBtnCallback(scene::Ref* sender);
 
@@ -47,12 +53,14 @@ class ScoreAndPuzzleField : public scene::Layer {
   // "7" -> "007", "42" -> "042", "120" -> "120".
   static std::string puzzleNumberText(int day);
 
- protected:
+ public:
+  // For scene::createAutoreleasedWith; create... is the way to make one.
   ScoreAndPuzzleField() = default;
 
  private:
   BoardChessLayer* layer = nullptr;  // owner
   scene::Sprite* background = nullptr;
+  scene::Sprite* badge = nullptr;
   scene::Label* moveLabel = nullptr;
   scene::Label* scoreLabel = nullptr;
   scene::Label* numberLabel = nullptr;

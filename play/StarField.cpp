@@ -1,7 +1,10 @@
 // StarField.cpp: the star bar's layout, the hint offer and display pop-ups, and undo.
 #include "play/StarField.h"
 
+#include <algorithm>
+
 #include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
 #include "play/BoardChessLayer.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "puzzle/MovePair.h"
@@ -33,13 +36,7 @@ scene::Menu* popupMenuOn(scene::Node* popup, const std::vector<scene::MenuItem*>
 }  // namespace
 
 StarField* StarField::create(BoardChessLayer* layer) {
-  auto* field = new StarField();
-  if (!field->initWithBoard(layer)) {
-    field->release();
-    return nullptr;
-  }
-  field->autorelease();
-  return field;
+  return scene::createAutoreleasedWith<StarField>(&StarField::initWithBoard, layer);
 }
 
 bool StarField::initWithBoard(BoardChessLayer* owner) {
@@ -57,29 +54,9 @@ bool StarField::initWithBoard(BoardChessLayer* owner) {
   hintButton->setName("hint");
   undoButton->setName("undo");
 
-  const scene::Size visible = scene::Director::getInstance()->getVisibleSize();
-  const scene::Size bg = background->getContentSize();
-  const float undoWidth = undoButton->getContentSize().width;
-  const float hintWidth = hintButton->getContentSize().width;
-  barScale = visible.width / (bg.width + undoWidth + hintWidth);
-  const float height = bg.height * barScale;
-  setContentSize(scene::Size(visible.width, height));
-
-  // Skin "A" puts hint on the left and undo on the right; the other skins the other way round.
-  const bool skinA = skin == "A";
-  scene::MenuItem* left = skinA ? hintButton : undoButton;
-  scene::MenuItem* right = skinA ? undoButton : hintButton;
-  left->setScale(barScale);
-  right->setScale(barScale);
-  const float leftWidth = left->getContentSize().width * barScale;
-  left->setPosition(leftWidth / 2.0f, height / 2.0f);
-  background->setScale(barScale);
-  background->setPosition(leftWidth + bg.width * barScale / 2.0f, height / 2.0f);
-  right->setPosition(leftWidth + bg.width * barScale + right->getContentSize().width * barScale / 2.0f,
-                     height / 2.0f);
   addChild(background, 1);
   menu = menuOn(this, {hintButton, undoButton});
-
+  const scene::Size bg = background->getContentSize();
   for (int i = 0; i < 3; ++i) {
     stars[i] = scene::Sprite::create(emptyStar);
     if (!stars[i]) return false;
@@ -96,7 +73,57 @@ bool StarField::initWithBoard(BoardChessLayer* owner) {
   displayStep = 0;
   secondPhaseStarted = false;
   setUndoEnabled(false);
+  layoutForWidth(scene::Director::getInstance()->getVisibleSize().width);
   return true;
+}
+
+float StarField::getNaturalWidth() const {
+  return background->getContentSize().width + undoButton->getContentSize().width +
+         hintButton->getContentSize().width;
+}
+
+void StarField::layoutForWidth(float width) {
+  const scene::Size bg = background->getContentSize();
+  // Skin "A" puts hint on the left and undo on the right; the other skins the other way round.
+  const bool skinA = skin == "A";
+  scene::MenuItem* left = skinA ? hintButton : undoButton;
+  scene::MenuItem* right = skinA ? undoButton : hintButton;
+  const float leftWidth = left->getContentSize().width;
+  const float rightWidth = right->getContentSize().width;
+  if (width >= kStackBelowShare * getNaturalWidth()) {
+    barScale = width / getNaturalWidth();
+    const float height = bg.height * barScale;
+    setContentSize(scene::Size(width, height));
+    left->setScale(barScale);
+    right->setScale(barScale);
+    left->setPosition(leftWidth * barScale / 2.0f, height / 2.0f);
+    background->setScale(barScale);
+    background->setPosition((leftWidth + bg.width / 2.0f) * barScale, height / 2.0f);
+    right->setPosition((leftWidth + bg.width + rightWidth / 2.0f) * barScale, height / 2.0f);
+    return;
+  }
+  // Too narrow for one row (a side panel): the stars across the width, the two buttons under
+  // them at the ends, each as large as half the width allows.
+  barScale = width / bg.width;
+  const float buttonScale = std::min(1.0f, width / (leftWidth + rightWidth));
+  const float buttonsHeight =
+      std::max(left->getContentSize().height, right->getContentSize().height) * buttonScale;
+  const float starsHeight = bg.height * barScale;
+  constexpr float kRowGap = 6.0f;
+  setContentSize(scene::Size(width, buttonsHeight + kRowGap + starsHeight));
+  left->setScale(buttonScale);
+  right->setScale(buttonScale);
+  left->setPosition(leftWidth * buttonScale / 2.0f, buttonsHeight / 2.0f);
+  right->setPosition(width - rightWidth * buttonScale / 2.0f, buttonsHeight / 2.0f);
+  background->setScale(barScale);
+  background->setPosition(width / 2.0f, buttonsHeight + kRowGap + starsHeight / 2.0f);
+}
+
+void StarField::placePopups() {
+  // Both pop-ups stand over the middle of the board, wherever the board now is.
+  const scene::Vec2 centre = layer->getBoardSprite()->getPosition();
+  if (hintPopup != nullptr) hintPopup->setPosition(centre);
+  if (coinsPopup != nullptr) coinsPopup->setPosition(centre);
 }
 
 void StarField::setFullStars(int n) {
@@ -107,7 +134,9 @@ void StarField::setFullStars(int n) {
   }
 }
 
-float StarField::getStarFieldHeight() const { return getContentSize().height; }
+float StarField::getStarFieldHeight() const {
+  return getContentSize().height;
+}
 
 void StarField::setButtonsEnabled(bool on) {
   buttonsOn = on;
@@ -138,9 +167,10 @@ void StarField::setSpriteStrForHint(const std::string& moveText) {
     char letter;
     const char* key;
     const char* picture;
-  } kPieces[] = {{'B', "STRING_PAWN", "2D_white_pawn.png"},     {'S', "STRING_KNIGHT", "2D_white_knight.png"},
-                 {'L', "STRING_BISHOP", "2D_white_bishop.png"}, {'T', "STRING_ROOK", "2D_white_rook.png"},
-                 {'D', "STRING_QUEEN", "2D_white_queen.png"},   {'K', "STRING_KING", "2D_white_king.png"}};
+  } kPieces[] = {
+      {'B', "STRING_PAWN", "2D_white_pawn.png"},     {'S', "STRING_KNIGHT", "2D_white_knight.png"},
+      {'L', "STRING_BISHOP", "2D_white_bishop.png"}, {'T', "STRING_ROOK", "2D_white_rook.png"},
+      {'D', "STRING_QUEEN", "2D_white_queen.png"},   {'K', "STRING_KING", "2D_white_king.png"}};
   for (const auto& p : kPieces) {
     if (p.letter == moveText[0]) {
       pieceName = tr(p.key);
@@ -201,12 +231,13 @@ void StarField::openOffer() {
   const scene::Size size = hintPopup->getContentSize();
   // Texts sit on the light pop-up picture, so they take the dark design colour.
   const scene::Color3B dark = ui::darkColour();
-  if (scene::Sprite* step = scene::Sprite::create(offerStep == 0 ? "hint_step1.png" : "hint_step2.png")) {
+  if (scene::Sprite* step =
+          scene::Sprite::create(offerStep == 0 ? "hint_step1.png" : "hint_step2.png")) {
     step->setPosition(size.width * 0.5f, size.height * 0.75f);
     hintPopup->addChild(step, 2);
   }
-  scene::Label* text =
-      ui::scaledLabel(tr(offerStep == 0 ? "STRING_HINT_TEXT1" : "STRING_HINT_TEXT2"), ui::kBoldFont, 24.0f, dark);
+  scene::Label* text = ui::scaledLabel(
+      tr(offerStep == 0 ? "STRING_HINT_TEXT1" : "STRING_HINT_TEXT2"), ui::kBoldFont, 24.0f, dark);
   text->setWidth(size.width * 0.86f);
   text->setAlignment(scene::TextAlignment::Center);
   text->setPosition(size.width / 2.0f, size.height * 0.47f);
@@ -221,9 +252,10 @@ void StarField::openOffer() {
   coins->setPosition(size.width * 0.88f, size.height * 0.78f);
   coins->setName("coins");
   hintPopup->addChild(coins, 2);
-  scene::MenuItem* ok = ui::captionButton(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { okBtnCallback(s); });
-  scene::MenuItem* cancel =
-      ui::captionButton(tr("STRING_CANCEL_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); });
+  scene::MenuItem* ok =
+      ui::captionButton(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { okBtnCallback(s); });
+  scene::MenuItem* cancel = ui::captionButton(tr("STRING_CANCEL_BTN_LABEL"),
+                                              [this](scene::Ref* s) { cancelBtnCallback(s); });
   std::vector<scene::MenuItem*> items;
   if (ok) {
     ok->setPosition(size.width * 0.27f, size.height * 0.16f);
@@ -252,18 +284,22 @@ bool StarField::buyStep(bool firstUsed, bool secondUsed, bool& boughtFirst, bool
 }
 
 void StarField::showSecondHint() {
+  // The price and the hint it buys are stored together.
+  platform::SettingsTransaction purchase;
   ui::playClick();
   Puzzle* puzzle = layer->getCurrentPuzzle();
   bool boughtFirst = false, boughtSecond = false;
   if (!puzzle->isFirstMoveCorrect()) {
     setSpriteStrForHint(puzzle->getFirstGoodMoveStr());
-    if (!buyStep(puzzle->isFirstHintUsed(), puzzle->isSecondHintUsed(), boughtFirst, boughtSecond)) return;
+    if (!buyStep(puzzle->isFirstHintUsed(), puzzle->isSecondHintUsed(), boughtFirst, boughtSecond))
+      return;
     if (boughtFirst) puzzle->setFirstHintUsed(true);
     if (boughtSecond) puzzle->setSecondHintUsed(true);
   } else {
     MovePair* pair = layer->getBlackPair();
     setSpriteStrForHint(puzzle->getSecondGoodMoveStr());
-    if (!buyStep(pair->isFirstHintUsed(), pair->isSecondHintUsed(), boughtFirst, boughtSecond)) return;
+    if (!buyStep(pair->isFirstHintUsed(), pair->isSecondHintUsed(), boughtFirst, boughtSecond))
+      return;
     if (boughtFirst) pair->setFirstHintUsed(true);
     if (boughtSecond) pair->setSecondHintUsed(true);
     secondPhaseStarted = true;
@@ -276,7 +312,8 @@ void StarField::showSecondHint() {
   const scene::Size size = hintPopup->getContentSize();
   // Texts sit on the light pop-up picture, so they take the dark design colour.
   const scene::Color3B dark = ui::darkColour();
-  if (scene::Sprite* step = scene::Sprite::create(displayStep == 0 ? "hint_step1.png" : "hint_step2.png")) {
+  if (scene::Sprite* step =
+          scene::Sprite::create(displayStep == 0 ? "hint_step1.png" : "hint_step2.png")) {
     step->setPosition(size.width * 0.82f, size.height * 0.78f);
     hintPopup->addChild(step, 2);
   }
@@ -303,13 +340,14 @@ void StarField::showSecondHint() {
   if (displayStep == 0) {
     if (marker) marker->setVisible(false);
     hintSquareLabel->setVisible(false);
-    hintLabel->setString(tr(backAndNext ? "STRING_BACK_AND_NEXT_MOVE" : "STRING_NEXT_MOVE") + " " + pieceName);
+    hintLabel->setString(tr(backAndNext ? "STRING_BACK_AND_NEXT_MOVE" : "STRING_NEXT_MOVE") + " " +
+                         pieceName);
     displayStep = 1;
   } else {
     hintLabel->setString(pieceName);
   }
-  if (scene::MenuItem* ok =
-          ui::captionButton(tr("STRING_OK_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); })) {
+  if (scene::MenuItem* ok = ui::captionButton(tr("STRING_OK_BTN_LABEL"),
+                                              [this](scene::Ref* s) { cancelBtnCallback(s); })) {
     ok->setPosition(size.width / 2.0f, size.height * 0.13f);
     popupMenuOn(hintPopup, {ok});
   }
@@ -341,13 +379,14 @@ void StarField::notEnoughCoins() {
   layer->addChild(coinsPopup, 10);
   ModalShield::attachTo(coinsPopup);
   layer->setButtonsEnabled(false);
-  scene::Label* text = ui::scaledLabel(tr("NOT_ENOUGH_COINS_MSG"), ui::kBoldFont, popupFontSize, ui::darkColour());
+  scene::Label* text =
+      ui::scaledLabel(tr("NOT_ENOUGH_COINS_MSG"), ui::kBoldFont, popupFontSize, ui::darkColour());
   text->setWidth(size.width * 0.9f);
   text->setAlignment(scene::TextAlignment::Center);
   text->setPosition(size.width / 2.0f, size.height * 0.6f);
   coinsPopup->addChild(text, 2);
-  if (scene::MenuItem* cancel =
-          ui::captionButton(tr("STRING_CANCEL_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); })) {
+  if (scene::MenuItem* cancel = ui::captionButton(
+          tr("STRING_CANCEL_BTN_LABEL"), [this](scene::Ref* s) { cancelBtnCallback(s); })) {
     cancel->setPosition(size.width / 2.0f, size.height * 0.18f);
     popupMenuOn(coinsPopup, {cancel});
   }

@@ -31,6 +31,14 @@ class StarField : public scene::Layer {
   // The first n stars (1..3) full; any other n changes nothing.
   void setFullStars(int n);
   float getStarFieldHeight() const;
+  // The width of the bar's pictures side by side at their own size.
+  float getNaturalWidth() const;
+  // Lays the bar out `width` points wide (the screen's width, or a side panel's): one row, or
+  // below kStackBelowShare of the natural width two (the stars over the buttons).
+  void layoutForWidth(float width);
+  static constexpr float kStackBelowShare = 0.6f;
+  // Puts the hint and coins pop-ups back over the board after it moved.
+  void placePopups();
   float getBarScale() const { return barScale; }
   void setButtonsEnabled(bool on);
   // Before each black reply: enabled at opacity 255 when on, else disabled at 100.
@@ -63,7 +71,8 @@ class StarField : public scene::Layer {
   int getOfferStep() const { return offerStep; }
   int getDisplayStep() const { return displayStep; }
 
- protected:
+ public:
+  // For scene::createAutoreleasedWith; create... is the way to make one.
   StarField() = default;
 
  private:

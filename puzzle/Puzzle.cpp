@@ -55,7 +55,9 @@ std::vector<std::string> splitFields(const std::string& entry) {
   return fields;
 }
 
-platform::SettingsStore& store() { return platform::settings(); }
+platform::SettingsStore& store() {
+  return platform::settings();
+}
 
 }  // namespace
 
@@ -143,15 +145,19 @@ void Puzzle::loadData() {
   // durable write per field and record. A fresh installation still stores every state key.
   const std::string stateKey = storedKey(kState);
   const bool stateStored = s.contains(stateKey);
-  const int state = s.getInt(stateKey, kStateLocked);
+  int state = s.getInt(stateKey, kStateLocked);
+  // A state of no known kind (a damaged or edited save) is a locked day, stored as one.
+  const bool known = state == kStateLocked || state == kStateOpened || state == kStateSolved;
+  if (!known) state = kStateLocked;
   locked = state == kStateLocked;
   opened = state == kStateOpened;
   solved = state == kStateSolved;
-  if (!stateStored && (locked || opened || solved)) storeState(state);
+  if (!stateStored || !known) storeState(state);
   whiteCount = s.getInt(storedKey(kWhiteCount), 0);
   boardWhiteCount = s.getInt(storedKey(kBoardWhiteCount), 0);
   totalCount = s.getInt(storedKey(kTotalCount), 0);
   stars = s.getInt(storedKey(kStars), 0);
+  if (stars < 0 || stars > kMaxStars) setStars(0);  // sums of stars stay small
   firstMoveCorrect = s.getBool(storedKey(kFirstMoveCorrect), false);
   secondMoveCorrect = s.getBool(storedKey(kSecondMoveCorrect), false);
   arcade = s.getBool(storedKey(kMode), false);
@@ -196,7 +202,9 @@ void Puzzle::storeData(bool clear) {
   if (clear) s.setString(getDayStr(), "");
 }
 
-void Puzzle::storeState(int value) { store().setInt(storedKey(kState), value); }
+void Puzzle::storeState(int value) {
+  store().setInt(storedKey(kState), value);
+}
 
 void Puzzle::setLocked() {
   locked = true;
@@ -243,7 +251,9 @@ int Puzzle::getScore() {
   return score;
 }
 
-int Puzzle::storedScore(int fallback) const { return store().getInt(storedKey(kScore), fallback); }
+int Puzzle::storedScore(int fallback) const {
+  return store().getInt(storedKey(kScore), fallback);
+}
 
 void Puzzle::setScore(int value) {
   score = value;
@@ -260,21 +270,31 @@ void Puzzle::storeScore(int value) {
   store().setString(storedKey(kScoreDate), scoreDate);
 }
 
-void Puzzle::decrementScore() { setScore(std::max(0, score - 1)); }
+void Puzzle::decrementScore() {
+  setScore(std::max(0, score - 1));
+}
 
 void Puzzle::wrongMovePenalty() {
   penaltyStep += 50;
   setScore(std::max(0, score - penaltyStep));
 }
 
-void Puzzle::hintBought() { setScore(std::max(0, score - 100)); }
+void Puzzle::hintBought() {
+  setScore(std::max(0, score - 100));
+}
 
-void Puzzle::storeStars() { store().setInt(storedKey(kStars), stars); }
-void Puzzle::storeWhiteCount() { store().setInt(storedKey(kWhiteCount), whiteCount); }
+void Puzzle::storeStars() {
+  store().setInt(storedKey(kStars), stars);
+}
+void Puzzle::storeWhiteCount() {
+  store().setInt(storedKey(kWhiteCount), whiteCount);
+}
 void Puzzle::storeBoardWhiteCount() {
   store().setInt(storedKey(kBoardWhiteCount), boardWhiteCount);
 }
-void Puzzle::storeTotalCount() { store().setInt(storedKey(kTotalCount), totalCount); }
+void Puzzle::storeTotalCount() {
+  store().setInt(storedKey(kTotalCount), totalCount);
+}
 void Puzzle::storeFirstMoveCorrect() {
   store().setBool(storedKey(kFirstMoveCorrect), firstMoveCorrect);
 }
@@ -363,8 +383,8 @@ void Puzzle::incrementTotalCount() {
 }
 
 void Puzzle::setCurrentSecondMove() {
-  bool anySolved = std::any_of(moves.begin(), moves.end(),
-                               [](const auto& pair) { return pair->isSolved(); });
+  bool anySolved =
+      std::any_of(moves.begin(), moves.end(), [](const auto& pair) { return pair->isSolved(); });
   whiteCount = anySolved ? 1 : 0;
   penaltyStep = 50;
   totalCount = 0;

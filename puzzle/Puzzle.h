@@ -35,9 +35,12 @@ class Puzzle {
   // piece letters, upper case White), the key move token, then pairs of Black defence ("~" for
   // none) and White answer tokens.
   static constexpr int kDays = 200;
+  static constexpr int kMaxStars = 3;  // the key move, the answer and every variation
   static const char* const dayPuzzle[kDays];
 
   static constexpr int kStartScore = 1800;
+  // Coins a locked puzzle costs to open before its day.
+  static constexpr int kUnlockPrice = 10;
 
   // `clock` (not owned) gives "now" to the start time, the score date and the variation seed.
   explicit Puzzle(const Clock& clock = systemClock()) : clock(&clock) {}

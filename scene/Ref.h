@@ -46,6 +46,18 @@ T* createAutoreleased(Args&&... args) {
   return object;
 }
 
+// The same with a named initialiser: createAutoreleasedWith<T>(&T::initWithDay, day).
+template <typename T, typename Init, typename... Args>
+T* createAutoreleasedWith(Init init, Args&&... args) {
+  T* object = new T();
+  if (!(object->*init)(std::forward<Args>(args)...)) {
+    object->release();
+    return nullptr;
+  }
+  object->autorelease();
+  return object;
+}
+
 // A retaining pointer for members that must keep a Ref alive (a scene kept for later, a record
 // held by a manager). Copying retains, destruction releases; null is allowed.
 template <typename T>

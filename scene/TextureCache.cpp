@@ -24,7 +24,8 @@ struct TextureCache::Preloader {
   std::condition_variable changed;
   std::deque<std::string> queue;
   std::map<std::string, std::unique_ptr<DecodedImage>> ready;
-  bool busy = false;         // the worker is decoding a key it took off the queue
+  bool busy = false;         // the worker is decoding `busyKey`, taken off the queue
+  std::string busyKey;
   bool adoptPosted = false;  // a request to adopt is on its way to the game thread
   bool stop = false;
 
@@ -36,10 +37,12 @@ struct TextureCache::Preloader {
       std::string key = std::move(queue.front());
       queue.pop_front();
       busy = true;
+      busyKey = key;
       lock.unlock();
       std::unique_ptr<DecodedImage> image = decode(key);
       lock.lock();
       busy = false;
+      busyKey.clear();
       if (image) ready[key] = std::move(image);
       if (!ready.empty() && !adoptPosted) {
         adoptPosted = true;
@@ -71,7 +74,9 @@ Texture* TextureCache::addImage(const std::string& name) {
   if (preloader_) {
     std::unique_ptr<DecodedImage> image;
     {
-      std::lock_guard lock(preloader_->mutex);
+      std::unique_lock lock(preloader_->mutex);
+      // The worker is decoding this very picture: wait for it rather than decode it twice.
+      preloader_->changed.wait(lock, [&] { return !preloader_->busy || preloader_->busyKey != key; });
       if (auto ready = preloader_->ready.find(key); ready != preloader_->ready.end()) {
         image = std::move(ready->second);
         preloader_->ready.erase(ready);

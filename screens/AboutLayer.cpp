@@ -11,13 +11,7 @@
 namespace tarnwick {
 
 AboutLayer* AboutLayer::create(float width) {
-  auto* layer = new AboutLayer();
-  if (!layer->initWithWidth(width)) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return scene::createAutoreleasedWith<AboutLayer>(&AboutLayer::initWithWidth, width);
 }
 
 bool AboutLayer::initWithWidth(float blockWidth) {

@@ -38,7 +38,7 @@ HighscoreLayer* HighscoreLayer::create() { return scene::createAutoreleased<High
 
 bool HighscoreLayer::init() {
   if (!Layer::init()) return false;
-  // Step 1.
+  // The background and the row measures.
   skin = ui::skinLetter();
   if (scene::Sprite* background = ui::makeScreenBackground()) addChild(background, 0);
   ResourceManager* manager = ResourceManager::getInstance();
@@ -46,13 +46,13 @@ bool HighscoreLayer::init() {
   scene::Sprite* badge = scene::Sprite::create(kLockedBadge);
   rowHeight = 1.1f * (badge != nullptr ? badge->getContentSize().height : 100.0f);
 
-  // Step 2.
+  // The header with the back button.
   const ui::Header header = ui::addHeader(this, ui::tr("STRING_HIGHSCORES"),
                                           [this](scene::Ref* sender) { menuBtnCallback(sender); });
   backButton = header.back;
   if (backButton == nullptr) return false;
 
-  // Step 3: the tab bar, the content caption with its separator, the list area.
+  // The tab bar, the content caption with its separator, the list area.
   const scene::Rect area = ui::visibleRect();
   const float scale = keys::LargeFont.get();
   tabs = TabBar::create({{"A_bdouble_left_0.png", "A_bdouble_left_1.png",
@@ -92,9 +92,8 @@ bool HighscoreLayer::init() {
   const float listWidth = kRowWidthShare * area.size.width;
   listArea = scene::Rect(centreX - listWidth / 2, listBottom, listWidth, listTop - listBottom);
 
-  // Step 4.
+  // Highscores when there are any, else the achievements.
   selectTab(rowCount > 0 ? kHighscoresTab : kAchievementsTab);
-  // Step 5.
   setBackKeyEnabled(true);
   return true;
 }

@@ -498,15 +498,20 @@ void LevelSelectLayer::createUnlockPopup(int row) {
 
 void LevelSelectLayer::popUnlockBtnCallback(scene::Ref* sender) {
   const int balance = keys::CoinsAtStart.get();
-  if (balance < kUnlockPrice) {
+  if (balance < Puzzle::kUnlockPrice) {
     ui::playClick();
     return;
   }
   Puzzle* puzzle = tab == kLockedTab ? puzzleAt(tagOf(sender)) : nullptr;
   if (puzzle == nullptr) return;
-  keys::CoinsAtStart.set(balance - kUnlockPrice);
   closePopups();
-  puzzle->setOpened();
+  {
+    // The price and the opened day are stored together or not at all.
+    platform::SettingsTransaction unlock;
+    keys::CoinsAtStart.set(balance - Puzzle::kUnlockPrice);
+    puzzle->setOpened();
+    if (!unlock.commit()) puzzle->setLocked();  // nothing was stored: the day shows as it is
+  }
   InventorySync(*ResourceManager::getInstance()).updateStateOnServerIfConnected();
   showTab(kOpenTab);
 }

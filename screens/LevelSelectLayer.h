@@ -26,7 +26,6 @@ class Puzzle;
 class LevelSelectLayer : public scene::Layer, public scene::TableViewDataSource {
  public:
   enum Tab { kOpenTab = 0, kLockedTab = 1, kSolvedTab = 2 };
-  static constexpr int kUnlockPrice = 10;
   static constexpr float kDelaySeconds = 0.8f;
 
   static LevelSelectLayer* create();

@@ -13,6 +13,7 @@
 #include "screens/HighscoreScene.h"
 #include "screens/InfoScene.h"
 #include "screens/LevelSelectScene.h"
+#include "screens/LibraryListLayer.h"
 #include "screens/NewLevelSelectScene.h"
 #include "screens/PuzzleLauncher.h"
 #include "screens/SettingsScene.h"
@@ -118,6 +119,7 @@ void MenuButtonsLayer::createItems() {
   };
   playItem = button(1, "STRING_PLAY");
   puzzlesItem = button(2, "STRING_LEVEL_SELECT");
+  libraryItem = button(2, "STRING_CLASSICS");
   highscoresItem = button(3, "STRING_HIGHSCORES");
   settingsItem = button(4, "STRING_SETTINGS");
   infoItem = button(5, "STRING_INFO");
@@ -136,14 +138,14 @@ void MenuButtonsLayer::createItems() {
     modeSwitch = scene::MenuItemToggle::create({puzzleLook, arcadeLook}, callback);
   }
 
-  const scene::MenuItem* all[] = {playItem,    puzzlesItem, highscoresItem, settingsItem,
+  const scene::MenuItem* all[] = {playItem,    puzzlesItem, libraryItem, highscoresItem, settingsItem,
                                   infoItem,    moreGamesItem, socialItem,   coinsItem,
                                   modeSwitch};
   for (const scene::MenuItem* item : all) {
     if (item == nullptr) return;  // a missing picture: no menu, and create() fails
   }
   menu = ui::makeMenuAtOrigin();
-  columnItems = {playItem, puzzlesItem, highscoresItem, settingsItem, infoItem, moreGamesItem};
+  columnItems = {playItem, puzzlesItem, libraryItem, highscoresItem, settingsItem, infoItem, moreGamesItem};
   // Buttons that lead nowhere on this host are not shown (and take no room in the column).
   if (!platform::host().opensPage(platform::hostcode::moreGamesPage)) {
     moreGamesItem->setVisible(false);
@@ -156,6 +158,7 @@ void MenuButtonsLayer::setBtnTag() {
   playItem->setTag(kPlayTag);
   settingsItem->setTag(kSettingsTag);
   puzzlesItem->setTag(kPuzzlesTag);
+  libraryItem->setTag(kLibraryTag);
   highscoresItem->setTag(kHighscoresTag);
   moreGamesItem->setTag(kMoreGamesTag);
   socialItem->setTag(kSocialTag);
@@ -323,6 +326,11 @@ void MenuButtonsLayer::menuBtnCallback(scene::Ref* sender) {
       director->setDepthTest(false);
       ui::replaceWithFade(NewLevelSelectScene::create(), ui::kFadeFromMenu);
       break;
+    case kLibraryTag:
+      ui::playClick();
+      director->setDepthTest(false);
+      ui::replaceWithFade(LibraryListLayer::scene(), ui::kFadeFromMenu);
+      break;
     case kHighscoresTag:
       ui::playClick();
       director->setDepthTest(false);
@@ -434,7 +442,24 @@ void MenuButtonsLayer::addPopupButton(scene::Menu* buttons, const scene::Size& s
   }
 }
 
+bool MenuButtonsLayer::waitForTurn(std::function<void()> show) {
+  if (!isPopupShow()) return false;
+  waitingPopups.push_back(std::move(show));
+  return true;
+}
+
+void MenuButtonsLayer::closePopup() {
+  setAllItemsEnabled(true);
+  removePopups();
+  setPuzzleArcadeButtonState();
+  if (waitingPopups.empty()) return;
+  std::function<void()> next = std::move(waitingPopups.front());
+  waitingPopups.pop_front();
+  next();
+}
+
 void MenuButtonsLayer::showNewPuzzlesAvailable() {
+  if (waitForTurn([this] { showNewPuzzlesAvailable(); })) return;
   scene::Menu* buttons = nullptr;
   if (openPopupFrame(newPuzzlesPopup, buttons) == nullptr) return;
   const scene::Size size = newPuzzlesPopup->getContentSize();
@@ -450,6 +475,7 @@ void MenuButtonsLayer::showNewPuzzlesAvailable() {
 }
 
 void MenuButtonsLayer::showRateThisApp() {
+  if (waitForTurn([this] { showRateThisApp(); })) return;
   scene::Menu* buttons = nullptr;
   if (openPopupFrame(ratePopup, buttons) == nullptr) return;
   const scene::Size size = ratePopup->getContentSize();
@@ -470,6 +496,7 @@ void MenuButtonsLayer::showRateThisApp() {
 }
 
 void MenuButtonsLayer::showUnavailableNextPuzzle() {
+  if (waitForTurn([this] { showUnavailableNextPuzzle(); })) return;
   scene::Menu* buttons = nullptr;
   if (openPopupFrame(ratePopup, buttons) == nullptr) return;
   const scene::Size size = ratePopup->getContentSize();
@@ -487,6 +514,7 @@ void MenuButtonsLayer::showUnavailableNextPuzzle() {
 }
 
 void MenuButtonsLayer::showConnectionInfo(const std::string& text) {
+  if (waitForTurn([this, text] { showConnectionInfo(text); })) return;
   scene::Menu* buttons = nullptr;
   if (openPopupFrame(connectionPopup, buttons) == nullptr) return;
   const scene::Size size = connectionPopup->getContentSize();
@@ -509,28 +537,24 @@ void MenuButtonsLayer::removePopups() {
 
 void MenuButtonsLayer::okBtnCallback(scene::Ref*) {
   ui::playClick();
-  setAllItemsEnabled(true);
-  removePopups();
-  setPuzzleArcadeButtonState();
+  closePopup();
 }
 
 void MenuButtonsLayer::nowBtnCallback(scene::Ref*) {
   ui::playClick();
   platform::host().notifyWebSiteJNI(platform::hostcode::ratePage);
   keys::Rated.set(true);
-  setAllItemsEnabled(true);
-  removePopups();
-  setPuzzleArcadeButtonState();
+  closePopup();
 }
 
 void MenuButtonsLayer::cancelUnlockBtnCallback(scene::Ref*) {
   ui::playClick();
-  setAllItemsEnabled(true);
-  removePopups();
-  setPuzzleArcadeButtonState();
+  closePopup();
 }
 
 void MenuButtonsLayer::unlockBtnCallback(scene::Ref*) {
+  // The list replaces this screen: what waits is not shown over it.
+  waitingPopups.clear();
   removePopups();
   setAllItemsEnabled(true);
   ResourceManager::getInstance()->setSceneBefore("MainMenu");

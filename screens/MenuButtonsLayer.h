@@ -1,6 +1,7 @@
 // MenuButtonsLayer.h: the main menu's buttons, its pop-ups and the continue-playing rule.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ namespace tarnwick {
 
 class Puzzle;
 
-// The hub of the game. One column of buttons (Play, Puzzles, Highscores, Settings, Info, More
+// The hub of the game. One column of buttons (Play, Puzzles, Classics, Highscores, Settings, Info, More
 // games, the social page) plus the wallet button in the top right corner, which shows the
 // coin balance and asks the inventory server for it. Every item calls menuBtnCallback, which
 // dispatches on the item's tag.
@@ -44,6 +45,7 @@ class MenuButtonsLayer : public scene::Layer {
     kInfoTag = 6,
     kModeSwitchTag = 8,
     kCoinsTag = 9,
+    kLibraryTag = 10,
   };
   // Z-order of the pop-ups on the layer, over the menu (z 2).
   static constexpr int kPopupZ = 4;
@@ -86,6 +88,8 @@ class MenuButtonsLayer : public scene::Layer {
   void showUnavailableNextPuzzle();
   void showConnectionInfo(const std::string& text);
   bool isPopupShow() const;
+  // Pop-ups asked for while one is on show, in the order they were asked for.
+  std::size_t waitingPopupCount() const { return waitingPopups.size(); }
 
   void okBtnCallback(scene::Ref* sender);
   void nowBtnCallback(scene::Ref* sender);
@@ -124,6 +128,10 @@ class MenuButtonsLayer : public scene::Layer {
   void resizeCaptions();
   void setAllItemsEnabled(bool enabled);
   void removePopups();
+  // True (and `show` kept for later) while a pop-up is on show: pop-ups queue, one after another.
+  bool waitForTurn(std::function<void()> show);
+  // Closes the pop-up on show and opens the next waiting one, if any.
+  void closePopup();
   void refreshWallet();
   void onAccountChosen();
   void takeAccountNotice();
@@ -147,6 +155,7 @@ class MenuButtonsLayer : public scene::Layer {
   scene::MenuItem* playItem = nullptr;
   scene::MenuItem* settingsItem = nullptr;
   scene::MenuItem* puzzlesItem = nullptr;
+  scene::MenuItem* libraryItem = nullptr;  // the problem library
   scene::MenuItem* highscoresItem = nullptr;
   scene::MenuItem* moreGamesItem = nullptr;
   scene::MenuItem* socialItem = nullptr;
@@ -159,6 +168,7 @@ class MenuButtonsLayer : public scene::Layer {
   scene::Sprite* ratePopup = nullptr;        // rate or unavailable-next-puzzle
   scene::Sprite* newPuzzlesPopup = nullptr;
   scene::Sprite* connectionPopup = nullptr;
+  std::deque<std::function<void()>> waitingPopups;
 
   bool puzzleMode = true;
   scene::MenuItem* lastPressed = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
 #include "puzzle/MovePair.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
@@ -51,30 +52,25 @@ NewLevelSelectLayer::~NewLevelSelectLayer() {
 
 bool NewLevelSelectLayer::init() {
   if (!Layer::init()) return false;
-  // Step 1.
   skin = ui::skinLetter();
   ResourceManager::getInstance()->setGridViewButtonsEnabled(true);
-  // Step 2.
   if (scene::Sprite* background = ui::makeScreenBackground()) addChild(background, 0);
-  // Step 3.
   createInfoLayer();
   if (backButton == nullptr) return false;
-  // Step 4.
+  // The grid fills the screen between the header and the banner.
   const float headerHeight = 1.1f * backButton->getBoundingBox().size.height + 40.0f;
   scene::Sprite* banner = scene::Sprite::create("banner_bg.png");
   createTable(headerHeight, banner != nullptr ? banner->getContentSize().height : 0.0f);
   if (table == nullptr) return false;
-  // Step 5.
+  // Touches are watched, not taken, so the grid still scrolls under them.
   setBackKeyEnabled(true);
   setTouchPriority(kWatchPriority);
   setSwallowsTouches(false);
   setTouchEnabled(true);
-  // Step 6.
   if (keys::Delay.get()) {
     delayClock = 0.0;
     schedule([this](float dt) { delayTick(dt); }, 0.1f, kDelayTimer);
   }
-  // Step 7.
   justScrolled = false;
   unlockPuzzlesForElapsedDays();
   return true;
@@ -373,14 +369,19 @@ void NewLevelSelectLayer::notEnoughCoins() {
 
 void NewLevelSelectLayer::popUnlockBtnCallback(scene::Ref* sender) {
   const int balance = keys::CoinsAtStart.get();
-  if (balance - kUnlockPrice < 0) {
+  if (balance - Puzzle::kUnlockPrice < 0) {
     ui::playClick();
     return;
   }
   Puzzle* puzzle = ResourceManager::getInstance()->getPuzzle(tagOf(sender));
-  keys::CoinsAtStart.set(balance - kUnlockPrice);
   closePopups();
-  if (puzzle != nullptr) puzzle->setOpened();
+  if (puzzle != nullptr) {
+    // The price and the opened day are stored together or not at all.
+    platform::SettingsTransaction unlock;
+    keys::CoinsAtStart.set(balance - Puzzle::kUnlockPrice);
+    puzzle->setOpened();
+    if (!unlock.commit()) puzzle->setLocked();  // nothing was stored: the day shows as it is
+  }
   InventorySync(*ResourceManager::getInstance()).updateStateOnServerIfConnected();
   setGridEnabled(true);
   reloadTable(true);
@@ -390,6 +391,7 @@ void NewLevelSelectLayer::popResetBtnCallback(scene::Ref* sender) {
   closePopups();
   Puzzle* puzzle = ResourceManager::getInstance()->getPuzzle(tagOf(sender));
   if (puzzle != nullptr) {
+    platform::SettingsTransaction reset;  // the day's record cleared and opened as one
     puzzle->reset();
     puzzle->setOpened();
   }

@@ -32,7 +32,6 @@ class NewLevelSelectLayer : public scene::Layer,
                             public scene::TableViewDataSource,
                             public scene::TableViewDelegate {
  public:
-  static constexpr int kUnlockPrice = 10;
   static constexpr float kMargin = 10.0f;
   static constexpr float kRowsShownAtLeast = 2.6f;
   static constexpr float kScrollGuardSeconds = 0.3f;

@@ -7,7 +7,9 @@
 
 namespace tarnwick {
 
-scene::Scene* PuzzleLauncher::createGameScene(int day) { return navigator().gameScene(day); }
+scene::Scene* PuzzleLauncher::createGameScene(int day) {
+  return navigator().gameScene(day);
+}
 
 bool PuzzleLauncher::openPuzzle(int day, float fadeSeconds) {
   scene::Scene* game = createGameScene(day);

@@ -13,7 +13,8 @@ ScrollPlace scrollPlaceOf(const scene::ScrollView* view) {
   const float content = view->getContainerSize().height;
   if (content <= 0.0f) return place;
   place.known = true;
-  place.shareAbove = std::max(0.0f, view->getContentOffset().y - view->getMinContainerOffset().y) / content;
+  place.shareAbove =
+      std::max(0.0f, view->getContentOffset().y - view->getMinContainerOffset().y) / content;
   return place;
 }
 

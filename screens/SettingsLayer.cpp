@@ -462,15 +462,6 @@ void SettingsLayer::yesBtnCallback(scene::Ref*) {
     indicator->startAnimating();
   }
   ui::playClick();
-  keys::GameStartCount.set(0);
-  keys::ModeForMenus.set(keys::kModePuzzle);
-  keys::LastPlayedArcade.set(-1);
-  keys::LastPlayedPuzzle.set(-1);
-  for (Puzzle* puzzle : ResourceManager::getInstance()->getPuzzles()) {
-    if (puzzle == nullptr) continue;
-    puzzle->setFirstHintUsed(false);
-    puzzle->setSecondHintUsed(false);
-  }
   closePopup();
   CreateThread();
 }
@@ -485,6 +476,17 @@ void SettingsLayer::CreateThread() {
 void SettingsLayer::ThreadFunction() {
   {
     std::lock_guard<std::mutex> lock(mutex1);
+    // The counters, the hints and every record: one reset, stored whole or not at all.
+    platform::SettingsTransaction reset;
+    keys::GameStartCount.set(0);
+    keys::ModeForMenus.set(keys::kModePuzzle);
+    keys::LastPlayedArcade.set(-1);
+    keys::LastPlayedPuzzle.set(-1);
+    for (Puzzle* puzzle : ResourceManager::getInstance()->getPuzzles()) {
+      if (puzzle == nullptr) continue;
+      puzzle->setFirstHintUsed(false);
+      puzzle->setSecondHintUsed(false);
+    }
     ResourceManager::getInstance()->resetPuzzles();
   }
   scene::NotificationCenter::getInstance()->postNotification(kResetDone);

@@ -6,13 +6,7 @@
 namespace tarnwick {
 
 TabBar* TabBar::create(const std::vector<Tab>& tabs, float fontSize, Listener tabListener) {
-  auto* bar = new TabBar();
-  if (!bar->initWithTabs(tabs, fontSize, std::move(tabListener))) {
-    bar->release();
-    return nullptr;
-  }
-  bar->autorelease();
-  return bar;
+  return scene::createAutoreleasedWith<TabBar>(&TabBar::initWithTabs, tabs, fontSize, std::move(tabListener));
 }
 
 bool TabBar::initWithTabs(const std::vector<Tab>& tabs, float fontSize, Listener tabListener) {

@@ -41,6 +41,10 @@ std::optional<InventoryFault> parseInventoryFault(std::string_view name);
 // any user's inventory: bind it to loopback (the default) unless the network in front of it is
 // trusted.
 //
+// A client must send its request without pauses of a second, and no connection lives past 5 s;
+// at most 64 are served at once, and past that the quiet ones are dropped first, so slow or
+// idle connections cannot keep it from answering.
+//
 // Thread rules: bind, start and stop from one owning thread; setFault and the counters from
 // any thread. Requests are served on cpp-httplib's worker threads.
 class InventoryServer {
@@ -70,12 +74,15 @@ class InventoryServer {
     int status;
     std::string body;
   };
+  class ConnectionGuard;
   Reply handle(const std::string& body);
   void waitUntilStopped();
+  static void widenBacklog(int port);
 
   InventoryStore& store_;
   std::unique_ptr<httplib::Server> http_;
   std::thread thread_;
+  std::unique_ptr<ConnectionGuard> guard_;  // from run or start until stop
   int port_ = -1;
   std::atomic<InventoryFault> fault_{InventoryFault::None};
   std::atomic<int> requests_{0};

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
 #include "puzzle/Clock.h"
 #include "puzzle/Puzzle.h"
 
@@ -16,7 +17,9 @@ void Calendar::setFirstStartTime() {
   if (keys::FirstStartTime.get().empty()) keys::FirstStartTime.set(now);
 }
 
-std::string Calendar::getFirstStartTime() const { return keys::FirstStartTime.get(); }
+std::string Calendar::getFirstStartTime() const {
+  return keys::FirstStartTime.get();
+}
 
 std::optional<long long> Calendar::secondsSinceOrigin() {
   std::string origin = keys::FirstStartTime.get();
@@ -65,6 +68,7 @@ int Calendar::getLastGamePlayedTimeDayDiff() {
   std::time_t now = clock->now();
   std::string today = formatUtc(now, kDateFormat);
   std::string last = keys::LastGamePlayed.get();
+  platform::SettingsTransaction update;  // the day and its count change together
   if (last.empty()) {
     keys::LastGamePlayed.set(today);
     keys::LastGamePlayedDayDiff.set(0);
@@ -78,7 +82,7 @@ int Calendar::getLastGamePlayedTimeDayDiff() {
     return 0;
   }
   long long n = (static_cast<long long>(now) - static_cast<long long>(*midnight)) / 86400;
-  if (n == 1) keys::LastGamePlayedDayDiff.set(keys::LastGamePlayedDayDiff.get() + 1);
+  if (n == 1) keys::LastGamePlayedDayDiff.increment();
   if (n > 1) keys::LastGamePlayedDayDiff.set(0);
   if (n >= 1) keys::LastGamePlayed.set(today);
   return keys::LastGamePlayedDayDiff.get();
@@ -92,6 +96,9 @@ int Calendar::unlockPuzzlesForElapsedDays(const std::vector<Puzzle*>& locked) {
   // same days a second time.
   if (elapsedDays <= counted) return 0;
   int diff = elapsedDays - counted;
+  // The days opened and the count of days that opened them are stored together: a kill
+  // between them would open the same days again, or never.
+  platform::SettingsTransaction unlock;
   int opened = 0;
   for (Puzzle* puzzle : locked) {
     if (opened >= diff) break;

@@ -13,8 +13,8 @@ class Puzzle;
 
 // Puzzles open one per full 24 hours counted from the origin: the moment the player first
 // opened a puzzle ("firstStartTime", UTC, whole seconds). Days count from that moment, not from
-// midnight. All times come from the clock passed in, so tests move them. Until an origin exists every
-// query answers -1 or "" and nothing opens.
+// midnight. All times come from the clock passed in, so tests move them. Until an origin exists
+// every query answers -1 or "" and nothing opens.
 //
 // The ResourceManager owns one Calendar and forwards its calendar members to it.
 // Game thread only.

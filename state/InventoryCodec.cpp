@@ -3,6 +3,7 @@
 
 #include <jansson.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -124,8 +125,13 @@ std::optional<InventoryRequest> decodeInventoryRequest(std::string_view body) {
   if (json_is_object(params)) {
     request.deviceID = stringMember(params, "deviceID").value_or("");
     request.deviceType = stringMember(params, "deviceType").value_or("");
-    request.coins = stringMember(params, "coins").value_or("");
-    request.extra = stringMember(params, "extra").value_or("");
+    std::optional<std::string> coins = stringMember(params, "coins");
+    std::optional<std::string> extra = stringMember(params, "extra");
+    request.coins = coins.value_or("");
+    request.extra = extra.value_or("");
+    const bool digits = coins && !coins->empty() && coins->size() <= 18 &&
+                        coins->find_first_not_of("0123456789") == std::string::npos;
+    request.complete = request.methodName != "updateInventory" || (digits && extra);
   }
   return request;
 }
@@ -165,6 +171,33 @@ std::string encodeInventoryAnswer(std::string_view status, const InventoryAnswer
     json_object_set_new(root.get(), "result", members);
   }
   return dump(root.get());
+}
+
+std::array<UnlockedDay, kUnlockedDays + 1> parseUnlockedPuzzles(std::string_view text) {
+  std::array<UnlockedDay, kUnlockedDays + 1> days{};
+  UnlockedDay* current = nullptr;
+  std::size_t entries = 0;
+  int number = 0;  // saturates just past the last day, so a run of any length stays outside
+  bool haveDigits = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      number = std::min(number * 10 + (c - '0'), kUnlockedDays + 1);
+      haveDigits = true;
+      continue;
+    }
+    if (haveDigits) {
+      if (++entries > kMaxUnlockedEntries) break;
+      current = number >= 1 && number <= kUnlockedDays ? &days[number] : nullptr;
+      if (current) current->named = true;
+      number = 0;
+      haveDigits = false;
+    }
+    if (current == nullptr) continue;
+    if (c == 'a') current->firstStar = true;
+    if (c == 'b') current->wasSolved = true;
+    if (c == 'c') current->fullySolved = true;
+  }
+  return days;
 }
 
 }  // namespace tarnwick

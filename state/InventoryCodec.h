@@ -1,6 +1,8 @@
 // InventoryCodec.h: the inventory server's JSON request and answer bodies, written and read.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +19,10 @@ struct InventoryRequest {
   std::string userID;
   std::string coins;  // the coin balance in decimal
   std::string extra;  // the unlocked-puzzles string
+  // Set by decodeInventoryRequest: "params" is an object and, for "updateInventory", holds
+  // "coins" as a string of decimal digits and "extra" as a string. An update that is not
+  // complete must change nothing.
+  bool complete = false;
 };
 
 inline constexpr const char* kInventoryAppID = "quorvanes";
@@ -50,5 +56,21 @@ InventoryAnswer decodeInventoryAnswer(std::string_view body);
 // out when `withResult` is false. For the server side.
 std::string encodeInventoryAnswer(std::string_view status, const InventoryAnswer& result,
                                   bool withResult);
+
+// The unlocked-puzzles string ("1ab,2,": a day, then the letters of its flags) read into one
+// entry per day (index = day, 0 unused): `named` when the day appears, and each flag whose
+// letter follows it ("a" first star, "b" was solved, "c" fully solved). Days outside 1..200
+// and the letters after them are skipped, as are letters before any day and digits at the very
+// end. One pass, and at most kMaxUnlockedEntries day numbers are read: a string from a hostile
+// server, however long, costs no more than a real one.
+struct UnlockedDay {
+  bool named = false;
+  bool firstStar = false;
+  bool wasSolved = false;
+  bool fullySolved = false;
+};
+inline constexpr int kUnlockedDays = 200;
+inline constexpr std::size_t kMaxUnlockedEntries = 200;
+std::array<UnlockedDay, kUnlockedDays + 1> parseUnlockedPuzzles(std::string_view text);
 
 }  // namespace tarnwick

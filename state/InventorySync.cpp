@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/BackgroundWork.h"
 #include "platform/Host.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
 #include "puzzle/Puzzle.h"
 #include "state/InventoryCodec.h"
 #include "state/ResourceManager.h"
@@ -68,8 +70,10 @@ void InventorySync::sendPost() {
   }
   ResourceManager* target = &manager;
   std::weak_ptr<int> token = pendingToken();
+  platform::beginBackgroundWork();  // ended when the answer is back on the game thread
   client->post({url, manager.jsonOutput, {}},
                [target, token](const platform::HttpResponse& response) {
+                 platform::endBackgroundWork();
                  if (token.expired()) return;
                  InventorySync(*target).onSendPostCompleted(&response);
                });
@@ -124,13 +128,15 @@ void InventorySync::onSendPostCompleted(const platform::HttpResponse* response) 
   // Step 5: the first exchange restores or uploads; later answers stop here.
   if (!keys::FirstConnectionToServer.get()) return;
   manager.userInDB = !manager.extraFromDB.empty();
+  // The restore (coins, days, flags, achievements) and the end of the first connection are
+  // stored together or not at all.
+  platform::SettingsTransaction transaction;
   if (isUserInDB()) {
     keys::CoinsAtStart.set(getIntFromCoinsFromDB(manager.coinsFromDB));
     unlockedPuzzlesRev(manager.extraFromDB);
   } else {
     // An answer that does not name the user would file the upload under "".
-    std::string userID =
-        manager.userIDFromDB.empty() ? keys::UserID.get() : manager.userIDFromDB;
+    std::string userID = manager.userIDFromDB.empty() ? keys::UserID.get() : manager.userIDFromDB;
     createJSON("updateInventory", manager.deviceIDFromDB, manager.deviceTypeFromDB, userID);
     sendPost();
   }
@@ -153,31 +159,18 @@ std::string InventorySync::unlockedPuzzlesStr() const {
 }
 
 void InventorySync::unlockedPuzzlesRev(const std::string& text) {
-  // Step 1. The number saturates just past the last day, so a run of any length stays a day
-  // outside 1..200 instead of overflowing.
-  constexpr int kPastLastDay = Puzzle::kDays + 1;
-  Puzzle* current = nullptr;
-  int number = 0;
-  bool haveDigits = false;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      number = std::min(number * 10 + (c - '0'), kPastLastDay);
-      haveDigits = true;
-      continue;
-    }
-    if (haveDigits) {
-      current = nullptr;
-      if (number >= 1 && number <= Puzzle::kDays) {
-        current = manager.getPuzzle(number);
-        if (current) current->setOpened();
-      }
-      number = 0;
-      haveDigits = false;
-    }
-    if (current == nullptr) continue;
-    if (c == 'a') current->setFirstStar(true);
-    if (c == 'b') current->setWasSolved(true);
-    if (c == 'c') current->setWasFullySolved(true);
+  static_assert(kUnlockedDays == Puzzle::kDays);
+  // Step 1, all in one transaction with the achievements below: a restore is stored whole.
+  platform::SettingsTransaction transaction;
+  const auto days = parseUnlockedPuzzles(text);
+  for (int day = 1; day <= Puzzle::kDays; ++day) {
+    const UnlockedDay& flags = days[static_cast<std::size_t>(day)];
+    Puzzle* puzzle = flags.named ? manager.getPuzzle(day) : nullptr;
+    if (puzzle == nullptr) continue;
+    puzzle->setOpened();
+    if (flags.firstStar) puzzle->setFirstStar(true);
+    if (flags.wasSolved) puzzle->setWasSolved(true);
+    if (flags.fullySolved) puzzle->setWasFullySolved(true);
   }
 
   // Steps 2 and 3.
@@ -201,18 +194,30 @@ void InventorySync::unlockedPuzzlesRev(const std::string& text) {
   grant(keys::Achieve200PS, solved > 199);
 }
 
-bool InventorySync::isServerError() const { return manager.serverError; }
+bool InventorySync::isServerError() const {
+  return manager.serverError;
+}
 
 bool InventorySync::isUserInDB() {
   if (manager.userInDB) keys::IsUserInDB.set(true);
   return keys::IsUserInDB.get();
 }
 
-const std::string& InventorySync::getExtraFromDB() const { return manager.extraFromDB; }
-const std::string& InventorySync::getCoinsFromDB() const { return manager.coinsFromDB; }
-const std::string& InventorySync::getUserIDFromDB() const { return manager.userIDFromDB; }
-const std::string& InventorySync::getDeviceIDFromDB() const { return manager.deviceIDFromDB; }
-const std::string& InventorySync::getDeviceTypeFromDB() const { return manager.deviceTypeFromDB; }
+const std::string& InventorySync::getExtraFromDB() const {
+  return manager.extraFromDB;
+}
+const std::string& InventorySync::getCoinsFromDB() const {
+  return manager.coinsFromDB;
+}
+const std::string& InventorySync::getUserIDFromDB() const {
+  return manager.userIDFromDB;
+}
+const std::string& InventorySync::getDeviceIDFromDB() const {
+  return manager.deviceIDFromDB;
+}
+const std::string& InventorySync::getDeviceTypeFromDB() const {
+  return manager.deviceTypeFromDB;
+}
 
 int InventorySync::getIntFromCoinsFromDB(const std::string& text) {
   size_t i = 0;

@@ -57,7 +57,8 @@ class InventorySync {
   std::string unlockedPuzzlesStr() const;
   // Opens the days named in `text` (1..200; other numbers, however long, are ignored), sets the
   // history flags of the letters on the day before them, then grants the solving achievements
-  // the flags have earned. Letters before any day and digits at the very end are ignored.
+  // the flags have earned. Letters before any day and digits at the very end are ignored; so is
+  // everything after the 200th day number (see parseUnlockedPuzzles). One transaction.
   void unlockedPuzzlesRev(const std::string& text);
 
   bool isServerError() const;

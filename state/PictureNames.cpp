@@ -108,9 +108,16 @@ std::vector<std::string> mainMenu(const std::string& letter) {
 }
 
 std::vector<std::string> likelyAfterMenu(const std::string& letter) {
-  std::vector<std::string> names = common();
-  for (std::string& name : skin(letter)) {
-    if (name.find("_wheel_") == std::string::npos) names.push_back(std::move(name));
+  // Pop-ups, windows and the settings wheel are large and shown seldom: they load when shown.
+  auto seldom = [](const std::string& name) {
+    return name.find("_wheel_") != std::string::npos || name.find("popup") != std::string::npos ||
+           name.find("window") != std::string::npos;
+  };
+  std::vector<std::string> names;
+  for (std::vector<std::string> group : {common(), skin(letter)}) {
+    for (std::string& name : group) {
+      if (!seldom(name)) names.push_back(std::move(name));
+    }
   }
   return names;
 }

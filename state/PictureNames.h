@@ -19,7 +19,7 @@ std::vector<std::string> common();
 // states), the coin button and the mode switch.
 std::vector<std::string> mainMenu(const std::string& letter);
 // The screens a menu leads to most often, the puzzle grid and the board: the shared pictures
-// and the skin's pictures without the settings wheel's.
+// and the skin's, without the pop-ups, windows and the settings wheel.
 std::vector<std::string> likelyAfterMenu(const std::string& letter);
 std::vector<std::string> badges();
 // Sprite-frame sheets (property lists naming frames in one texture).

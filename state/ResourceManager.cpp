@@ -13,7 +13,9 @@ namespace {
 
 ResourceManager* instance = nullptr;
 
-int storedScore(const Puzzle* puzzle) { return puzzle->storedScore(0); }
+int storedScore(const Puzzle* puzzle) {
+  return puzzle->storedScore(0);
+}
 
 }  // namespace
 
@@ -48,6 +50,9 @@ void ResourceManager::loadPuzzlesFrom(const std::vector<std::string>& entries) {
   loaded = true;
   puzzles.clear();
   puzzles.reserve(Puzzle::kDays);
+  // Two hundred records read their state and a fresh install stores their defaults: as one
+  // transaction that is one durable write and one lock instead of one of each per value.
+  platform::SettingsTransaction transaction;
   for (int day = 1; day <= Puzzle::kDays; ++day) {
     auto puzzle = std::make_unique<Puzzle>(*clock);
     const std::string entry = day <= static_cast<int>(entries.size()) ? entries[day - 1] : "";
@@ -90,6 +95,7 @@ void ResourceManager::setOpenedFirst5Puzzles() {
 }
 
 void ResourceManager::resetPuzzles() {
+  platform::SettingsTransaction reset;  // every record at once, or none
   for (const auto& puzzle : puzzles) {
     if (puzzle && (puzzle->isOpened() || puzzle->isSolved())) puzzle->reset();
   }

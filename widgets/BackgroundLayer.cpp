@@ -32,23 +32,31 @@ bool BackgroundLayer::init() {
   background = scene::Sprite::create(keys::AorBskin.get() == "A" ? "A_bg.png" : "B_bg.png");
   if (background == nullptr) return false;
 
-  scene::Director* director = scene::Director::getInstance();
-  scene::Size visible = director->getVisibleSize();
-  scene::Vec2 origin = director->getVisibleOrigin();
-  const scene::Size& frame = director->getFrameSize();
-  bool turned = frame.height > 0 && frame.width / frame.height > 1.0f;
-
-  if (turned) background->setRotation(-90.0f);
-  background->setScale(coverScale(background->getContentSize(), visible, turned));
-  background->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
   addChild(background, 0);
-
-  if (scene::Sprite* banner = scene::Sprite::create("banner_bg.png")) {
+  banner = scene::Sprite::create("banner_bg.png");
+  if (banner != nullptr) {
     banner->setAnchorPoint(scene::Vec2(0, 0));
-    banner->setPosition(background->convertToNodeSpace(origin));
     background->addChild(banner);
   }
+  fit();
   return true;
+}
+
+void BackgroundLayer::fit() {
+  scene::Director* director = scene::Director::getInstance();
+  const scene::Size visible = director->getVisibleSize();
+  const scene::Vec2 origin = director->getVisibleOrigin();
+  const scene::Size& frame = director->getFrameSize();
+  const bool turned = frame.height > 0 && frame.width / frame.height > 1.0f;
+  background->setRotation(turned ? -90.0f : 0.0f);
+  background->setScale(coverScale(background->getContentSize(), visible, turned));
+  background->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+  if (banner != nullptr) banner->setPosition(background->convertToNodeSpace(origin));
+}
+
+void BackgroundLayer::onDesignSizeChanged(const scene::Size& previousWinSize) {
+  Layer::onDesignSizeChanged(previousWinSize);
+  fit();
 }
 
 }  // namespace tarnwick

@@ -19,6 +19,8 @@ class BackgroundLayer : public scene::Layer {
   bool init() override;
 
   scene::Sprite* getBackground() const { return background; }
+  // Turned and scaled again for the new shape.
+  void onDesignSizeChanged(const scene::Size& previousWinSize) override;
 
   // The scale that makes an image of `image` cover `visible`, turned a quarter when `turned`.
   static float coverScale(const scene::Size& image, const scene::Size& visible, bool turned);
@@ -27,7 +29,10 @@ class BackgroundLayer : public scene::Layer {
   BackgroundLayer() = default;
 
  private:
+  void fit();
+
   scene::Sprite* background = nullptr;  // child
+  scene::Sprite* banner = nullptr;      // child of the background
 };
 
 }  // namespace tarnwick

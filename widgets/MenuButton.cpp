@@ -8,7 +8,6 @@
 namespace tarnwick {
 namespace {
 
-constexpr const char* kCaptionFont = "fonts/TrajanProBold.ttf";
 constexpr float kSmallestFont = 6.0f;
 
 }  // namespace
@@ -35,7 +34,7 @@ bool MenuButton::initWithCaption(const std::string& normalImage, const std::stri
   setCascadeOpacityEnabled(true);
 
   fontSize = size * keys::LargeFont.get();
-  caption = scene::Label::createWithTTF(text, kCaptionFont, fontSize);
+  caption = scene::Label::createWithTTF(text, ui::kBoldFont, fontSize);
   if (caption == nullptr) return true;  // a button without its caption still works
   caption->setColor(ui::buttonCaptionColour());
   const float room = getContentSize().width * kCaptionWidthShare;

@@ -17,8 +17,7 @@ class MenuButton : public scene::MenuItemSprite {
  public:
   // Null when the normal picture is missing.
   static MenuButton* create(const std::string& normalImage, const std::string& pressedImage,
-                            const Callback& callback, const std::string& caption,
-                            float fontSize);
+                            const Callback& callback, const std::string& caption, float fontSize);
   bool initWithCaption(const std::string& normalImage, const std::string& pressedImage,
                        const Callback& callback, const std::string& caption, float fontSize);
 

@@ -5,7 +5,9 @@
 
 namespace tarnwick {
 
-ModalShield* ModalShield::create() { return scene::createAutoreleased<ModalShield>(); }
+ModalShield* ModalShield::create() {
+  return scene::createAutoreleased<ModalShield>();
+}
 
 ModalShield* ModalShield::attachTo(scene::Node* popup) {
   if (popup == nullptr) return nullptr;

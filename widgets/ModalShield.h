@@ -1,4 +1,5 @@
-// ModalShield.h: the invisible layer under a pop-up that claims every touch meant for what lies below.
+// ModalShield.h: the invisible layer under a pop-up that claims every touch meant for what lies
+// below.
 #pragma once
 
 #include "scene/Layer.h"

@@ -31,8 +31,12 @@ Navigator* installed = &fallback;
 
 }  // namespace
 
-void installNavigator(Navigator* navigator) { installed = navigator ? navigator : &fallback; }
+void installNavigator(Navigator* navigator) {
+  installed = navigator ? navigator : &fallback;
+}
 
-Navigator& navigator() { return *installed; }
+Navigator& navigator() {
+  return *installed;
+}
 
 }  // namespace tarnwick

@@ -1,6 +1,8 @@
 // Navigator.h: the scenes one screen leaves to for another: a day's game, the main menu, the
-// puzzle list.
+// puzzle list, the problem library.
 #pragma once
+
+#include <string>
 
 #include "scene/Scene.h"
 
@@ -18,6 +20,12 @@ class Navigator {
   virtual scene::Scene* mainMenu() = 0;
   // The puzzle list, opened on its locked tab.
   virtual scene::Scene* levelSelect() = 0;
+  // The problem library's list, and the free play of one of its problems (by its id).
+  virtual scene::Scene* libraryList() { return nullptr; }
+  virtual scene::Scene* libraryProblem(const std::string& id) {
+    (void)id;
+    return nullptr;
+  }
 };
 
 // Installs `navigator` (not owned; it must outlive every scene); null puts back the default,

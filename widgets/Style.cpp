@@ -11,9 +11,13 @@
 
 namespace tarnwick::ui {
 
-std::string skinLetter() { return keys::AorBskin.get(); }
+std::string skinLetter() {
+  return keys::AorBskin.get();
+}
 
-std::string skinPicture(const std::string& suffix) { return skinLetter() + suffix; }
+std::string skinPicture(const std::string& suffix) {
+  return skinLetter() + suffix;
+}
 
 scene::Color3B darkColour() {
   return scene::Color3B::fromRgb(static_cast<unsigned>(ResourceManager::getcolorDarkSkinB()));
@@ -47,7 +51,9 @@ void playSound(const char* name) {
   if (!path.empty()) platform::soundEffects().playEffect(path);
 }
 
-float fontSize(float base) { return base * keys::LargeFont.get(); }
+float fontSize(float base) {
+  return base * keys::LargeFont.get();
+}
 
 scene::Rect visibleRect() {
   scene::Director* director = scene::Director::getInstance();
@@ -59,7 +65,9 @@ scene::Vec2 visibleCentre() {
   return {area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2};
 }
 
-std::string tr(const std::string& key) { return LanguageManager::Translate(key); }
+std::string tr(const std::string& key) {
+  return LanguageManager::Translate(key);
+}
 
 const char* fontFor(const std::string& text, const char* font) {
   // Decodes just enough UTF-8 to find a character of those scripts (all are 3 or 4 bytes).

@@ -16,8 +16,7 @@ scene::Label* makeLabel(const std::string& text, const char* font, float size,
                         const scene::Color3B& colour, float wrapWidth,
                         scene::TextAlignment alignment) {
   scene::Label* label = scene::Label::createWithTTF(text, fontFor(text, font), size,
-                                                    scene::Size(wrapWidth, 0),
-                                                    alignment);
+                                                    scene::Size(wrapWidth, 0), alignment);
   if (label != nullptr) label->setColor(colour);
   return label;
 }
@@ -93,8 +92,8 @@ Header addHeader(scene::Node* parent, const std::string& title,
   const scene::Rect area = visibleRect();
   scene::Sprite* normal = scene::Sprite::create("button_menu_0.png");
   if (normal == nullptr) return header;
-  header.back = scene::MenuItemSprite::create(
-      normal, scene::Sprite::create("button_menu_1.png"), nullptr, onBack);
+  header.back = scene::MenuItemSprite::create(normal, scene::Sprite::create("button_menu_1.png"),
+                                              nullptr, onBack);
   if (header.back == nullptr) return header;
   header.back->setScale(0.165f * area.size.width / header.back->getContentSize().width);
   const scene::Size shown = header.back->getBoundingBox().size;
@@ -103,8 +102,8 @@ Header addHeader(scene::Node* parent, const std::string& title,
   header.menu = makeMenuAtOrigin();
   header.menu->addChild(header.back);
   parent->addChild(header.menu, zOrder);
-  header.title = makeLabel(title, kBoldFont, 0.42f * shown.height * keys::LargeFont.get(),
-                           darkColour());
+  header.title =
+      makeLabel(title, kBoldFont, 0.42f * shown.height * keys::LargeFont.get(), darkColour());
   if (header.title != nullptr) {
     header.title->setAnchorPoint({1.0f, 0.5f});
     header.title->setPosition(area.origin.x + area.size.width - 24, top - 10 - shown.height / 2);
@@ -176,8 +175,9 @@ std::string cutCaption(const std::string& caption, std::size_t maxChars) {
   return caption;
 }
 
-scene::MenuItem* captionButton(const std::string& caption, const scene::MenuItem::Callback& callback,
-                               float baseSize, std::size_t maxChars) {
+scene::MenuItem* captionButton(const std::string& caption,
+                               const scene::MenuItem::Callback& callback, float baseSize,
+                               std::size_t maxChars) {
   return MenuButton::create(kPopupButton, kPopupButtonPressed, callback,
                             cutCaption(caption, maxChars), baseSize);
 }

@@ -87,8 +87,9 @@ scene::Label* scaledLabel(const std::string& text, const char* font, float baseS
 scene::Sprite* popupPicture(const std::string& picture);
 // A "button_default" button with a caption (cut to `maxChars` characters plus "..." when
 // longer and maxChars > 0); null when the picture is missing.
-scene::MenuItem* captionButton(const std::string& caption, const scene::MenuItem::Callback& callback,
-                               float baseSize = 30.0f, std::size_t maxChars = 0);
+scene::MenuItem* captionButton(const std::string& caption,
+                               const scene::MenuItem::Callback& callback, float baseSize = 30.0f,
+                               std::size_t maxChars = 0);
 // The caption text as a button shows it: the first maxChars characters (UTF-8 code points)
 // and "..." when longer.
 std::string cutCaption(const std::string& caption, std::size_t maxChars);

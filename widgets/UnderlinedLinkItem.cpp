@@ -22,7 +22,8 @@ bool UnderlinedLinkItem::initWithLink(scene::Node* label, const Callback& callba
   if (label == nullptr || !initWithLabel(label, callback)) return false;
   // The bar takes the text's colour, and grows with large text so it stays visible.
   const auto* text = dynamic_cast<const scene::Label*>(label);
-  const float thickness = text != nullptr ? std::max(1.0f, std::round(text->getFontSize() / 14)) : 1.0f;
+  const float thickness =
+      text != nullptr ? std::max(1.0f, std::round(text->getFontSize() / 14)) : 1.0f;
   underline = scene::LayerColor::create(scene::Color4B{label->getColor(), 250},
                                         getContentSize().width, thickness);
   if (underline == nullptr) return false;

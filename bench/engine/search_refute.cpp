@@ -1,19 +1,29 @@
 // search_refute.cpp: Black's replies to every wrong White try of the catalogue, and the mate found
 // in a fixed time on composed two-movers; both checked exactly with the engine's move generator.
 //
-// Usage: merlon_refute_bench refute [MS | depth=D] [shard=I/N] | mate [MS] [first=N]
+// Usage: merlon_refute_bench refute [MS | depth=D] [shard=I/N] | mate [MS] [first=N] | verify FILE |
+//        tactics [MS | depth=D | nodes=N] [set=NAME]
 //   refute: every legal White first move of each catalogue puzzle other than its key, after which
 //           Black can move, answered by findBestMove as the game asks (fixed time MS, default 170,
 //           or a fixed depth); counts replies that allow White a mate in one while some Black
 //           move does not. Shards split the puzzles so that several processes can share the run.
 //   mate:   findBestMove at fixed time MS (default 170) on the composed problems; counts the
 //           moves returned that mate in two, checked by trying every defence.
+//   verify: the same check for moves another engine chose, one "id<TAB>uci move" a line, so
+//           that a peer's figure is counted by the same rule.
+//   tactics: positions of played games where the engine's move lost 150 centipawns or more by
+//           two other engines' reckoning, both of which agreed on the best move; counts the
+//           positions where the search finds that move at fixed time MS (default 170), at a
+//           fixed depth, or within a node limit per position (nodes=N; repeatable under load).
+//           set=onlymoves: positions of the same games, whatever the engine played, where
+//           one engine's best move is 100 centipawns above its second and the other agrees.
 // Prints figures only; targets are read off by people, never asserted.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -176,6 +186,61 @@ int mate(int ms, int count) {
   return 0;
 }
 
+int verify(const std::string& file) {
+  std::ifstream in(file);
+  std::vector<std::pair<std::string, std::string>> moves;
+  std::string id, move;
+  while (in >> id >> move) moves.emplace_back(id, move);
+  int problems = 0, solved = 0;
+  for (const auto& row : readTable("twomovers.tsv")) {
+    if (row.size() < 7) continue;
+    for (const auto& [pid, text] : moves) {
+      if (pid != row[0]) continue;
+      Board b;
+      if (!BoardIO::readFEN(b, row[5])) continue;
+      ++problems;
+      const Move m = Notation::value(b, b.sideToMove, Notation::UCI_IN, text);
+      if (!IsNull(m) && matesInTwo(b, m)) ++solved;
+      else std::cout << "missed " << pid << " played " << text << std::endl;
+    }
+  }
+  std::cout << file << ": problems " << problems << "  mate in two played: " << solved << std::endl;
+  return 0;
+}
+
+int tactics(int ms, int depth, int nodeLimit, const std::string& set) {
+  SearchController controller;
+  controller.setNodeLimit(uint64_t(nodeLimit));
+  if (nodeLimit > 0 && depth == 0) depth = MaxPly;
+  std::ostringstream sink;
+  controller.setOutput(sink);
+  int positions = 0, found = 0;
+  uint64_t nodes = 0;
+  const uint64_t start = getCurrentTime();
+  for (const auto& row : readTable(set + ".tsv")) {
+    if (row.size() < 3) continue;
+    Board b;
+    if (!BoardIO::readFEN(b, row[1])) continue;
+    ++positions;
+    controller.clearHashTables();
+    History::clearHistory();
+    Statistics stats;
+    const Move m = depth > 0 ? controller.findBestMove(b, FixedDepth, 0, 0, depth, 0, 1, stats, 2)
+                             : controller.findBestMove(b, FixedTime, ms, 0, 62, 0, 1, stats, 2);
+    sink.str("");
+    nodes += stats.num_nodes;
+    const std::string played = IsNull(m) ? "none" : Notation::image(b, m, Notation::UCI_OUT);
+    if (played == row[2]) ++found;
+    else std::cout << "missed " << row[0] << " played " << played << " best " << row[2] << " score " << stats.value
+                   << " depth " << stats.depth << std::endl;
+  }
+  std::cout << set << " " << positions << "  best move found: " << found << "  ("
+            << (nodeLimit > 0 ? std::to_string(nodeLimit) + " nodes each"
+                : depth > 0 ? "depth " + std::to_string(depth) : std::to_string(ms) + " ms")
+            << ", " << nodes << " nodes, " << (getCurrentTime() - start) / 1000 << " s)" << std::endl;
+  return 0;
+}
+
 int argValue(int argc, char** argv, const std::string& name, int fallback) {
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
@@ -190,6 +255,13 @@ int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "refute";
   const int ms = argc > 2 && std::isdigit(static_cast<unsigned char>(argv[2][0])) ? std::atoi(argv[2]) : 170;
   if (what == "mate") return mate(ms, argValue(argc, argv, "first", 1000));
+  if (what == "verify" && argc > 2) return verify(argv[2]);
+  if (what == "tactics") {
+    std::string set = "tactics";
+    for (int i = 2; i < argc; ++i)
+      if (std::string(argv[i]).rfind("set=", 0) == 0) set = argv[i] + 4;
+    return tactics(ms, argValue(argc, argv, "depth", 0), argValue(argc, argv, "nodes", 0), set);
+  }
   int shard = 0, shards = 1;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];

@@ -87,7 +87,7 @@ std::vector<ImportPosition> tenThousand() {
     add(joined);
   }
   std::vector<ImportPosition> out;
-  for (const std::string& b : boards) out.push_back({static_cast<int>(out.size() + 1), b + " w - - 0 1", "", "", "", ""});
+  for (const std::string& b : boards) out.push_back({static_cast<int>(out.size() + 1), "", b + " w - - 0 1", "", "", "", ""});
   return out;
 }
 

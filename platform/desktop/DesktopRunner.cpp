@@ -166,6 +166,16 @@ std::string DesktopRunner::defaultResourceRoot() {
   return fs::current_path(ignored).string();
 }
 
+void DesktopRunner::savePlacement(const SdlWindow& window) const {
+  // A window whose size was asked for on the command line is not the player's choice.
+  if (options_.width > 0) return;
+  WindowPlacement last;
+  window.normalRect(last.normal.x, last.normal.y, last.normal.width, last.normal.height);
+  last.maximized = window.isMaximized();
+  last.fullScreen = window.isFullScreen();
+  saveWindowPlacement(settings(), last);
+}
+
 WindowPlacement DesktopRunner::openingPlacement() {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};
   std::vector<ScreenRect> screens;
@@ -258,8 +268,22 @@ int DesktopRunner::run(scene::Application& app) {
     if (!frameTimes.open(options_.frameTimes)) {
       std::fprintf(stderr, "%s: could not write %s\n", title_.c_str(), options_.frameTimes.c_str());
     }
+    unsigned savedPlacement = window ? window->placementVersion() : 0;
+    unsigned seenPlacement = savedPlacement;
+    Uint64 placementChanged = 0;
     for (int frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
       if (window && !window->pumpEvents(&app)) break;
+      if (window && window->placementVersion() != savedPlacement) {
+        // Kept once the window has been still for a second, so a game killed later keeps it too.
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (window->placementVersion() != seenPlacement) {
+          seenPlacement = window->placementVersion();
+          placementChanged = now;
+        } else if ((now - placementChanged) / frequency > 1.0) {
+          savePlacement(*window);
+          savedPlacement = seenPlacement;
+        }
+      }
       if (director->isEnded()) break;
       if (wantShot && options_.frames >= 0) renderer_->setKeepFrames(frame + 1 == options_.frames);
       float dt = static_cast<float>(director->getAnimationInterval());
@@ -307,14 +331,7 @@ int DesktopRunner::run(scene::Application& app) {
   director->setRenderer(nullptr);
   renderer_ = nullptr;
   offscreen.reset();
-  // A window the size was asked for on the command line is not the player's choice.
-  if (window && options_.width <= 0) {
-    WindowPlacement last;
-    window->normalRect(last.normal.x, last.normal.y, last.normal.width, last.normal.height);
-    last.maximized = window->isMaximized();
-    last.fullScreen = window->isFullScreen();
-    saveWindowPlacement(settings(), last);
-  }
+  if (window) savePlacement(*window);
   window.reset();
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return exitCode;

@@ -79,6 +79,8 @@ class DesktopRunner {
   // Where a window without --size opens: the stored placement when it still fits a screen,
   // else firstWindowSize on the first screen; invalid without a display.
   static WindowPlacement openingPlacement();
+  // Stores the window's place for the next run (nothing for a window sized by --size).
+  void savePlacement(const SdlWindow& window) const;
   struct Option {
     bool takesValue;
     std::string help;

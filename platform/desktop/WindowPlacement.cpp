@@ -58,7 +58,8 @@ void saveWindowPlacement(SettingsStore& store, const WindowPlacement& placement)
   store.setBool(kFullScreen, placement.fullScreen);
 }
 
-WindowPlacement usablePlacement(const WindowPlacement& stored, const std::vector<ScreenRect>& screens) {
+WindowPlacement usablePlacement(const WindowPlacement& stored,
+                                const std::vector<ScreenRect>& screens) {
   const ScreenRect& r = stored.normal;
   if (r.width < kMinimumWindowSide || r.height < kMinimumWindowSide) return {};
   // The title bar's middle, where the player grabs the window to move it.

@@ -13,7 +13,9 @@ struct ScreenRect {
   int y = 0;
   int width = 0;
   int height = 0;
-  bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+  bool contains(int px, int py) const {
+    return px >= x && py >= y && px < x + width && py < y + height;
+  }
 };
 
 // The window's normal (neither maximised nor full-screen) place and size in window
@@ -43,6 +45,7 @@ void saveWindowPlacement(SettingsStore& store, const WindowPlacement& placement)
 // The stored placement when it can be used on the screens there are now: at least the minimum
 // size, no larger than the screen it is on, and its title bar's middle on one of the screens
 // (a monitor unplugged since, or a smaller screen, gives an invalid result: open anew).
-WindowPlacement usablePlacement(const WindowPlacement& stored, const std::vector<ScreenRect>& screens);
+WindowPlacement usablePlacement(const WindowPlacement& stored,
+                                const std::vector<ScreenRect>& screens);
 
 }  // namespace platform

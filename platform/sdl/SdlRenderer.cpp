@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 namespace platform {
 
@@ -149,6 +151,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
 }
 
 SdlRenderer::~SdlRenderer() {
+  for (ScaledCopy& copy : scaledCopies_) SDL_DestroyTexture(copy.texture);
   for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture.texture);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -304,6 +307,7 @@ scene::TextureId SdlRenderer::createTextureFromPixels(const std::uint8_t* rgba, 
 void SdlRenderer::releaseTexture(scene::TextureId texture) {
   auto it = textures_.find(texture);
   if (it == textures_.end()) return;
+  dropScaledCopies(texture);
   SDL_DestroyTexture(it->second.texture);
   textures_.erase(it);
 }
@@ -515,7 +519,7 @@ void SdlRenderer::paint() {
         if (skip[k]) break;
         const TextureEntry* texture = nullptr;
         if (command.texture != 0 && !(texture = entry(command.texture))) break;
-        paintQuad(texture, command.vertices);
+        paintQuad(command.texture, texture, command.vertices);
         ++lastDrawCount_;
         break;
       }
@@ -564,9 +568,57 @@ void SdlRenderer::paint() {
   while (!stencils_.empty()) paintEndClipped();
   SDL_SetRenderTarget(renderer_, nullptr);
   originX_ = originY_ = 0.0f;
+  // Copies no longer drawn at their size go (a tile that scrolled away, a scale that changed).
+  dropScaledCopies(0);
+  ++paints_;
 }
 
-void SdlRenderer::paintQuad(const TextureEntry* texture, const scene::Vertex (&pixels)[4]) {
+SDL_Texture* SdlRenderer::scaledCopy(scene::TextureId source, const TextureEntry& entry,
+                                     const SDL_Rect& region, int width, int height) {
+  for (ScaledCopy& copy : scaledCopies_) {
+    if (copy.source == source && copy.width == width && copy.height == height &&
+        SDL_RectEquals(&copy.region, &region)) {
+      copy.lastUsed = paints_;
+      return copy.texture;
+    }
+  }
+  // Only pictures drawn at one size frame after frame are worth keeping (tiles, icons), and
+  // only small ones: a large picture scaled once is cheaper to stretch than to keep twice.
+  constexpr std::size_t kMaxCopies = 96;
+  constexpr long kMaxPixels = 512L * 512L;
+  if (scaledCopies_.size() >= kMaxCopies || static_cast<long>(width) * height > kMaxPixels) return nullptr;
+  Uint32 format = 0;
+  SDL_QueryTexture(entry.texture, &format, nullptr, nullptr, nullptr);
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!texture) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, texture);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(entry.texture, 255);
+  const SDL_Rect whole{0, 0, width, height};
+  SDL_RenderCopy(renderer_, entry.texture, &region, &whole);
+  SDL_SetRenderTarget(renderer_, previous);
+  applyScissor();
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  scaledCopies_.push_back(ScaledCopy{source, region, width, height, texture, paints_});
+  return texture;
+}
+
+void SdlRenderer::dropScaledCopies(scene::TextureId source) {
+  for (auto it = scaledCopies_.begin(); it != scaledCopies_.end();) {
+    if (source == 0 ? it->lastUsed + 2 < paints_ : it->source == source) {
+      SDL_DestroyTexture(it->texture);
+      it = scaledCopies_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlRenderer::paintQuad(scene::TextureId id, const TextureEntry* texture,
+                            const scene::Vertex (&pixels)[4]) {
   SDL_Texture* sdlTexture = texture ? texture->texture : nullptr;
   SDL_Vertex vertices[4] = {toSdl(pixels[0], originX_, originY_), toSdl(pixels[1], originX_, originY_),
                             toSdl(pixels[2], originX_, originY_), toSdl(pixels[3], originX_, originY_)};
@@ -579,6 +631,24 @@ void SdlRenderer::paintQuad(const TextureEntry* texture, const scene::Vertex (&p
   if (software_ && sdlTexture) {
     RectCopy copy;
     if (asRectCopy(vertices, texture->width, texture->height, copy)) {
+      // Drawn upright at another size: a copy kept at that size (as SDL would stretch it for
+      // this draw, into a buffer of its own every time) makes it a plain copy.
+      const int drawnWidth = static_cast<int>(copy.destination.w);
+      const int drawnHeight = static_cast<int>(copy.destination.h);
+      if (copy.flip == SDL_FLIP_NONE && std::fabs(std::remainder(copy.angle, 360.0)) < 1e-3 &&
+          (drawnWidth != copy.source.w || drawnHeight != copy.source.h) && drawnWidth > 0 &&
+          drawnHeight > 0) {
+        if (SDL_Texture* scaled = scaledCopy(id, *texture, copy.source, drawnWidth, drawnHeight)) {
+          SDL_SetTextureBlendMode(scaled, texture->opaque && fullyOpaqueColour(pixels)
+                                              ? SDL_BLENDMODE_NONE
+                                              : SDL_BLENDMODE_BLEND);
+          SDL_SetTextureColorMod(scaled, copy.color.r, copy.color.g, copy.color.b);
+          SDL_SetTextureAlphaMod(scaled, copy.color.a);
+          const SDL_Rect whole{0, 0, drawnWidth, drawnHeight};
+          SDL_RenderCopyF(renderer_, scaled, &whole, &copy.destination);
+          return;
+        }
+      }
       SDL_SetTextureColorMod(sdlTexture, copy.color.r, copy.color.g, copy.color.b);
       SDL_SetTextureAlphaMod(sdlTexture, copy.color.a);
       SDL_RenderCopyExF(renderer_, sdlTexture, &copy.source, &copy.destination, copy.angle,
@@ -688,9 +758,20 @@ bool SdlRenderer::saveLastFrame(const std::string& path) const {
       const_cast<std::uint8_t*>(lastFrame_.data()), lastWidth_, lastHeight_, 32, lastWidth_ * 4,
       SDL_PIXELFORMAT_RGBA32);
   if (!surface) return false;
-  bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  // The picture is made in memory and written with every error checked: the image library's
+  // own file writing reports success on a full disk.
+  std::vector<std::uint8_t> png(lastFrame_.size() + (1u << 20));
+  SDL_RWops* memory = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+  bool ok = memory && IMG_SavePNG_RW(surface, memory, 0) == 0;
+  const Sint64 size = ok ? SDL_RWtell(memory) : -1;
+  if (memory) SDL_RWclose(memory);
   SDL_FreeSurface(surface);
-  return ok;
+  if (!ok || size <= 0) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  ok = std::fwrite(png.data(), 1, static_cast<std::size_t>(size), file) == static_cast<std::size_t>(size);
+  ok = std::fflush(file) == 0 && ok;
+  return std::fclose(file) == 0 && ok;
 }
 
 scene::Color4B SdlRenderer::pixelAt(int x, int y) const {

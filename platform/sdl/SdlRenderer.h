@@ -97,7 +97,7 @@ class SdlRenderer : public scene::Renderer {
   struct TextureEntry;
   const TextureEntry* entry(scene::TextureId texture) const;
   void paint();
-  void paintQuad(const TextureEntry* texture, const scene::Vertex (&pixels)[4]);
+  void paintQuad(scene::TextureId id, const TextureEntry* texture, const scene::Vertex (&pixels)[4]);
   void paintBeginStencil(const SDL_Rect& area);
   void paintBeginClipped(float alphaThreshold, bool inverted);
   void paintEndClipped();
@@ -108,6 +108,18 @@ class SdlRenderer : public scene::Renderer {
     int height = 0;
     bool opaque = false;  // every pixel fully opaque: drawn without blending at full opacity
   };
+  // A picture (or part of one) kept at the size it is drawn at, so drawing it is a plain copy.
+  struct ScaledCopy {
+    scene::TextureId source = 0;
+    SDL_Rect region{0, 0, 0, 0};
+    int width = 0;
+    int height = 0;
+    SDL_Texture* texture = nullptr;
+    unsigned lastUsed = 0;  // the paint that last drew it
+  };
+  SDL_Texture* scaledCopy(scene::TextureId source, const TextureEntry& entry, const SDL_Rect& region,
+                          int width, int height);
+  void dropScaledCopies(scene::TextureId source);
 
   // One recorded drawing call, in frame pixels.
   enum class CommandKind { Quad, PushScissor, PopScissor, BeginStencil, BeginClipped, EndClipped };
@@ -147,6 +159,8 @@ class SdlRenderer : public scene::Renderer {
   float originX_ = 0.0f;  // where the current render target's top left sits in the frame
   float originY_ = 0.0f;
   std::vector<Stencil> stencils_;
+  std::vector<ScaledCopy> scaledCopies_;
+  unsigned paints_ = 0;
   std::vector<Command> commands_;      // this frame's, in call order
   std::vector<Command> lastCommands_;  // the last painted frame's
   scene::ViewTransform lastView_;

@@ -155,13 +155,25 @@ SDL_Surface* SdlText::render(const scene::TextRequest& request) {
   if (request.text.empty() || !ready_) return nullptr;
   int size = std::max(1, static_cast<int>(request.pixelSize + 0.5f));
   TTF_Font* primary = font(request.fontPath, size);
-  TTF_Font* fallback = font(scene::FileUtils::getInstance()->fullPathForFilename(kFallbackFont), size);
-  TTF_Font* system = font(systemSansFont(), size);
-  if (!primary) primary = fallback ? fallback : system;
+  // The fallback faces (the CJK one is large) are opened only for text the primary lacks.
+  TTF_Font* fallback = nullptr;
+  TTF_Font* system = nullptr;
+  bool fallbacksOpen = false;
+  auto openFallbacks = [&] {
+    if (fallbacksOpen) return;
+    fallbacksOpen = true;
+    fallback = font(scene::FileUtils::getInstance()->fullPathForFilename(kFallbackFont), size);
+    system = font(systemSansFont(), size);
+  };
+  if (!primary) {
+    openFallbacks();
+    primary = fallback ? fallback : system;
+  }
   if (!primary) return nullptr;
 
   auto fontFor = [&](char32_t cp) {
     if (provides(primary, cp)) return primary;
+    openFallbacks();
     if (provides(fallback, cp)) return fallback;
     if (provides(system, cp)) return system;
     return primary;

@@ -64,6 +64,7 @@ void SdlWindow::maximize() {
 bool SdlWindow::isMaximized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0; }
 
 void SdlWindow::noteNormalRect() {
+  ++placementVersion_;
   if (isFullScreen() || isMaximized()) return;
   SDL_GetWindowPosition(window_, &normalX_, &normalY_);
   SDL_GetWindowSize(window_, &normalW_, &normalH_);
@@ -147,6 +148,7 @@ bool SdlWindow::pumpEvents(scene::Application* app) {
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
           case SDL_WINDOWEVENT_MOVED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
             noteNormalRect();
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: {

@@ -50,6 +50,8 @@ class SdlWindow {
   // The place and size (window coordinates) the window last had while neither maximised nor
   // full screen: what it returns to, and what is worth remembering.
   void normalRect(int& x, int& y, int& width, int& height) const;
+  // Goes up whenever the place, the size, maximising or full screen change (to save them).
+  unsigned placementVersion() const { return placementVersion_; }
 
  private:
   SdlWindow() = default;
@@ -60,6 +62,7 @@ class SdlWindow {
   int lastWidth_ = 0;
   int lastHeight_ = 0;
   int normalX_ = 0, normalY_ = 0, normalW_ = 0, normalH_ = 0;
+  unsigned placementVersion_ = 0;
   void noteNormalRect();
 };
 

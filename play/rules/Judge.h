@@ -1,4 +1,5 @@
-// Judge.h: the ruling on a White move from the puzzle record and the move alone (no nodes, no store).
+// Judge.h: the ruling on a White move from the puzzle record and the move alone (no nodes, no
+// store).
 #pragma once
 
 #include "puzzle/MoveWord.h"

@@ -12,26 +12,32 @@ namespace {
 struct Step {
   int da, db;
 };
-constexpr Step kKnightSteps[] = {{-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}, {1, 2}, {2, 1}, {2, -1}, {1, -2}};
+constexpr Step kKnightSteps[] = {{-1, -2}, {-2, -1}, {-2, 1}, {-1, 2},
+                                 {1, 2},   {2, 1},   {2, -1}, {1, -2}};
 constexpr Step kBishopRays[] = {{1, -1}, {-1, -1}, {-1, 1}, {1, 1}};
 constexpr Step kRookRays[] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
-constexpr Step kKingSteps[] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+constexpr Step kKingSteps[] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
+                               {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
 
-constexpr bool exists(int a, int b) { return a >= 0 && a < 8 && b >= 0 && b < 8; }
-constexpr int squareOf(int a, int b) { return (7 - b) * 8 + a; }
-constexpr std::uint64_t bit(int square) { return std::uint64_t{1} << square; }
+constexpr bool exists(int a, int b) {
+  return a >= 0 && a < 8 && b >= 0 && b < 8;
+}
+constexpr std::uint64_t bit(int square) {
+  return std::uint64_t{1} << square;
+}
 
 // drawPossibleBeating: a capture mark when the target holds a piece of the other colour.
 void markBeating(const PlainBoard& board, int to, TargetMarks& marks) {
   if (PlainBoard::isBlackPiece(board.at(to))) marks.beating |= bit(to);
 }
 
-void markRays(const PlainBoard& board, int a, int b, const Step* rays, int count, TargetMarks& marks) {
+void markRays(const PlainBoard& board, int a, int b, const Step* rays, int count,
+              TargetMarks& marks) {
   for (int r = 0; r < count; ++r) {
     for (int k = 1;; ++k) {
       const int ta = a + rays[r].da * k, tb = b + rays[r].db * k;
       if (!exists(ta, tb)) break;
-      const int to = squareOf(ta, tb);
+      const int to = PlainBoard::squareAt(ta, tb);
       if (board.at(to) == 0) {
         marks.possible |= bit(to);
         continue;
@@ -53,11 +59,14 @@ TargetMarks possibleTargets(const PlainBoard& board, int square) {
   switch (PlainBoard::typeOf(code)) {
     case 1: {
       if (!exists(a, b - 1)) break;
-      if (board.at(squareOf(a, b - 1)) == 0) marks.possible |= bit(squareOf(a, b - 1));
-      if (b == 6 && board.at(squareOf(a, 5)) == 0 && board.at(squareOf(a, 4)) == 0) marks.possible |= bit(squareOf(a, 4));
+      if (board.at(PlainBoard::squareAt(a, b - 1)) == 0)
+        marks.possible |= bit(PlainBoard::squareAt(a, b - 1));
+      if (b == 6 && board.at(PlainBoard::squareAt(a, 5)) == 0 &&
+          board.at(PlainBoard::squareAt(a, 4)) == 0)
+        marks.possible |= bit(PlainBoard::squareAt(a, 4));
       for (int da : {1, -1}) {
         if (!exists(a + da, b - 1)) continue;
-        const int to = squareOf(a + da, b - 1);
+        const int to = PlainBoard::squareAt(a + da, b - 1);
         if (PlainBoard::isBlackPiece(board.at(to))) {
           marks.possible |= bit(to);
           markBeating(board, to, marks);
@@ -68,14 +77,18 @@ TargetMarks possibleTargets(const PlainBoard& board, int square) {
     case 2:
       for (const Step& s : kKnightSteps) {
         if (!exists(a + s.da, b + s.db)) continue;
-        const int to = squareOf(a + s.da, b + s.db);
+        const int to = PlainBoard::squareAt(a + s.da, b + s.db);
         if (PlainBoard::isWhitePiece(board.at(to))) continue;
         marks.possible |= bit(to);
         markBeating(board, to, marks);
       }
       break;
-    case 3: markRays(board, a, b, kBishopRays, 4, marks); break;
-    case 4: markRays(board, a, b, kRookRays, 4, marks); break;
+    case 3:
+      markRays(board, a, b, kBishopRays, 4, marks);
+      break;
+    case 4:
+      markRays(board, a, b, kRookRays, 4, marks);
+      break;
     case 5:
       markRays(board, a, b, kRookRays, 4, marks);
       markRays(board, a, b, kBishopRays, 4, marks);
@@ -83,19 +96,21 @@ TargetMarks possibleTargets(const PlainBoard& board, int square) {
     case 6:
       for (const Step& s : kKingSteps) {
         if (!exists(a + s.da, b + s.db)) continue;
-        const int to = squareOf(a + s.da, b + s.db);
+        const int to = PlainBoard::squareAt(a + s.da, b + s.db);
         if (PlainBoard::isWhitePiece(board.at(to))) continue;
         if (blackAttacks(board, to)) continue;
         marks.possible |= bit(to);
         markBeating(board, to, marks);
       }
       break;
-    default: break;
+    default:
+      break;
   }
   return marks;
 }
 
-bool loadEngineBoard(const PlainBoard& board, merlon::ColorType sideToMove, merlon::Board& engineBoard) {
+bool loadEngineBoard(const PlainBoard& board, merlon::ColorType sideToMove,
+                     merlon::Board& engineBoard) {
   if (!merlon::BoardIO::readFEN(engineBoard, board.generateFEN())) return false;
   if (engineBoard.sideToMove != sideToMove) {
     // The text always names Black; a White test flips the side and rebuilds the keys so the
@@ -135,8 +150,8 @@ int findStartMove(const merlon::Board& engineBoard, int destination, int type, b
   merlon::Board trial(engineBoard);
   for (int i = 0; i < count; ++i) {
     const bool lastRank = type == 1 && (white ? destination / 8 == 7 : destination / 8 == 0);
-    const merlon::Move word =
-        merlon::CreateMove(engineBoard, candidates[i], destination, lastRank ? merlon::Queen : merlon::Empty);
+    const merlon::Move word = merlon::CreateMove(engineBoard, candidates[i], destination,
+                                                 lastRank ? merlon::Queen : merlon::Empty);
     if (!merlon::validMove(engineBoard, word)) continue;
     const merlon::BoardState saved = trial.state;
     trial.doMove(word);

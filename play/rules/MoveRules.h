@@ -1,4 +1,5 @@
-// MoveRules.h: the board layer's own move rules: target marks, check tests, the origin of a scripted reply.
+// MoveRules.h: the board layer's own move rules: target marks, check tests, the origin of a
+// scripted reply.
 #pragma once
 #include <cstdint>
 #include "engine/board.h"
@@ -27,7 +28,8 @@ TargetMarks possibleTargets(const PlainBoard& board, int square);
 // Loads the board's text (generateFEN) into `engineBoard` and makes `sideToMove` the side to
 // move, the way the board layer prepares its engine board for a test. False when the engine
 // refuses the text (a board without both kings, for instance).
-bool loadEngineBoard(const PlainBoard& board, merlon::ColorType sideToMove, merlon::Board& engineBoard);
+bool loadEngineBoard(const PlainBoard& board, merlon::ColorType sideToMove,
+                     merlon::Board& engineBoard);
 
 // True when `side`'s king is attacked (checkStatus 1 after a load for that side).
 bool sideInCheck(const PlainBoard& board, merlon::ColorType side);

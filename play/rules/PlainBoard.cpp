@@ -18,7 +18,9 @@ int codeFromCatalogueChar(char c) {
 }
 
 // Reading order of the field and of the FEN placement: index 0 is a8, index 63 is h1.
-constexpr int squareOfReadingIndex(int index) { return (7 - index / 8) * 8 + index % 8; }
+constexpr int squareOfReadingIndex(int index) {
+  return (7 - index / 8) * 8 + index % 8;
+}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// PlainBoard.h: the 64 squares of a puzzle position as the board layer holds them, and its FEN text.
+// PlainBoard.h: the 64 squares of a puzzle position as the board layer holds them, and its FEN
+// text.
 #pragma once
 #include <array>
 #include <string>
@@ -18,7 +19,9 @@ class PlainBoard {
   // top (b = 0 is rank 8).
   static constexpr int squareAt(int a, int b) { return a + 8 * (7 - b); }
 
-  static constexpr int pieceCode(int type, bool white) { return type == 0 ? 0 : white ? type : type + 8; }
+  static constexpr int pieceCode(int type, bool white) {
+    return type == 0 ? 0 : white ? type : type + 8;
+  }
   static constexpr int typeOf(int code) { return code & 7; }
   static constexpr bool isWhitePiece(int code) { return code >= 1 && code <= 6; }
   static constexpr bool isBlackPiece(int code) { return code >= 9 && code <= 14; }

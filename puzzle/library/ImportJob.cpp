@@ -3,12 +3,13 @@
 
 #include <chrono>
 
+#include "platform/BackgroundWork.h"
 #include "puzzle/library/MateProof.h"
 
 namespace tarnwick {
 
 std::string outcomeLine(const ImportOutcome& outcome) {
-  std::string text = "line " + std::to_string(outcome.line) + ": ";
+  std::string text = (outcome.file.empty() ? "" : outcome.file + ", ") + "line " + std::to_string(outcome.line) + ": ";
   switch (outcome.kind) {
     case ImportOutcome::Kind::Accepted: return text + "accepted";
     case ImportOutcome::Kind::Duplicate: return text + "duplicate of " + outcome.detail;
@@ -18,11 +19,15 @@ std::string outcomeLine(const ImportOutcome& outcome) {
 }
 
 ImportJob::ImportJob(std::vector<ImportPosition> positions, std::unordered_map<std::string, std::string> known)
-    : positions_(std::move(positions)), known_(std::move(known)) {}
+    : positions_(std::move(positions)), known_(std::move(known)) {
+  // Counted for its whole life: its outcomes are the game thread's to commit after the worker.
+  platform::beginBackgroundWork();
+}
 
 ImportJob::~ImportJob() {
   cancel();
   if (worker_.joinable()) worker_.join();
+  platform::endBackgroundWork();
 }
 
 void ImportJob::start() {
@@ -40,6 +45,7 @@ void ImportJob::run() {
     const auto started = std::chrono::steady_clock::now();
     ImportOutcome outcome;
     outcome.line = p.line;
+    outcome.file = p.file;
     if (!p.error.empty()) {
       outcome.detail = p.error;
     } else {
@@ -53,7 +59,7 @@ void ImportJob::run() {
         if (proof.verdict == MateProof::Verdict::Accepted) {
           outcome.kind = ImportOutcome::Kind::Accepted;
           outcome.problem = {proof.fen, p.composer, p.year, p.source, proof.tree.text()};
-          known_.emplace(identity, "line " + std::to_string(p.line));
+          known_.emplace(identity, (p.file.empty() ? "" : p.file + ", ") + "line " + std::to_string(p.line));
         } else {
           outcome.detail = proof.reason;
         }

@@ -15,6 +15,7 @@ namespace tarnwick {
 struct ImportOutcome {
   enum class Kind { Accepted, Duplicate, Rejected };
   int line = 0;
+  std::string file;  // set when the import read several files
   Kind kind = Kind::Rejected;
   std::string detail;     // Duplicate: the problem it repeats; Rejected: the reason
   StoredProblem problem;  // Accepted: what joins "My problems"
@@ -22,13 +23,16 @@ struct ImportOutcome {
 };
 
 // The text of an outcome as the import prints and lists it: "line 3: accepted",
-// "line 4: duplicate of loyd-0026", "line 5: rejected: cook: also Qxf7".
+// "line 4: duplicate of loyd-0026", "line 5: rejected: cook: also Qxf7"; with the file's name
+// first ("mine.pgn, line 3: ...") when it has one.
 std::string outcomeLine(const ImportOutcome& outcome);
 
 // Runs once. `known` maps the position identity (problemIdentity) of every problem already in
 // the library or imported before to its id; a position of the file that repeats one of them or
 // an earlier accepted position of the same file is a duplicate and is not proved again.
-// Nothing is stored: the caller commits the accepted problems (commit()) on its own thread.
+// Nothing is stored: the caller commits the accepted problems (commit()) on its own thread. A
+// job counts as background work (platform/BackgroundWork.h) from its making until the caller,
+// having committed it, lets it go: scripts wait for that.
 class ImportJob {
  public:
   ImportJob(std::vector<ImportPosition> positions, std::unordered_map<std::string, std::string> known);

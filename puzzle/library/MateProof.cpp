@@ -36,6 +36,31 @@ std::string problemIdentity(std::string_view fen) {
   return placement + " " + (side.empty() ? "w" : side);
 }
 
+std::string fenFromBoardField(std::string_view field) {
+  static constexpr std::string_view kGerman = "BSLTDKbsltdk";
+  static constexpr std::string_view kFen = "PNBRQKpnbrqk";
+  if (field.size() != 64) return "";
+  std::string placement;
+  for (int rank = 0; rank < 8; ++rank) {
+    int empty = 0;
+    for (int file = 0; file < 8; ++file) {
+      const char c = field[static_cast<std::size_t>(rank * 8 + file)];
+      if (c == '0') {
+        ++empty;
+        continue;
+      }
+      const std::size_t at = kGerman.find(c);
+      if (at == std::string_view::npos) return "";
+      if (empty != 0) placement += static_cast<char>('0' + empty);
+      empty = 0;
+      placement += kFen[at];
+    }
+    if (empty != 0) placement += static_cast<char>('0' + empty);
+    if (rank != 7) placement += '/';
+  }
+  return placement + " w - - 0 1";
+}
+
 namespace {
 
 std::string uci(const Board& board, Move m) { return Notation::image(board, m, Notation::UCI_OUT); }

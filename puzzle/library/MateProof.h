@@ -37,6 +37,10 @@ const char* verdictLabel(MateProof::Verdict verdict);
 // fail to exactly one Black reply.
 MateProof proveMateInTwo(std::string_view fen, std::string_view statedKey = {});
 
+// The FEN (White to move) of a catalogue board field (64 squares a8..h1, German letters); ""
+// when the field is not 64 known characters.
+std::string fenFromBoardField(std::string_view field);
+
 // The placement field and side of a FEN, the part that identifies a problem; "" when there is none.
 std::string problemIdentity(std::string_view fen);
 

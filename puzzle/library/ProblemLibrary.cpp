@@ -10,6 +10,13 @@
 
 namespace tarnwick {
 
+ProblemLibrary& ProblemLibrary::shared() {
+  static ProblemLibrary library;
+  static const bool loaded = (library.load(), true);
+  (void)loaded;
+  return library;
+}
+
 void ProblemLibrary::load() {
   classics_.clear();
   mine_.clear();

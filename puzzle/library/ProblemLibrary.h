@@ -32,6 +32,9 @@ struct ComposerGroup {
 // "LibrarySolved_" + id.
 class ProblemLibrary {
  public:
+  // The game's one library, loaded on first use; load() it again after an import.
+  static ProblemLibrary& shared();
+
   // The Classics and the stored own problems; call again after an import.
   void load();
 

@@ -88,11 +88,12 @@ std::vector<ImportPosition> readLines(std::string_view text) {
       const bool fen = w.size() <= 6 && (w.size() < 5 || isNumber(w[4])) && (w.size() < 6 || isNumber(w[5]));
       p.fen = w[0] + " " + w[1] + " " + w[2] + " " + w[3];
       if (!fen) {
-        // EPD: the operations start after the fourth field.
+        // EPD: the operations start after the fourth field, fields split as words() splits them.
         std::size_t at = 0;
+        auto space = [&](std::size_t i) { return std::isspace(static_cast<unsigned char>(line[i])) != 0; };
         for (int field = 0; field < 4; ++field) {
-          at = line.find_first_not_of(" \t", at);
-          at = line.find_first_of(" \t", at);
+          while (at < line.size() && space(at)) ++at;
+          while (at < line.size() && !space(at)) ++at;
         }
         readOperations(std::string_view(line).substr(at), p);
       }
@@ -192,6 +193,39 @@ bool readProblemFile(const std::string& path, std::vector<ImportPosition>& out, 
     return false;
   }
   out = readProblemText(text);
+  return true;
+}
+
+namespace {
+std::string& folderSetting() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
+
+void setImportFolder(const std::string& folder) { folderSetting() = folder; }
+const std::string& importFolder() { return folderSetting(); }
+
+bool readImportFolder(std::vector<ImportPosition>& out, std::string& error) {
+  out.clear();
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(importFolder(), ec))
+    if (entry.is_regular_file(ec)) files.push_back(entry.path());
+  if (ec) {
+    error = "cannot list " + importFolder() + ": " + ec.message();
+    return false;
+  }
+  std::sort(files.begin(), files.end());
+  for (const std::filesystem::path& file : files) {
+    std::vector<ImportPosition> found;
+    std::string why;
+    if (!readProblemFile(file.string(), found, why)) found = {ImportPosition{1, "", "", "", "", "", why}};
+    for (ImportPosition& p : found) {
+      p.file = file.filename().string();
+      out.push_back(std::move(p));
+    }
+  }
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include "scene/Scene.h"
 #include "state/ResourceManager.h"
 #include "tests/puzzle/FreshStore.h"
+#include "tests/TestFolders.h"
 
 namespace tarnwick::testing {
 
@@ -56,8 +57,7 @@ class AppFixture : public FreshStore {
 
   // The lookup as the runner leaves it before launch: just the built resources folder.
   static void resetLookup() {
-    const char* build = std::getenv("TARNWICK_BUILD_DIR");
-    std::string root = std::string(build ? build : ".") + "/resources/";
+    std::string root = testing::buildFolderText() + "/resources/";
     scene::FileUtils* files = scene::FileUtils::getInstance();
     files->setDefaultResourceRootPath(root);
     files->setSearchResolutionsOrder({});
@@ -71,7 +71,7 @@ class AppFixture : public FreshStore {
     float elapsed = 0.0f;
     while (elapsed <= limit) {
       if (done()) return elapsed;
-      // The splash worker is a real thread: give it real time to post its request.
+      // Workers (the texture cache's) are real threads: give them real time between frames.
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       director->mainLoop(dt);
       elapsed += dt;

@@ -74,7 +74,7 @@ class HostedGameTest : public ::testing::Test {
       scene::Scene* running = director->getRunningScene();
       if (!splash) splash = running;
       if (running && running != splash) return running;
-      // The splash worker hands its request over from its own thread.
+      // Workers (the texture cache's) hand their results over from their own threads.
       if (frame % 10 == 0) ::usleep(1000);
     }
     return nullptr;

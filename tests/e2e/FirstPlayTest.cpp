@@ -373,7 +373,9 @@ TEST_P(FirstPlay, DayOneSolvedInArcadeSurvivesTheRelaunch) {
 }
 
 // Frame sizes at which one design point is one pixel; the mode switch is measured on the
-// settings screen of each. Landscape also starts day 1 from Play instead of the grid.
+// settings screen of each. Landscape also starts day 1 from Play instead of the grid. The script
+// player refuses any touch outside the visible frame (exit code 2), so each case passes only when
+// every square, button and switch it touches is on show at that size.
 INSTANTIATE_TEST_SUITE_P(Layouts, FirstPlay,
                          ::testing::Values(Layout{"Portrait", 768, 1024, 559, 834, 0, 0},
                                            Layout{"Landscape", 1024, 768, 687, 561, 0, 0, true},

@@ -225,5 +225,28 @@ TEST(MateSearchTest, FixedDepthReturnsTheShortestMate) {
   }
 }
 
+// Quiet keys that showed their mate only at depth 7 or 8: the root reduced them, and razoring
+// two and three plies from the horizon hid the mate threat against Black's lost position.
+TEST(MateSearchTest, QuietKeysShowTheirMateEarlier) {
+  const struct {
+    ProblemCase problem;
+    int depth;
+  } rows[] = {
+      {{"baird-0073", "8/2pB4/8/2Pk2K1/3BRP2/3n2pR/3NN3/1n6 w - - 0 1", "d4g1"}, 5},
+      {{"loyd-0038", "8/8/8/3p4/3R4/K1p5/1pN4R/1kb4Q w - - 0 1", "h2h8"}, 5},
+      {{"loyd-0087", "8/1B2p2R/6N1/4Pkb1/8/2N5/8/3K2R1 w - - 0 1", "b7g2"}, 6},
+  };
+  for (const auto& row : rows) {
+    const ProblemCase& c = row.problem;
+    controller().clearHashTables();
+    History::clearHistory();
+    const Board b = boardFrom(c.fen);
+    Statistics stats;
+    const Move m = controller().findBestMove(b, FixedDepth, 0, 0, row.depth, 0, 0, stats, 0);
+    EXPECT_EQ(uciText(b, m), c.key) << c.id;
+    EXPECT_EQ(stats.value, MateScore - 3) << c.id;
+  }
+}
+
 }  // namespace
 }  // namespace merlon

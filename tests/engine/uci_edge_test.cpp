@@ -201,6 +201,15 @@ TEST_F(UciEdge, OptionsIgnoreCaseAndHashIsClamped) {
   EXPECT_NE(a.best, "<timeout>");
   engine.send("quit");
   EXPECT_EQ(engine.exitCode(10000), 0);
+
+  // Quitting while a large table is still being made does not wait for it.
+  EngineProcess quitter(enginePath());
+  ASSERT_TRUE(quitter.started());
+  quitter.send("setoption name Hash value 100000");
+  quitter.send("quit");
+  const auto quitAt = std::chrono::steady_clock::now();
+  EXPECT_EQ(quitter.exitCode(10000), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - quitAt, std::chrono::milliseconds(1500));
 }
 
 }  // namespace

@@ -2,14 +2,20 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "state/InventoryCodec.h"
@@ -96,6 +102,89 @@ TEST_F(InventoryServerTest, RejectsWhatIsNotARequest) {
     EXPECT_EQ(decodeInventoryAnswer(result->body).status, "error") << body;
   }
   EXPECT_EQ(server.server().updateCount(), 0);
+}
+
+// An update that lacks its coins or extra, or holds them as anything but text (the coins as
+// decimal digits), would empty or spoil the record: refused with 400, nothing stored.
+TEST_F(InventoryServerTest, AMalformedUpdateIsRefusedAndChangesNothing) {
+  answer(updateBody("ann@example.org", "250", "12ab,"));
+  const std::string bodies[] = {
+      R"({"methodName": "updateInventory", "userID": "ann@example.org"})",
+      R"({"methodName": "updateInventory", "params": [], "userID": "ann@example.org"})",
+      R"({"methodName": "updateInventory", "params": {"coins": 5, "extra": "1,"}, "userID": "ann@example.org"})",
+      R"({"methodName": "updateInventory", "params": {"coins": "5", "extra": 1}, "userID": "ann@example.org"})",
+      R"({"methodName": "updateInventory", "params": {"coins": "5"}, "userID": "ann@example.org"})",
+      R"({"methodName": "updateInventory", "params": {"extra": "1,"}, "userID": "ann@example.org"})",
+      R"({"methodName": "updateInventory", "params": {"coins": "-5", "extra": "1,"}, "userID": "ann@example.org"})",
+      R"({"methodName": "updateInventory", "params": {"coins": "", "extra": "1,"}, "userID": "ann@example.org"})",
+      R"({"methodName": "updateInventory", "params": {"coins": "1e9", "extra": "1,"}, "userID": "ann@example.org"})",
+  };
+  for (const std::string& body : bodies) {
+    auto result = post(body);
+    ASSERT_TRUE(result) << body;
+    EXPECT_EQ(result->status, 400) << body;
+  }
+  EXPECT_EQ(server.server().updateCount(), 1);
+  auto record = server.store().find("ann@example.org");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->coins, "250");
+  EXPECT_EQ(record->extra, "12ab,");
+}
+
+// A raw connection to the server's port; -1 when it cannot be made.
+int connectRaw(int port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    fd = -1;
+  }
+  return fd;
+}
+
+// Slow and idle connections: a real request made meanwhile is answered at once.
+TEST_F(InventoryServerTest, SlowAndIdleConnectionsDoNotStopTheAnswers) {
+  answer(updateBody("ann@example.org", "250", "12ab,"));
+  auto timedAnswer = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    auto got = answer(getBody("ann@example.org"));
+    EXPECT_EQ(got.coins, "250");
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+
+  // 40 clients each sending the start of a request a byte every 2 s.
+  std::vector<int> drips;
+  for (int i = 0; i < 40; ++i) drips.push_back(connectRaw(server.port()));
+  const std::string start = "POST /inapp HTTP/1.1\r\nHost: x\r\n";
+  double slowest = 0;
+  for (std::size_t byte = 0; byte < 3; ++byte) {
+    for (int fd : drips) {
+      if (fd >= 0) (void)::send(fd, &start[byte], 1, MSG_NOSIGNAL);
+    }
+    slowest = std::max(slowest, timedAnswer());
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+  }
+  for (int fd : drips) {
+    if (fd >= 0) ::close(fd);
+  }
+  EXPECT_LT(slowest, 1.5) << "with 40 dripping clients";
+
+  // 1500 connections that say nothing at all.
+  std::vector<int> idle;
+  for (int i = 0; i < 1500; ++i) {
+    int fd = connectRaw(server.port());
+    if (fd >= 0) idle.push_back(fd);
+  }
+  EXPECT_GT(idle.size(), 1000u);
+  double idleSlowest = 0;
+  for (int i = 0; i < 3; ++i) idleSlowest = std::max(idleSlowest, timedAnswer());
+  for (int fd : idle) ::close(fd);
+  EXPECT_LT(idleSlowest, 1.5) << "with " << idle.size() << " idle connections";
+  std::printf("slowest answer: %.3f s beside 40 dripping clients, %.3f s beside %zu idle ones\n",
+              slowest, idleSlowest, idle.size());
 }
 
 TEST_F(InventoryServerTest, KeepsDataAcrossARestartOfTheStore) {

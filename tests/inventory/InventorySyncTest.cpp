@@ -127,12 +127,12 @@ TEST_F(UnlockedString, ReadingIgnoresWhatNamesNoDay) {
     int firstStarDay;         // the day holding a first star, or 0
   };
   const Case cases[] = {
-      {"ab,12,", {12}, 0},               // letters before any day
-      {"0a,201a,12", {}, 0},             // days out of range, trailing digits
+      {"ab,12,", {12}, 0},                // letters before any day
+      {"0a,201a,12", {}, 0},              // days out of range, trailing digits
       {"99999999999999999999a,", {}, 0},  // a digit run past any int
-      {"150a,", {}, 0},                  // a day whose slot is null
-      {"12,999a,", {12}, 0},             // letters after a bad day do not reach the day before
-      {"12x13a", {12, 13}, 13},          // any other character ends a number too
+      {"150a,", {}, 0},                   // a day whose slot is null
+      {"12,999a,", {12}, 0},              // letters after a bad day do not reach the day before
+      {"12x13a", {12, 13}, 13},           // any other character ends a number too
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -152,6 +152,24 @@ TEST_F(UnlockedString, ReadingIgnoresWhatNamesNoDay) {
     EXPECT_EQ(opened, c.opened);
     EXPECT_EQ(firstStarDay, c.firstStarDay);
   }
+}
+
+// A hostile server repeats entries up to the answer limit: only the first 200 day numbers are
+// read, in one pass, and the records end as the short string would leave them.
+TEST_F(UnlockedString, ReadingStopsAfterTwoHundredEntries) {
+  std::string text;
+  for (int i = 0; i < 199; ++i) text += "7,";
+  text += "8a,9,";  // the 200th entry is day 8; day 9 is the 201st
+  while (text.size() < (1u << 20)) text += "10abc,";
+  sync().unlockedPuzzlesRev(text);
+  EXPECT_TRUE(manager->getPuzzle(7)->isOpened());
+  EXPECT_TRUE(manager->getPuzzle(8)->isOpened());
+  EXPECT_TRUE(manager->getPuzzle(8)->isFirstStar());
+  EXPECT_TRUE(manager->getPuzzle(9)->isLocked());
+  EXPECT_TRUE(manager->getPuzzle(10)->isLocked());
+  const auto days = parseUnlockedPuzzles(text);
+  EXPECT_TRUE(days[8].named && days[8].firstStar && !days[8].wasSolved);
+  EXPECT_FALSE(days[9].named || days[10].named);
 }
 
 TEST_F(UnlockedString, ReadingReopensASolvedDayAndGrantsByCount) {
@@ -199,13 +217,20 @@ TEST(CoinsFromDB, ReadsTheLeadingNumberClampedToInt) {
     int value;
   };
   const Case cases[] = {
-      {"250", 250},         {"", 0},
-      {"abc", 0},           {"  42", 42},
-      {"+7", 7},            {"-15", -15},
-      {"12abc", 12},        {"2147483647", INT_MAX},
-      {"2147483648", INT_MAX}, {"99999999999999999999999", INT_MAX},
-      {"-2147483648", INT_MIN}, {"-99999999999999999999", INT_MIN},
-      {"0", 0},             {"-", 0},
+      {"250", 250},
+      {"", 0},
+      {"abc", 0},
+      {"  42", 42},
+      {"+7", 7},
+      {"-15", -15},
+      {"12abc", 12},
+      {"2147483647", INT_MAX},
+      {"2147483648", INT_MAX},
+      {"99999999999999999999999", INT_MAX},
+      {"-2147483648", INT_MIN},
+      {"-99999999999999999999", INT_MIN},
+      {"0", 0},
+      {"-", 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(InventorySync::getIntFromCoinsFromDB(c.text), c.value) << c.text;
@@ -288,7 +313,8 @@ TEST_F(Answers, AnUnknownStatusChangesNothing) {
 
 TEST_F(Answers, RestoreWithoutCoinsLeavesABalanceOfZero) {
   storeIdentity();
-  auto answer = okResponse(R"({"status": "ok", "result": {"extra": "9b,", "deviceType": "APPLE"}})");
+  auto answer =
+      okResponse(R"({"status": "ok", "result": {"extra": "9b,", "deviceType": "APPLE"}})");
   sync().onSendPostCompleted(&answer);
   EXPECT_EQ(manager->coinsFromDB, "0");
   EXPECT_EQ(manager->deviceTypeFromDB, "GOOGLE");  // the local value wins
@@ -297,6 +323,33 @@ TEST_F(Answers, RestoreWithoutCoinsLeavesABalanceOfZero) {
   EXPECT_TRUE(keys::IsUserInDB.get());
   EXPECT_FALSE(keys::FirstConnectionToServer.get());
   EXPECT_FALSE(manager->serverError);
+}
+
+// Coins a server sends are held between 0 and the maximum, so the next reward cannot overflow
+// into a negative balance that would be uploaded back.
+TEST_F(Answers, RestoredCoinsStayWithinTheirBounds) {
+  const struct {
+    const char* coins;
+    int expected;
+  } cases[] = {{"99999999999999999999", keys::kMaxCoins},
+               {"2147483647", keys::kMaxCoins},
+               {"-2147483639", 0},
+               {"-5", 0},
+               {"250", 250}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.coins);
+    keys::FirstConnectionToServer.set(true);
+    keys::IsUserInDB.set(false);
+    storeIdentity();
+    auto answer =
+        okResponse(std::string(R"({"status": "ok", "result": {"extra": "9b,", "coins": ")") +
+                   c.coins + "\"}}");
+    sync().onSendPostCompleted(&answer);
+    EXPECT_EQ(keys::CoinsAtStart.get(), c.expected);
+    keys::CoinsAtStart.add(10);  // the next star
+    EXPECT_GE(keys::CoinsAtStart.get(), 10);
+    EXPECT_LE(keys::CoinsAtStart.get(), keys::kMaxCoins);
+  }
 }
 
 TEST_F(Answers, LaterAnswersOnlyRefreshTheFields) {
@@ -355,8 +408,8 @@ TEST_F(FirstConnectionOffline, CoinBalanceWithoutIdentityAsksForTheAccount) {
 TEST_F(FirstConnectionOffline, SyncOffSendsNothing) {
   ::setenv("TARNWICK_INVENTORY_URL", "", 1);
   std::atomic<int> posted{0};
-  platform::installHttpClient(std::make_unique<platform::HttpClient>(
-      [&](std::function<void()>) { posted.fetch_add(1); }));
+  platform::installHttpClient(
+      std::make_unique<platform::HttpClient>([&](std::function<void()>) { posted.fetch_add(1); }));
   EXPECT_EQ(sync().runFirstConnection(host), "");
   EXPECT_TRUE(keys::IsIDsSetted.get());  // the identity is still stored for later
   platform::installHttpClient(nullptr);

@@ -112,7 +112,7 @@ TEST(MyProblemsText, DecodesWhatItEncodesAndSkipsDamagedLines) {
 }
 
 TEST(ImportJob, CancelledJobStopsAndCanBeDestroyed) {
-  std::vector<ImportPosition> many(2000, ImportPosition{1, kMirrored, "", "", "", ""});
+  std::vector<ImportPosition> many(2000, ImportPosition{1, "", kMirrored, "", "", "", ""});
   ImportJob job(std::move(many), {});
   job.start();
   job.cancel();

@@ -44,8 +44,11 @@ TEST(MateProof, GivesEachVerdictItsReason) {
     const MateProof proof = proveMateInTwo(c.fen, c.statedKey);
     EXPECT_EQ(proof.verdict, c.verdict) << c.what << ": " << proof.reason;
     EXPECT_EQ(proof.reason.rfind(c.reason, 0), 0U) << c.what << ": " << proof.reason;
-    if (c.verdict == MateProof::Verdict::Accepted) EXPECT_TRUE(proof.reason.empty());
-    else EXPECT_TRUE(proof.tree.key.empty()) << c.what;
+    if (c.verdict == MateProof::Verdict::Accepted) {
+      EXPECT_TRUE(proof.reason.empty());
+    } else {
+      EXPECT_TRUE(proof.tree.key.empty()) << c.what;
+    }
   }
 }
 

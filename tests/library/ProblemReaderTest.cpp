@@ -41,6 +41,17 @@ TEST(ProblemReader, FenAndEpdLinesWithCommentsBlankLinesAndBadLines) {
   EXPECT_TRUE(got[6].error.empty());
 }
 
+// Fields split by any white space, a form feed or vertical tab too (found by fuzzing: the
+// operations were looked for after spaces and tabs only, past the end of the line).
+TEST(ProblemReader, EpdFieldsSplitByAnyWhiteSpace) {
+  const std::vector<ImportPosition> got =
+      readProblemText("3N1K2/B7/4P3/1Nrpk1P1/1Qn1P3/6P1/2P2P2/8 w\f-\v- id \"x\"; c0 \"Baird\";");
+  ASSERT_EQ(got.size(), 1U);
+  EXPECT_TRUE(got[0].error.empty()) << got[0].error;
+  EXPECT_EQ(got[0].composer, "Baird");
+  EXPECT_EQ(got[0].source, "x");
+}
+
 TEST(ProblemReader, PgnGamesWithFenTagsAndOneWithout) {
   const std::vector<ImportPosition> got = readProblemText(
       "[Event \"Weekly Gazette\"]\n"

@@ -3,6 +3,7 @@
 // bad opening files are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -187,6 +188,63 @@ TEST(MatchPlay, ACrashOrAnIllegalMoveLosesTheGame) {
   // The crasher is White in games 1 and 3 and loses them; the cheat loses games 2 and 4.
   EXPECT_EQ(summary.tally.wins, 2);
   EXPECT_EQ(summary.tally.losses, 2);
+  std::filesystem::remove_all(dir);
+}
+
+// An xboard engine without setboard gets the position through edit mode (Black to move by a
+// first move from the start), its clock in centiseconds before "go", and its resignation
+// ends the game.
+TEST(MatchPlay, XboardEngineIsSetUpTimedAndMayResign) {
+  const std::string engine = fromEnv("TARNWICK_BUILD_DIR", "/bin/merlon");
+  if (!std::filesystem::exists(engine)) GTEST_SKIP() << "merlon binary not built: " << engine;
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("match_xboard_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string log = (dir / "heard").string(), fake = (dir / "fake").string();
+  {
+    std::ofstream f(fake);
+    f << "#!/bin/sh\necho 'feature setboard=0 ping=1 done=1'\nwhile read line; do echo \"$line\" "
+         ">> "
+      << log
+      << "; case \"$line\" in ping*) echo \"pong ${line#ping }\";; go) echo '3 -250 10 999 Ke8'; "
+         "echo resign;; "
+         "quit) exit 0;; esac; done\n";
+  }
+  std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
+  const std::string openings = (dir / "o.epd").string();
+  std::ofstream(openings) << "4k3/8/8/8/8/8/4P3/4K2R b K - id \"black\";\n";
+  MatchOptions o;
+  std::string error;
+  ASSERT_TRUE(parseMatchOptions({"--engine", "name=fake", "cmd=" + fake, "proto=xboard", "--engine",
+                                 "name=merlon", "cmd=" + engine, "option.Hash=4", "--openings",
+                                 openings, "--games", "1", "--tc", "3+0.5", "--quiet"},
+                                o, error))
+      << error;
+  std::ostringstream out;
+  const MatchSummary summary = runMatch(o, out);
+  ASSERT_TRUE(summary.ok) << summary.error;
+  EXPECT_EQ(summary.played, 1);
+  EXPECT_EQ(summary.tally.losses, 1);  // merlon is Black; the fake, White, resigns at its move
+  EXPECT_EQ(summary.engineFaults, 0);
+  std::ifstream in(log);
+  std::vector<std::string> heard;
+  for (std::string line; std::getline(in, line);) heard.push_back(line);
+  auto at = [&](const std::string& line) {
+    return std::find(heard.begin(), heard.end(), line) - heard.begin();
+  };
+  // Black to move: a2a3 first, then the pieces, White's then Black's.
+  EXPECT_LT(at("a2a3"), at("edit"));
+  for (const char* line :
+       {"#", "Ke1", "Rh1", "Pe2", "c", "Ke8", ".", "level 0 0:03 0.5", "go", "force"})
+    EXPECT_LT(at(line), long(heard.size())) << line;
+  EXPECT_LT(at("Pe2"), at("c"));
+  EXPECT_LT(at("c"), at("Ke8"));
+  // Merlon's reply as Black came before the fake's clock and "go".
+  const long go = at("go");
+  ASSERT_LT(go, long(heard.size()));
+  EXPECT_EQ(heard[size_t(go - 2)].rfind("time ", 0), 0u);
+  EXPECT_EQ(heard[size_t(go - 1)].rfind("otim ", 0), 0u);
+  EXPECT_EQ(heard[size_t(go - 3)].size(), 4u) << heard[size_t(go - 3)];  // Black's move, e.g. e8d7
   std::filesystem::remove_all(dir);
 }
 

@@ -12,9 +12,9 @@
 namespace platform {
 namespace {
 
+using testing::readFile;
 using testing::ScopedEnv;
 using testing::TempDir;
-using testing::readFile;
 
 const char* const kEnvironment[] = {
     "TARNWICK_ACCOUNT",  "TARNWICK_NETWORK",       "TARNWICK_URL_MOREGAMES",
@@ -261,16 +261,28 @@ TEST_F(OpenerTest, UnsafeOrEmptyTargetsOpenNothing) {
       {"no host", "https:///path"},
       {"line break", "https://example.org/\nsecond"},
       {"bare word", "example.org"},
+      {"mailto with a line break", "mailto:a@example.org\n--help"},
+      {"mailto with a tab", "mailto:a@example.org\tb@example.org"},
+      {"mailto with delete", "MAILTO:a@example.org\x7f"},
+      {"mailto alone", "mailto:"},
   };
   for (const Case& c : cases) {
     HostConfig config;
     config.rateUrl = c.url;
+    config.moreGamesUrl = c.url;
     config.feedbackMail = c.url;
     DesktopHost host(config);
     ::testing::internal::CaptureStderr();
     host.notifyWebSiteJNI(hostcode::ratePage);
+    host.notifyWebSiteJNI(hostcode::moreGamesPage);
     host.sendMailJNI(hostcode::feedbackMail);
-    ::testing::internal::GetCapturedStderr();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    // Each refusal is one whole log line: the address cannot start a line of its own.
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_EQ(line.rfind("tarnwick: ", 0), 0u) << c.name << ": " << line;
+      EXPECT_EQ(line.find_first_of("\t\x7f"), std::string::npos) << c.name << ": " << line;
+    }
     host.waitForOpeners();
     EXPECT_TRUE(recorded().empty()) << c.name;
   }

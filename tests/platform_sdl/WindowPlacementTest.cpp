@@ -21,14 +21,13 @@ TEST(WindowPlacement, FirstWindowIsPortraitWhenTheScreenHasRoomElseTheLargestLan
     bool portrait;
   };
   const Case cases[] = {
-      {{0, 0, 1920, 1050}, true},   // a full-HD desktop with a panel
-      {{0, 0, 3840, 2130}, true},   // 4K
-      {{0, 0, 1080, 1890}, true},   // a monitor turned upright
-      {{0, 0, 1366, 740}, false},   // a small laptop: a portrait window would be tiny
-      {{0, 0, 1280, 690}, false},
-      {{0, 0, 2560, 1040}, true},   // ultra-wide, 1080 lines
-      {{1920, 0, 1280, 1024}, true},  // a second screen to the right
-      {{0, 0, 400, 380}, false},    // too small for anything: the minimum
+      {{0, 0, 1920, 1050}, true},  // a full-HD desktop with a panel
+      {{0, 0, 3840, 2130}, true},  // 4K
+      {{0, 0, 1080, 1890}, true},  // a monitor turned upright
+      {{0, 0, 1366, 740}, false},  // a small laptop: a portrait window would be tiny
+      {{0, 0, 1280, 690}, false},    {{0, 0, 2560, 1040}, true},  // ultra-wide, 1080 lines
+      {{1920, 0, 1280, 1024}, true},                              // a second screen to the right
+      {{0, 0, 400, 380}, false},  // too small for anything: the minimum
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.usable.width << "x" << c.usable.height);
@@ -45,7 +44,8 @@ TEST(WindowPlacement, FirstWindowIsPortraitWhenTheScreenHasRoomElseTheLargestLan
       const bool fillsHeight = size.height >= c.usable.height * 9 / 10 - 4;
       EXPECT_TRUE(fillsWidth || fillsHeight);
       // 3:4 or 4:3.
-      EXPECT_NEAR(static_cast<double>(std::max(size.width, size.height)) / std::min(size.width, size.height),
+      EXPECT_NEAR(static_cast<double>(std::max(size.width, size.height)) /
+                      std::min(size.width, size.height),
                   4.0 / 3.0, 0.01);
     }
   }

@@ -28,13 +28,16 @@ TEST_F(AchievementRules, EachCriterionAlone) {
   };
   const Case cases[] = {
       {"nothing", facts([](AchievementFacts&) {}), "", 0},
-      {"current solved", facts([](AchievementFacts& f) { f.currentSolved = true; }), "Achieve_FLS", 10},
+      {"current solved", facts([](AchievementFacts& f) { f.currentSolved = true; }), "Achieve_FLS",
+       10},
       {"three stars on day 3", facts([](AchievementFacts& f) {
          f.someSolvedHasThreeStars = true, f.currentDay = 3, f.currentStars = 3;
-       }), "Achieve_FLFS", 10},
+       }),
+       "Achieve_FLFS", 10},
       {"three stars on day 2", facts([](AchievementFacts& f) {
          f.someSolvedHasThreeStars = true, f.currentDay = 2, f.currentStars = 3;
-       }), "", 0},
+       }),
+       "", 0},
       {"5 solved", facts([](AchievementFacts& f) { f.solvedCount = 5; }), "Achieve_5PS", 10},
       {"6 solved", facts([](AchievementFacts& f) { f.solvedCount = 6; }), "", 0},
       {"10 solved", facts([](AchievementFacts& f) { f.solvedCount = 10; }), "Achieve_10PS", 50},

@@ -39,13 +39,17 @@ TEST_F(ArcadePlay, KeyThenAnswerSolvesWithStarsScoreCoinsAndTheSuccessWheel) {
   EXPECT_TRUE(p->isSecondMoveCorrect());
   EXPECT_EQ(p->getStars(), 2);
   EXPECT_NEAR(p->getScore(), beforeAnswer + 100 - 0.5, 0.5);
-  EXPECT_EQ(keys::CoinsAtStart.get(), 120);
+  // The mating move stores the whole solve at once: the solved state, the second star's coins
+  // and the first solve's achievement "Achieve_FLS" with its coins; the finish delay only shows.
+  EXPECT_TRUE(p->isSolved());
+  EXPECT_TRUE(keys::AchieveFLS.get());
+  EXPECT_EQ(keys::CoinsAtStart.get(), 130);
+  EXPECT_EQ(board->getAchievementPopup(), nullptr);
 
   advance(0.7f);
   EXPECT_TRUE(p->isSolved());
-  // The first solve of all grants "Achieve_FLS" first; the success pop-up follows its OK.
+  // The achievement shows first; the success pop-up follows its OK.
   ASSERT_NE(board->getAchievementPopup(), nullptr);
-  EXPECT_TRUE(keys::AchieveFLS.get());
   EXPECT_EQ(keys::CoinsAtStart.get(), 130);
   tapButton("STRING_OK_BTN_LABEL");
   ASSERT_NE(board->getSuccessPopup(), nullptr);
@@ -167,7 +171,8 @@ TEST_F(ArcadePlay, AWrongAnswerIsMarkedSmallerAndTheCounterReturnsToOne) {
   EXPECT_EQ(board->getBoardWhiteCount(), 2);
   advance(0.8f);
   EXPECT_EQ(board->getBoardWhiteCount(), 1);
-  EXPECT_EQ(board->getScoreField()->getMoveLabel()->getString(), LanguageManager::Translate("STRING_MOVE") + " 1");
+  EXPECT_EQ(board->getScoreField()->getMoveLabel()->getString(),
+            LanguageManager::Translate("STRING_MOVE") + " 1");
   EXPECT_EQ(board->generateFEN(), afterReply);
   EXPECT_TRUE(p->isFirstMoveCorrect());
   EXPECT_FALSE(p->isSecondMoveCorrect());
@@ -217,6 +222,32 @@ TEST_F(ArcadePlay, ClockAtZeroStaysStopped) {
   EXPECT_FALSE(layer()->getScoreField()->isTimerEnabled());
   advance(3.0f);
   EXPECT_EQ(p->getScore(), 0);
+}
+
+
+// Back within the finish delay, then the same day again: the solve was stored with the mating
+// move, so it is kept, and a second play of it pays nothing a second time.
+TEST_F(ArcadePlay, BackInTheFinishDelayThenAReplayPaysOnce) {
+  start(1);
+  Puzzle* p = layer()->getCurrentPuzzle();
+  playWord(p->getFirstGoodMove());
+  advance(1.2f);
+  playWord(layer()->getBlackPair()->getWhite());
+  ASSERT_TRUE(p->isSolved());
+  const int paid = keys::CoinsAtStart.get();
+  EXPECT_GT(paid, 100);
+  layer()->keyBackClicked();  // inside the 0.5 s delay, before any pop-up
+  advance(1.0f);
+
+  start(1);
+  p = layer()->getCurrentPuzzle();
+  EXPECT_TRUE(p->isSolved());
+  playWord(p->getFirstGoodMove());
+  advance(1.2f);
+  if (layer()->getBlackPair() != nullptr) playWord(layer()->getBlackPair()->getWhite());
+  advance(1.0f);
+  EXPECT_EQ(keys::CoinsAtStart.get(), paid);
+  EXPECT_TRUE(p->isSolved());
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ class Bookkeeping : public PlayHarness {
   // then waits for Black's reply.
   void playKeyAndWaitForTheReply() {
     advance(0.5f);
-    if (layer()->getBoardWhiteCount() == 0) playWord(layer()->getCurrentPuzzle()->getFirstGoodMove());
+    if (layer()->getBoardWhiteCount() == 0)
+      playWord(layer()->getCurrentPuzzle()->getFirstGoodMove());
     advance(1.2f);
   }
   // Key, reply, answer (a promotion to a queen), then
@@ -74,7 +75,8 @@ TEST_F(Bookkeeping, AReplaySolvedForLessKeepsTheBestScore) {
     ASSERT_NO_FATAL_FAILURE(solve());
     EXPECT_LT(p->getScore(), best) << "the replay ended lower";
     EXPECT_EQ(p->storedScore(), best);
-    EXPECT_EQ(ResourceManager::getInstance()->getPuzzlesSortedByScore().front()->storedScore(), best);
+    EXPECT_EQ(ResourceManager::getInstance()->getPuzzlesSortedByScore().front()->storedScore(),
+              best);
   }
 }
 

@@ -228,7 +228,8 @@ TEST_F(FlowPlay, TheRulesShowOnceAndBlockTheBoardUntilOk) {
   }
   ASSERT_GE(away, 0);
   tapSquare(away);
-  EXPECT_EQ(layer()->getSelectedField(), nullptr) << "a touch under a pop-up is claimed and ignored";
+  EXPECT_EQ(layer()->getSelectedField(), nullptr)
+      << "a touch under a pop-up is claimed and ignored";
   tapButton("STRING_OK_BTN_LABEL");
   EXPECT_EQ(layer()->getRulesPopup(), nullptr);
   tapSquare(key);

@@ -17,9 +17,9 @@ class HintPlay : public PlayHarness {
     tap(scene::Vec2(box.getMidX(), box.getMidY()));
   }
   std::string pieceNameOf(const std::string& moveText) {
-    static const std::map<char, const char*> names = {{'B', "STRING_PAWN"}, {'S', "STRING_KNIGHT"},
-                                                       {'L', "STRING_BISHOP"}, {'T', "STRING_ROOK"},
-                                                       {'D', "STRING_QUEEN"}, {'K', "STRING_KING"}};
+    static const std::map<char, const char*> names = {
+        {'B', "STRING_PAWN"}, {'S', "STRING_KNIGHT"}, {'L', "STRING_BISHOP"},
+        {'T', "STRING_ROOK"}, {'D', "STRING_QUEEN"},  {'K', "STRING_KING"}};
     return LanguageManager::Translate(names.at(moveText[0]));
   }
 };
@@ -30,12 +30,14 @@ TEST_F(HintPlay, KeyHintsPressByPress) {
   const std::string key = p->getFirstGoodMoveStr();
   const std::string piece = pieceNameOf(key);
   struct Press {
-    bool offer;      // an offer pop-up comes first
-    int coins;       // wallet afterwards
-    int score;       // score afterwards
-    bool square;     // the display shows the target square
+    bool offer;   // an offer pop-up comes first
+    int coins;    // wallet afterwards
+    int score;    // score afterwards
+    bool square;  // the display shows the target square
   };
-  const Press presses[] = {{true, 90, 1700, false}, {true, 80, 1600, true}, {false, 80, 1500, true},
+  const Press presses[] = {{true, 90, 1700, false},
+                           {true, 80, 1600, true},
+                           {false, 80, 1500, true},
                            {false, 80, 1400, true}};
   int n = 0;
   for (const Press& press : presses) {
@@ -56,7 +58,8 @@ TEST_F(HintPlay, KeyHintsPressByPress) {
     if (press.square) {
       EXPECT_EQ(bar()->getHintLabel()->getString(), piece);
     } else {
-      EXPECT_EQ(bar()->getHintLabel()->getString(), LanguageManager::Translate("STRING_NEXT_MOVE") + " " + piece);
+      EXPECT_EQ(bar()->getHintLabel()->getString(),
+                LanguageManager::Translate("STRING_NEXT_MOVE") + " " + piece);
     }
     tapButton("STRING_OK_BTN_LABEL");
     EXPECT_EQ(bar()->getHintPopup(), nullptr);
@@ -115,8 +118,9 @@ TEST_F(HintPlay, AfterAWrongFirstMoveTheWordingSaysBackAndNext) {
   pressHint();
   tapButton("STRING_OK_BTN_LABEL");
   ASSERT_NE(bar()->getHintLabel(), nullptr);
-  EXPECT_EQ(bar()->getHintLabel()->getString(), LanguageManager::Translate("STRING_BACK_AND_NEXT_MOVE") + " " +
-                                                    pieceNameOf(p->getFirstGoodMoveStr()));
+  EXPECT_EQ(bar()->getHintLabel()->getString(),
+            LanguageManager::Translate("STRING_BACK_AND_NEXT_MOVE") + " " +
+                pieceNameOf(p->getFirstGoodMoveStr()));
 }
 
 TEST_F(HintPlay, AfterTheKeyHintsConcernTheAnswer) {
@@ -135,7 +139,8 @@ TEST_F(HintPlay, AfterTheKeyHintsConcernTheAnswer) {
   tapButton("STRING_OK_BTN_LABEL");
   EXPECT_EQ(keys::CoinsAtStart.get(), 100);  // 100 - 10 for the hint + 10 for the key's first star
   EXPECT_TRUE(layer()->getBlackPair()->isFirstHintUsed());
-  EXPECT_FALSE(bar()->getHintSquareLabel()->isVisible()) << "the first answer hint names the piece only";
+  EXPECT_FALSE(bar()->getHintSquareLabel()->isVisible())
+      << "the first answer hint names the piece only";
   EXPECT_EQ(bar()->getHintLabel()->getString(),
             LanguageManager::Translate("STRING_NEXT_MOVE") + " " + pieceNameOf(answer));
   const std::size_t from = answer.size() > 1 && answer[1] == 'x' ? 2 : 1;

@@ -45,7 +45,8 @@ BoardChessLayer* layer() {
 scene::Vec2 centre(int square) {
   FieldInBoard* f = layer()->getFieldFromSquare(square);
   const float side = layer()->getSquareSide();
-  return layer()->getGameboard()->convertToWorldSpace(scene::Vec2(f->getX() + side / 2, f->getY() + side / 2));
+  return layer()->getGameboard()->convertToWorldSpace(
+      scene::Vec2(f->getX() + side / 2, f->getY() + side / 2));
 }
 
 void tap(int square) {
@@ -86,26 +87,28 @@ void report(const char* what, std::vector<double> values, const char* unit) {
     return;
   }
   std::sort(values.begin(), values.end());
-  std::printf("%-40s n=%zu median=%.2f %s max=%.2f %s\n", what, values.size(), values[values.size() / 2], unit,
-              values.back(), unit);
+  std::printf("%-40s n=%zu median=%.2f %s max=%.2f %s\n", what, values.size(),
+              values[values.size() / 2], unit, values.back(), unit);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int days = argc > 1 ? std::atoi(argv[1]) : 10;
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("tarnwick-play-bench-" + std::to_string(::getpid()));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("tarnwick-play-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   platform::OpenedSettings opened = platform::openSqliteSettingsStore(folder / "settings.db");
   platform::installSettings(std::move(opened.store));
 
   const char* build = std::getenv("TARNWICK_BUILD_DIR");
   const std::filesystem::path root =
-      build ? std::filesystem::path(build) : std::filesystem::path(argv[0]).parent_path().parent_path();
+      build ? std::filesystem::path(build)
+            : std::filesystem::path(argv[0]).parent_path().parent_path();
   scene::FileUtils::getInstance()->setDefaultResourceRootPath((root / "resources").string() + "/");
   scene::FileUtils::getInstance()->setSearchResolutionsOrder({"768x1024/wood/", "768x1024/", ""});
-  std::unique_ptr<platform::SdlRenderer> renderer = platform::SdlRenderer::createOffscreen(768, 1024);
+  std::unique_ptr<platform::SdlRenderer> renderer =
+      platform::SdlRenderer::createOffscreen(768, 1024);
   if (!renderer) {
     std::fprintf(stderr, "play_bench: no offscreen renderer\n");
     return 1;
@@ -130,7 +133,8 @@ int main(int argc, char** argv) {
     GameScene* scene = GameScene::createWithDay(day);
     if (!scene) continue;
     const std::size_t after = heapInUse();
-    (day == 1 ? firstSceneBytes : sceneBytes).push_back(static_cast<double>(after - std::min(before, after)) / 1024.0);
+    (day == 1 ? firstSceneBytes : sceneBytes)
+        .push_back(static_cast<double>(after - std::min(before, after)) / 1024.0);
     if (director->getRunningScene()) {
       director->replaceScene(scene);
     } else {
@@ -147,17 +151,23 @@ int main(int argc, char** argv) {
       while (piece->isAnimating()) {
         const auto start = std::chrono::steady_clock::now();
         frames(1);
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
       }
       frames(80);  // Black's 0.8 s wait, the search, Black's move
     }
   }
-  std::printf("play_bench: %d puzzles, puzzle mode, two wrong moves each, offscreen SDL frames\n", days);
+  std::printf("play_bench: %d puzzles, puzzle mode, two wrong moves each, offscreen SDL frames\n",
+              days);
   report("engine time inside onBlackMove", BoardChessLayer::engineTimesMs(), "ms");
   report("frame time during a move animation", frameMs, "ms");
   report("heap taken by the first game scene", firstSceneBytes, "KiB");
   report("heap taken by a later game scene", sceneBytes, "KiB");
-  std::printf("%-40s %zu KiB\n", "search controller's hash table", layer() ? layer()->getSearchController()->hashTable().size() * sizeof(merlon::HashEntry) / 1024 : 0);
+  std::printf("%-40s %zu KiB\n", "search controller's hash table",
+              layer() ? layer()->getSearchController()->hashTable().size() *
+                            sizeof(merlon::HashEntry) / 1024
+                      : 0);
   director->reset();
   director->setRenderer(nullptr);
   tarnwick::ResourceManager::destroyInstance();

@@ -30,6 +30,7 @@
 #include "scene/Transition.h"
 #include "state/LanguageManager.h"
 #include "state/ResourceManager.h"
+#include "tests/TestFolders.h"
 #include "widgets/MenuButton.h"
 #include "widgets/Navigator.h"
 
@@ -65,10 +66,8 @@ class PlayHarness : public ::testing::Test {
     std::filesystem::create_directories(folder);
     openStore();
 
-    const char* build = std::getenv("TARNWICK_BUILD_DIR");
-    ASSERT_NE(build, nullptr) << "TARNWICK_BUILD_DIR is not set";
     scene::FileUtils* files = scene::FileUtils::getInstance();
-    files->setDefaultResourceRootPath((std::filesystem::path(build) / "resources").string() + "/");
+    files->setDefaultResourceRootPath((buildFolder() / "resources").string() + "/");
     files->setSearchResolutionsOrder({"768x1024/wood/", "768x1024/", ""});
 
     scene::Director* director = scene::Director::getInstance();
@@ -173,13 +172,20 @@ class PlayHarness : public ::testing::Test {
   scene::Vec2 centreOf(int square) const {
     FieldInBoard* field = layer()->getFieldFromSquare(square);
     const float side = layer()->getSquareSide();
-    return layer()->getGameboard()->convertToWorldSpace(scene::Vec2(field->getX() + side / 2, field->getY() + side / 2));
+    return layer()->getGameboard()->convertToWorldSpace(
+        scene::Vec2(field->getX() + side / 2, field->getY() + side / 2));
   }
   static int sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
 
-  void touchDown(const scene::Vec2& p) { scene::Director::getInstance()->getTouchDispatcher()->touchBegan(0, p); }
-  void touchMove(const scene::Vec2& p) { scene::Director::getInstance()->getTouchDispatcher()->touchMoved(0, p); }
-  void touchUp(const scene::Vec2& p) { scene::Director::getInstance()->getTouchDispatcher()->touchEnded(0, p); }
+  void touchDown(const scene::Vec2& p) {
+    scene::Director::getInstance()->getTouchDispatcher()->touchBegan(0, p);
+  }
+  void touchMove(const scene::Vec2& p) {
+    scene::Director::getInstance()->getTouchDispatcher()->touchMoved(0, p);
+  }
+  void touchUp(const scene::Vec2& p) {
+    scene::Director::getInstance()->getTouchDispatcher()->touchEnded(0, p);
+  }
   void tap(const scene::Vec2& p) {
     touchDown(p);
     frames(1);
@@ -238,7 +244,8 @@ class PlayHarness : public ::testing::Test {
       const TargetMarks marks = possibleTargets(plain, s);
       for (int t = 0; t < 64; ++t) {
         if (!marks.accepts(t)) continue;
-        if (t == moveDestination(avoid) && PlainBoard::typeOf(plain.at(s)) == movePieceType(avoid)) continue;
+        if (t == moveDestination(avoid) && PlainBoard::typeOf(plain.at(s)) == movePieceType(avoid))
+          continue;
         if (plain.at(t) == 14) continue;
         if (kind == Kind::Quiet && plain.at(t) != 0) continue;
         if (kind == Kind::Capture && plain.at(t) == 0) continue;
@@ -260,14 +267,16 @@ class PlayHarness : public ::testing::Test {
     }
     return true;
   }
-  static scene::MenuItem* findButtonIn(scene::Node* node, const std::string& key, const std::string& text) {
+  static scene::MenuItem* findButtonIn(scene::Node* node, const std::string& key,
+                                       const std::string& text) {
     if (!node) return nullptr;
     if (auto* item = dynamic_cast<scene::MenuItem*>(node)) {
       bool match = item->getName() == key;
       if (auto* b = dynamic_cast<MenuButton*>(item); b && b->getCaption()) {
         const std::string& caption = b->getCaption()->getString();
         match = match || caption == text ||
-                (caption.size() > 3 && caption.ends_with("...") && text.starts_with(caption.substr(0, caption.size() - 3)));
+                (caption.size() > 3 && caption.ends_with("...") &&
+                 text.starts_with(caption.substr(0, caption.size() - 3)));
       }
       if (match && item->isEnabled() && visibleChain(item)) return item;
     }

@@ -85,7 +85,8 @@ TEST_F(PopupDetail, TheToggleLowersThePopUpAndBringsItBack) {
   tapButton("toggle");
   EXPECT_LT(popup->getPositionY(), centred.y);
   // The top band with the toggle stays over the board picture.
-  const float top = popup->getPositionY() + popup->getContentSize().height * popup->getScaleY() / 2.0f;
+  const float top =
+      popup->getPositionY() + popup->getContentSize().height * popup->getScaleY() / 2.0f;
   EXPECT_GT(top, 0.0f);
   EXPECT_LT(top, layer()->getBoardSprite()->getContentSize().height);
   tapButton("toggle");
@@ -117,8 +118,10 @@ TEST_F(PopupDetail, StarsInPuzzleModeStayHiddenBelowTwo) {
 
 TEST_F(PopupDetail, TallScreensGetSeparatorLinesAndTheHeaderStaysAtTheTop) {
   scene::Director* director = scene::Director::getInstance();
-  for (const auto& [width, height, lines] : {std::tuple{768.0f, 1024.0f, 0}, std::tuple{576.0f, 1024.0f, 2}}) {
-    SCOPED_TRACE(std::to_string(static_cast<int>(width)) + "x" + std::to_string(static_cast<int>(height)));
+  for (const auto& [width, height, lines] :
+       {std::tuple{768.0f, 1024.0f, 0}, std::tuple{576.0f, 1024.0f, 2}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(width)) + "x" +
+                 std::to_string(static_cast<int>(height)));
     director->setFrameSize(width, height);
     director->setDesignResolutionSize(width, height, scene::ResolutionPolicy::FixedHeight);
     start(2);
@@ -136,8 +139,9 @@ TEST_F(PopupDetail, TallScreensGetSeparatorLinesAndTheHeaderStaysAtTheTop) {
     EXPECT_FLOAT_EQ(header->getPositionY() + header->getScoreFieldHeight(), top);
     const float boardTop = layer()->getBoardSprite()->getBoundingBox().getMaxY();
     EXPECT_LE(boardTop, header->getPositionY()) << "the board sits below the header";
-    EXPECT_LE(layer()->getStarField()->getPositionY() + layer()->getStarField()->getStarFieldHeight(),
-              layer()->getBoardSprite()->getBoundingBox().getMinY() + 0.01f)
+    EXPECT_LE(
+        layer()->getStarField()->getPositionY() + layer()->getStarField()->getStarFieldHeight(),
+        layer()->getBoardSprite()->getBoundingBox().getMinY() + 0.01f)
         << "the star bar sits below the board";
   }
 }

@@ -35,7 +35,8 @@ class PopupModality : public PlayHarness {
     const scene::Rect box = popup->getBoundingBoxInWorld();
     for (int s = 0; s < 64; ++s) {
       FieldInBoard* field = layer()->getFieldFromSquare(s);
-      if (field && field->getPawn() && !field->getPawn()->isBlack() && !box.containsPoint(centreOf(s))) {
+      if (field && field->getPawn() && !field->getPawn()->isBlack() &&
+          !box.containsPoint(centreOf(s))) {
         return s;
       }
     }
@@ -108,7 +109,8 @@ TEST_F(PopupModality, EveryPopUpHoldsTouchesAndKeysUntilItCloses) {
          auto [f, to] = someWrongMove(layer()->getCurrentPuzzle()->getFirstGoodMove(), Kind::Quiet);
          playMove(f, to);
          advance(1.2f);
-         auto [f2, t2] = someWrongMove(layer()->getCurrentPuzzle()->getFirstGoodMove(), Kind::Quiet);
+         auto [f2, t2] =
+             someWrongMove(layer()->getCurrentPuzzle()->getFirstGoodMove(), Kind::Quiet);
          playMove(f2, t2);
          advance(3.0f);
        },

@@ -60,7 +60,8 @@ inline std::optional<Found> findAfterReply(BlackState wanted) {
     PlainBoard start;
     if (!PlainBoard::fromCatalogueField(record.getPawnsSet(), start)) continue;
     const int keyFrom = whiteOrigin(start, record.getFirstGoodMove());
-    if (keyFrom < 0 || isKeyMoveRejected(day, movePieceType(record.getFirstGoodMove()), keyFrom)) continue;
+    if (keyFrom < 0 || isKeyMoveRejected(day, movePieceType(record.getFirstGoodMove()), keyFrom))
+      continue;
     PlainBoard afterKey = start;
     afterKey.movePiece(keyFrom, moveDestination(record.getFirstGoodMove()));
     const std::vector<MovePair*> pairs = record.getMovesHistory();
@@ -69,7 +70,8 @@ inline std::optional<Found> findAfterReply(BlackState wanted) {
       merlon::Board engine;
       if (!loadEngineBoard(afterKey, merlon::Black, engine)) continue;
       const MoveWord reply = pairs[v]->getBlack();
-      const int replyFrom = findStartMove(engine, moveDestination(reply), movePieceType(reply), false);
+      const int replyFrom =
+          findStartMove(engine, moveDestination(reply), movePieceType(reply), false);
       if (replyFrom == kNoSquare) continue;
       PlainBoard afterReply = afterKey;
       afterReply.movePiece(replyFrom, moveDestination(reply));
@@ -80,7 +82,9 @@ inline std::optional<Found> findAfterReply(BlackState wanted) {
           if (!marks.accepts(t) || afterReply.at(t) == 14) continue;
           const int type = PlainBoard::typeOf(afterReply.at(s));
           if (type == 1 && t / 8 == 7) continue;  // no promotion question in these plays
-          if (t == moveDestination(pairs[v]->getWhite()) && type == movePieceType(pairs[v]->getWhite())) continue;
+          if (t == moveDestination(pairs[v]->getWhite()) &&
+              type == movePieceType(pairs[v]->getWhite()))
+            continue;
           PlainBoard after = afterReply;
           after.movePiece(s, t);
           // The board lets White ignore a check; such a "mate" is judged as no mate at all.

@@ -135,7 +135,8 @@ TEST_F(PuzzleModePlay, AMateOtherThanTheComposedOneFinishesAsSolved) {
     playWord(reference.getMovesHistory()[0]->getWhite());
     EXPECT_FALSE(original->isSecondMoveCorrect());
     advance(1.0f);
-    EXPECT_EQ(BoardChessLayer::engineTimesMs().size(), searches + 1) << "the engine was asked and found no move";
+    EXPECT_EQ(BoardChessLayer::engineTimesMs().size(), searches + 1)
+        << "the engine was asked and found no move";
   }
   BoardChessLayer* board = layer();
   EXPECT_TRUE(board->isBlackInCheck());

@@ -3,17 +3,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "platform/SqliteSettingsStore.h"
 #include "play/rules/MoveRules.h"
 #include "play/rules/PlainBoard.h"
 #include "puzzle/Puzzle.h"
+#include "tests/TestFolders.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -25,12 +26,11 @@ std::string squareName(int square) {
 class ScriptRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* build = std::getenv("TARNWICK_BUILD_DIR");
-    ASSERT_NE(build, nullptr);
-    program = std::filesystem::path(build) / "bin" / "tarnwick";
+    program = testing::buildFolder() / "bin" / "tarnwick";
     ASSERT_TRUE(std::filesystem::exists(program)) << program;
-    folder = std::filesystem::temp_directory_path() / ("tarnwick-script-" + std::to_string(::getpid()) + "-" +
-                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder = std::filesystem::temp_directory_path() /
+             ("tarnwick-script-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "data");
   }
@@ -43,9 +43,10 @@ class ScriptRun : public ::testing::Test {
   int run(const std::string& script, const std::string& extra = "") {
     const std::filesystem::path file = folder / "script.txt";
     std::ofstream(file) << script;
-    const std::string command = "\"" + program.string() + "\" --headless --data-dir \"" + (folder / "data").string() +
-                                "\" " + extra + " --script \"" + file.string() + "\" 2> \"" +
-                                (folder / "stderr.txt").string() + "\"";
+    const std::string command = "\"" + program.string() + "\" --headless --data-dir \"" +
+                                (folder / "data").string() + "\" " + extra + " --script \"" +
+                                file.string() + "\" 2> \"" + (folder / "stderr.txt").string() +
+                                "\"";
     const int status = std::system(command.c_str());
     std::ifstream in(folder / "stderr.txt");
     std::stringstream text;
@@ -56,13 +57,15 @@ class ScriptRun : public ::testing::Test {
 
   // The saved settings, opened as the next launch would.
   std::unique_ptr<platform::SettingsStore> saved() {
-    platform::OpenedSettings opened = platform::openSqliteSettingsStore(folder / "data" / "settings.db");
+    platform::OpenedSettings opened =
+        platform::openSqliteSettingsStore(folder / "data" / "settings.db");
     EXPECT_EQ(opened.outcome, platform::OpenedSettings::Outcome::opened) << opened.error;
     return std::move(opened.store);
   }
 
   void seed(const std::string& key, const std::string& value) {
-    platform::OpenedSettings opened = platform::openSqliteSettingsStore(folder / "data" / "settings.db");
+    platform::OpenedSettings opened =
+        platform::openSqliteSettingsStore(folder / "data" / "settings.db");
     ASSERT_EQ(opened.outcome, platform::OpenedSettings::Outcome::opened) << opened.error;
     opened.store->setString(key, value);
   }
@@ -75,7 +78,8 @@ class ScriptRun : public ::testing::Test {
     EXPECT_TRUE(PlainBoard::fromCatalogueField(record.getPawnsSet(), board));
     const MoveWord key = record.getFirstGoodMove();
     for (int s = 0; s < 64; ++s) {
-      if (board.at(s) == movePieceType(key) && possibleTargets(board, s).accepts(moveDestination(key))) {
+      if (board.at(s) == movePieceType(key) &&
+          possibleTargets(board, s).accepts(moveDestination(key))) {
         return {squareName(s), squareName(moveDestination(key))};
       }
     }
@@ -92,8 +96,8 @@ TEST_F(ScriptRun, TheKeyPlayedBySquaresIsStoredWithItsStarAndCoins) {
   const auto [from, to] = keyOf(2);
   ASSERT_FALSE(from.empty());
   const std::string shot = (folder / "key.png").string();
-  EXPECT_EQ(run("tap-button-if STRING_OK_BTN_LABEL\nwait 0.2\ntap-square " + from + "\ntap-square " + to +
-                    "\nwait 1.5\nscreenshot " + shot + "\nquit\n",
+  EXPECT_EQ(run("tap-button-if STRING_OK_BTN_LABEL\nwait 0.2\ntap-square " + from +
+                    "\ntap-square " + to + "\nwait 1.5\nscreenshot " + shot + "\nquit\n",
                 "--day 2"),
             0)
       << errors;
@@ -106,8 +110,8 @@ TEST_F(ScriptRun, TheKeyPlayedBySquaresIsStoredWithItsStarAndCoins) {
 TEST_F(ScriptRun, DragAndDropWorksTheSame) {
   seed("Mode", "Puzzle");
   const auto [from, to] = keyOf(3);
-  EXPECT_EQ(run("tap-button-if STRING_OK_BTN_LABEL\nwait 0.2\ntap-square " + from + "\ndrag-square " + from + " " +
-                    to + "\nwait 0.5\nquit\n",
+  EXPECT_EQ(run("tap-button-if STRING_OK_BTN_LABEL\nwait 0.2\ntap-square " + from +
+                    "\ndrag-square " + from + " " + to + "\nwait 0.5\nquit\n",
                 "--day 3"),
             0)
       << errors;
@@ -132,7 +136,8 @@ TEST_F(ScriptRun, AMissingButtonStopsWithCodeThreeButTheIfFormGoesOn) {
 // says so and stops instead of running until it is killed.
 TEST_F(ScriptRun, ADayThatNeverComesStopsWithCodeThree) {
   std::filesystem::create_directories(folder / "no-resources");
-  EXPECT_EQ(run("quit\n", "--day 1 --resources \"" + (folder / "no-resources").string() + "\""), 3) << errors;
+  EXPECT_EQ(run("quit\n", "--day 1 --resources \"" + (folder / "no-resources").string() + "\""), 3)
+      << errors;
   EXPECT_NE(errors.find("day 1"), std::string::npos) << errors;
 }
 
@@ -140,10 +145,11 @@ TEST_F(ScriptRun, ADayThatNeverComesStopsWithCodeThree) {
 TEST_F(ScriptRun, NoDisplayMeansNoComplaintAboutIt) {
   const std::filesystem::path file = folder / "script.txt";
   std::ofstream(file) << "wait 0.2\nquit\n";
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \"" +
-                              program.string() + "\" --headless --data-dir \"" + (folder / "data").string() +
-                              "\" --script \"" + file.string() + "\" 2> \"" + (folder / "stderr.txt").string() +
-                              "\"";
+  const std::string command =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "
+      "SDL_AUDIODRIVER=dummy \"" +
+      program.string() + "\" --headless --data-dir \"" + (folder / "data").string() +
+      "\" --script \"" + file.string() + "\" 2> \"" + (folder / "stderr.txt").string() + "\"";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   std::ifstream in(folder / "stderr.txt");

@@ -226,12 +226,14 @@ TEST_F(TouchPlay, TouchesWhileBlackThinksAreClaimedAndIgnored) {
 
 TEST_F(TouchPlay, TouchesWhileWhitesMoveAnimatesAreIgnored) {
   start(2, keys::kModePuzzle);
-  const auto [from, to] = someWrongMove(layer()->getCurrentPuzzle()->getFirstGoodMove(), Kind::Quiet);
+  const auto [from, to] =
+      someWrongMove(layer()->getCurrentPuzzle()->getFirstGoodMove(), Kind::Quiet);
   tapSquare(from);
   tapSquare(to);
   ASSERT_TRUE(layer()->getFieldFromSquare(to)->getPawn()->isAnimating());
   const std::string during = layer()->generateFEN();
-  const auto [from2, to2] = someWrongMove(layer()->getCurrentPuzzle()->getFirstGoodMove(), Kind::Quiet);
+  const auto [from2, to2] =
+      someWrongMove(layer()->getCurrentPuzzle()->getFirstGoodMove(), Kind::Quiet);
   tapSquare(from2);
   tapSquare(to2);
   EXPECT_EQ(layer()->generateFEN(), during) << "no second move while the first one moves";

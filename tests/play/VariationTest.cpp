@@ -24,7 +24,8 @@ TEST_F(VariationPlay, AComposedReplyMovesThePieceFindStartMoveChooses) {
   PawnInBoard* mover = board->getFieldFromSquare(origin)->getPawn();
   const std::size_t searches = BoardChessLayer::engineTimesMs().size();
   advance(1.2f);
-  EXPECT_EQ(BoardChessLayer::engineTimesMs().size(), searches) << "no engine call for a composed reply";
+  EXPECT_EQ(BoardChessLayer::engineTimesMs().size(), searches)
+      << "no engine call for a composed reply";
   EXPECT_EQ(board->getFieldFromSquare(origin)->getPawn(), nullptr);
   EXPECT_EQ(board->getFieldFromSquare(moveDestination(reply))->getPawn(), mover);
   EXPECT_TRUE(mover->isBlack());
@@ -63,7 +64,8 @@ TEST_F(VariationPlay, ABlackPawnReachingRankOneBecomesAQueen) {
   ASSERT_NE(queen, nullptr);
   EXPECT_TRUE(queen->isBlack());
   EXPECT_EQ(queen->getType(), kQueen);
-  EXPECT_NE(renderer.drawsOf(board->getSkin() + "_black_queen.png").size(), 0u) << "drawn as a queen";
+  EXPECT_NE(renderer.drawsOf(board->getSkin() + "_black_queen.png").size(), 0u)
+      << "drawn as a queen";
   // The answer still mates with the queen on the board.
   playWord(board->getBlackPair()->getWhite());
   EXPECT_TRUE(board->getCurrentPuzzle()->isSecondMoveCorrect());

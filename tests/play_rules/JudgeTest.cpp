@@ -47,16 +47,18 @@ TEST(Judge, ExpectedMoveAndVerdictByModeAndCount) {
        keyFromElsewhere, Expected::Key, true},
       {"arcade: the key's square by another piece type", true, false, 0, keySquareWrongPiece,
        Expected::Key, false},
-      {"arcade: the answer played first is not the key", true, false, 0, answer, Expected::Key, false},
+      {"arcade: the answer played first is not the key", true, false, 0, answer, Expected::Key,
+       false},
       {"arcade: after taken-back tries the key is still expected", true, false, 0, key,
        Expected::Key, true},
       {"arcade after the key: the answer", true, true, 1, answer, Expected::Answer, true},
       {"arcade after the key: the key again is wrong", true, true, 1, key, Expected::Answer, false},
-      {"arcade: a stored key without a move on the board yet is replayed as the key", true, true,
-       0, key, Expected::Key, true},
+      {"arcade: a stored key without a move on the board yet is replayed as the key", true, true, 0,
+       key, Expected::Key, true},
       {"puzzle first move: the key", false, false, 0, key, Expected::Key, true},
       {"puzzle first move wrong", false, false, 0, answer, Expected::Key, false},
-      {"puzzle second move after the key: the answer", false, true, 1, answer, Expected::Answer, true},
+      {"puzzle second move after the key: the answer", false, true, 1, answer, Expected::Answer,
+       true},
       {"puzzle second move after the key: a wrong answer", false, true, 1, key, Expected::Answer,
        false},
       {"puzzle: the key made second after a wrong first earns nothing", false, false, 1, key,
@@ -67,7 +69,8 @@ TEST(Judge, ExpectedMoveAndVerdictByModeAndCount) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Verdict verdict = judgeWhiteMove(attemptAt(c.arcade, c.keyMade, c.whiteMovesMade), c.move);
+    const Verdict verdict =
+        judgeWhiteMove(attemptAt(c.arcade, c.keyMade, c.whiteMovesMade), c.move);
     EXPECT_EQ(verdict.expected, c.expected);
     EXPECT_EQ(verdict.correct, c.correct);
   }
@@ -96,7 +99,8 @@ TEST(Judge, TheExceptionTablesRejectTheWrongOriginOfAMatchingMove) {
     answering.variation = variation;
     answering.answer = makeMoveWord(kNoSquare, sq("e4"), answerRow.piece);
     EXPECT_FALSE(judgeWhiteMove(answering, {answerRow.origin, sq("e4"), answerRow.piece}).correct);
-    EXPECT_EQ(judgeWhiteMove(answering, {answerRow.origin, sq("e5"), answerRow.piece}).correct, false)
+    EXPECT_EQ(judgeWhiteMove(answering, {answerRow.origin, sq("e5"), answerRow.piece}).correct,
+              false)
         << "a wrong square stays wrong";
   }
 }
@@ -108,9 +112,8 @@ TEST(Judge, PromotionChoiceFollowsTheTables) {
     int chosen;
     bool accepted;
   } cases[] = {
-      {11, 1, kKnightType, false}, {11, 1, kQueenType, true},
-      {15, 1, kQueenType, false},  {15, 1, kKnightType, true},
-      {kPlainDay, 1, kQueenType, true},
+      {11, 1, kKnightType, false}, {11, 1, kQueenType, true},        {15, 1, kQueenType, false},
+      {15, 1, kKnightType, true},  {kPlainDay, 1, kQueenType, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "day " << c.day << " piece " << c.chosen);

@@ -9,7 +9,8 @@ namespace {
 
 using testing::sq;
 
-constexpr const char* kDayOneBoard = "tsldkls0bbbbb0000000000t000000bb000B0b00000LB0L0BBB00BBBTS0DK0ST";
+constexpr const char* kDayOneBoard =
+    "tsldkls0bbbbb0000000000t000000bb000B0b00000LB0L0BBB00BBBTS0DK0ST";
 
 TEST(PlainBoard, ReadsTheCatalogueFieldFromRankEightDown) {
   PlainBoard board;
@@ -46,7 +47,8 @@ TEST(PlainBoard, RefusesFieldsOfTheWrongLengthOrWithUnknownLetters) {
 TEST(PlainBoard, GenerateFenNamesBlackToMoveWithNoCastlingOrEnPassant) {
   PlainBoard board;
   ASSERT_TRUE(PlainBoard::fromCatalogueField(kDayOneBoard, board));
-  EXPECT_EQ(board.generateFEN(), "rnbqkbn1/ppppp3/7r/6pp/3P1p2/3BP1B1/PPP2PPP/RN1QK1NR b - - 0 1\n");
+  EXPECT_EQ(board.generateFEN(),
+            "rnbqkbn1/ppppp3/7r/6pp/3P1p2/3BP1B1/PPP2PPP/RN1QK1NR b - - 0 1\n");
   const struct {
     const char* pieces;
     const char* fen;
@@ -55,13 +57,15 @@ TEST(PlainBoard, GenerateFenNamesBlackToMoveWithNoCastlingOrEnPassant) {
       {"Ka1 kh8 Pd2 pe7", "7k/4p3/8/8/8/8/3P4/K7 b - - 0 1\n"},
       {"Kh1 ka8 Qg1 rb8", "kr6/8/8/8/8/8/8/6QK b - - 0 1\n"},
   };
-  for (const auto& c : cases) EXPECT_EQ(testing::boardOf(c.pieces).generateFEN(), c.fen) << c.pieces;
+  for (const auto& c : cases)
+    EXPECT_EQ(testing::boardOf(c.pieces).generateFEN(), c.fen) << c.pieces;
 }
 
 TEST(PlainBoard, PawnsArrivingOnTheLastRankChangeType) {
   PlainBoard board = testing::boardOf("Ke1 ke8 pc2 Pb7 Pg7");
   board.movePiece(sq("c2"), sq("c1"));
-  EXPECT_EQ(board.at(sq("c1")), PlainBoard::pieceCode(5, false)) << "a Black pawn always becomes a queen";
+  EXPECT_EQ(board.at(sq("c1")), PlainBoard::pieceCode(5, false))
+      << "a Black pawn always becomes a queen";
   board.movePiece(sq("b7"), sq("b8"), 2);
   EXPECT_EQ(board.at(sq("b8")), PlainBoard::pieceCode(2, true));
   board.movePiece(sq("g7"), sq("g8"));

@@ -22,6 +22,8 @@ inline PlainBoard boardOf(const std::string& pieces) {
   return board;
 }
 
-constexpr int sq(const char* name) { return (name[0] - 'a') + (name[1] - '1') * 8; }
+constexpr int sq(const char* name) {
+  return (name[0] - 'a') + (name[1] - '1') * 8;
+}
 
 }  // namespace tarnwick::testing

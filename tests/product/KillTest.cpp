@@ -47,16 +47,19 @@ std::string unescape(const std::string& text) {
 }
 
 // The writes one run reported: the acknowledged ones in order into `done`, the ones begun but
-// not acknowledged (at most one per thread) left in `pending`.
+// not acknowledged (at most one write or transaction per thread) left in `pending`. A
+// transaction's writes come between its "batch" begin and done lines.
 void readTrace(const std::string& output, std::map<std::string, Traced>& done,
                std::map<std::string, Traced>& pending) {
   std::istringstream lines(output);
   std::string line;
+  std::map<std::string, Traced> batch;
   while (std::getline(lines, line)) {
     if (lines.eof()) break;  // no newline: the line was cut by the kill
     std::vector<std::string> fields;
     std::size_t start = 0;
-    for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', start)) {
+    for (std::size_t tab = line.find('\t'); tab != std::string::npos;
+         tab = line.find('\t', start)) {
       fields.push_back(line.substr(start, tab - start));
       start = tab + 1;
     }
@@ -64,7 +67,19 @@ void readTrace(const std::string& output, std::map<std::string, Traced>& done,
     if (fields.size() != 4) continue;
     const std::string key = unescape(fields[2]);
     Traced value{fields[1], unescape(fields[3])};
-    if (fields[0] == "settings-begin") {
+    if (fields[1] == "batch") {
+      if (fields[0] == "settings-begin") batch.clear();
+      if (fields[0] == "settings-done") {
+        for (const auto& [written, stored] : batch) {
+          done[written] = stored;
+          pending.erase(written);
+        }
+        batch.clear();
+      }
+    } else if (fields[0] == "settings-write") {
+      batch[key] = value;
+      pending[key] = value;
+    } else if (fields[0] == "settings-begin") {
       pending[key] = value;
     } else if (fields[0] == "settings-done") {
       done[key] = value;
@@ -87,10 +102,11 @@ Traced stored(platform::SettingsStore& store, const std::string& key, const std:
   return {"remove", ""};  // a removed key that is back: its stored type is unknown here
 }
 
-class KilledMidGame : public ::testing::Test {
+class KilledMidGame : public ::testing::TestWithParam<unsigned> {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("tarnwick-kill-" + std::to_string(::getpid()));
+    folder = fs::temp_directory_path() /
+             ("tarnwick-kill-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
     fs::remove_all(folder);
     fs::create_directories(folder / "data");
   }
@@ -106,7 +122,8 @@ class KilledMidGame : public ::testing::Test {
     std::ostringstream text;
     text << "tap-button-if STRING_OK_BTN_LABEL\nwait 0.2\n";
     if (!from.empty()) text << "tap-square " << from << "\ntap-square " << to << "\nwait 1.5\n";
-    text << "tap-square a1\ntap-square h8\nwait 0.5\nback\nwait 0.5\ntap-button-if STRING_OK_BTN_LABEL\n"
+    text << "tap-square a1\ntap-square h8\nwait 0.5\nback\nwait 0.5\ntap-button-if "
+            "STRING_OK_BTN_LABEL\n"
          << "wait 0.3\nquit\n";
     fs::path file = folder / ("script-" + std::to_string(run) + ".txt");
     std::ofstream(file) << text.str();
@@ -117,26 +134,30 @@ class KilledMidGame : public ::testing::Test {
     return std::make_unique<ChildProcess>(
         buildDir() + "/bin/tarnwick",
         // A small frame: the software renderer's time is per pixel, the writes are the same.
-        std::vector<std::string>{"--headless", "--size", "240x320", "--data-dir", (folder / "data").string(), "--day",
-                                 std::to_string(day), "--script", writeScript(day, run).string()},
+        std::vector<std::string>{"--headless", "--size", "240x320", "--data-dir",
+                                 (folder / "data").string(), "--day", std::to_string(day),
+                                 "--script", writeScript(day, run).string()},
         std::vector<std::pair<std::string, std::string>>{{"TARNWICK_TRACE_SETTINGS", "1"}});
   }
 
   // Checks the file against everything acknowledged so far; a pending write may have landed.
   void checkStore(const std::map<std::string, Traced>& pending, int run) {
-    platform::OpenedSettings opened = platform::openSqliteSettingsStore(folder / "data" / "settings.db");
+    platform::OpenedSettings opened =
+        platform::openSqliteSettingsStore(folder / "data" / "settings.db");
     ASSERT_EQ(opened.outcome, platform::OpenedSettings::Outcome::opened)
         << "run " << run << ": the file needed recovery: " << opened.error;
     for (auto& [key, expected] : model) {
       Traced found = stored(*opened.store, key, expected.type);
       if (found == expected) continue;
       auto maybe = pending.find(key);
-      if (maybe != pending.end() && stored(*opened.store, key, maybe->second.type) == maybe->second) {
+      if (maybe != pending.end() &&
+          stored(*opened.store, key, maybe->second.type) == maybe->second) {
         expected = maybe->second;  // the write was done, only its report was cut off
         continue;
       }
-      ADD_FAILURE() << "run " << run << ": " << key << " holds " << found.type << " '" << found.value
-                    << "' but " << expected.type << " '" << expected.value << "' was acknowledged";
+      ADD_FAILURE() << "run " << run << ": " << key << " holds " << found.type << " '"
+                    << found.value << "' but " << expected.type << " '" << expected.value
+                    << "' was acknowledged";
     }
     EXPECT_GE(opened.store->getInt("CoinsAtStart", 0), 0) << "run " << run;
     for (int day = 1; day <= 200; ++day) {
@@ -149,9 +170,11 @@ class KilledMidGame : public ::testing::Test {
   std::map<std::string, Traced> model;  // every acknowledged value so far
 };
 
-TEST_F(KilledMidGame, NoAcknowledgedWriteIsLostOrTorn) {
-  unsigned seed = 20261222;
-  if (const char* given = std::getenv("TARNWICK_KILL_SEED")) seed = static_cast<unsigned>(std::atoi(given));
+// Each seed is a test of its own, so that ctest runs them side by side.
+TEST_P(KilledMidGame, NoAcknowledgedWriteIsLostOrTorn) {
+  unsigned seed = GetParam();
+  if (const char* given = std::getenv("TARNWICK_KILL_SEED"))
+    seed = static_cast<unsigned>(std::atoi(given));
   std::mt19937 random(seed);
   RecordProperty("seed", static_cast<int>(seed));
 
@@ -167,11 +190,12 @@ TEST_F(KilledMidGame, NoAcknowledgedWriteIsLostOrTorn) {
 
   auto timed = launch(2, 1);
   ASSERT_TRUE(timed->waitFor(120s)) << timed->output();
-  const auto span = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startedAt);
+  const auto span = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - startedAt);
   readTrace(timed->output(), model, pending);
   checkStore(pending, 1);
 
-  constexpr int kKills = 60;
+  constexpr int kKills = 15;  // per seed: 60 over the four
   int kills = 0, killsInPlay = 0, runs = 2;
   while (kills < kKills && runs < 4 * kKills) {
     const int run = runs++;
@@ -187,7 +211,8 @@ TEST_F(KilledMidGame, NoAcknowledgedWriteIsLostOrTorn) {
       EXPECT_EQ(game->exitCode(), 0) << "run " << run << ":\n" << game->output();
     }
     EXPECT_EQ(game->output().find("saved progress could not be used"), std::string::npos)
-        << "run " << run << ":\n" << game->output();
+        << "run " << run << ":\n"
+        << game->output();
     pending.clear();
     readTrace(game->output(), model, pending);
     checkStore(pending, run);
@@ -202,9 +227,12 @@ TEST_F(KilledMidGame, NoAcknowledgedWriteIsLostOrTorn) {
   EXPECT_EQ(last->exitCode(), 0) << last->output();
   readTrace(last->output(), model, pending);
   checkStore(pending, runs);
-  std::printf("seed %u: %d runs, %d kills, %d after the menu, span %lld ms\n", seed, runs + 1, kills,
-              killsInPlay, static_cast<long long>(span.count()));
+  std::printf("seed %u: %d runs, %d kills, %d after the menu, span %lld ms\n", seed, runs + 1,
+              kills, killsInPlay, static_cast<long long>(span.count()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, KilledMidGame, ::testing::Values(20261222u, 1u, 2u, 3u),
+                         [](const auto& param) { return "seed" + std::to_string(param.param); });
 
 }  // namespace
 }  // namespace tarnwick::product

@@ -211,12 +211,16 @@ TEST_F(PuzzleRecord, LoadingStoresOnlyWhatIsMissing) {
 TEST_F(PuzzleRecord, UnknownStoredValuesAreTolerated) {
   store().setInt("StateOfPuzzleNr8", 7);
   store().setInt("PawnTypeSquareOfPuzzleNr8", 9);
+  store().setInt("StarsOfPuzzleNr8", 99);
   Puzzle puzzle{clock};
   load(puzzle, 8);
-  EXPECT_FALSE(puzzle.isLocked() || puzzle.isOpened() || puzzle.isSolved());
+  EXPECT_TRUE(puzzle.isLocked()) << "an unknown state is a locked day";
+  EXPECT_FALSE(puzzle.isOpened() || puzzle.isSolved());
   EXPECT_EQ(movePieceType(puzzle.getFirstMove()), 0) << "a type outside 0..6 counts as 0";
   EXPECT_EQ(storedInt("PawnTypeSquareOfPuzzleNr8"), 0);
-  EXPECT_EQ(storedInt("StateOfPuzzleNr8"), 7) << "an unknown state is left as it is";
+  EXPECT_EQ(storedInt("StateOfPuzzleNr8"), 1) << "and is stored as one";
+  EXPECT_EQ(puzzle.getStars(), 0);
+  EXPECT_EQ(storedInt("StarsOfPuzzleNr8"), 0);
 }
 
 TEST_F(PuzzleRecord, ResetLocksOnlyDaysAboveFive) {

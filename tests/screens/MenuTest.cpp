@@ -246,6 +246,36 @@ TEST_F(Menu, RatePromptWinsOverTheNewPuzzlesPopup) {
   EXPECT_EQ(keys::DaysElapsedSaved.get(), 1);
 }
 
+// Rate prompt, new puzzles and the offline message all asked for at entry: each waits for the
+// one before it to close, in the order asked, and none is dropped.
+TEST_F(Menu, PopUpsWaitTheirTurnAndShowOneAfterAnother) {
+  keys::GameStartCount.set(50);
+  manager().setFirstStartTime();
+  clock.advance(kDay + 1);
+  host.network = 0;
+  openMenu();
+  const struct {
+    const char* shown;
+    const char* closeWith;
+  } turns[] = {{"rate", "STRING_RATELATER"},
+               {"new puzzles", "STRING_OK_BTN_LABEL"},
+               {"no connection", "STRING_OK_BTN_LABEL"}};
+  for (const auto& turn : turns) {
+    SCOPED_TRACE(turn.shown);
+    scene::Sprite* popup = nullptr;
+    const std::string name = turn.shown;
+    if (name == "rate") popup = layer()->getRateOrUnavailablePopup();
+    if (name == "new puzzles") popup = layer()->getNewPuzzlesPopup();
+    if (name == "no connection") popup = layer()->getConnectionPopup();
+    ASSERT_NE(popup, nullptr);
+    const scene::Node* button = findByName(popup, turn.closeWith);
+    ASSERT_NE(button, nullptr);
+    tap(button);
+  }
+  EXPECT_FALSE(layer()->isPopupShow());
+  EXPECT_EQ(layer()->waitingPopupCount(), 0u);
+}
+
 TEST_F(Menu, NoOriginNoCatchUp) {
   clock.advance(5 * kDay);
   openMenu();

@@ -104,7 +104,7 @@ TEST_F(ProgramScript, ListTabsSettingsLanguageAndBackKeys) {
 // the first connection with it, without a tap on the wallet.
 TEST_F(ProgramScript, ConfiguredAccountConnectsOnceTheMenuIsUp) {
   testing::TestServer server;
-  ProgramRun run = play("wait 8\nquit\n",
+  ProgramRun run = play("wait 2.5\nwait-idle\nquit\n",
                         "TARNWICK_ACCOUNT=player@example.org TARNWICK_NETWORK=up "
                         "TARNWICK_INVENTORY_URL=" + server.baseUrl());
   ASSERT_EQ(run.exitCode, 0) << run.output;

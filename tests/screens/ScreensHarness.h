@@ -27,6 +27,7 @@
 #include "state/ResourceManager.h"
 #include "tests/puzzle/FreshStore.h"
 #include "widgets/Navigator.h"
+#include "tests/TestFolders.h"
 
 namespace tarnwick::testing {
 
@@ -94,10 +95,8 @@ class ScreensHarness : public FreshStore {
 
   void SetUp() override {
     FreshStore::SetUp();
-    const char* build = std::getenv("TARNWICK_BUILD_DIR");
-    ASSERT_NE(build, nullptr) << "TARNWICK_BUILD_DIR is not set";
     scene::FileUtils* files = scene::FileUtils::getInstance();
-    files->setDefaultResourceRootPath((std::filesystem::path(build) / "resources").string() + "/");
+    files->setDefaultResourceRootPath((buildFolder() / "resources").string() + "/");
     files->setSearchResolutionsOrder({"768x1024/wood/", "768x1024/othello/", "768x1024/"});
 
     scene::Director* director = scene::Director::getInstance();

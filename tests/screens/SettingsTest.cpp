@@ -246,10 +246,6 @@ TEST_F(Settings, FullResetRunsOnItsWorkerAndReportsBack) {
   EXPECT_TRUE(settings()->isResetRunning());
   EXPECT_TRUE(settings()->getIndicator()->isAnimating());
   EXPECT_FALSE(settings()->getBackButton()->isEnabled());
-  EXPECT_EQ(keys::GameStartCount.get(), 0);
-  EXPECT_EQ(store().getString("Mode", ""), "Puzzle");
-  EXPECT_EQ(keys::LastPlayedArcade.get(), -1);
-  EXPECT_EQ(keys::LastPlayedPuzzle.get(), -1);
 
   back();
   EXPECT_NE(running<SettingsScene>(), nullptr) << "the back key waits for the reset";
@@ -262,8 +258,13 @@ TEST_F(Settings, FullResetRunsOnItsWorkerAndReportsBack) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(settings()->getIndicator()->isAnimating() || !settings()->isResetRunning());
   }
-  // The records belong to the worker until it reports back; only then may the game thread read them.
+  // The records belong to the worker until it reports back; only then may the game thread read
+  // them. The counters are part of the same reset, stored with the records in one transaction.
   EXPECT_FALSE(puzzle(3).isFirstHintUsed());
+  EXPECT_EQ(keys::GameStartCount.get(), 0);
+  EXPECT_EQ(store().getString("Mode", ""), "Puzzle");
+  EXPECT_EQ(keys::LastPlayedArcade.get(), -1);
+  EXPECT_EQ(keys::LastPlayedPuzzle.get(), -1);
   ASSERT_FALSE(settings()->isResetRunning());
   EXPECT_FALSE(settings()->getIndicator()->isAnimating());
   EXPECT_TRUE(settings()->getBackButton()->isEnabled());

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/DeviceInfo.h"
 #include "platform/SettingsKeys.h"
 #include "scene/FileUtils.h"
 #include "state/DesignManager.h"
@@ -43,6 +44,28 @@ TEST_F(Designs, TableRows) {
   }
   Design large = DesignManager::getDesignForFrame(1536, 2048);
   EXPECT_EQ(large.resourceSize.width / large.designSize.width, 2.0f) << "content scale factor";
+}
+
+// The policy keeps the whole design in view: the frame's extra room goes to the longer side.
+TEST_F(Designs, PolicyNeverCropsAndAScaledDisplayGetsTheDoublePictures) {
+  struct Row {
+    float width, height;
+    scene::ResolutionPolicy policy;
+  };
+  const Row rows[] = {
+      {768, 1024, scene::ResolutionPolicy::FixedHeight},  {720, 1280, scene::ResolutionPolicy::FixedWidth},
+      {1000, 1000, scene::ResolutionPolicy::FixedHeight}, {1024, 768, scene::ResolutionPolicy::FixedHeight},
+      {2560, 1080, scene::ResolutionPolicy::FixedHeight}, {1100, 1000, scene::ResolutionPolicy::FixedWidth},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << row.width << "x" << row.height);
+    EXPECT_EQ(DesignManager::getDesignForFrame(row.width, row.height).policy, row.policy);
+  }
+  // A small window on a display scaled to 200 %: each design point covers more than a pixel.
+  EXPECT_EQ(DesignManager::getDesignForFrame(1200, 900).resourceSize.width, 1024);
+  platform::setDisplayScale(2.0f);
+  EXPECT_EQ(DesignManager::getDesignForFrame(1200, 900).resourceSize.width, 2048);
+  platform::setDisplayScale(1.0f);
 }
 
 TEST_F(Designs, OthelloFirstWhenEnabled) {

@@ -46,7 +46,7 @@ Verdict lossFor(ColorType loser, const Board& board, const std::string& why) {
 
 }  // namespace
 
-GameResult playGame(UciPlayer& white, UciPlayer& black, const std::string& startFen,
+GameResult playGame(Player& white, Player& black, const std::string& startFen,
                     const GameSettings& settings) {
   GameResult game;
   game.startFen = startFen;
@@ -66,7 +66,7 @@ GameResult playGame(UciPlayer& white, UciPlayer& black, const std::string& start
 
   int64_t clock[2] = {settings.clock.baseMs, settings.clock.baseMs};
   std::vector<int> scores;  // per ply, from the mover's side
-  std::string moveList;
+  std::vector<std::string> moveList;
   const int timeoutGrace = 1000;
   for (int ply = 0;; ++ply) {
     Verdict v = judgeByRules(record);
@@ -78,14 +78,22 @@ GameResult playGame(UciPlayer& white, UciPlayer& black, const std::string& start
       break;
     }
     const ColorType side = record.board.sideToMove;
-    UciPlayer& mover = side == White ? white : black;
-    std::ostringstream go;
-    go << "go wtime " << clock[White] << " btime " << clock[Black] << " winc "
-       << settings.clock.incMs << " binc " << settings.clock.incMs;
-    const std::string position =
-        "position fen " + startFen + (moveList.empty() ? "" : " moves" + moveList);
-    const SearchAnswer a =
-        mover.go(position, go.str(), int(clock[side] + settings.clock.marginMs + timeoutGrace));
+    Player& mover = side == White ? white : black;
+    MoveRequest request;
+    request.startFen = startFen;
+    request.moves = moveList;
+    request.white = side == White;
+    request.myMs = clock[side];
+    request.theirMs = clock[OppositeColor(side)];
+    request.incMs = settings.clock.incMs;
+    request.baseMs = settings.clock.baseMs;
+    request.timeoutMs = int(clock[side] + settings.clock.marginMs + timeoutGrace);
+    const SearchAnswer a = mover.play(request);
+    if (a.resigned) {
+      game.verdict = {side == White ? Result::BlackWins : Result::WhiteWins,
+                      ColorImage(side) + std::string(" resigns")};
+      break;
+    }
     if (a.move.empty()) {
       game.verdict =
           lossFor(side, record.board, mover.running() ? "no move in time" : "engine ended");
@@ -119,7 +127,7 @@ GameResult playGame(UciPlayer& white, UciPlayer& black, const std::string& start
     if (irreversible) record.keys.clear();
     record.keys.push_back(record.board.hashCode());
     if (side == Black) ++fullMove;
-    moveList += " " + a.move;
+    moveList.push_back(a.move);
   }
   game.finalFen = fenOf(record.board, record.halfMoves, fullMove);
   return game;

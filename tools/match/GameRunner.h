@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/match/Player.h"
 #include "tools/match/Referee.h"
-#include "tools/match/UciPlayer.h"
 
 namespace merlon::match {
 
@@ -43,7 +43,7 @@ struct GameSettings {
 
 // Plays from `startFen`; `white` and `black` must be started. An engine that sends an illegal
 // or no move, or overruns its clock, loses (a draw when the other side cannot mate).
-GameResult playGame(UciPlayer& white, UciPlayer& black, const std::string& startFen,
+GameResult playGame(Player& white, Player& black, const std::string& startFen,
                     const GameSettings& settings);
 
 }  // namespace merlon::match

@@ -75,7 +75,10 @@ MatchSummary runMatch(const MatchOptions& options, std::ostream& out) {
   std::atomic<bool> finished{false};
 
   auto worker = [&]() {
-    UciPlayer a(options.engines[0]), b(options.engines[1]);
+    const std::unique_ptr<Player> first = makePlayer(options.engines[0]),
+                                  second = makePlayer(options.engines[1]);
+    Player& a = *first;
+    Player& b = *second;
     for (;;) {
       const int index = next.fetch_add(1);
       if (index >= total || finished.load()) return;
@@ -93,7 +96,7 @@ MatchSummary runMatch(const MatchOptions& options, std::ostream& out) {
       GameResult game = aWhite ? playGame(a, b, opening.fen, options.settings)
                                : playGame(b, a, opening.fen, options.settings);
       // A player that crashed or hung is started afresh for the next game.
-      for (UciPlayer* p : {&a, &b})
+      for (Player* p : {&a, &b})
         if (isFault(game.verdict.reason)) p->kill();
 
       std::lock_guard<std::mutex> guard(lock);

@@ -9,7 +9,8 @@
 namespace merlon::match {
 
 void printUsage(std::ostream& out) {
-  out << "usage: merlon-match --engine name=N cmd=PATH [arg=A]... [option.NAME=VALUE]...\n"
+  out << "usage: merlon-match --engine name=N cmd=PATH [arg=A]... [proto=uci|xboard] "
+         "[option.NAME=VALUE]...\n"
          "                    --engine name=N cmd=PATH ... --openings FILE.epd [options]\n"
          "  --each option.NAME=VALUE   a UCI option for both engines\n"
          "  --tc BASE+INC              seconds, e.g. 10+0.1 (default)\n"
@@ -85,6 +86,8 @@ bool parseMatchOptions(const std::vector<std::string>& args, MatchOptions& o, st
           cmd = val;
         else if (key == "arg")
           e.argv.push_back(val);
+        else if (key == "proto" && (val == "uci" || val == "xboard"))
+          e.xboard = val == "xboard";
         else if (key.rfind("option.", 0) == 0)
           e.options.emplace_back(key.substr(7), val);
         else {

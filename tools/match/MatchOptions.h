@@ -8,7 +8,7 @@
 
 #include "tools/match/EloStats.h"
 #include "tools/match/GameRunner.h"
-#include "tools/match/UciPlayer.h"
+#include "tools/match/Player.h"
 
 namespace merlon::match {
 

@@ -24,7 +24,11 @@ int main(int argc, char** argv) {
                      args.size() > 2 ? std::atoi(args[2].c_str()) : 0);
     return 0;
   }
-  return merlon::runUci(std::cin, std::cout);
+  const int code = merlon::runUci(std::cin, std::cout);
+  // A hash table may still be being made on its thread; exiting now ends it without running
+  // the static destructors under it.
+  std::cout.flush();
+  std::_Exit(code);
 #else
   std::cerr << "usage: merlon perft [FEN DEPTH [bulk]]\n";
   return 2;

@@ -1,0 +1,67 @@
+// AchievementPopup.cpp: the layout of the pop-up of an achievement granted.
+#include "play/popups/AchievementPopup.h"
+
+#include "platform/SettingsKeys.h"
+#include "play/popups/PopupParts.h"
+#include "widgets/ModalShield.h"
+#include "widgets/UiKit.h"
+
+namespace tarnwick {
+
+using popups::addLabel;
+using popups::popupMenu;
+using popups::setCaptionColour;
+using ui::tr;
+
+scene::Sprite* AchievementPopup::open(scene::Sprite* board, const std::string& skin,
+                                      const std::string& achievementText, int achievementCoins,
+                                      const scene::MenuItem::Callback& onOk) {
+  scene::Sprite* popup = ui::popupPicture("popup.png");
+  if (!popup || !board) return nullptr;
+  const scene::Size size = popup->getContentSize();
+  popup->setPosition(board->getContentSize().width / 2.0f, board->getContentSize().height / 2.0f);
+  popup->setScale(1.3f);
+  board->addChild(popup, 4);
+  ModalShield::attachTo(popup);
+  // The coin medallion sits on the pop-up's top edge: an achievement is paid in coins.
+  if (scene::Sprite* icon = scene::Sprite::create(skin + "_button_coin_0.png")) {
+    icon->setPosition(size.width / 2.0f, size.height);
+    popup->addChild(icon, 5);
+  }
+  // Texts sit on the light pop-up picture, so they take the dark design colour.
+  const scene::Color3B dark = ui::darkColour();
+  addLabel(popup, tr("STRING_ACHIEVEMENT"), ui::kBoldFont, 34.0f, dark, size.width / 2.0f,
+           size.height * 0.82f);
+  for (float y : {0.76f, 0.42f}) {
+    if (scene::Sprite* separator = scene::Sprite::create("popup_separator.png")) {
+      separator->setPosition(size.width / 2.0f, size.height * y);
+      separator->setScale(size.width * 0.9f / separator->getContentSize().width, 1.0f);
+      popup->addChild(separator, 5);
+    }
+  }
+  scene::Label* text = addLabel(popup, achievementText, ui::kRegularFont, 34.0f, dark,
+                                size.width / 2.0f, size.height * 0.59f);
+  text->setWidth(size.width * 0.9f);
+  text->setAlignment(scene::TextAlignment::Center);
+  if (text->getContentSize().height > size.height * 0.3f) {
+    text->setScale(size.height * 0.3f / text->getContentSize().height);
+  }
+  addLabel(popup, tr("STRING_COINS_ADDED") + " " + std::to_string(achievementCoins), ui::kBoldFont,
+           26.0f, dark, size.width / 2.0f, size.height * 0.34f);
+  scene::Label* current =
+      addLabel(popup, tr("STRING_CURRENT_COINS") + " " + std::to_string(keys::CoinsAtStart.get()),
+               ui::kBoldFont, 26.0f, dark, size.width / 2.0f, size.height * 0.25f);
+  if (scene::Sprite* coin = scene::Sprite::create("icon_coin_mini.png")) {
+    coin->setPosition(size.width / 2.0f + current->getContentSize().width / 2.0f + 24.0f,
+                      size.height * 0.25f);
+    popup->addChild(coin, 5);
+  }
+  if (scene::MenuItem* ok = ui::captionButton(tr("STRING_OK_BTN_LABEL"), onOk)) {
+    ok->setScale(0.909f);
+    ok->setPosition(size.width / 2.0f, size.height * 0.1f);
+    popupMenu(popup, {ok});
+  }
+  return popup;
+}
+
+}  // namespace tarnwick
