@@ -122,6 +122,20 @@ TEST_F(PopupDetail, TheSuccessPopUpStacksItsContentInsideTheFrame) {
   }
 }
 
+// At the standard portrait size the board and its star bar are centred in the room under the
+// header: the band left under the bar is the gap above the board.
+TEST_F(PopupDetail, TheBoardAndItsBarAreCentredUnderTheHeader) {
+  start(2);
+  const scene::Rect header = layer()->getScoreField()->getBoundingBoxInWorld();
+  const scene::Rect board = layer()->getBoardSprite()->getBoundingBoxInWorld();
+  const scene::Rect bar = layer()->getStarField()->getBoundingBoxInWorld();
+  const scene::Rect visible = ui::visibleRect();
+  const float above = header.getMinY() - board.getMaxY();
+  const float below = bar.getMinY() - visible.getMinY();
+  EXPECT_GT(above, 0.0f);
+  EXPECT_NEAR(below, above, 2.0f);
+}
+
 TEST_F(PopupDetail, TheToggleLowersThePopUpAndBringsItBack) {
   start(1);
   solveCurrent();
