@@ -16,6 +16,7 @@
 #include "play/FieldInBoard.h"
 #include "play/GameScene.h"
 #include "play/library/ProblemBoard.h"
+#include "scene/KeyDispatcher.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Application.h"
 #include "scene/Director.h"
@@ -41,7 +42,8 @@ struct Shape {
 constexpr Shape kShapes[] = {{"tap", 2, 0},        {"drag", 4, 0},          {"tap-square", 0, 1},
                              {"drag-square", 0, 2}, {"tap-button", 0, 1},    {"tap-button-if", 0, 1},
                              {"wait", 1, 0},        {"back", 0, 0},          {"screenshot", 0, 1},
-                             {"quit", 0, 0},        {"resize", 2, 0},        {"wait-idle", 0, 0}};
+                             {"quit", 0, 0},        {"resize", 2, 0},        {"wait-idle", 0, 0},
+                             {"key", 0, 1},         {"type", 0, 1}};
 
 // A script is a page of commands; far more is not a script.
 constexpr std::size_t kMaxScriptBytes = 1 << 20;
@@ -156,6 +158,11 @@ bool ScriptPlayer::parse(const std::string& text, std::string* error) {
       command.numbers.push_back(value);
     }
     for (std::size_t i = static_cast<std::size_t>(shape->numbers); i < args.size(); ++i) {
+      scene::Key named;
+      if (command.verb == "key" && !scene::KeyDispatcher::keyFromName(args[i], named) && args[i] != "escape") {
+        *error = "line " + std::to_string(number) + ": \"" + args[i] + "\" is not a key name";
+        return false;
+      }
       if ((command.verb == "tap-square" || command.verb == "drag-square") && !isSquareName(args[i])) {
         *error = "line " + std::to_string(number) + ": \"" + args[i] + "\" is not a square (a1 to h8)";
         return false;
@@ -318,6 +325,18 @@ bool ScriptPlayer::beginCommand(const Command& c) {
     // Real time, not game time: the work runs on other threads, however fast frames run.
     syncDeadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     phase_ = Phase::WaitingSync;
+    return true;
+  }
+  if (c.verb == "key" || c.verb == "type") {
+    // As the window delivers them; the next command runs in the next frame.
+    scene::Key key;
+    if (c.verb == "type") {
+      for (char ch : c.words[0]) scene::KeyDispatcher::instance().dispatchText(std::string(1, ch));
+    } else if (c.words[0] == "escape") {
+      director->getBackKeyDispatcher()->dispatchBackKey();
+    } else if (scene::KeyDispatcher::keyFromName(c.words[0], key)) {
+      scene::KeyDispatcher::instance().dispatchKey(key);
+    }
     return true;
   }
   if (c.verb == "back") {

@@ -22,6 +22,9 @@ namespace tarnwick {
 //                                   (or named KEY); none is an error (exit code 3)
 //   tap-button-if KEY               the same, nothing when there is none
 //   wait SECONDS, back, screenshot FILE, quit
+//   key NAME                        a key as the keyboard gives it: left, right, up, down, enter,
+//                                   space, tab, backtab, escape (the back key)
+//   type TEXT                       TEXT typed one character after another (no spaces)
 //   wait-idle                       until the work the game gave other threads (server
 //                                   requests, imports until committed) is back: real time, at most 10 s; after
 //                                   that, exit code 3

@@ -11,6 +11,7 @@
 
 #include "app/GameApplication.h"
 #include "app/ImportCommand.h"
+#include "app/KeyboardPlay.h"
 #include "puzzle/library/ProblemReader.h"
 #include "app/ResourceRoot.h"
 #include "app/ScriptPlayer.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
         [] { scene::NotificationCenter::getInstance()->postNotification("email_setted"); });
   });
   platform::host().start();
+  tarnwick::KeyboardPlay::instance().install();
   int code;
   {
     tarnwick::GameApplication app;

@@ -40,17 +40,25 @@ bool canMateAtOnce(Board& b) {
 // move allows that. Such a move's value is exactly "mated in two plies", below any other move's,
 // so this prunes nothing a full search would play; it only makes sure that no horizon, bound or
 // stop in time plays it (a reply that allows mate in one when a defence exists loses a won game).
-void dropMovesAllowingMateInOne(const Board& root, std::vector<RootMove>& moves) {
+// Only moves the caller lets the search play count: when every allowed move (searchmoves)
+// allows mate in one, they all stay, even if an excluded move would defend.
+void dropMovesAllowingMateInOne(const Board& root, std::vector<RootMove>& moves, const Move* excludes,
+                                int numExcludes) {
   if (moves.size() < 2) return;
+  auto excluded = [&](Move m) { return std::any_of(excludes, excludes + numExcludes, [m](Move x) { return MovesEqual(m, x); }); };
   Board b(root);
   std::vector<RootMove> kept;
+  bool allowedKept = false;
   for (const RootMove& e : moves) {
     const BoardState saved = b.state;
     b.doMove(e.move);
-    if (!canMateAtOnce(b)) kept.push_back(e);
+    if (!canMateAtOnce(b)) {
+      kept.push_back(e);
+      allowedKept = allowedKept || !excluded(e.move);
+    }
     b.undoMove(e.move, saved);
   }
-  if (!kept.empty()) moves.swap(kept);
+  if (allowedKept) moves.swap(kept);
 }
 
 void sleepMs(int ms) {
@@ -253,7 +261,7 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
     st.end_of_game = true;
     return NullMove;
   }
-  dropMovesAllowingMateInOne(board_, rootMoves.rootMoves());
+  dropMovesAllowingMateInOne(board_, rootMoves.rootMoves(), excludes, numExcludes);
   const int moveCount = rootMoves.moveCount();
   // The root itself in the tablebases: the search then only picks the move that keeps the score.
   const int men = board_.material[White].count + board_.material[Black].count;

@@ -18,7 +18,9 @@ constexpr int NoValue = -Illegal;
 // hold MaxPly + 1 entries (plies 0..MaxPly).
 constexpr int MaxPly = 61;
 
-inline constexpr bool IsMateScore(int s) { return s >= MateRange || s <= -MateRange; }
+inline constexpr bool IsMateScore(int s) {
+  return s >= MateRange || s <= -MateRange;
+}
 
 // The hash table keeps a mate as its distance from the stored node, so that the entry holds
 // wherever the node is met again; the search scores it from the root. A mate score found at

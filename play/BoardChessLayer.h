@@ -1,12 +1,14 @@
 // BoardChessLayer.h: the layer one puzzle is played on: board, squares, pieces, turns, pop-ups.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/board.h"
 #include "engine/statistics.h"
+#include "platform/SettingsStore.h"
 #include "play/rules/Judge.h"
 #include "play/rules/PlainBoard.h"
 #include "puzzle/MoveWord.h"
@@ -46,6 +48,11 @@ class SuccessPopup;
 //
 // Stored state goes through the Puzzle and MovePair records, which write every change at once;
 // what lives here is the transient state of this play (selection, drag, turn flags, pop-ups).
+// The Judge (play/rules/Judge.h) rules on each White move; what a verdict changes in the
+// records is applied in one place per action: firstStarHandling (the key: star, score, coins,
+// upload), secondStarHandling (the answer, for a promotion once the right piece is chosen),
+// finishTakeBack (a wrong arcade move's penalty) and finishGame (the solve: variation, state,
+// stars, coins).
 //
 // Squares are (a, b) with b counted from the top (b = 0 is rank 8); `fields` is in the order
 // a + 8 b. Engine squares are a1 = 0; see getFieldFromSquare. Game thread only.
@@ -145,6 +152,20 @@ class BoardChessLayer : public scene::Layer {
   // called with the mating move, in its transaction, so that nothing a kill or a Back during
   // the finish delay can do loses or repeats it. Once per scene.
   void storeSolve();
+  // A move's transaction. When the disk refused it, the record is read back from the store, so
+  // the board shows only what is stored, and the solve is tried again when the delay ends.
+  class StoredMove {
+   public:
+    explicit StoredMove(BoardChessLayer& layer) : layer_(layer) {}
+    ~StoredMove();
+    StoredMove(const StoredMove&) = delete;
+    StoredMove& operator=(const StoredMove&) = delete;
+
+   private:
+    BoardChessLayer& layer_;
+    int exceptions_ = std::uncaught_exceptions();  // more at the end: unwinding, rolled back
+    platform::SettingsTransaction transaction_;
+  };
   bool isPromotion() const;
   // The 1-based position of the first used pair in the move list (0 when none is used).
   int variationNumber() const;

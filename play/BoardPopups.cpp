@@ -90,7 +90,7 @@ void BoardChessLayer::promote(int type, const char* suffix) {
 }
 
 void BoardChessLayer::choosePromotion(int type, const char* suffix, scene::Ref* button) {
-  platform::SettingsTransaction move;  // the promoting answer with what it earns, as one move
+  StoredMove move(*this);  // the promoting answer with what it earns, as one move
   ui::playClick();
   setButtonsEnabled(true);
   const bool arcadeAnswer = currentPuzzle->isArcade() && currentPuzzle->isFirstMoveCorrect() &&
@@ -146,7 +146,6 @@ void BoardChessLayer::showSuccesslayer() {
   success = SuccessPopup::open(boardSprite, *currentPuzzle, skin, actions);
   successPopup = success ? success->node() : nullptr;
   if (!successPopup) return;
-  ui::playSound(ui::kSuccessSound);
   ModalShield::attachTo(successPopup);
   InventorySync(*ResourceManager::getInstance()).updateStateOnServerIfConnected();
 }

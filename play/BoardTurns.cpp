@@ -168,7 +168,7 @@ void BoardChessLayer::onPawnMoved() {
   if (!movePending || currentPuzzle->isSecondMoveCorrect()) return;
   // A move is one action: its counters, its verdict's stars and coins, and a solve it makes are
   // stored together or not at all.
-  platform::SettingsTransaction move;
+  StoredMove move(*this);
   movePending = false;
   currentPuzzle->setInProgress();
   currentPuzzle->incrementTotalCount();
@@ -437,6 +437,12 @@ void BoardChessLayer::finishGame() {
   } else {
     showSuccesslayer();
   }
+}
+
+BoardChessLayer::StoredMove::~StoredMove() {
+  if (std::uncaught_exceptions() > exceptions_ || transaction_.commit()) return;
+  layer_.solveStored = false;
+  if (layer_.currentPuzzle) layer_.currentPuzzle->loadData();
 }
 
 void BoardChessLayer::storeSolve() {

@@ -309,6 +309,10 @@ Vec2 Director::convertToDesign(float pixelX, float pixelY) const {
 
 void Director::reset() {
   purgeScenes();
+  // No scene is left that was laid out for an earlier view.
+  laidOutWinSize_ = winSize_;
+  laidOutVisible_ = getVisibleRect();
+  designChangePending_ = false;
   setNotificationNode(nullptr);
   actionManager_->removeAllActions();
   scheduler_->unscheduleAll();

@@ -1,7 +1,8 @@
 // search_refute.cpp: Black's replies to every wrong White try of the catalogue, and the mate found
 // in a fixed time on composed two-movers; both checked exactly with the engine's move generator.
 //
-// Usage: merlon_refute_bench refute [MS | depth=D] [shard=I/N] | mate [MS] [first=N] | verify FILE |
+// Usage: merlon_refute_bench refute [MS | depth=D] [shard=I/N] | mate [MS] [first=N] | verify FILE
+// |
 //        tactics [MS | depth=D | nodes=N] [set=NAME]
 //   refute: every legal White first move of each catalogue puzzle other than its key, after which
 //           Black can move, answered by findBestMove as the game asks (fixed time MS, default 170,
@@ -23,9 +24,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <utility>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/boardio.h"
@@ -96,7 +97,8 @@ bool matchesKey(Move m, const std::string& key) {
   static const std::string letters = "BSLTDK";  // pawn, knight, bishop, rook, queen, king
   const size_t type = letters.find(key[0]);
   if (type == std::string::npos) return false;
-  return PieceMoved(m) == PieceType(type + 1) && DestSquare(m) == MakeSquare(key[1] - 'a', key[2] - '1');
+  return PieceMoved(m) == PieceType(type + 1) &&
+         DestSquare(m) == MakeSquare(key[1] - 'a', key[2] - '1');
 }
 
 int refute(int ms, int depth, int shard, int shards) {
@@ -132,8 +134,9 @@ int refute(int ms, int depth, int shard, int shards) {
       controller.clearHashTables();
       History::clearHistory();
       Statistics stats;
-      const Move reply = depth > 0 ? controller.findBestMove(black, FixedDepth, 0, 0, depth, 0, 1, stats, 2)
-                                   : controller.findBestMove(black, FixedTime, ms, 30, 62, 0, 1, stats, 2);
+      const Move reply =
+          depth > 0 ? controller.findBestMove(black, FixedDepth, 0, 0, depth, 0, 1, stats, 2)
+                    : controller.findBestMove(black, FixedTime, ms, 30, 62, 0, 1, stats, 2);
       sink.str("");
       Board after(black);
       bool legal = false;
@@ -151,8 +154,9 @@ int refute(int ms, int depth, int shard, int shards) {
       std::cout << "day " << rows[r][0] << " missed " << missedHere << ":" << misses << std::endl;
     }
   }
-  std::cout << "tries " << tries << " (every move loses to a mate in one: " << hopeless << ")  replies allowing mate in one: "
-            << missed << " in " << puzzlesMissed << " puzzles  ("
+  std::cout << "tries " << tries << " (every move loses to a mate in one: " << hopeless
+            << ")  replies allowing mate in one: " << missed << " in " << puzzlesMissed
+            << " puzzles  ("
             << (depth > 0 ? "depth " + std::to_string(depth) : std::to_string(ms) + " ms") << ", "
             << (getCurrentTime() - start) / 1000 << " s)" << std::endl;
   return 0;
@@ -178,8 +182,9 @@ int mate(int ms, int count) {
     if (ok) ++solved;
     if (ok && stats.value >= 9997) ++mateScore;
     if (!ok)
-      std::cout << "missed " << row[0] << " played " << (IsNull(m) ? "none" : Notation::image(b, m, Notation::UCI_OUT))
-                << " score " << stats.value << " depth " << stats.depth << std::endl;
+      std::cout << "missed " << row[0] << " played "
+                << (IsNull(m) ? "none" : Notation::image(b, m, Notation::UCI_OUT)) << " score "
+                << stats.value << " depth " << stats.depth << std::endl;
   }
   std::cout << "problems " << problems << "  mate in two played at " << ms << " ms: " << solved
             << "  (with a mate-in-two score: " << mateScore << ")" << std::endl;
@@ -200,8 +205,10 @@ int verify(const std::string& file) {
       if (!BoardIO::readFEN(b, row[5])) continue;
       ++problems;
       const Move m = Notation::value(b, b.sideToMove, Notation::UCI_IN, text);
-      if (!IsNull(m) && matesInTwo(b, m)) ++solved;
-      else std::cout << "missed " << pid << " played " << text << std::endl;
+      if (!IsNull(m) && matesInTwo(b, m))
+        ++solved;
+      else
+        std::cout << "missed " << pid << " played " << text << std::endl;
     }
   }
   std::cout << file << ": problems " << problems << "  mate in two played: " << solved << std::endl;
@@ -230,14 +237,18 @@ int tactics(int ms, int depth, int nodeLimit, const std::string& set) {
     sink.str("");
     nodes += stats.num_nodes;
     const std::string played = IsNull(m) ? "none" : Notation::image(b, m, Notation::UCI_OUT);
-    if (played == row[2]) ++found;
-    else std::cout << "missed " << row[0] << " played " << played << " best " << row[2] << " score " << stats.value
-                   << " depth " << stats.depth << std::endl;
+    if (played == row[2])
+      ++found;
+    else
+      std::cout << "missed " << row[0] << " played " << played << " best " << row[2] << " score "
+                << stats.value << " depth " << stats.depth << std::endl;
   }
   std::cout << set << " " << positions << "  best move found: " << found << "  ("
             << (nodeLimit > 0 ? std::to_string(nodeLimit) + " nodes each"
-                : depth > 0 ? "depth " + std::to_string(depth) : std::to_string(ms) + " ms")
-            << ", " << nodes << " nodes, " << (getCurrentTime() - start) / 1000 << " s)" << std::endl;
+                : depth > 0   ? "depth " + std::to_string(depth)
+                              : std::to_string(ms) + " ms")
+            << ", " << nodes << " nodes, " << (getCurrentTime() - start) / 1000 << " s)"
+            << std::endl;
   return 0;
 }
 
@@ -253,7 +264,8 @@ int argValue(int argc, char** argv, const std::string& name, int fallback) {
 
 int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "refute";
-  const int ms = argc > 2 && std::isdigit(static_cast<unsigned char>(argv[2][0])) ? std::atoi(argv[2]) : 170;
+  const int ms =
+      argc > 2 && std::isdigit(static_cast<unsigned char>(argv[2][0])) ? std::atoi(argv[2]) : 170;
   if (what == "mate") return mate(ms, argValue(argc, argv, "first", 1000));
   if (what == "verify" && argc > 2) return verify(argv[2]);
   if (what == "tactics") {

@@ -136,7 +136,8 @@ std::string DesktopRunner::usage() const {
       << "  --headless         run without a window (offscreen frame, 1/60 s per frame)\n"
       << "  --frames N         run N frames, then exit\n"
       << "  --screenshot FILE  save the last frame as a PNG file\n"
-      << "  --size WxH         frame size in pixels (default 768x1024 fitted to the screen)\n"
+      << "  --size WxH         frame size in pixels (headless default 768x1024; a window opens as it\n"
+      << "                     last closed, or portrait when the screen has room)\n"
       << "  --frame-times FILE write the wall time of every frame to FILE\n"
       << "  --resources DIR    resource folder\n"
       << "  --help             show this text\n";

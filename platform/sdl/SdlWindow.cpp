@@ -4,9 +4,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "scene/Application.h"
 #include "scene/Director.h"
+#include "scene/KeyDispatcher.h"
 
 namespace platform {
 
@@ -144,6 +146,24 @@ bool SdlWindow::pumpEvents(scene::Application* app) {
                                   event.key.keysym.sym == SDLK_AC_BACK)) {
           director->getBackKeyDispatcher()->dispatchBackKey();
         }
+        switch (event.key.keysym.sym) {
+          case SDLK_LEFT: scene::KeyDispatcher::instance().dispatchKey(scene::Key::Left); break;
+          case SDLK_RIGHT: scene::KeyDispatcher::instance().dispatchKey(scene::Key::Right); break;
+          case SDLK_UP: scene::KeyDispatcher::instance().dispatchKey(scene::Key::Up); break;
+          case SDLK_DOWN: scene::KeyDispatcher::instance().dispatchKey(scene::Key::Down); break;
+          case SDLK_RETURN:
+          case SDLK_KP_ENTER: scene::KeyDispatcher::instance().dispatchKey(scene::Key::Enter); break;
+          case SDLK_TAB:
+            scene::KeyDispatcher::instance().dispatchKey((event.key.keysym.mod & KMOD_SHIFT) != 0 ? scene::Key::BackTab
+                                                                                                  : scene::Key::Tab);
+            break;
+          default: break;
+        }
+        break;
+      case SDL_TEXTINPUT:
+        // Space comes as text too; it is a key of its own (pick up, drop, press).
+        if (std::string(event.text.text) == " ") scene::KeyDispatcher::instance().dispatchKey(scene::Key::Space);
+        else scene::KeyDispatcher::instance().dispatchText(event.text.text);
         break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {

@@ -33,7 +33,8 @@ scene::Sprite* RulesPopup::open(scene::Sprite* board, const scene::MenuItem::Cal
   // area between the title and the button when it is longer than that area.
   const scene::Size area(size.width * 0.9f, size.height * 0.5f);
   scene::Label* text = ui::scaledLabel(tr("RULES_FIRST_MSG"), ui::kBoldFont, kTextSize, dark);
-  scene::ScrollView* scroll = ui::makeVerticalScrollView(area, 0.0f);
+  scene::ScrollView* scroll =
+      ui::makeVerticalScrollView(area, text ? text->getContentSize().height : 0.0f);
   if (text && scroll) {
     text->setWidth(area.width);
     text->setAlignment(scene::TextAlignment::Center);

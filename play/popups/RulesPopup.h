@@ -12,7 +12,7 @@ namespace tarnwick {
 // keeps the node while it is on show and removes it. Game thread only.
 class RulesPopup {
  public:
-  // The text size before the large-font factor; the text scrolls rather than shrinks.
+  // The text size before the large-font factor: the text scrolls rather than shrinks.
   static constexpr float kTextSize = 17.0f;
 
   // The pop-up, a child of `board`; null when its picture is missing.

@@ -34,6 +34,7 @@ SuccessPopup::SuccessPopup(scene::Sprite* board, scene::Sprite* sprite)
   sprite->setPosition(centre);
   sprite->setScale(0.2f);
   sprite->runAction(scene::ScaleTo::create(0.15f, kScale));
+  ui::playSound(ui::kSuccessSound);
   board->addChild(sprite, 6);
 }
 

@@ -194,6 +194,24 @@ TEST(MateSearchTest, BlackNeverAllowsMateInOneWhenADefenceExists) {
   }
 }
 
+// Moves the caller excluded do not count as defences: with only a losing move allowed (UCI
+// searchmoves), that move is searched and played rather than the root reported as mated.
+TEST(MateSearchTest, AnAllowedMoveIsPlayedEvenIfItAllowsMateInOne) {
+  const Board b = boardFrom("8/Np6/1r1R4/3n2Pb/1B1kp3/1PR5/2P1P1pQ/4K1N1 b - - 0 1");  // day 119 after a5b4
+  Move legal[MaxMoves], excludes[MaxMoves];
+  const int n = GenerateLegalMoves(b, legal);
+  int numExcludes = 0;
+  for (int i = 0; i < n; ++i)
+    if (uciText(b, legal[i]) != "e4e3") excludes[numExcludes++] = legal[i];
+  ASSERT_EQ(numExcludes, n - 1);
+  controller().clearHashTables();
+  Statistics stats;
+  const Move m = controller().findBestMove(b, FixedDepth, 0, 0, 4, 0, 0, stats, 0, excludes, numExcludes);
+  EXPECT_EQ(uciText(b, m), "e4e3");
+  EXPECT_EQ(stats.state, Statistics::Normal);
+  EXPECT_EQ(stats.value, 2 - MateScore);
+}
+
 // When every move allows mate in one the search still plays one of them, and says it is mated.
 TEST(MateSearchTest, EveryMoveAllowingMateStillGivesAMove) {
   // Black's king in the corner held by White's king: Kh7 and both pawn moves allow Rh1 mate.

@@ -11,10 +11,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/SqliteSettingsStore.h"
+#include "engine/board.h"
+#include "engine/boardio.h"
+#include "engine/notation.h"
 #include "puzzle/library/MateProof.h"
+#include "puzzle/library/SolutionText.h"
 #include "puzzle/library/ProblemLibrary.h"
 #include "puzzle/library/SolutionTree.h"
 
@@ -170,6 +175,49 @@ TEST_F(LibraryScript, InGameImportOfAMixedFileListsEveryOutcome) {
   const std::string mine = store->getString("MyProblems", "");
   EXPECT_EQ(std::count(mine.begin(), mine.end(), '\n'), 1) << mine;
   EXPECT_EQ(mine.rfind("B7/8/6K1/1pPb4/QpN1k3/3p4/p1P1N1P1/4R3 w - - 0 1\t", 0), 0U) << mine;
+}
+
+TEST_F(LibraryScript, DayOneSolvedWithKeysOnly) {
+  // Tab and Enter close the rules; the key is typed; the mate is the cursor's: from e2 left and
+  // up to the bishop on d3, Enter, then right three and up three to g6, Enter.
+  std::ofstream(folder / "keys.txt") << "wait 1\nkey tab\nkey enter\nwait 0.5\ntype Qh5\nwait 2.5\n"
+                                        "key left\nkey up\nkey enter\n"
+                                        "key right\nkey right\nkey right\nkey up\nkey up\nkey up\nkey enter\n"
+                                        "wait 3\nquit\n";
+  const ProgramRun keys = program("--day 1 --script '" + (folder / "keys.txt").string() + "'");
+  ASSERT_EQ(keys.exitCode, 0) << keys.output;
+  auto store = std::move(platform::openSqliteSettingsStore(folder / "save" / "settings.db").store);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->getInt("StateOfPuzzleNr1", -1), 2) << "solved";
+  std::ofstream(folder / "bad.txt") << "key nosuch\n";
+  EXPECT_EQ(program("--script '" + (folder / "bad.txt").string() + "'").exitCode, 2);
+}
+
+TEST_F(LibraryScript, LibraryProblemSolvedByTypedMoves) {
+  const Solving loyd = firstOf("Loyd, Samuel");
+  ProblemLibrary library;
+  library.load();
+  SolutionTree tree;
+  ASSERT_TRUE(SolutionTree::parse(library.find(loyd.id)->tree, tree));
+  const LibraryProblem* p = library.find(loyd.id);
+  const std::string key = sanOf(p->fen, tree.key);
+  merlon::Board board;
+  ASSERT_TRUE(merlon::BoardIO::readFEN(board, std::string(p->fen)));
+  for (const std::string& m : {tree.key, tree.defences.front().black})
+    board.doMove(merlon::Notation::value(board, board.sideToMove, merlon::Notation::UCI_IN, m));
+  std::ostringstream afterDefence;
+  merlon::BoardIO::writeFEN(board, afterDefence, true);
+  const std::string mate = sanOf(afterDefence.str(), tree.defences.front().mates.front());
+  auto bare = [](std::string s) {
+    while (!s.empty() && (s.back() == '+' || s.back() == '#')) s.pop_back();
+    return s;
+  };
+  const ProgramRun run = script("wait 1\ntap-button-if STRING_OK_BTN_LABEL\n"
+                                "tap-button STRING_CLASSICS\nwait 0.6\ntap-button group-loyd\nwait 0.3\n"
+                                "tap-button " + loyd.id + "\nwait 0.6\n"
+                                "type " + bare(key) + "\nwait 0.5\ntype " + bare(mate) + "\nwait 0.5\nquit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(storedBool(ProblemLibrary::solvedKey(loyd.id))) << key << " " << mate << "\n" << run.output;
 }
 
 TEST_F(LibraryScript, DayTwoSolutionStepsThroughTwoVariations) {

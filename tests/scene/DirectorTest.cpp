@@ -248,6 +248,7 @@ struct RelayoutProbe : scene::Node {
 TEST_F(DirectorTest, ResizeLaysOutEveryScene_OnceBeforeTheNextDrawing) {
   director_->setFrameSize(768, 1024);
   director_->setDesignResolutionSize(768, 1024, scene::ResolutionPolicy::FixedHeight);
+  director_->applyDesignSizeChange();  // whatever view an earlier test left
   // The menu under a pushed screen, and the pushed screen fading in over it.
   scene::Scene* menu = scene::Scene::create();
   scene::LayerColor* menuFill = scene::LayerColor::create(kRed);
