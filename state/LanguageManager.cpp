@@ -1,5 +1,7 @@
-// LanguageManager.cpp: language numbers, codes and the per-call dictionary lookup.
+// LanguageManager.cpp: language numbers, codes and the dictionary lookup.
 #include "state/LanguageManager.h"
+
+#include <map>
 
 #include "platform/DeviceInfo.h"
 #include "platform/SettingsKeys.h"
@@ -13,9 +15,20 @@ int LanguageManager::pinnedDeviceLanguage = -1;
 
 namespace {
 
-scene::ValueMap loadDictionary(const std::string& code) {
-  return scene::FileUtils::getInstance()->getValueMapFromFile("translations/" + code +
-                                                              "_strings.plist");
+// Each file is parsed once per process: the game translates every label it builds, and a
+// property list of a few hundred entries costs far more to read than to look up. Keyed by the
+// file found, so a test that points the resource folder elsewhere reads that folder's file.
+const scene::ValueMap& loadDictionary(const std::string& code) {
+  static std::map<std::string, scene::ValueMap> parsed;
+  static const scene::ValueMap none;
+  const std::string name = "translations/" + code + "_strings.plist";
+  const std::string path = scene::FileUtils::getInstance()->fullPathForFilename(name);
+  if (path.empty()) return none;
+  auto it = parsed.find(path);
+  if (it == parsed.end()) {
+    it = parsed.emplace(path, scene::FileUtils::getInstance()->getValueMapFromFile(name)).first;
+  }
+  return it->second;
 }
 
 }  // namespace
@@ -48,15 +61,16 @@ int LanguageManager::languageInUse() {
 }
 
 std::string LanguageManager::Translate(const std::string& key) {
-  currentLanguage = codeForLanguage(languageInUse());
-  languageDictionary = loadDictionary(currentLanguage);
-  if (auto it = languageDictionary.find(key); it != languageDictionary.end()) {
-    return it->second.asString();
+  const std::string code = codeForLanguage(languageInUse());
+  const scene::ValueMap& dictionary = loadDictionary(code);
+  // The public copy follows the language in use, made again only when the language changes.
+  if (code != currentLanguage || languageDictionary.size() != dictionary.size()) {
+    currentLanguage = code;
+    languageDictionary = dictionary;
   }
-  languageDictionary = loadDictionary("en");
-  if (auto it = languageDictionary.find(key); it != languageDictionary.end()) {
-    return it->second.asString();
-  }
+  if (auto it = dictionary.find(key); it != dictionary.end()) return it->second.asString();
+  const scene::ValueMap& english = loadDictionary("en");
+  if (auto it = english.find(key); it != english.end()) return it->second.asString();
   return "UnTranslated" + currentLanguage;
 }
 

@@ -13,8 +13,8 @@ namespace tarnwick {
 // "translations/<code>_strings.plist", falling back to the English file and then to
 // "UnTranslated<code>". A missing or unreadable file is an empty dictionary; no lookup fails.
 //
-// The file is read on every call (screens translate while they are built, never per frame), so
-// a change of "Lang" takes effect at the next call. Static members only. Game thread only.
+// Each file is read once and kept; the language is looked up on every call, so a change of
+// "Lang" takes effect at the next call. Static members only. Game thread only.
 class LanguageManager {
  public:
   static std::string Translate(const std::string& key);

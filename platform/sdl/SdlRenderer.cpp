@@ -445,8 +445,10 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
          inner.y + inner.h <= outer.y + outer.h;
 }
 
+// Drawn at an opacity of at most 1/255 a quad moves no channel by more than one step, lost in
+// rounding (the board's 64 touch squares are such, under the board picture): left out.
 bool transparent(const scene::Vertex (&v)[4]) {
-  return v[0].color.a == 0 && v[1].color.a == 0 && v[2].color.a == 0 && v[3].color.a == 0;
+  return v[0].color.a <= 1 && v[1].color.a <= 1 && v[2].color.a <= 1 && v[3].color.a <= 1;
 }
 
 bool fullyOpaqueColour(const scene::Vertex (&v)[4]) {
@@ -460,7 +462,7 @@ void SdlRenderer::paint() {
   const SDL_Rect frame{0, 0, width, height};
   const std::size_t count = commands_.size();
 
-  // Which quads to leave out: the fully transparent ones, and those wholly under a later opaque
+  // Which quads to leave out: the (all but) transparent ones, and those wholly under a later opaque
   // upright picture drawn at full opacity outside every clip (it paints over whatever they left,
   // in a stencil or not).
   std::vector<char> skip(count, 0);

@@ -28,7 +28,7 @@ namespace platform {
 // A frame's draws are collected between beginFrame and endFrame and painted at endFrame, so
 // that: a frame whose draws equal the previous frame's (same textures, vertices, clips, view
 // and clear colour) is not painted at all, the frame buffer still holding that picture; a
-// draw that is fully transparent, or hidden under a later opaque picture, is left out.
+// draw at an opacity of 1/255 or less, or hidden under a later opaque picture, is left out.
 // Pictures without transparency are kept in the frame's own pixel layout and copied without
 // blending while drawn at full opacity.
 //
