@@ -208,7 +208,9 @@ void BoardChessLayer::layout() {
     // Tall screens get separator lines and wider gaps; others are packed closely.
     const float spare = visible.height - headerHeight - boardHeight - barHeight - creditHeight;
     const bool tall = ResourceManager::getInstance()->getScreenRatio() < 0.6f && spare > 6.0f * kGap;
-    const float gap = tall ? spare / 6.0f : std::max(kGap, spare / 4.0f);
+    // The spare height goes in equal parts above the board, under it and under the star bar,
+    // so the board and its bar stand in the middle of the room below the header.
+    const float gap = tall ? spare / 6.0f : std::max(kGap, spare / 3.0f);
     float y = origin.y + visible.height - headerHeight;
     scoreField->setPosition(origin.x, y);
     y -= gap;

@@ -198,8 +198,8 @@ class BoardChessLayer : public scene::Layer {
   void okBtnCallback(scene::Ref* sender);
   const std::string& getAchievementText() const { return achievementText; }
   int getAchievementCoins() const { return achievementCoins; }
-  // Destroys the search controller and takes the board picture off the layer; called before
-  // every scene change this layer makes.
+  // Destroys the search controller and locks the board, which stays on show through the
+  // cross-fade; called before every scene change this layer makes.
   void removeSearcher();
 
   // State for the header, the star bar, the game scene and tests -------------------------------
@@ -261,7 +261,7 @@ class BoardChessLayer : public scene::Layer {
   void handleNoBlackMove();
   void promote(int type, const char* suffix);
   // The promotion pop-up's choice: pays a promoting answer only when the piece is the right one.
-  void choosePromotion(int type, const char* suffix);
+  void choosePromotion(int type, const char* suffix, scene::Ref* button);
   Verdict judgeLastMove() const;
   void removePopup(scene::Sprite*& popup);
   // Puts a pop-up on the board picture with the shield that keeps touches from what is below.

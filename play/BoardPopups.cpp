@@ -89,7 +89,7 @@ void BoardChessLayer::promote(int type, const char* suffix) {
   whiteTurn = false;
 }
 
-void BoardChessLayer::choosePromotion(int type, const char* suffix) {
+void BoardChessLayer::choosePromotion(int type, const char* suffix, scene::Ref* button) {
   StoredMove move(*this);  // the promoting answer with what it earns, as one move
   ui::playClick();
   setButtonsEnabled(true);
@@ -97,8 +97,21 @@ void BoardChessLayer::choosePromotion(int type, const char* suffix) {
                             currentPuzzle->isSecondMoveCorrect();
   if ((arcadeAnswer || answerAwaitsPiece) && !promotionAccepted(attempt(), type)) {
     if (arcadeAnswer) {
-      // The question stays open: keep the board and the bars frozen under it.
+      // The question stays open: keep the board and the bars frozen under it, and say why the
+      // piece was refused, with a shake of its button.
       setButtonsEnabled(false);
+      if (auto* message = dynamic_cast<scene::Label*>(promotionPopup ? promotionPopup->getChildByName("message") : nullptr)) {
+        message->setString(tr("STRING_PROMOTION_NO_MATE"));
+        message->setFontSize(ui::fontSize(22.0f));  // two lines where the question had one
+      }
+      if (auto* item = dynamic_cast<scene::Node*>(button)) {
+        const float reach = 0.06f * item->getContentSize().width;
+        item->stopAllActions();
+        item->runAction(scene::Sequence::create(
+            scene::MoveBy::create(0.04f, {reach, 0}), scene::MoveBy::create(0.08f, {-2 * reach, 0}),
+            scene::MoveBy::create(0.08f, {2 * reach, 0}), scene::MoveBy::create(0.04f, {-reach, 0})));
+      }
+      ui::playSound(ui::kWrongSound);
       return;
     }
     // Puzzle mode: the wrong piece fails the attempt; Black replies and nothing was paid.
@@ -111,12 +124,12 @@ void BoardChessLayer::choosePromotion(int type, const char* suffix) {
   promote(type, suffix);
 }
 
-void BoardChessLayer::queenBtnCallback(scene::Ref*) {
-  choosePromotion(kQueen, "_white_queen.png");
+void BoardChessLayer::queenBtnCallback(scene::Ref* sender) {
+  choosePromotion(kQueen, "_white_queen.png", sender);
 }
 
-void BoardChessLayer::knightBtnCallback(scene::Ref*) {
-  choosePromotion(kKnight, "_white_knight.png");
+void BoardChessLayer::knightBtnCallback(scene::Ref* sender) {
+  choosePromotion(kKnight, "_white_knight.png", sender);
 }
 
 // Success ------------------------------------------------------------------------------------
@@ -286,7 +299,9 @@ void BoardChessLayer::removeSearcher() {
   unschedule("onBlackMove");
   unschedule("delayForFinishGame");
   unschedule("delayForFaildGame");
-  if (boardSprite && boardSprite->getParent() == this) removeChild(boardSprite, true);
+  // The board stays on show through the cross-fade to the next scene; locked, its squares
+  // claim and ignore every touch meanwhile.
+  lock();
   searcher.reset();
 }
 

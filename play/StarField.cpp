@@ -322,15 +322,29 @@ void StarField::showSecondHint() {
     marker->setPosition(size.width * 0.62f, size.height * 0.55f);
     hintPopup->addChild(marker, 2);
   }
+  // The piece alone (the first step) stands in the middle; with the square it moves left.
+  const float pieceX = displayStep == 0 ? 0.5f : 0.3f;
   if (!piecePicture.empty()) {
     if (scene::Sprite* piece = scene::Sprite::create(piecePicture)) {
       piece->setScale(1.2f);
-      piece->setPosition(size.width * 0.3f, size.height * 0.55f);
+      piece->setPosition(size.width * pieceX, size.height * 0.55f);
+      piece->setName("hintPiece");
       hintPopup->addChild(piece, 3);
     }
   }
   hintSquareLabel = ui::scaledLabel(squareText, ui::kBoldFont, 75.0f, dark);
   hintSquareLabel->setPosition(size.width * 0.62f, size.height * 0.55f);
+  hintSquareLabel->setName("hintSquare");
+  // The square's name fits inside its marker.
+  if (marker) {
+    const float room = 0.8f * marker->getContentSize().width;
+    float fontSize = hintSquareLabel->getFontSize();
+    while (hintSquareLabel->getContentSize().width > room && fontSize > 8.0f) {
+      fontSize -= 1.0f;
+      hintSquareLabel->setFontSize(fontSize);
+    }
+    marker->setName("hintMarker");
+  }
   hintPopup->addChild(hintSquareLabel, 4);
   hintLabel = ui::scaledLabel("", ui::kBoldFont, 26.0f, dark);
   hintLabel->setWidth(size.width * 0.9f);

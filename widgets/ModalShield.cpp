@@ -43,6 +43,8 @@ void ModalShield::onEnter() {
   addChild(dim, 0);
 }
 
-bool ModalShield::onTouchBegan(scene::Touch*) { return true; }
+bool ModalShield::onTouchBegan(scene::Touch*) {
+  return true;
+}
 
 }  // namespace tarnwick

@@ -30,6 +30,7 @@ scene::Sprite* PromotionPopup::open(scene::Sprite* board, const scene::MenuItem:
       ->setScale(1.0f, 1.25f);
   scene::Label* text = addLabel(popup, tr("STRING_CHANGE_PAWN"), ui::kBoldFont, 30.6f, dark,
                                 size.width / 2.0f, size.height * 0.62f);
+  text->setName("message");
   text->setWidth(size.width * 0.9f);
   text->setAlignment(scene::TextAlignment::Center);
   text->setScale(1.0f, 1.25f);

@@ -1,6 +1,8 @@
 // SuccessPopup.cpp: the solved puzzle's pop-up, its wheel of variations and its toggle.
 #include "play/popups/SuccessPopup.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include "play/popups/PopupParts.h"
@@ -41,8 +43,16 @@ void SuccessPopup::build(Puzzle& puzzle, const std::string& skin, const Actions&
   const bool arcade = puzzle.isArcade();
   // Texts sit on the light pop-up picture, so they take the dark design colour.
   const scene::Color3B dark = ui::darkColour();
-  addLabel(sprite, tr("STRING_SUCCESS"), ui::kBoldFont, 34.0f, dark, size.width / 2.0f,
-           size.height * 0.9f);
+  // Laid out from the content: title, score row and wheel from the top down, the buttons from
+  // the bottom up, each clear of the frame's border and of each other.
+  const float margin = kBorderShare * size.height;
+  const float gap = 0.02f * size.height;
+  scene::Label* title = addLabel(sprite, tr("STRING_SUCCESS"), ui::kBoldFont, 34.0f, dark,
+                                 size.width / 2.0f, size.height * 0.9f);
+  title->setName("title");
+  float y = size.height - margin;  // the lower edge of what is placed so far
+  title->setPositionY(y - title->getContentSize().height / 2.0f);
+  y -= title->getContentSize().height + gap;
   if (arcade) {
     scene::Label* caption = addLabel(sprite, tr("STRING_SCORE"), ui::kRegularFont, 26.0f, dark,
                                      size.width * 0.12f, size.height * 0.8f);
@@ -50,6 +60,11 @@ void SuccessPopup::build(Puzzle& puzzle, const std::string& skin, const Actions&
     scene::Label* value = addLabel(sprite, std::to_string(puzzle.getScore()), ui::kBoldFont, 26.0f,
                                    dark, size.width * 0.88f, size.height * 0.8f);
     value->setAnchorPoint(scene::Vec2(1.0f, 0.5f));
+    value->setName("score");
+    const float row = std::max(caption->getContentSize().height, value->getContentSize().height);
+    caption->setPositionY(y - row / 2.0f);
+    value->setPositionY(y - row / 2.0f);
+    y -= row + gap;
   }
 
   // The wheel: one segment per variation, the solved ones drawn over the open ones.
@@ -57,9 +72,28 @@ void SuccessPopup::build(Puzzle& puzzle, const std::string& skin, const Actions&
   const int total = static_cast<int>(moves.size());
   int solved = 0;
   for (MovePair* pair : moves) solved += pair->isSolved() ? 1 : 0;
+  // The buttons first, bottom up, so the wheel can take the room left between.
+  scene::MenuItem* next = ui::captionButton(tr("STRING_NEXT"), actions.next);
+  scene::MenuItem* replay = ui::captionButton(tr("STRING_REPLAY_VARIANT"), actions.replay);
+  scene::MenuItem* nextV = ui::captionButton(tr("STRING_NEXT_VARIANT"), actions.nextVariant);
+  std::vector<scene::MenuItem*> items;
+  std::vector<scene::MenuItem*> column;
+  for (scene::MenuItem* item : {next, replay, nextV, actions.solution}) {
+    if (item) column.push_back(item);
+  }
+  float bottom = margin;
+  for (auto it = column.rbegin(); it != column.rend(); ++it) {
+    scene::MenuItem* item = *it;
+    item->setScale(1.0f, 0.85f);
+    const float height = item->getContentSize().height * 0.85f;
+    item->setPosition(size.width / 2.0f, bottom + height / 2.0f);
+    bottom += height + gap / 2.0f;
+  }
+  items = column;
   if (scene::Sprite* wheel = scene::Sprite::create(skin + "_wheel_bg.png")) {
-    wheel->setScale(0.9f);
-    wheel->setPosition(size.width / 2.0f, size.height * (arcade ? 0.58f : 0.63f));
+    const float room = y - bottom - gap;
+    wheel->setScale(std::min(0.9f, room / wheel->getContentSize().height));
+    wheel->setPosition(size.width / 2.0f, bottom + gap / 2.0f + room / 2.0f);
     wheel->setName("wheel");
     sprite->addChild(wheel, 2);
     const scene::Vec2 centre(wheel->getContentSize().width / 2.0f,
@@ -86,18 +120,6 @@ void SuccessPopup::build(Puzzle& puzzle, const std::string& skin, const Actions&
     wheel->addChild(count, 6);
   }
 
-  scene::MenuItem* next = ui::captionButton(tr("STRING_NEXT"), actions.next);
-  scene::MenuItem* replay = ui::captionButton(tr("STRING_REPLAY_VARIANT"), actions.replay);
-  scene::MenuItem* nextV = ui::captionButton(tr("STRING_NEXT_VARIANT"), actions.nextVariant);
-  std::vector<scene::MenuItem*> items;
-  const float rows[] = {0.40f, 0.295f, 0.19f, 0.085f};
-  int row = 0;
-  for (scene::MenuItem* item : {next, replay, nextV, actions.solution}) {
-    if (!item) continue;
-    item->setScale(1.0f, 0.85f);
-    item->setPosition(size.width / 2.0f, size.height * rows[row++]);
-    items.push_back(item);
-  }
   if (nextV && puzzle.getStars() == 3) {
     nextV->setEnabled(false);
     nextV->setOpacity(100);

@@ -18,6 +18,8 @@ class Puzzle;
 class SuccessPopup {
  public:
   static constexpr float kScale = 1.2f;
+  // The share of the picture's height its border takes, kept free of content.
+  static constexpr float kBorderShare = 0.06f;
 
   struct Actions {
     scene::MenuItem::Callback next;

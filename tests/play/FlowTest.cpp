@@ -97,6 +97,25 @@ TEST_F(FlowPlay, NextPuzzleOpensTheFirstPlayablePuzzle) {
   EXPECT_EQ(layer()->getCurrentPuzzle()->getDay(), 5);
 }
 
+// Through the cross-fade to the next puzzle the old board is still drawn, and still still.
+TEST_F(FlowPlay, TheBoardStaysThroughTheCrossFade) {
+  puzzle(5)->setOpened();
+  start(2);
+  solve();
+  BoardChessLayer* old = layer();
+  old->retain();
+  tapButton("STRING_NEXT");
+  advance(0.1f);
+  ASSERT_NE(dynamic_cast<scene::TransitionScene*>(running()), nullptr) << "fading";
+  EXPECT_EQ(old->getBoardSprite()->getParent(), old) << "the board is on show";
+  EXPECT_TRUE(old->getBoardSprite()->isVisible());
+  EXPECT_FALSE(old->acceptsTouches());
+  advance(0.4f);
+  old->release();
+  ASSERT_NE(layer(), nullptr);
+  EXPECT_EQ(layer()->getCurrentPuzzle()->getDay(), 5);
+}
+
 TEST_F(FlowPlay, WithNoPlayablePuzzleNextSaysNotYetAndUnlockGoesToTheList) {
   start(2);
   solve();

@@ -55,6 +55,20 @@ TEST_F(HintPlay, KeyHintsPressByPress) {
     EXPECT_EQ(p->getScore(), press.score);
     EXPECT_EQ(bar()->getHintSquareLabel()->isVisible(), press.square);
     EXPECT_EQ(bar()->getHintSquare(), key.substr(1, 2));
+    // The square's name fits its marker; the piece alone stands in the pop-up's middle.
+    const scene::Node* display = bar()->getHintPopup();
+    const scene::Node* marker = display->getChildByName("hintMarker");
+    const scene::Node* shownPiece = display->getChildByName("hintPiece");
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(shownPiece, nullptr);
+    if (press.square) {
+      const scene::Rect text = bar()->getHintSquareLabel()->getBoundingBox();
+      const scene::Rect box = marker->getBoundingBox();
+      EXPECT_GE(text.getMinX(), box.getMinX());
+      EXPECT_LE(text.getMaxX(), box.getMaxX());
+    } else {
+      EXPECT_FLOAT_EQ(shownPiece->getPositionX(), display->getContentSize().width / 2.0f);
+    }
     if (press.square) {
       EXPECT_EQ(bar()->getHintLabel()->getString(), piece);
     } else {

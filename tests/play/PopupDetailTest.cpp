@@ -1,9 +1,14 @@
 // PopupDetailTest.cpp: what the pop-ups and bars show: the wheel's segments, the success
 // pop-up's toggle, cut captions, the puzzle number, the stars in each mode.
+#include <algorithm>
+#include <functional>
 #include <tuple>
 
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
+#include "play/popups/SuccessPopup.h"
+#include "widgets/MenuButton.h"
+#include "scene/Menu.h"
 #include "tests/play/PlayHarness.h"
 #include "widgets/UiKit.h"
 
@@ -74,6 +79,61 @@ TEST_F(PopupDetail, TheScreenDimsBehindEveryPopUp) {
     EXPECT_FALSE(button->isEnabled());
     EXPECT_EQ(button->getOpacity(), StarField::kDisabledOpacity);
   }
+}
+
+// The success pop-up is laid out from its content in both modes: everything inside the frame's
+// border, the title, score row, wheel and buttons one under the other without touching.
+TEST_F(PopupDetail, TheSuccessPopUpStacksItsContentInsideTheFrame) {
+  for (const char* mode : {keys::kModeArcade, keys::kModePuzzle}) {
+    SCOPED_TRACE(mode);
+    TearDown();
+    SetUp();
+    start(1, mode);
+    solveCurrent();
+    scene::Sprite* popup = layer()->getSuccessPopup();
+    ASSERT_NE(popup, nullptr);
+    const scene::Size size = popup->getContentSize();
+    const float border = SuccessPopup::kBorderShare * size.height - 0.5f;
+    std::vector<scene::Rect> stack;  // top to bottom
+    for (const char* name : {"title", "score", "wheel"}) {
+      if (const scene::Node* node = popup->getChildByName(name)) stack.push_back(node->getBoundingBox());
+    }
+    std::vector<scene::Rect> buttons;
+    std::function<void(const scene::Node*)> collect = [&](const scene::Node* node) {
+      for (const scene::Node* child : node->getChildren()) {
+        if (dynamic_cast<const MenuButton*>(child)) buttons.push_back(child->getBoundingBox());
+        if (dynamic_cast<const scene::Menu*>(child)) collect(child);
+      }
+    };
+    collect(popup);
+    ASSERT_GE(buttons.size(), 3u);
+    std::sort(buttons.begin(), buttons.end(),
+              [](const scene::Rect& a, const scene::Rect& b) { return a.getMaxY() > b.getMaxY(); });
+    stack.insert(stack.end(), buttons.begin(), buttons.end());
+    EXPECT_EQ(stack.size(), buttons.size() + (std::string(mode) == keys::kModeArcade ? 3u : 2u));
+    for (std::size_t i = 0; i < stack.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_GE(stack[i].getMinY(), border);
+      EXPECT_LE(stack[i].getMaxY(), size.height - border);
+      if (i > 0) {
+        EXPECT_LE(stack[i].getMaxY(), stack[i - 1].getMinY() + 0.5f) << "touches the one above";
+      }
+    }
+  }
+}
+
+// At the standard portrait size the board and its star bar are centred in the room under the
+// header: the band left under the bar is the gap above the board.
+TEST_F(PopupDetail, TheBoardAndItsBarAreCentredUnderTheHeader) {
+  start(2);
+  const scene::Rect header = layer()->getScoreField()->getBoundingBoxInWorld();
+  const scene::Rect board = layer()->getBoardSprite()->getBoundingBoxInWorld();
+  const scene::Rect bar = layer()->getStarField()->getBoundingBoxInWorld();
+  const scene::Rect visible = ui::visibleRect();
+  const float above = header.getMinY() - board.getMaxY();
+  const float below = bar.getMinY() - visible.getMinY();
+  EXPECT_GT(above, 0.0f);
+  EXPECT_NEAR(below, above, 2.0f);
 }
 
 TEST_F(PopupDetail, TheToggleLowersThePopUpAndBringsItBack) {

@@ -89,8 +89,14 @@ TEST_F(PromotionPlay, ArcadeWrongChoiceKeepsTheQuestionOpenUntilTheRightOne) {
   // Day 11: the knight is the wrong choice in every variation.
   ASSERT_TRUE(isPromotionWrong(11, 1, kKnight));
   reachPromotion(11, keys::kModeArcade);
+  const auto* message =
+      dynamic_cast<const scene::Label*>(layer()->getPromotionPopup()->getChildByName("message"));
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->getString(), LanguageManager::Translate("STRING_CHANGE_PAWN"));
   tapButton("STRING_KNIGHT");
   EXPECT_NE(layer()->getPromotionPopup(), nullptr) << "the question stays";
+  EXPECT_EQ(message->getString(), LanguageManager::Translate("STRING_PROMOTION_NO_MATE"))
+      << "and says why the knight did nothing";
   EXPECT_TRUE(layer()->isLocked());
   EXPECT_TRUE(layer()->getCurrentPuzzle()->isSecondMoveCorrect());
   tapButton("STRING_QUEEN");

@@ -19,11 +19,11 @@
 #include "screens/LevelSelectScene.h"
 #include "screens/MenuScene.h"
 #include "screens/NewLevelSelectScene.h"
-#include "widgets/ModalShield.h"
-#include "widgets/UiKit.h"
 #include "screens/SettingsScene.h"
 #include "state/DesignManager.h"
 #include "tests/screens/ScreensHarness.h"
+#include "widgets/ModalShield.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 namespace {
@@ -42,8 +42,9 @@ struct Language {
   const char* code;
   int lang;
 };
-constexpr Language kLanguages[] = {{"en", 0}, {"zh", 1}, {"fr", 2}, {"it", 3},  {"de", 4},  {"es", 5},
-                                   {"rus", 6}, {"kr", 7}, {"jp", 8}, {"pt", 10}, {"pl", 12}};
+constexpr Language kLanguages[] = {{"en", 0}, {"zh", 1},  {"fr", 2},  {"it", 3},
+                                   {"de", 4}, {"es", 5},  {"rus", 6}, {"kr", 7},
+                                   {"jp", 8}, {"pt", 10}, {"pl", 12}};
 
 bool inside(const scene::Rect& inner, const scene::Rect& outer, bool horizontalOnly) {
   if (inner.getMinX() < outer.getMinX() - kSlack || inner.getMaxX() > outer.getMaxX() + kSlack) {
@@ -67,7 +68,8 @@ bool isPopup(const scene::Node* node) {
 }
 
 std::string describe(const scene::Node* node) {
-  if (const auto* label = dynamic_cast<const scene::Label*>(node)) return "\"" + label->getString() + "\"";
+  if (const auto* label = dynamic_cast<const scene::Label*>(node))
+    return "\"" + label->getString() + "\"";
   std::string name = node->getName();
   for (const scene::Node* child : node->getChildren()) {
     if (const auto* label = dynamic_cast<const scene::Label*>(child)) {
@@ -194,10 +196,12 @@ class MeasuringRenderer final : public scene::Renderer {
   scene::TextureId loadTexture(const std::string& path, scene::Size& pixels) override {
     return real->loadTexture(path, pixels);
   }
-  scene::TextureId createTextTexture(const scene::TextRequest& request, scene::Size& pixels) override {
+  scene::TextureId createTextTexture(const scene::TextRequest& request,
+                                     scene::Size& pixels) override {
     return real->createTextTexture(request, pixels);
   }
-  scene::TextureId createTextureFromPixels(const std::uint8_t* rgba, int width, int height) override {
+  scene::TextureId createTextureFromPixels(const std::uint8_t* rgba, int width,
+                                           int height) override {
     return real->createTextureFromPixels(rgba, width, height);
   }
   void releaseTexture(scene::TextureId texture) override { real->releaseTexture(texture); }
@@ -272,7 +276,9 @@ struct ScreenCase {
   std::function<void(TextFit&, scene::Scene*)> open;  // may be empty
 };
 
-void tapTab(TextFit& t, TabBar* tabs, int index) { t.tap(tabs->getTab(index)); }
+void tapTab(TextFit& t, TabBar* tabs, int index) {
+  t.tap(tabs->getTab(index));
+}
 
 TEST_F(TextFit, EveryScreenAndPopupInEveryLanguageAtBothResolutions) {
   const ScreenCase cases[] = {
@@ -282,18 +288,23 @@ TEST_F(TextFit, EveryScreenAndPopupInEveryLanguageAtBothResolutions) {
          static_cast<MenuScene*>(s)->getButtonsLayer()->showNewPuzzlesAvailable();
        }},
       {"menu, rate", [] { return MenuScene::create(); },
-       [](TextFit&, scene::Scene* s) { static_cast<MenuScene*>(s)->getButtonsLayer()->showRateThisApp(); }},
+       [](TextFit&, scene::Scene* s) {
+         static_cast<MenuScene*>(s)->getButtonsLayer()->showRateThisApp();
+       }},
       {"menu, no next puzzle", [] { return MenuScene::create(); },
        [](TextFit&, scene::Scene* s) {
          static_cast<MenuScene*>(s)->getButtonsLayer()->showUnavailableNextPuzzle();
        }},
       {"menu, offline", [] { return MenuScene::create(); },
        [](TextFit&, scene::Scene* s) {
-         static_cast<MenuScene*>(s)->getButtonsLayer()->showConnectionInfo(ui::tr("STRING_SERVER_FAILD"));
+         static_cast<MenuScene*>(s)->getButtonsLayer()->showConnectionInfo(
+             ui::tr("STRING_SERVER_FAILD"));
        }},
       {"settings", [] { return SettingsScene::create(); }, nullptr},
       {"settings, reset", [] { return SettingsScene::create(); },
-       [](TextFit&, scene::Scene* s) { static_cast<SettingsScene*>(s)->getLayer()->showResetPopup(); }},
+       [](TextFit&, scene::Scene* s) {
+         static_cast<SettingsScene*>(s)->getLayer()->showResetPopup();
+       }},
       {"settings, game in progress", [] { return SettingsScene::create(); },
        [](TextFit& t, scene::Scene* s) {
          static_cast<SettingsScene*>(s)->getLayer()->showGameInProgress(&t.puzzle(4));
@@ -308,12 +319,18 @@ TEST_F(TextFit, EveryScreenAndPopupInEveryLanguageAtBothResolutions) {
          static_cast<NewLevelSelectScene*>(s)->getLayer()->createResetPopup(&t.puzzle(3));
        }},
       {"grid, not enough coins", [] { return NewLevelSelectScene::create(); },
-       [](TextFit&, scene::Scene* s) { static_cast<NewLevelSelectScene*>(s)->getLayer()->notEnoughCoins(); }},
+       [](TextFit&, scene::Scene* s) {
+         static_cast<NewLevelSelectScene*>(s)->getLayer()->notEnoughCoins();
+       }},
       {"list, open", [] { return LevelSelectScene::create(); }, nullptr},
       {"list, locked", [] { return LevelSelectScene::create(); },
-       [](TextFit&, scene::Scene* s) { static_cast<LevelSelectScene*>(s)->getLayer()->centerRadioBtnCallback(nullptr); }},
+       [](TextFit&, scene::Scene* s) {
+         static_cast<LevelSelectScene*>(s)->getLayer()->centerRadioBtnCallback(nullptr);
+       }},
       {"list, solved", [] { return LevelSelectScene::create(); },
-       [](TextFit&, scene::Scene* s) { static_cast<LevelSelectScene*>(s)->getLayer()->rightRadioBtnCallback(nullptr); }},
+       [](TextFit&, scene::Scene* s) {
+         static_cast<LevelSelectScene*>(s)->getLayer()->rightRadioBtnCallback(nullptr);
+       }},
       {"list, unlock", [] { return LevelSelectScene::create(); },
        [](TextFit&, scene::Scene* s) {
          LevelSelectLayer* list = static_cast<LevelSelectScene*>(s)->getLayer();
@@ -321,11 +338,14 @@ TEST_F(TextFit, EveryScreenAndPopupInEveryLanguageAtBothResolutions) {
          list->createUnlockPopup(0);
        }},
       {"list, not enough coins", [] { return LevelSelectScene::create(); },
-       [](TextFit&, scene::Scene* s) { static_cast<LevelSelectScene*>(s)->getLayer()->notEnoughCoins(); }},
+       [](TextFit&, scene::Scene* s) {
+         static_cast<LevelSelectScene*>(s)->getLayer()->notEnoughCoins();
+       }},
       {"highscores", [] { return HighscoreScene::create(); }, nullptr},
       {"achievements", [] { return HighscoreScene::create(); },
        [](TextFit& t, scene::Scene* s) {
-         tapTab(t, static_cast<HighscoreScene*>(s)->getLayer()->getTabs(), HighscoreLayer::kAchievementsTab);
+         tapTab(t, static_cast<HighscoreScene*>(s)->getLayer()->getTabs(),
+                HighscoreLayer::kAchievementsTab);
        }},
       {"rules", [] { return InfoScene::create(); }, nullptr},
       {"about", [] { return InfoScene::create(); },
@@ -340,8 +360,7 @@ TEST_F(TextFit, EveryScreenAndPopupInEveryLanguageAtBothResolutions) {
     for (const Language& language : kLanguages) {
       keys::Lang.set(language.lang);
       for (const ScreenCase& c : cases) {
-        const std::string where =
-            std::string(resolution.name) + " " + language.code + " " + c.name;
+        const std::string where = std::string(resolution.name) + " " + language.code + " " + c.name;
         useResolution(resolution);
         scene::Scene* screen = start(c.make());
         ASSERT_NE(screen, nullptr) << where;

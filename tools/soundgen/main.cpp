@@ -43,7 +43,9 @@ void finish(std::vector<double>& out, double peak) {
   for (int i = 0; i < fade; ++i) out[count - 1 - i] *= static_cast<double>(i) / fade;
 }
 
-double attackAt(double t) { return std::min(1.0, t / 0.0015); }  // 1.5 ms: no pop
+double attackAt(double t) {
+  return std::min(1.0, t / 0.0015);
+}  // 1.5 ms: no pop
 
 // The click: a wooden "tock".
 std::vector<double> click() {
@@ -91,13 +93,13 @@ std::vector<double> capture() {
     const double t = static_cast<double>(i) / kSampleRate;
     const double first = std::sin(2 * kPi * 440.0 * t) * std::exp(-t / 0.016);
     const double u = t - 0.045;
-    const double second =
-        u < 0 ? 0.0
-              : 0.8 * attackAt(u) *
-                    (std::sin(2 * kPi * 980.0 * u) * std::exp(-u / 0.014) +
-                     0.3 * std::sin(2 * kPi * 2300.0 * u) * std::exp(-u / 0.006));
+    const double second = u < 0 ? 0.0
+                                : 0.8 * attackAt(u) *
+                                      (std::sin(2 * kPi * 980.0 * u) * std::exp(-u / 0.014) +
+                                       0.3 * std::sin(2 * kPi * 2300.0 * u) * std::exp(-u / 0.006));
     lowPass += 0.2 * (noise.next() - lowPass);
-    const double noiseHit = 0.5 * lowPass * (std::exp(-t / 0.003) + (u < 0 ? 0 : std::exp(-u / 0.003)));
+    const double noiseHit =
+        0.5 * lowPass * (std::exp(-t / 0.003) + (u < 0 ? 0 : std::exp(-u / 0.003)));
     out[i] = attackAt(t) * (first + second + noiseHit);
   }
   finish(out, 0.32);
@@ -163,13 +165,13 @@ bool writeWav(const std::string& path, const std::vector<double>& samples) {
   f.write("RIFF", 4);
   putLe(f, 36 + dataBytes, 4);
   f.write("WAVEfmt ", 8);
-  putLe(f, 16, 4);                   // fmt chunk size
-  putLe(f, 1, 2);                    // PCM
-  putLe(f, 1, 2);                    // mono
+  putLe(f, 16, 4);  // fmt chunk size
+  putLe(f, 1, 2);   // PCM
+  putLe(f, 1, 2);   // mono
   putLe(f, kSampleRate, 4);
-  putLe(f, kSampleRate * 2, 4);      // byte rate
-  putLe(f, 2, 2);                    // block align
-  putLe(f, 16, 2);                   // bits per sample
+  putLe(f, kSampleRate * 2, 4);  // byte rate
+  putLe(f, 2, 2);                // block align
+  putLe(f, 16, 2);               // bits per sample
   f.write("data", 4);
   putLe(f, dataBytes, 4);
   for (double s : samples) {
@@ -186,8 +188,8 @@ int main(int argc, char** argv) {
     const char* name;
     std::vector<double> (*make)();
   };
-  const Kind kinds[] = {{"click", click},     {"move", move},       {"capture", capture},
-                        {"wrong", wrong},     {"success", success}, {"button", button}};
+  const Kind kinds[] = {{"click", click}, {"move", move},       {"capture", capture},
+                        {"wrong", wrong}, {"success", success}, {"button", button}};
   // "soundgen OUTPUT.wav" is the click, as before; "soundgen KIND OUTPUT.wav" any sound.
   const char* kind = argc == 3 ? argv[1] : "click";
   const char* output = argc == 3 ? argv[2] : argc == 2 ? argv[1] : nullptr;
