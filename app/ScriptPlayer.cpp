@@ -19,6 +19,7 @@
 #include "scene/KeyDispatcher.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Application.h"
+#include "scene/ControlSwitch.h"
 #include "scene/Director.h"
 #include "scene/MenuItem.h"
 #include "scene/Scene.h"
@@ -304,7 +305,8 @@ bool ScriptPlayer::beginCommand(const Command& c) {
   }
   if (c.verb == "tap-button" || c.verb == "tap-button-if") {
     const std::string& key = c.words[0];
-    scene::MenuItem* item = findButton(shownScene(), key, LanguageManager::Translate(key));
+    scene::Node* item = findButton(shownScene(), key, LanguageManager::Translate(key));
+    if (!item) item = findSwitch(shownScene(), key);
     if (!item) {
       if (c.verb == "tap-button") fail(c, "no visible, enabled button \"" + key + "\"", 3);
       return done_;
@@ -422,6 +424,18 @@ scene::MenuItem* ScriptPlayer::findButton(scene::Node* root, const std::string& 
   const std::vector<scene::Node*>& children = root->getChildren();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     if (scene::MenuItem* found = findButton(*it, key, text)) return found;
+  }
+  return nullptr;
+}
+
+scene::ControlSwitch* ScriptPlayer::findSwitch(scene::Node* root, const std::string& key) {
+  if (!root) return nullptr;
+  if (auto* control = dynamic_cast<scene::ControlSwitch*>(root)) {
+    if (control->getName() == key && control->isEnabled() && visibleChain(control)) return control;
+  }
+  const std::vector<scene::Node*>& children = root->getChildren();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (scene::ControlSwitch* found = findSwitch(*it, key)) return found;
   }
   return nullptr;
 }

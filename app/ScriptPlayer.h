@@ -9,6 +9,7 @@
 #include "scene/Geometry.h"
 
 namespace scene {
+class ControlSwitch;
 class MenuItem;
 class Node;
 }
@@ -19,7 +20,8 @@ namespace tarnwick {
 //   tap X Y, drag X1 Y1 X2 Y2      design points, origin bottom left
 //   tap-square SQ, drag-square A B  centres of squares of the board on show (e.g. e2)
 //   tap-button KEY                  the visible, enabled button captioned Translate(KEY)
-//                                   (or named KEY); none is an error (exit code 3)
+//                                   (or named KEY), else the switch named KEY; none is an
+//                                   error (exit code 3)
 //   tap-button-if KEY               the same, nothing when there is none
 //   wait SECONDS, back, screenshot FILE, quit
 //   key NAME                        a key as the keyboard gives it: left, right, up, down, enter,
@@ -62,6 +64,8 @@ class ScriptPlayer {
 
   // The visible, enabled menu item under `root` whose caption is `text` (a caption cut with
   // "..." matches its beginning) or whose name is `key`; null when there is none.
+  // A visible, enabled switch named `key` (the settings name theirs after the row's caption).
+  static scene::ControlSwitch* findSwitch(scene::Node* root, const std::string& key);
   static scene::MenuItem* findButton(scene::Node* root, const std::string& key, const std::string& text);
 
  private:

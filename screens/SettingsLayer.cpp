@@ -202,6 +202,8 @@ void SettingsLayer::createShadowContentLayer() {
         fitted(texts.offKey));
     if (control == nullptr) continue;
     control->setTag(row);
+    // Named after its row's caption, as the language button is, so a script can find it.
+    control->setName(captionKeys[row]);
     control->setPosition(left + 0.75f * rowWidth, y);
     content->addChild(control, 4);
     control->setValueChangedCallback(

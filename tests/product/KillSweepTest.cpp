@@ -106,6 +106,7 @@ struct Action {
   std::string marker;   // a key whose first write starts the action
   std::string doneKey;  // the stored row that says the action happened, and its value
   std::string doneValue;
+  std::string prepare;  // commands played on the save before the action, unkilled
 };
 
 class KillSweep : public ::testing::TestWithParam<int> {
@@ -159,17 +160,24 @@ Action actionFor(int which) {
              << "tap-square " << line.answerFrom << "\ntap-square " << line.answerTo << "\nwait 2\n"
              << "tap-button-if STRING_OK_BTN_LABEL\nwait 0.5\nquit\n";
       const std::string nr = "Nr" + std::to_string(day);
-      return {"solve", day, script.str(), nr, "StateOf" + std::string("Puzzle") + nr, "1:2"};
+      return {"solve", day, script.str(), nr, "StateOf" + std::string("Puzzle") + nr, "1:2", ""};
     }
-    return {"solve", 0, "", "", "", ""};
+    return {"solve", 0, "", "", "", "", ""};
   }
-  return {"unlock",
+  const std::string unlock =
+      "wait 1\ntap-button STRING_LEVEL_SELECT\nwait 1\ntap-button day6\nwait 0.3\n"
+      "tap-button confirm\nwait 0.5\nquit\n";
+  if (which == 1) return {"unlock", 0, unlock, "CoinsAtStart", "StateOfPuzzleNr6", "1:0", ""};
+  // The progress reset, on a save with an early unlock to take back: its worker stores the
+  // counters, the hints and every record in one transaction, day 6 locked again among them.
+  return {"reset",
           0,
-          "wait 1\ntap-button STRING_LEVEL_SELECT\nwait 1\ntap-button day6\nwait 0.3\n"
-          "tap-button confirm\nwait 0.5\nquit\n",
-          "CoinsAtStart",
+          "wait 1\ntap-button STRING_SETTINGS\nwait 0.8\ntap-button STRING_RESET_GAMEPRG\n"
+          "wait 0.5\ntap-button STRING_RESET_YES\nwait 2\nquit\n",
+          "LastPlayedArcade",
           "StateOfPuzzleNr6",
-          "1:0"};
+          "1:1",
+          unlock};
 }
 
 TEST_P(KillSweep, EveryWriteOfTheActionKeepsItWholeOrUndone) {
@@ -184,6 +192,13 @@ TEST_P(KillSweep, EveryWriteOfTheActionKeepsItWholeOrUndone) {
                         (root / "base").string()});
     ASSERT_TRUE(first.waitFor(60s)) << first.output();
     ASSERT_EQ(first.exitCode(), 0) << first.output();
+  }
+  if (!action.prepare.empty()) {
+    Action prepare = action;
+    prepare.script = action.prepare;
+    prepare.day = 0;
+    auto prepared = run(root / "base", prepare, 0);
+    ASSERT_EQ(prepared->exitCode(), 0) << prepared->output();
   }
   const Rows before = readRows(root / "base");
 
@@ -248,8 +263,8 @@ TEST_P(KillSweep, EveryWriteOfTheActionKeepsItWholeOrUndone) {
       action.name, tried, from, writes.size(), compared, mismatches, whole, tried - whole, undone);
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, KillSweep, ::testing::Values(0, 1), [](const auto& param) {
-  return std::string(param.param == 0 ? "Solve" : "Unlock");
+INSTANTIATE_TEST_SUITE_P(Actions, KillSweep, ::testing::Values(0, 1, 2), [](const auto& param) {
+  return std::string(param.param == 0 ? "Solve" : param.param == 1 ? "Unlock" : "Reset");
 });
 
 }  // namespace
