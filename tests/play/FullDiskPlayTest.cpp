@@ -3,6 +3,7 @@
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "puzzle/Puzzle.h"
+#include "scene/Director.h"
 #include "tests/platform/FullDiskVfs.h"
 #include "tests/play/PlayHarness.h"
 
@@ -44,6 +45,11 @@ TEST_F(FullDiskPlay, AMoveTheDiskRefusesIsNotShownAndSavingResumesWithRoom) {
   EXPECT_EQ(platform::settings().getInt("StateOfPuzzleNr1", -1), 2);
   EXPECT_GT(keys::CoinsAtStart.get(), coins);
   EXPECT_EQ(platform::settings().writeProblem(), "");
+
+  // The store reads and writes through `disk`'s file layer: the scene (which may still write)
+  // and the store go before the layer does.
+  scene::Director::getInstance()->reset();
+  platform::installSettings(platform::makeMemorySettingsStore());
 }
 
 }  // namespace
