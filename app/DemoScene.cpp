@@ -53,13 +53,15 @@ scene::Texture* discTexture() {
       p[3] = static_cast<std::uint8_t>(std::clamp(edge * 128.0f, 0.0f, 255.0f));
     }
   }
-  return scene::TextureCache::getInstance()->addImageFromPixels("generated:disc", rgba.data(),
-                                                                side, side);
+  return scene::TextureCache::getInstance()->addImageFromPixels("generated:disc", rgba.data(), side,
+                                                                side);
 }
 
 }  // namespace
 
-DemoScene* DemoScene::create() { return scene::createAutoreleased<DemoScene>(); }
+DemoScene* DemoScene::create() {
+  return scene::createAutoreleased<DemoScene>();
+}
 
 bool DemoScene::init() {
   if (!Scene::init()) return false;
@@ -94,8 +96,8 @@ bool DemoScene::init() {
   }
 
   // A gold band at half opacity across the top of the board.
-  if (scene::LayerColor* band = scene::LayerColor::create(scene::Color4B(214, 170, 60, 128),
-                                                          visible.width, 120)) {
+  if (scene::LayerColor* band =
+          scene::LayerColor::create(scene::Color4B(214, 170, 60, 128), visible.width, 120)) {
     band->setPosition(origin + scene::Vec2(0, visible.height * 0.62f));
     addChild(band, 2);
   }
@@ -108,8 +110,9 @@ bool DemoScene::init() {
     addChild(title, 3);
   }
   if (scene::Label* note = scene::Label::createWithTTF(
-          "A mate in two every day. Tap the button to spin the board.", "fonts/Trajan Pro Regular.ttf",
-          30, scene::Size(visible.width * 0.8f, 0), scene::TextAlignment::Center)) {
+          "A mate in two every day. Tap the button to spin the board.",
+          "fonts/Trajan Pro Regular.ttf", 30, scene::Size(visible.width * 0.8f, 0),
+          scene::TextAlignment::Center)) {
     note->setPosition(origin + scene::Vec2(visible.width / 2, visible.height * 0.68f));
     addChild(note, 3);
   }

@@ -36,7 +36,7 @@ class DroidSplashScene : public scene::Scene {
 
   scene::Size visibleSize;
   scene::Vec2 visibleOrigin;
-  scene::Node* splash = nullptr;           // child, owned by the scene graph
+  scene::Node* splash = nullptr;          // child, owned by the scene graph
   scene::RefPtr<scene::Scene> nextScene;  // the main menu, once created
   bool switching = false;
 };

@@ -43,7 +43,9 @@ void buildEngineTablesInBackground() {
 
 }  // namespace
 
-GameApplication::GameApplication() { ResourceManager::getInstance(); }
+GameApplication::GameApplication() {
+  ResourceManager::getInstance();
+}
 
 GameApplication::~GameApplication() {
   if (engineTables.joinable()) engineTables.join();
@@ -69,7 +71,8 @@ bool GameApplication::applicationDidFinishLaunching() {
   Design design = DesignManager::getDesignWithResForOrientation();
   files->setSearchResolutionsOrder(design.folders);
   director->setContentScaleFactor(design.resourceSize.width / design.designSize.width);
-  director->setDesignResolutionSize(design.designSize.width, design.designSize.height, design.policy);
+  director->setDesignResolutionSize(design.designSize.width, design.designSize.height,
+                                    design.policy);
   const scene::Size& frame = director->getFrameSize();
   platform::logLine("launch: frame " + std::to_string(static_cast<int>(frame.width)) + "x" +
                     std::to_string(static_cast<int>(frame.height)) + ", scale factor " +
@@ -136,7 +139,8 @@ void GameApplication::applicationScreenSizeChanged(int width, int height) {
   }
   director->setFrameSize(static_cast<float>(width), static_cast<float>(height));
   Design design = DesignManager::getDesignWithResForOrientation();
-  director->setDesignResolutionSize(design.designSize.width, design.designSize.height, design.policy);
+  director->setDesignResolutionSize(design.designSize.width, design.designSize.height,
+                                    design.policy);
   // The scene on show is laid out for the new shape before the next frame is drawn.
 }
 

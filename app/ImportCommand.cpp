@@ -1,4 +1,5 @@
-// ImportCommand.cpp: the command-line import: the store, the known positions, the job and its lines.
+// ImportCommand.cpp: the command-line import: the store, the known positions, the job and its
+// lines.
 #include "app/ImportCommand.h"
 
 #include <unordered_map>
@@ -31,7 +32,8 @@ int importProblems(const std::string& file, std::FILE* out, std::FILE* err) {
   for (const ImportOutcome& o : job.outcomes()) {
     const bool good = o.kind == ImportOutcome::Kind::Accepted;
     (good ? accepted : rejected) += 1;
-    std::fprintf(o.kind == ImportOutcome::Kind::Rejected ? err : out, "%s\n", outcomeLine(o).c_str());
+    std::fprintf(o.kind == ImportOutcome::Kind::Rejected ? err : out, "%s\n",
+                 outcomeLine(o).c_str());
   }
   job.commit();
   std::fprintf(out, "%d accepted, %d rejected\n", accepted, rejected);
@@ -49,16 +51,19 @@ int runImportCommand(const std::string& file, int argc, const char* const* argv)
   // import of its own would write over it.
   bool otherCopy = false;
   if (!platform::lockDataDir(dir, otherCopy, error) && otherCopy) {
-    std::fprintf(stderr, "tarnwick: another copy of the game is using the save folder %s; close it first\n",
+    std::fprintf(stderr,
+                 "tarnwick: another copy of the game is using the save folder %s; close it first\n",
                  dir.c_str());
     return 5;
   }
   platform::OpenedSettings opened = platform::openSqliteSettingsStore(dir / "settings.db");
   if (opened.outcome == platform::OpenedSettings::Outcome::inMemory) {
-    std::fprintf(stderr, "tarnwick: the saved progress cannot be opened: %s\n", opened.error.c_str());
+    std::fprintf(stderr, "tarnwick: the saved progress cannot be opened: %s\n",
+                 opened.error.c_str());
     return 2;
   }
-  if (!opened.error.empty()) std::fprintf(stderr, "tarnwick: saved progress could not be used: %s\n", opened.error.c_str());
+  if (!opened.error.empty())
+    std::fprintf(stderr, "tarnwick: saved progress could not be used: %s\n", opened.error.c_str());
   platform::installSettings(std::move(opened.store));
   const int code = importProblems(file, stdout, stderr);
   std::fflush(stdout);

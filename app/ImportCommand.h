@@ -1,4 +1,5 @@
-// ImportCommand.h: `tarnwick --import FILE`: proves the file's problems and adds the sound ones to "My problems".
+// ImportCommand.h: `tarnwick --import FILE`: proves the file's problems and adds the sound ones to
+// "My problems".
 #pragma once
 #include <cstdio>
 #include <string>

@@ -1,4 +1,5 @@
-// KeyboardPlay.cpp: the button focus, the board cursor, taps at squares and moves read from typed text.
+// KeyboardPlay.cpp: the button focus, the board cursor, taps at squares and moves read from typed
+// text.
 #include "app/KeyboardPlay.h"
 
 #include <sstream>
@@ -123,7 +124,8 @@ void KeyboardPlay::showCursor() {
   if (board == nullptr && daily == nullptr) return;
   const float side = board ? board->getSide() / 8 : daily->getSquareSide();
   if (cursorMark_ == nullptr) {
-    cursorMark_ = scene::LayerColor::create(scene::Color4B(40, 90, 200, static_cast<std::uint8_t>(alpha)), side, side);
+    cursorMark_ = scene::LayerColor::create(
+        scene::Color4B(40, 90, 200, static_cast<std::uint8_t>(alpha)), side, side);
     if (cursorMark_ == nullptr) return;
     cursorMark_->retain();
     cursorMark_->setName("key-cursor");
@@ -135,7 +137,8 @@ void KeyboardPlay::showCursor() {
   }
   cursorMark_->setContentSize({side, side});
   if (board) {
-    cursorMark_->setPosition(static_cast<float>(cursor_ % 8) * side, static_cast<float>(cursor_ / 8) * side);
+    cursorMark_->setPosition(static_cast<float>(cursor_ % 8) * side,
+                             static_cast<float>(cursor_ / 8) * side);
   } else if (FieldInBoard* field = daily->getFieldFromSquare(cursor_)) {
     cursorMark_->setPosition(field->getX(), field->getY());
   }
@@ -149,7 +152,8 @@ bool KeyboardPlay::tapSquare(int square) {
     FieldInBoard* field = daily->getFieldFromSquare(square);
     if (field == nullptr) return false;
     const float side = daily->getSquareSide();
-    centre = daily->getGameboard()->convertToWorldSpace(scene::Vec2(field->getX() + side / 2, field->getY() + side / 2));
+    centre = daily->getGameboard()->convertToWorldSpace(
+        scene::Vec2(field->getX() + side / 2, field->getY() + side / 2));
   } else {
     return false;
   }
@@ -161,24 +165,36 @@ bool KeyboardPlay::tapSquare(int square) {
 
 bool KeyboardPlay::keyPressed(scene::Key key) {
   switch (key) {
-    case scene::Key::Tab: return moveFocus(true);
-    case scene::Key::BackTab: return moveFocus(false);
+    case scene::Key::Tab:
+      return moveFocus(true);
+    case scene::Key::BackTab:
+      return moveFocus(false);
     case scene::Key::Enter:
     case scene::Key::Space:
       if (pressFocus()) return true;
       if (positionOnShow().empty()) return false;
       showCursor();
       return tapSquare(cursor_);
-    default: break;
+    default:
+      break;
   }
   if (positionOnShow().empty()) return false;
   const int file = cursor_ % 8, rank = cursor_ / 8;
   switch (key) {
-    case scene::Key::Left: cursor_ = rank * 8 + (file + 7) % 8; break;
-    case scene::Key::Right: cursor_ = rank * 8 + (file + 1) % 8; break;
-    case scene::Key::Up: cursor_ = ((rank + 1) % 8) * 8 + file; break;
-    case scene::Key::Down: cursor_ = ((rank + 7) % 8) * 8 + file; break;
-    default: return false;
+    case scene::Key::Left:
+      cursor_ = rank * 8 + (file + 7) % 8;
+      break;
+    case scene::Key::Right:
+      cursor_ = rank * 8 + (file + 1) % 8;
+      break;
+    case scene::Key::Up:
+      cursor_ = ((rank + 1) % 8) * 8 + file;
+      break;
+    case scene::Key::Down:
+      cursor_ = ((rank + 7) % 8) * 8 + file;
+      break;
+    default:
+      return false;
   }
   showCursor();
   return true;
@@ -190,13 +206,15 @@ bool KeyboardPlay::textTyped(const std::string& text) {
   typed_ += text;
   merlon::Board board;
   if (!merlon::BoardIO::readFEN(board, fen)) return false;
-  const merlon::Move move = merlon::Notation::value(board, merlon::White, merlon::Notation::SAN_IN, typed_);
+  const merlon::Move move =
+      merlon::Notation::value(board, merlon::White, merlon::Notation::SAN_IN, typed_);
   if (merlon::IsNull(move)) {
     if (typed_.size() > 8) typed_.clear();  // not a move: start over
     return true;
   }
   // "e8" alone must not play before "=Q" can come; a promotion waits for its piece.
-  if (merlon::IsPromotion(move) && typed_.find('=') == std::string::npos && typed_.size() < 4) return true;
+  if (merlon::IsPromotion(move) && typed_.find('=') == std::string::npos && typed_.size() < 4)
+    return true;
   typed_.clear();
   tapSquare(merlon::StartSquare(move));
   tapSquare(merlon::DestSquare(move));

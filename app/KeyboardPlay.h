@@ -1,4 +1,5 @@
-// KeyboardPlay.h: play without a mouse: a square cursor on the board on show, typed moves, Tab between buttons.
+// KeyboardPlay.h: play without a mouse: a square cursor on the board on show, typed moves, Tab
+// between buttons.
 #pragma once
 
 #include <string>

@@ -6,7 +6,9 @@
 
 namespace tarnwick {
 
-void seedSkinAtLaunch() { keys::AorBskin.set("A"); }
+void seedSkinAtLaunch() {
+  keys::AorBskin.set("A");
+}
 
 void seedCountersAtLaunch() {
   keys::GameStartCount.increment();

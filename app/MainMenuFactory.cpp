@@ -4,8 +4,8 @@
 
 #include "play/GameScene.h"
 #include "play/library/LibraryPlayLayer.h"
-#include "screens/LibraryListLayer.h"
 #include "screens/LevelSelectScene.h"
+#include "screens/LibraryListLayer.h"
 #include "screens/MenuScene.h"
 #include "widgets/Navigator.h"
 
@@ -18,7 +18,9 @@ class AppNavigator final : public Navigator {
   scene::Scene* mainMenu() override { return MenuScene::create(); }
   scene::Scene* levelSelect() override { return LevelSelectScene::create(); }
   scene::Scene* libraryList() override { return LibraryListLayer::scene(); }
-  scene::Scene* libraryProblem(const std::string& id) override { return LibraryPlayLayer::scene(id); }
+  scene::Scene* libraryProblem(const std::string& id) override {
+    return LibraryPlayLayer::scene(id);
+  }
 };
 
 // Installed before the first menu exists, once per process.

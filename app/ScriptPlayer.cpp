@@ -16,11 +16,11 @@
 #include "play/FieldInBoard.h"
 #include "play/GameScene.h"
 #include "play/library/ProblemBoard.h"
-#include "scene/KeyDispatcher.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Application.h"
 #include "scene/ControlSwitch.h"
 #include "scene/Director.h"
+#include "scene/KeyDispatcher.h"
 #include "scene/MenuItem.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
@@ -40,10 +40,10 @@ struct Shape {
   int numbers;
   int words;
 };
-constexpr Shape kShapes[] = {{"tap", 2, 0},        {"drag", 4, 0},          {"tap-square", 0, 1},
-                             {"drag-square", 0, 2}, {"tap-button", 0, 1},    {"tap-button-if", 0, 1},
-                             {"wait", 1, 0},        {"back", 0, 0},          {"screenshot", 0, 1},
-                             {"quit", 0, 0},        {"resize", 2, 0},        {"wait-idle", 0, 0},
+constexpr Shape kShapes[] = {{"tap", 2, 0},         {"drag", 4, 0},       {"tap-square", 0, 1},
+                             {"drag-square", 0, 2}, {"tap-button", 0, 1}, {"tap-button-if", 0, 1},
+                             {"wait", 1, 0},        {"back", 0, 0},       {"screenshot", 0, 1},
+                             {"quit", 0, 0},        {"resize", 2, 0},     {"wait-idle", 0, 0},
                              {"key", 0, 1},         {"type", 0, 1}};
 
 // A script is a page of commands; far more is not a script.
@@ -74,11 +74,14 @@ bool isSquareName(const std::string& s) {
 
 scene::Scene* shownScene() {
   scene::Scene* scene = scene::Director::getInstance()->getRunningScene();
-  if (auto* transition = dynamic_cast<scene::TransitionScene*>(scene)) scene = transition->getInScene();
+  if (auto* transition = dynamic_cast<scene::TransitionScene*>(scene))
+    scene = transition->getInScene();
   return scene;
 }
 
-scene::TouchDispatcher* touches() { return scene::Director::getInstance()->getTouchDispatcher(); }
+scene::TouchDispatcher* touches() {
+  return scene::Director::getInstance()->getTouchDispatcher();
+}
 
 bool visibleChain(const scene::Node* node) {
   for (; node; node = node->getParent()) {
@@ -107,7 +110,8 @@ bool ScriptPlayer::load(const std::string& path, std::string* error) {
   while (in.read(piece, sizeof piece) || in.gcount() > 0) {
     text.append(piece, static_cast<std::size_t>(in.gcount()));
     if (text.size() > kMaxScriptBytes) {
-      *error = "the script " + path + " is longer than " + std::to_string(kMaxScriptBytes) + " bytes";
+      *error =
+          "the script " + path + " is longer than " + std::to_string(kMaxScriptBytes) + " bytes";
       return false;
     }
   }
@@ -122,7 +126,8 @@ bool ScriptPlayer::parse(const std::string& text, std::string* error) {
   commands_.clear();
   // An editor's byte order mark before the first line is no part of it.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  std::istringstream lines(text.rfind(kByteOrderMark, 0) == 0 ? text.substr(kByteOrderMark.size()) : text);
+  std::istringstream lines(text.rfind(kByteOrderMark, 0) == 0 ? text.substr(kByteOrderMark.size())
+                                                              : text);
   std::string line;
   int number = 0;
   while (std::getline(lines, line)) {
@@ -152,7 +157,8 @@ bool ScriptPlayer::parse(const std::string& text, std::string* error) {
       float value = 0.0f;
       const bool readable = plainNumber(a, value);
       if (!readable || (command.verb == "wait" && (value < 0.0f || value > kMaxWaitSeconds)) ||
-          (command.verb == "resize" && (value < 1.0f || value != static_cast<float>(static_cast<int>(value))))) {
+          (command.verb == "resize" &&
+           (value < 1.0f || value != static_cast<float>(static_cast<int>(value))))) {
         *error = "line " + std::to_string(number) + ": \"" + a + "\" is not a valid number";
         return false;
       }
@@ -160,12 +166,15 @@ bool ScriptPlayer::parse(const std::string& text, std::string* error) {
     }
     for (std::size_t i = static_cast<std::size_t>(shape->numbers); i < args.size(); ++i) {
       scene::Key named;
-      if (command.verb == "key" && !scene::KeyDispatcher::keyFromName(args[i], named) && args[i] != "escape") {
+      if (command.verb == "key" && !scene::KeyDispatcher::keyFromName(args[i], named) &&
+          args[i] != "escape") {
         *error = "line " + std::to_string(number) + ": \"" + args[i] + "\" is not a key name";
         return false;
       }
-      if ((command.verb == "tap-square" || command.verb == "drag-square") && !isSquareName(args[i])) {
-        *error = "line " + std::to_string(number) + ": \"" + args[i] + "\" is not a square (a1 to h8)";
+      if ((command.verb == "tap-square" || command.verb == "drag-square") &&
+          !isSquareName(args[i])) {
+        *error =
+            "line " + std::to_string(number) + ": \"" + args[i] + "\" is not a square (a1 to h8)";
         return false;
       }
       command.words.push_back(args[i]);
@@ -176,8 +185,8 @@ bool ScriptPlayer::parse(const std::string& text, std::string* error) {
 }
 
 void ScriptPlayer::start() {
-  scene::Director::getInstance()->getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this,
-                                                                  INT_MIN, false);
+  scene::Director::getInstance()->getScheduler()->scheduleUpdate([this](float dt) { update(dt); },
+                                                                 this, INT_MIN, false);
 }
 
 void ScriptPlayer::update(float dt) {
@@ -249,16 +258,18 @@ void ScriptPlayer::runCommands(float dt) {
     case Phase::Dragging:
       if (dragStep_ < kDragFrames) {
         ++dragStep_;
-        touches()->touchMoved(0, from_ + (to_ - from_) * (static_cast<float>(dragStep_) / kDragFrames));
+        touches()->touchMoved(
+            0, from_ + (to_ - from_) * (static_cast<float>(dragStep_) / kDragFrames));
         return;
       }
       touches()->touchEnded(0, to_);
       break;
     case Phase::Screenshot: {
-      auto* renderer = dynamic_cast<platform::SdlRenderer*>(scene::Director::getInstance()->getRenderer());
+      auto* renderer =
+          dynamic_cast<platform::SdlRenderer*>(scene::Director::getInstance()->getRenderer());
       if (!renderer || !renderer->saveLastFrame(shotFile_)) {
-        std::fprintf(stderr, "tarnwick: script line %d: could not save the screenshot %s\n", shotLine_,
-                     shotFile_.c_str());
+        std::fprintf(stderr, "tarnwick: script line %d: could not save the screenshot %s\n",
+                     shotLine_, shotFile_.c_str());
         exitCode_ = 4;
         finish();
         return;
@@ -408,7 +419,8 @@ bool ScriptPlayer::squareCentre(const std::string& square, scene::Vec2& centre, 
   return true;
 }
 
-scene::MenuItem* ScriptPlayer::findButton(scene::Node* root, const std::string& key, const std::string& text) {
+scene::MenuItem* ScriptPlayer::findButton(scene::Node* root, const std::string& key,
+                                          const std::string& text) {
   if (!root) return nullptr;
   if (auto* item = dynamic_cast<scene::MenuItem*>(root)) {
     bool match = item->getName() == key;
@@ -443,15 +455,16 @@ scene::ControlSwitch* ScriptPlayer::findSwitch(scene::Node* root, const std::str
 bool ScriptPlayer::onScreen(const scene::Vec2& point, const Command& c) {
   // A player can only touch what the frame shows; a tap beside it would prove nothing.
   const scene::Rect visible = scene::Director::getInstance()->getVisibleRect();
-  if (point.x >= visible.getMinX() && point.x <= visible.getMaxX() && point.y >= visible.getMinY() &&
-      point.y <= visible.getMaxY()) {
+  if (point.x >= visible.getMinX() && point.x <= visible.getMaxX() &&
+      point.y >= visible.getMinY() && point.y <= visible.getMaxY()) {
     return true;
   }
   char where[160];
-  std::snprintf(where, sizeof where, "(%.0f, %.0f) is outside the visible frame (%.0f, %.0f) to (%.0f, %.0f)",
-                static_cast<double>(point.x), static_cast<double>(point.y), static_cast<double>(visible.getMinX()),
-                static_cast<double>(visible.getMinY()), static_cast<double>(visible.getMaxX()),
-                static_cast<double>(visible.getMaxY()));
+  std::snprintf(where, sizeof where,
+                "(%.0f, %.0f) is outside the visible frame (%.0f, %.0f) to (%.0f, %.0f)",
+                static_cast<double>(point.x), static_cast<double>(point.y),
+                static_cast<double>(visible.getMinX()), static_cast<double>(visible.getMinY()),
+                static_cast<double>(visible.getMaxX()), static_cast<double>(visible.getMaxY()));
   fail(c, std::string("refused: ") + where, 2);
   return false;
 }

@@ -12,7 +12,7 @@ namespace scene {
 class ControlSwitch;
 class MenuItem;
 class Node;
-}
+}  // namespace scene
 
 namespace tarnwick {
 
@@ -28,8 +28,8 @@ namespace tarnwick {
 //                                   space, tab, backtab, escape (the back key)
 //   type TEXT                       TEXT typed one character after another (no spaces)
 //   wait-idle                       until the work the game gave other threads (server
-//                                   requests, imports until committed) is back: real time, at most 10 s; after
-//                                   that, exit code 3
+//                                   requests, imports until committed) is back: real time, at most
+//                                   10 s; after that, exit code 3
 //   resize W H                      a new surface size in pixels (a rotation), whole numbers;
 //                                   a headless frame takes the new size (at most the longer
 //                                   side of the first; past it, exit code 4)
@@ -66,7 +66,8 @@ class ScriptPlayer {
   // "..." matches its beginning) or whose name is `key`; null when there is none.
   // A visible, enabled switch named `key` (the settings name theirs after the row's caption).
   static scene::ControlSwitch* findSwitch(scene::Node* root, const std::string& key);
-  static scene::MenuItem* findButton(scene::Node* root, const std::string& key, const std::string& text);
+  static scene::MenuItem* findButton(scene::Node* root, const std::string& key,
+                                     const std::string& text);
 
  private:
   struct Command {

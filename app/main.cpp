@@ -12,13 +12,13 @@
 #include "app/GameApplication.h"
 #include "app/ImportCommand.h"
 #include "app/KeyboardPlay.h"
-#include "puzzle/library/ProblemReader.h"
 #include "app/ResourceRoot.h"
 #include "app/ScriptPlayer.h"
 #include "platform/DesktopServices.h"
 #include "platform/Host.h"
 #include "platform/desktop/DesktopRunner.h"
 #include "puzzle/CatalogueDump.h"
+#include "puzzle/library/ProblemReader.h"
 #include "scene/GameThread.h"
 #include "scene/NotificationCenter.h"
 
@@ -39,8 +39,10 @@ int main(int argc, char** argv) {
                    "print the 200 puzzle entries as compiled in, then exit",
                    [&dumpCatalogue](const std::string&) { return dumpCatalogue = true; });
   std::string importFile;
-  runner.addOption("import", true, "prove the problems of FILE (FEN, EPD or PGN) and add the sound ones to My problems",
-                   [&importFile](const std::string& file) { return !(importFile = file).empty(); });
+  runner.addOption(
+      "import", true,
+      "prove the problems of FILE (FEN, EPD or PGN) and add the sound ones to My problems",
+      [&importFile](const std::string& file) { return !(importFile = file).empty(); });
   std::string scriptFile;
   int day = 0;
   runner.addOption("script", true, "play the commands of FILE in the game (see app/ScriptPlayer.h)",

@@ -27,26 +27,16 @@ Bitboard Attacks::magicmovesrdb[102400];
 Bitboard Attacks::magicmovesbdb[5248];
 
 // 32 minus the relevant rook bits: 12 in the corners, 11 on the other edge squares, 10 inside.
-const int Attacks::r_shift[64] = {
-    20, 21, 21, 21, 21, 21, 21, 20,
-    21, 22, 22, 22, 22, 22, 22, 21,
-    21, 22, 22, 22, 22, 22, 22, 21,
-    21, 22, 22, 22, 22, 22, 22, 21,
-    21, 22, 22, 22, 22, 22, 22, 21,
-    21, 22, 22, 22, 22, 22, 22, 21,
-    21, 22, 22, 22, 22, 22, 22, 21,
-    20, 21, 21, 21, 21, 21, 21, 20};
+const int Attacks::r_shift[64] = {20, 21, 21, 21, 21, 21, 21, 20, 21, 22, 22, 22, 22, 22, 22, 21,
+                                  21, 22, 22, 22, 22, 22, 22, 21, 21, 22, 22, 22, 22, 22, 22, 21,
+                                  21, 22, 22, 22, 22, 22, 22, 21, 21, 22, 22, 22, 22, 22, 22, 21,
+                                  21, 22, 22, 22, 22, 22, 22, 21, 20, 21, 21, 21, 21, 21, 21, 20};
 
 // 32 minus the relevant bishop bits (6 in the corners, 9 on the four centre squares).
-const int Attacks::b_shift[64] = {
-    26, 27, 27, 27, 27, 27, 27, 26,
-    27, 27, 27, 27, 27, 27, 27, 27,
-    27, 27, 25, 25, 25, 25, 27, 27,
-    27, 27, 25, 23, 23, 25, 27, 27,
-    27, 27, 25, 23, 23, 25, 27, 27,
-    27, 27, 25, 25, 25, 25, 27, 27,
-    27, 27, 27, 27, 27, 27, 27, 27,
-    26, 27, 27, 27, 27, 27, 27, 26};
+const int Attacks::b_shift[64] = {26, 27, 27, 27, 27, 27, 27, 26, 27, 27, 27, 27, 27, 27, 27, 27,
+                                  27, 27, 25, 25, 25, 25, 27, 27, 27, 27, 25, 23, 23, 25, 27, 27,
+                                  27, 27, 25, 23, 23, 25, 27, 27, 27, 27, 25, 25, 25, 25, 27, 27,
+                                  27, 27, 27, 27, 27, 27, 27, 27, 26, 27, 27, 27, 27, 27, 27, 26};
 
 // Found once by a random sparse-number search against the masks and shifts above.
 const uint64_t Attacks::r_magic[64] = {
@@ -92,12 +82,15 @@ namespace {
 constexpr int kRookSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 constexpr int kBishopSteps[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 
-bool inside(int file, int rank) { return file >= 0 && file < 8 && rank >= 0 && rank < 8; }
+bool inside(int file, int rank) {
+  return file >= 0 && file < 8 && rank >= 0 && rank < 8;
+}
 
 // Squares reached from sq by repeating (df, dr) on an empty board.
 Bitboard ray(Square sq, int df, int dr) {
   Bitboard b;
-  for (int f = FileOf(sq) + df, r = RankOf(sq) + dr; inside(f, r); f += df, r += dr) b.set(MakeSquare(f, r));
+  for (int f = FileOf(sq) + df, r = RankOf(sq) + dr; inside(f, r); f += df, r += dr)
+    b.set(MakeSquare(f, r));
   return b;
 }
 
@@ -105,7 +98,8 @@ Bitboard ray(Square sq, int df, int dr) {
 Bitboard relevantMask(Square sq, bool rook) {
   Bitboard m;
   for (const auto& s : rook ? kRookSteps : kBishopSteps) {
-    for (int f = FileOf(sq) + s[0], r = RankOf(sq) + s[1]; inside(f + s[0], r + s[1]); f += s[0], r += s[1])
+    for (int f = FileOf(sq) + s[0], r = RankOf(sq) + s[1]; inside(f + s[0], r + s[1]);
+         f += s[0], r += s[1])
       m.set(MakeSquare(f, r));
   }
   return m;
@@ -128,7 +122,8 @@ int fillMagic(MagicData& data, Bitboard* slice, Square sq, bool rook) {
   const int count = 1 << data.mask.bitCount();
   for (int i = 0; i < count; ++i) {
     const Bitboard occ = subset(i, data.mask);
-    slice[((occ.value & data.mask.value) * data.magic) >> (32 + data.shift)] = Attacks::slidingAttacks(sq, occ, rook);
+    slice[((occ.value & data.mask.value) * data.magic) >> (32 + data.shift)] =
+        Attacks::slidingAttacks(sq, occ, rook);
   }
   return count;
 }
@@ -157,12 +152,18 @@ Bitboard Attacks::slidingAttacks(Square sq, Bitboard occ, bool rook) {
 void Attacks::initMagicData() {
   int offset = 0;
   for (Square sq = 0; sq < 64; ++sq) {
-    if (offset + (1 << (32 - b_shift[sq])) > 5248) { std::puts("error"); return; }
+    if (offset + (1 << (32 - b_shift[sq])) > 5248) {
+      std::puts("error");
+      return;
+    }
     offset += setBishopAttacks(sq, offset);
   }
   offset = 0;
   for (Square sq = 0; sq < 64; ++sq) {
-    if (offset + (1 << (32 - r_shift[sq])) > 102400) { std::puts("error"); return; }
+    if (offset + (1 << (32 - r_shift[sq])) > 102400) {
+      std::puts("error");
+      return;
+    }
     offset += setRookAttacks(sq, offset);
   }
 }
@@ -174,7 +175,8 @@ void Attacks::ensureInitialised() {
 
 void Attacks::init() {
   Bitboard::init();
-  constexpr int knightSteps[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+  constexpr int knightSteps[8][2] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
+                                     {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
   for (Square sq = 0; sq < 64; ++sq) {
     const int f = FileOf(sq), r = RankOf(sq);
     knight_attacks[sq] = king_attacks[sq] = Bitboard();
@@ -198,7 +200,8 @@ void Attacks::init() {
     diag_a8_lower_mask[sq] = ray(sq, 1, -1);
     diag_a1_mask[sq] = diag_a1_upper_mask[sq] | diag_a1_lower_mask[sq];
     diag_a8_mask[sq] = diag_a8_upper_mask[sq] | diag_a8_lower_mask[sq];
-    rank_file_mask[sq] = rank_mask_right[sq] | rank_mask_left[sq] | file_mask_up[sq] | file_mask_down[sq];
+    rank_file_mask[sq] =
+        rank_mask_right[sq] | rank_mask_left[sq] | file_mask_up[sq] | file_mask_down[sq];
     diag_mask[sq] = diag_a1_mask[sq] | diag_a8_mask[sq];
   }
   for (int i = 0; i < 8; ++i) {
@@ -218,7 +221,7 @@ void Attacks::init() {
       if (file < 7) ep_mask[file][c].set(MakeSquare(file + 1, landing));
     }
   }
-  constexpr int steps[8][3] = {{1, 0, 1}, {-1, 0, -1}, {0, 1, 8}, {0, -1, -8},
+  constexpr int steps[8][3] = {{1, 0, 1}, {-1, 0, -1},  {0, 1, 8},  {0, -1, -8},
                                {1, 1, 9}, {-1, -1, -9}, {-1, 1, 7}, {1, -1, -7}};
   for (Square a = 0; a < 64; ++a) {
     for (Square b = 0; b < 64; ++b) {

@@ -12,9 +12,9 @@ namespace merlon {
 // attacks[((occ & mask) * magic) >> (32 + shift)], where shift keeps the meaning of the shift
 // tables (32 minus the number of relevant bits) and the extra 32 accounts for the 64-bit multiply.
 struct MagicData {
-  Bitboard mask;      // relevant occupancy: the rays without their last square
-  uint64_t magic;     // multiplier; no destructive collision over all subsets of mask
-  uint8_t shift;      // 32 - bit count of mask
+  Bitboard mask;            // relevant occupancy: the rays without their last square
+  uint64_t magic;           // multiplier; no destructive collision over all subsets of mask
+  uint8_t shift;            // 32 - bit count of mask
   const Bitboard* attacks;  // this square's slice of the shared attack array
 };
 
@@ -66,22 +66,33 @@ struct Attacks {
     const MagicData& m = bishopMagicData[sq];
     return m.attacks[((occ.value & m.mask.value) * m.magic) >> (32 + m.shift)];
   }
-  static Bitboard queenAttacks(Square sq, Bitboard occ) { return rookAttacks(sq, occ) | bishopAttacks(sq, occ); }
+  static Bitboard queenAttacks(Square sq, Bitboard occ) {
+    return rookAttacks(sq, occ) | bishopAttacks(sq, occ);
+  }
 
   // Steps of one square along a rank or file (+-1, +-8); the others are diagonal (+-7, +-9).
   static bool isStraight(int dir) { return dir == 1 || dir == -1 || dir == 8 || dir == -8; }
   // The ray from sq in direction dir, sq itself excluded; empty for any other dir.
   static Bitboard rayTowards(Square sq, int dir) {
     switch (dir) {
-      case 1: return rank_mask_right[sq];
-      case -1: return rank_mask_left[sq];
-      case 8: return file_mask_up[sq];
-      case -8: return file_mask_down[sq];
-      case 9: return diag_a1_upper_mask[sq];
-      case -9: return diag_a1_lower_mask[sq];
-      case 7: return diag_a8_upper_mask[sq];
-      case -7: return diag_a8_lower_mask[sq];
-      default: return Bitboard();
+      case 1:
+        return rank_mask_right[sq];
+      case -1:
+        return rank_mask_left[sq];
+      case 8:
+        return file_mask_up[sq];
+      case -8:
+        return file_mask_down[sq];
+      case 9:
+        return diag_a1_upper_mask[sq];
+      case -9:
+        return diag_a1_lower_mask[sq];
+      case 7:
+        return diag_a8_upper_mask[sq];
+      case -7:
+        return diag_a8_lower_mask[sq];
+      default:
+        return Bitboard();
     }
   }
 

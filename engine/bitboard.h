@@ -43,14 +43,29 @@ struct Bitboard {
   Bitboard shr8() const { return Bitboard(value >> 8); }
   Bitboard shl8() const { return Bitboard(value << 8); }
 
-  friend constexpr Bitboard operator&(Bitboard a, Bitboard b) { return Bitboard(a.value & b.value); }
-  friend constexpr Bitboard operator|(Bitboard a, Bitboard b) { return Bitboard(a.value | b.value); }
-  friend constexpr Bitboard operator^(Bitboard a, Bitboard b) { return Bitboard(a.value ^ b.value); }
+  friend constexpr Bitboard operator&(Bitboard a, Bitboard b) {
+    return Bitboard(a.value & b.value);
+  }
+  friend constexpr Bitboard operator|(Bitboard a, Bitboard b) {
+    return Bitboard(a.value | b.value);
+  }
+  friend constexpr Bitboard operator^(Bitboard a, Bitboard b) {
+    return Bitboard(a.value ^ b.value);
+  }
   friend constexpr Bitboard operator~(Bitboard a) { return Bitboard(~a.value); }
   friend constexpr bool operator==(Bitboard a, Bitboard b) { return a.value == b.value; }
-  Bitboard& operator&=(Bitboard b) { value &= b.value; return *this; }
-  Bitboard& operator|=(Bitboard b) { value |= b.value; return *this; }
-  Bitboard& operator^=(Bitboard b) { value ^= b.value; return *this; }
+  Bitboard& operator&=(Bitboard b) {
+    value &= b.value;
+    return *this;
+  }
+  Bitboard& operator|=(Bitboard b) {
+    value |= b.value;
+    return *this;
+  }
+  Bitboard& operator^=(Bitboard b) {
+    value ^= b.value;
+    return *this;
+  }
 };
 
 }  // namespace merlon

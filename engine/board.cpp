@@ -12,12 +12,13 @@ Bitboard Board::black_squares(~0x55AA55AA55AA55AAULL);
 
 namespace {
 
-
 inline bool isSliderFor(int dir, PieceType t) {
   return t == Queen || (Attacks::isStraight(dir) ? t == Rook : t == Bishop);
 }
 
-inline bool isStraight(int dir) { return Attacks::isStraight(dir); }
+inline bool isStraight(int dir) {
+  return Attacks::isStraight(dir);
+}
 
 // From sq in direction dir, the first piece if it is a slider of colour c moving along that line.
 inline Square sliderBeyond(const Board& b, Square sq, int dir, ColorType c) {
@@ -53,7 +54,8 @@ const Board& Board::initialBoard() {
 }
 
 void Board::setupInitialBoard(Board& b) {
-  static constexpr PieceType backRank[8] = {Rook, Knight, Bishop, Queen, King, Bishop, Knight, Rook};
+  static constexpr PieceType backRank[8] = {Rook, Knight, Bishop, Queen,
+                                            King, Bishop, Knight, Rook};
   for (Square sq = 0; sq < 64; ++sq) b.squares[sq] = EmptyPiece;
   for (int f = 0; f < 8; ++f) {
     b.squares[MakeSquare(f, 0)] = MakePiece(backRank[f], White);
@@ -68,9 +70,13 @@ void Board::setupInitialBoard(Board& b) {
   b.repHistory[b.repTop++] = b.state.hashKey;
 }
 
-Board::Board() : Board(Uninitialised{}) { copyFrom(initialBoard()); }
+Board::Board() : Board(Uninitialised{}) {
+  copyFrom(initialBoard());
+}
 
-Board::Board(const Board& other) : Board(Uninitialised{}) { copyFrom(other); }
+Board::Board(const Board& other) : Board(Uninitialised{}) {
+  copyFrom(other);
+}
 
 Board& Board::operator=(const Board& other) {
   if (this != &other) copyFrom(other);
@@ -101,7 +107,9 @@ void Board::copyFrom(const Board& o) {
   std::memcpy(repHistory, o.repHistory, sizeof(uint64_t) * size_t(repTop));
 }
 
-void Board::reset() { copyFrom(initialBoard()); }
+void Board::reset() {
+  copyFrom(initialBoard());
+}
 
 void Board::makeEmpty() {
   for (Square sq = 0; sq < 64; ++sq) squares[sq] = EmptyPiece;
@@ -110,13 +118,20 @@ void Board::makeEmpty() {
 
 Bitboard Board::pieceBits(PieceType t, ColorType c) const {
   switch (t) {
-    case Pawn: return pawnBits[c];
-    case Knight: return knightBits[c];
-    case Bishop: return bishopBits[c];
-    case Rook: return rookBits[c];
-    case Queen: return queenBits[c];
-    case King: return kingBits_[c];
-    default: return Bitboard();
+    case Pawn:
+      return pawnBits[c];
+    case Knight:
+      return knightBits[c];
+    case Bishop:
+      return bishopBits[c];
+    case Rook:
+      return rookBits[c];
+    case Queen:
+      return queenBits[c];
+    case King:
+      return kingBits_[c];
+    default:
+      return Bitboard();
   }
 }
 
@@ -124,7 +139,8 @@ void Board::setSecondaryVars() {
   kingPos[White] = kingPos[Black] = InvalidSquare;
   for (int c = 0; c < 2; ++c) {
     material[c].clear();
-    pawnBits[c] = knightBits[c] = bishopBits[c] = rookBits[c] = queenBits[c] = occupiedBy[c] = kingBits_[c] = Bitboard();
+    pawnBits[c] = knightBits[c] = bishopBits[c] = rookBits[c] = queenBits[c] = occupiedBy[c] =
+        kingBits_[c] = Bitboard();
   }
   occupied = Bitboard();
   for (Square sq = 0; sq < 64; ++sq) {
@@ -268,7 +284,8 @@ bool Board::anyAttacks(Square sq, ColorType c, Bitboard& found) const {
 
 Bitboard Board::calcAttacks(Square sq, ColorType c) const {
   if (sq == InvalidSquare) return Bitboard();
-  return (Attacks::pawn_attacks[sq][c] & pawnBits[c]) | (Attacks::knight_attacks[sq] & knightBits[c]) |
+  return (Attacks::pawn_attacks[sq][c] & pawnBits[c]) |
+         (Attacks::knight_attacks[sq] & knightBits[c]) |
          (Attacks::king_attacks[sq] & kingBits_[c]) |
          (Attacks::rookAttacks(sq, occupied) & (rookBits[c] | queenBits[c])) |
          (Attacks::bishopAttacks(sq, occupied) & (bishopBits[c] | queenBits[c]));
@@ -291,7 +308,9 @@ Bitboard Board::calcBlocks(Square sq, ColorType c) const {
   return result;
 }
 
-Square Board::getDirectionalAttack(Square sq, int dir, ColorType c) const { return sliderBeyond(*this, sq, dir, c); }
+Square Board::getDirectionalAttack(Square sq, int dir, ColorType c) const {
+  return sliderBeyond(*this, sq, dir, c);
+}
 
 Bitboard Board::allPawnAttacks(ColorType c) const {
   const uint64_t p = pawnBits[c].value;
@@ -341,7 +360,8 @@ CheckStatusType Board::checkStatus(Move lastMove) {
       if (Attacks::directions[k][f] == 0) return state.checkState = NotInCheck;
       return getCheckStatus();
     case Knight:
-      result = Attacks::knight_attacks[d].isSet(k) || discAttack(f, k, mover) ? InCheck : NotInCheck;
+      result =
+          Attacks::knight_attacks[d].isSet(k) || discAttack(f, k, mover) ? InCheck : NotInCheck;
       break;
     case Bishop:
       if (Attacks::diag_mask[k].isSet(d) && clear(d, k))
@@ -355,7 +375,9 @@ CheckStatusType Board::checkStatus(Move lastMove) {
       else
         result = discAttackDiag(f, k, mover) ? InCheck : NotInCheck;
       break;
-    case Queen: result = clear(d, k) ? InCheck : NotInCheck; break;
+    case Queen:
+      result = clear(d, k) ? InCheck : NotInCheck;
+      break;
     case King:
       if (Attacks::king_attacks[d].isSet(k))
         result = InCheck;
@@ -364,7 +386,8 @@ CheckStatusType Board::checkStatus(Move lastMove) {
       else
         result = discAttack(f, k, mover) ? InCheck : NotInCheck;
       break;
-    default: return getCheckStatus();
+    default:
+      return getCheckStatus();
   }
   return state.checkState = result;
 }
@@ -382,21 +405,32 @@ int Board::wouldCheck(Move m) const {
         Bitboard occ = occupied;
         occ.clear(from);
         switch (PromoteTo(m)) {
-          case Knight: return Attacks::knight_attacks[to].isSet(k);
-          case Bishop: return Attacks::bishopAttacks(to, occ).isSet(k);
-          case Rook: return Attacks::rookAttacks(to, occ).isSet(k);
-          case Queen: return Attacks::queenAttacks(to, occ).isSet(k);
-          default: return 0;
+          case Knight:
+            return Attacks::knight_attacks[to].isSet(k);
+          case Bishop:
+            return Attacks::bishopAttacks(to, occ).isSet(k);
+          case Rook:
+            return Attacks::rookAttacks(to, occ).isSet(k);
+          case Queen:
+            return Attacks::queenAttacks(to, occ).isSet(k);
+          default:
+            return 0;
         }
       }
       if (Attacks::pawn_attacks[k][mover].isSet(to)) return 1;
       return TypeOfMove(m) == EnPassant ? 2 : 0;
-    case Knight: return Attacks::knight_attacks[to].isSet(k);
-    case Bishop: return Attacks::diag_mask[k].isSet(to) && clear(to, k);
-    case Rook: return Attacks::rank_file_mask[k].isSet(to) && clear(to, k);
-    case Queen: return clear(to, k);
-    case King: return IsCastling(m) ? 2 : int(Attacks::king_attacks[to].isSet(k));
-    default: return 0;
+    case Knight:
+      return Attacks::knight_attacks[to].isSet(k);
+    case Bishop:
+      return Attacks::diag_mask[k].isSet(to) && clear(to, k);
+    case Rook:
+      return Attacks::rank_file_mask[k].isSet(to) && clear(to, k);
+    case Queen:
+      return clear(to, k);
+    case King:
+      return IsCastling(m) ? 2 : int(Attacks::king_attacks[to].isSet(k));
+    default:
+      return 0;
   }
 }
 
@@ -502,7 +536,8 @@ int Board::repCount(int n) const {
 
 bool Board::materialDraw() const {
   if (material[White].hasPawns() || material[Black].hasPawns()) return false;
-  if (material[White].value > KING_VALUE + BISHOP_VALUE || material[Black].value > KING_VALUE + BISHOP_VALUE)
+  if (material[White].value > KING_VALUE + BISHOP_VALUE ||
+      material[Black].value > KING_VALUE + BISHOP_VALUE)
     return false;
   if (material[White].value <= KING_VALUE || material[Black].value <= KING_VALUE) return true;
   // One minor piece each.

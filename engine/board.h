@@ -1,4 +1,5 @@
-// board.h: the position: mailbox and bitboards kept in step, hash keys, history, move making, queries.
+// board.h: the position: mailbox and bitboards kept in step, hash keys, history, move making,
+// queries.
 #pragma once
 
 #include <cstdint>
@@ -52,7 +53,7 @@ class Board {
   Board(const Board& other);
   Board& operator=(const Board& other);
 
-  void reset();  // back to the initial position
+  void reset();      // back to the initial position
   void makeEmpty();  // empties the squares, castling 5 for both; nothing else changes
   // Rebuilds kings, material, bitboards and keys from squares, state and sideToMove.
   void setSecondaryVars();
@@ -71,7 +72,9 @@ class Board {
   CastleType castleStatus(ColorType c) const { return state.castling[c]; }
   bool canCastle(ColorType c) const { return state.castling[c] <= CanCastleQSide; }
   bool canCastleKSide(ColorType c) const { return state.castling[c] <= CanCastleKSide; }
-  bool canCastleQSide(ColorType c) const { return state.castling[c] == CanCastleEitherSide || state.castling[c] == CanCastleQSide; }
+  bool canCastleQSide(ColorType c) const {
+    return state.castling[c] == CanCastleEitherSide || state.castling[c] == CanCastleQSide;
+  }
   Square kingSquare(ColorType c) const { return kingPos[c]; }
   Piece pieceAt(Square sq) const { return squares[sq]; }
   Material& getMaterial(ColorType c) { return material[c]; }
@@ -103,7 +106,9 @@ class Board {
 
   // --- check, legality, pins
   CheckStatusType getCheckStatus();
-  CheckStatusType checkStatus() { return state.checkState != CheckUnknown ? state.checkState : getCheckStatus(); }
+  CheckStatusType checkStatus() {
+    return state.checkState != CheckUnknown ? state.checkState : getCheckStatus();
+  }
   // After doMove(lastMove): the cheap test driven by the piece that moved.
   CheckStatusType checkStatus(Move lastMove);
   bool inCheck() { return checkStatus() == InCheck; }
@@ -153,9 +158,9 @@ class Board {
   // The king's square as a set, kept beside kingPos so that moving any piece is the same few
   // operations without a branch on its type.
   Bitboard kingBits_[2];
-  static constexpr Bitboard (Board::*kBits[8])[2] = {&Board::pawnBits,  &Board::pawnBits, &Board::knightBits,
-                                                      &Board::bishopBits, &Board::rookBits, &Board::queenBits,
-                                                      &Board::kingBits_,  &Board::queenBits};
+  static constexpr Bitboard (Board::*kBits[8])[2] = {
+      &Board::pawnBits, &Board::pawnBits,  &Board::knightBits, &Board::bishopBits,
+      &Board::rookBits, &Board::queenBits, &Board::kingBits_,  &Board::queenBits};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -218,7 +223,8 @@ inline void Board::movePiece(Square from, Square to, PieceType t, ColorType c) {
 }
 
 inline uint64_t Board::setCastling(ColorType c, CastleType cs) {
-  const uint64_t change = BoardHash::castleCode(c, state.castling[c]) ^ BoardHash::castleCode(c, cs);
+  const uint64_t change =
+      BoardHash::castleCode(c, state.castling[c]) ^ BoardHash::castleCode(c, cs);
   state.castling[c] = cs;
   return change;
 }

@@ -25,8 +25,12 @@ struct BoardHash {
   // The key of colour c's pawns alone.
   static uint64_t pawnHash(const Board& board, ColorType c);
 
-  static uint64_t castleCode(ColorType c, int state) { return c == White ? w_castle_status[state] : b_castle_status[state]; }
-  static uint64_t withSide(uint64_t key, ColorType side) { return (key & ~SideBit) | (uint64_t(side == White) << 63); }
+  static uint64_t castleCode(ColorType c, int state) {
+    return c == White ? w_castle_status[state] : b_castle_status[state];
+  }
+  static uint64_t withSide(uint64_t key, ColorType side) {
+    return (key & ~SideBit) | (uint64_t(side == White) << 63);
+  }
 };
 
 }  // namespace merlon

@@ -285,10 +285,15 @@ const uint64_t BoardHash::ep_codes[64] = {
 };
 
 // Per castling state; 3, 4 and 5 (castled either way, or no rights) share one key.
-const uint64_t BoardHash::w_castle_status[6] = {0x9F18CFF50E2EC944ULL, 0x9F6A3FB8BBD78E66ULL, 0x75A7B8F328A654D8ULL, 0x31C32B06449DD83EULL, 0x31C32B06449DD83EULL, 0x31C32B06449DD83EULL};
-const uint64_t BoardHash::b_castle_status[6] = {0x8DB31B8FD923F703ULL, 0x4670EFAD4E932435ULL, 0xAF9338ECFA2B8549ULL, 0x031BFFACAA06669DULL, 0x031BFFACAA06669DULL, 0x031BFFACAA06669DULL};
+const uint64_t BoardHash::w_castle_status[6] = {0x9F18CFF50E2EC944ULL, 0x9F6A3FB8BBD78E66ULL,
+                                                0x75A7B8F328A654D8ULL, 0x31C32B06449DD83EULL,
+                                                0x31C32B06449DD83EULL, 0x31C32B06449DD83EULL};
+const uint64_t BoardHash::b_castle_status[6] = {0x8DB31B8FD923F703ULL, 0x4670EFAD4E932435ULL,
+                                                0xAF9338ECFA2B8549ULL, 0x031BFFACAA06669DULL,
+                                                0x031BFFACAA06669DULL, 0x031BFFACAA06669DULL};
 
 // Mixed into the key by the search when it probes the hash table in a repeated position.
-const uint64_t BoardHash::rep_codes[3] = {0x72DF6B65E3D7BB68ULL, 0xF5ED984B6D2D5CE5ULL, 0xABA9949F6935CA7AULL};
+const uint64_t BoardHash::rep_codes[3] = {0x72DF6B65E3D7BB68ULL, 0xF5ED984B6D2D5CE5ULL,
+                                          0xABA9949F6935CA7AULL};
 
 }  // namespace merlon

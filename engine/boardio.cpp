@@ -10,7 +10,9 @@ namespace merlon {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 }  // namespace
 
@@ -55,9 +57,16 @@ bool BoardIO::readFEN(Board& board, std::string_view text) {
   while (i < text.size() && isBlank(text[i])) ++i;
   if (i >= text.size()) return false;
   switch (text[i]) {
-    case 'w': case 'W': board.sideToMove = White; break;
-    case 'b': case 'B': board.sideToMove = Black; break;
-    default: return false;
+    case 'w':
+    case 'W':
+      board.sideToMove = White;
+      break;
+    case 'b':
+    case 'B':
+      board.sideToMove = Black;
+      break;
+    default:
+      return false;
   }
   ++i;
   if (i < text.size() && !isBlank(text[i])) return false;
@@ -71,16 +80,28 @@ bool BoardIO::readFEN(Board& board, std::string_view text) {
   } else {
     for (; i < text.size() && !isBlank(text[i]); ++i) {
       switch (text[i]) {
-        case 'K': wk = true; break;
-        case 'Q': wq = true; break;
-        case 'k': bk = true; break;
-        case 'q': bq = true; break;
-        default: return false;
+        case 'K':
+          wk = true;
+          break;
+        case 'Q':
+          wq = true;
+          break;
+        case 'k':
+          bk = true;
+          break;
+        case 'q':
+          bq = true;
+          break;
+        default:
+          return false;
       }
     }
   }
   auto stateOf = [](bool k, bool q) {
-    return k && q ? CanCastleEitherSide : k ? CanCastleKSide : q ? CanCastleQSide : CantCastleEitherSide;
+    return k && q ? CanCastleEitherSide
+           : k    ? CanCastleKSide
+           : q    ? CanCastleQSide
+                  : CantCastleEitherSide;
   };
   board.state.castling[White] = stateOf(wk, wq);
   board.state.castling[Black] = stateOf(bk, bq);

@@ -13,8 +13,12 @@ namespace merlon {
 
 namespace {
 
-uint32_t get32(const unsigned char* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24; }
-uint16_t get16(const unsigned char* b) { return uint16_t(b[0] | b[1] << 8); }
+uint32_t get32(const unsigned char* b) {
+  return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+uint16_t get16(const unsigned char* b) {
+  return uint16_t(b[0] | b[1] << 8);
+}
 void put32(std::string& s, uint32_t v) {
   for (int i = 0; i < 4; ++i) s.push_back(char((v >> (8 * i)) & 0xFF));
 }
@@ -27,7 +31,9 @@ void put16(std::string& s, uint16_t v) {
 
 BookReader::BookReader() : random_(unsigned(getCurrentTime())) {}
 
-bool BookReader::open(const std::string& path) { return open(path, std::cerr); }
+bool BookReader::open(const std::string& path) {
+  return open(path, std::cerr);
+}
 
 bool BookReader::open(const std::string& path, std::ostream& err) {
   if (isOpen()) return false;
@@ -78,10 +84,13 @@ int BookReader::lookup(const Board& board, std::vector<book::DataEntry>& entries
     uint16_t next = get16(slot + 2);
     if (next == book::NoEntry) return 0;
     std::vector<unsigned char> data(book::DataPageBytes);
-    file_.seekg(std::streamoff(3 + uint64_t(indexPages_) * book::IndexPageBytes + uint64_t(dataPage) * book::DataPageBytes));
+    file_.seekg(std::streamoff(3 + uint64_t(indexPages_) * book::IndexPageBytes +
+                               uint64_t(dataPage) * book::DataPageBytes));
     if (!file_.read(reinterpret_cast<char*>(data.data()), book::DataPageBytes)) return -1;
     // A damaged file could hold a cycle: a chain never has more entries than a page.
-    for (int steps = 0; next != book::NoEntry && next < book::EntriesPerPage && steps < book::EntriesPerPage; ++steps) {
+    for (int steps = 0;
+         next != book::NoEntry && next < book::EntriesPerPage && steps < book::EntriesPerPage;
+         ++steps) {
       const unsigned char* e = data.data() + 8 + next * 9;
       book::DataEntry entry;
       entry.index = e[0];
@@ -96,23 +105,26 @@ int BookReader::lookup(const Board& board, std::vector<book::DataEntry>& entries
   return 0;
 }
 
-void BookReader::filterAndNormalize(std::vector<book::DataEntry>& entries, int strength, int selectivity) {
+void BookReader::filterAndNormalize(std::vector<book::DataEntry>& entries, int strength,
+                                    int selectivity) {
   std::vector<book::DataEntry> kept;
   for (const auto& e : entries) {
     if (strength < 100 && (e.count >> ((100 - strength) / 10)) == 0) continue;
     if (e.weight == 0) continue;
     kept.push_back(e);
   }
-  std::stable_sort(kept.begin(), kept.end(), [](const book::DataEntry& a, const book::DataEntry& b) {
-    return a.weight > b.weight;
-  });
+  std::stable_sort(
+      kept.begin(), kept.end(),
+      [](const book::DataEntry& a, const book::DataEntry& b) { return a.weight > b.weight; });
   if (!kept.empty()) {
     const int top = kept[0].weight;
     for (auto& e : kept) {
       if (e.weight == top) continue;
       double w = e.weight;
-      if (selectivity < 50) w = std::min(double(top), w * (1.0 + (50.0 - selectivity) / 12.0));
-      else if (selectivity > 50) w = w * (1.0 - 2.0 * (selectivity - 50) / 100.0);
+      if (selectivity < 50)
+        w = std::min(double(top), w * (1.0 + (50.0 - selectivity) / 12.0));
+      else if (selectivity > 50)
+        w = w * (1.0 - 2.0 * (selectivity - 50) / 100.0);
       int reshaped = std::max(0, int(w));
       if (reshaped < top * selectivity / 1000) reshaped = 0;
       e.weight = uint16_t(reshaped);
@@ -155,17 +167,21 @@ Move BookReader::pick(const Board& board) {
   return moves.back().move;
 }
 
-BookWriter::BookWriter(int indexPages) : indexPages_(std::clamp(indexPages, 1, 65535)), index_(size_t(indexPages_)) {}
+BookWriter::BookWriter(int indexPages)
+    : indexPages_(std::clamp(indexPages, 1, 65535)), index_(size_t(indexPages_)) {}
 
 void BookWriter::appendTo(Slot& slot, const book::DataEntry& e) {
   // The chain lives in one data page: move it to the newest page when its own is full.
-  const auto freeIn = [&](int page) { return int(data_[size_t(page)].entries.size()) < book::EntriesPerPage; };
+  const auto freeIn = [&](int page) {
+    return int(data_[size_t(page)].entries.size()) < book::EntriesPerPage;
+  };
   if (data_.empty() || !freeIn(int(data_.size()) - 1)) data_.push_back({});
   if (slot.first != book::NoEntry && !freeIn(slot.page)) {
     std::vector<book::DataEntry> chain;
     for (uint16_t i = slot.first; i != book::NoEntry; i = data_[slot.page].entries[i].next)
       chain.push_back(data_[slot.page].entries[i]);
-    if (int(data_.back().entries.size()) + int(chain.size()) + 1 > book::EntriesPerPage) data_.push_back({});
+    if (int(data_.back().entries.size()) + int(chain.size()) + 1 > book::EntriesPerPage)
+      data_.push_back({});
     const uint16_t newPage = uint16_t(data_.size() - 1);
     slot.page = newPage;
     slot.first = book::NoEntry;

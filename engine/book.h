@@ -62,7 +62,8 @@ class BookReader {
   Move pick(const Board& board);
 
   // Drops rare and zero-weight entries, sorts by weight and reshapes them by `selectivity`.
-  static void filterAndNormalize(std::vector<book::DataEntry>& entries, int strength, int selectivity);
+  static void filterAndNormalize(std::vector<book::DataEntry>& entries, int strength,
+                                 int selectivity);
 
  private:
   std::ifstream file_;

@@ -15,7 +15,9 @@ namespace merlon {
 
 namespace {
 
-bool isSpaceNotNewline(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool isSpaceNotNewline(int c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // Discards the rest of the line (at most `limit` characters) and its line end.
 void skipLine(std::istream& in, std::streamsize limit = 255) {
@@ -25,7 +27,9 @@ void skipLine(std::istream& in, std::streamsize limit = 255) {
   }
 }
 
-bool isResult(const std::string& t) { return t == "1-0" || t == "0-1" || t == "1/2-1/2" || t == "*"; }
+bool isResult(const std::string& t) {
+  return t == "1-0" || t == "0-1" || t == "1/2-1/2" || t == "*";
+}
 
 }  // namespace
 
@@ -71,7 +75,8 @@ bool ChessIO::readEPDRecord(std::istream& in, Board& board, EPDRecord& record) {
       return true;
     }
     std::string opcode;
-    while ((c = in.peek()) != std::char_traits<char>::eof() && !std::isspace(c) && c != ';') opcode.push_back(char(in.get()));
+    while ((c = in.peek()) != std::char_traits<char>::eof() && !std::isspace(c) && c != ';')
+      opcode.push_back(char(in.get()));
     while (isSpaceNotNewline(in.peek())) in.get();
     std::string operand;
     bool quoted = false;
@@ -87,19 +92,21 @@ bool ChessIO::readEPDRecord(std::istream& in, Board& board, EPDRecord& record) {
       skipLine(in);
       return true;
     }
-    while (!operand.empty() && std::isspace(static_cast<unsigned char>(operand.back()))) operand.pop_back();
+    while (!operand.empty() && std::isspace(static_cast<unsigned char>(operand.back())))
+      operand.pop_back();
     if (!opcode.empty() && !operand.empty()) record.add(opcode, operand);
     if (in.peek() == ';') in.get();
-    if (opcode.empty() && operand.empty() && in.peek() != '\n' && in.peek() != std::char_traits<char>::eof()) {
+    if (opcode.empty() && operand.empty() && in.peek() != '\n' &&
+        in.peek() != std::char_traits<char>::eof()) {
       // A stray character that starts neither an opcode nor an operand: step over it.
       in.get();
     }
   }
 }
 
-bool ChessIO::store_pgn(std::ostream& out, const Board& start, const std::vector<Move>& moves, ColorType engineColor,
-                        const std::string& result, const HeaderList& headers, const std::string& engineName,
-                        const std::string& opponent) {
+bool ChessIO::store_pgn(std::ostream& out, const Board& start, const std::vector<Move>& moves,
+                        ColorType engineColor, const std::string& result, const HeaderList& headers,
+                        const std::string& engineName, const std::string& opponent) {
   const std::string res = result.empty() ? "*" : result;
   auto valueOr = [&](const char* tag, const std::string& fallback) {
     std::string v;
@@ -109,12 +116,19 @@ bool ChessIO::store_pgn(std::ostream& out, const Board& start, const std::vector
   const std::time_t now = std::time(nullptr);
   std::tm tmNow{};
   localtime_r(&now, &tmNow);
-  std::snprintf(date, sizeof date, "%4d.%02d.%02d", tmNow.tm_year + 1900, tmNow.tm_mon + 1, tmNow.tm_mday);
+  std::snprintf(date, sizeof date, "%4d.%02d.%02d", tmNow.tm_year + 1900, tmNow.tm_mon + 1,
+                tmNow.tm_mday);
   const std::string other = opponent.empty() ? "?" : opponent;
   const char* standard[7] = {"Event", "Site", "Date", "Round", "White", "Black", "Result"};
-  const std::string defaults[7] = {"?", "?", date, "?", engineColor == White ? engineName : other,
-                                   engineColor == Black ? engineName : other, res};
-  for (int i = 0; i < 7; ++i) out << "[" << standard[i] << " \"" << valueOr(standard[i], defaults[i]) << "\"]\n";
+  const std::string defaults[7] = {"?",
+                                   "?",
+                                   date,
+                                   "?",
+                                   engineColor == White ? engineName : other,
+                                   engineColor == Black ? engineName : other,
+                                   res};
+  for (int i = 0; i < 7; ++i)
+    out << "[" << standard[i] << " \"" << valueOr(standard[i], defaults[i]) << "\"]\n";
   for (const Header& h : headers) {
     bool isStandard = false;
     for (const char* s : standard) isStandard = isStandard || h.tag == s;
@@ -163,7 +177,9 @@ void ChessIO::collect_headers(std::istream& in, HeaderList& headers) {
     const size_t q1 = line.find('"');
     const size_t q2 = line.rfind('"');
     size_t tagEnd = 1;
-    while (tagEnd < line.size() && !std::isspace(static_cast<unsigned char>(line[tagEnd])) && line[tagEnd] != '"') ++tagEnd;
+    while (tagEnd < line.size() && !std::isspace(static_cast<unsigned char>(line[tagEnd])) &&
+           line[tagEnd] != '"')
+      ++tagEnd;
     if (q1 == std::string::npos || q2 <= q1 || tagEnd <= 1) continue;  // not a tag pair: ignored
     headers.push_back({line.substr(1, tagEnd - 1), line.substr(q1 + 1, q2 - q1 - 1)});
   }
@@ -213,23 +229,29 @@ ChessIO::TokenType ChessIO::get_next_token(std::istream& in, std::string& text) 
     case ';':
       while ((c = in.get()) != std::char_traits<char>::eof() && c != '\n') text.push_back(char(c));
       return Comment;
-    case '(': text.assign(1, '('); return VariationStart;
-    case ')': text.assign(1, ')'); return VariationEnd;
+    case '(':
+      text.assign(1, '(');
+      return VariationStart;
+    case ')':
+      text.assign(1, ')');
+      return VariationEnd;
     case '$':
       while (std::isdigit(in.peek())) text.push_back(char(in.get()));
       return Nag;
-    default: break;
+    default:
+      break;
   }
   text.push_back(char(c));
-  while ((c = in.peek()) != std::char_traits<char>::eof() && !std::isspace(c) && c != '{' && c != '(' && c != ')' &&
-         c != '[' && c != ';') {
+  while ((c = in.peek()) != std::char_traits<char>::eof() && !std::isspace(c) && c != '{' &&
+         c != '(' && c != ')' && c != '[' && c != ';') {
     text.push_back(char(in.get()));
     if (c == '.' && std::isdigit(static_cast<unsigned char>(text[0]))) break;
   }
   if (isResult(text)) return Result;
   if (std::isdigit(static_cast<unsigned char>(text[0]))) {
     bool number = true;
-    for (char ch : text) number = number && (std::isdigit(static_cast<unsigned char>(ch)) || ch == '.');
+    for (char ch : text)
+      number = number && (std::isdigit(static_cast<unsigned char>(ch)) || ch == '.');
     if (number) {
       // "12." or "12..." (a black move number).
       while (in.peek() == '.') in.get();

@@ -28,7 +28,18 @@ struct ChessIO {
     std::string description;
   };
 
-  enum TokenType { Eof, Tag, MoveNumber, GameMove, Result, Comment, Nag, VariationStart, VariationEnd, Unknown };
+  enum TokenType {
+    Eof,
+    Tag,
+    MoveNumber,
+    GameMove,
+    Result,
+    Comment,
+    Nag,
+    VariationStart,
+    VariationEnd,
+    Unknown
+  };
 
   // One FEN line from a stream: the four position fields are read and the rest of the line
   // (the counters) is skipped; halfMoves becomes 0. True when the stream is not in a failed
@@ -45,9 +56,9 @@ struct ChessIO {
   // then the moves played from `start` in SAN wrapped before column 70, then the result. The
   // engine's own colour gets `engineName`, the other `opponent` (or "?"). False, with a warning
   // on standard error, when the stream failed.
-  static bool store_pgn(std::ostream& out, const Board& start, const std::vector<Move>& moves, ColorType engineColor,
-                        const std::string& result, const HeaderList& headers, const std::string& engineName,
-                        const std::string& opponent = "");
+  static bool store_pgn(std::ostream& out, const Board& start, const std::vector<Move>& moves,
+                        ColorType engineColor, const std::string& result, const HeaderList& headers,
+                        const std::string& engineName, const std::string& opponent = "");
 
   // Reads the tag pairs at the stream's position up to the first line that is not a tag.
   static void collect_headers(std::istream& in, HeaderList& headers);

@@ -18,7 +18,8 @@ uint64_t getCurrentTime() {
   return uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1000000;
 }
 
-int calcTimeLimit(int movesToGo, int increment, int timeLeft, int, bool ponder, bool trace, std::ostream& out) {
+int calcTimeLimit(int movesToGo, int increment, int timeLeft, int, bool ponder, bool trace,
+                  std::ostream& out) {
   if (trace) out << "# movestogo=" << movesToGo << " time_left=" << timeLeft << std::endl;
   const int moves = movesToGo > 0 ? movesToGo : 35;
   const int t = std::max(0, timeLeft - 75);
@@ -42,16 +43,20 @@ SearchController::SearchController(size_t hashBytes) : out_(&std::cout) {
   setThreadCount(options.search.ncpus);
 }
 
-SearchController::~SearchController() { pool_.reset(); }
-
-Move SearchController::findBestMove(const Board& board, int type, int timeLimit, int extraTime, int plyLimit,
-                                    int background, int uci, Statistics& statistics, int talkLevel) {
-  return findBestMove(board, type, timeLimit, extraTime, plyLimit, background, uci, statistics, talkLevel, nullptr, 0);
+SearchController::~SearchController() {
+  pool_.reset();
 }
 
-Move SearchController::findBestMove(const Board& board, int type, int timeLimit, int extraTime, int plyLimit,
-                                    int background, int uci, Statistics& statistics, int talkLevel,
-                                    const Move* excludes, int numExcludes) {
+Move SearchController::findBestMove(const Board& board, int type, int timeLimit, int extraTime,
+                                    int plyLimit, int background, int uci, Statistics& statistics,
+                                    int talkLevel) {
+  return findBestMove(board, type, timeLimit, extraTime, plyLimit, background, uci, statistics,
+                      talkLevel, nullptr, 0);
+}
+
+Move SearchController::findBestMove(const Board& board, int type, int timeLimit, int extraTime,
+                                    int plyLimit, int background, int uci, Statistics& statistics,
+                                    int talkLevel, const Move* excludes, int numExcludes) {
   // Limits and outputs; the extra time is granted later, on a root fail high only.
   type_ = type;
   timeLimit_ = type == FixedDepth ? INFINITE_TIME : timeLimit;
@@ -69,8 +74,10 @@ Move SearchController::findBestMove(const Board& board, int type, int timeLimit,
   // Split depth: shallower splits pay off only with few pieces left, where nodes are cheap.
   const int level = board.material[board.sideToMove].level;
   splitDepth_ = (threads_ / 8 + 12) * 2;
-  if (level <= 11) splitDepth_ += 6;
-  else if (level <= 15) splitDepth_ += 2;
+  if (level <= 11)
+    splitDepth_ += 6;
+  else if (level <= 15)
+    splitDepth_ += 2;
   // Short time limits read the clock more often, so that the search stops close to the limit.
   int interval = 256;
   if (type == TimeLimit) interval = timeLimit <= 99 ? 64 : timeLimit <= 999 ? 128 : 256;
@@ -115,7 +122,8 @@ Move SearchController::findBestMove(const Board& board, int type, int timeLimit,
   if (talkLevel_ == 1 && !uci_) {
     out() << "nodes per second: ";
     statistics.printNPS(out());
-    out() << " tablebase probes: " << statistics.tb_probes << " hits: " << statistics.tb_hits << std::endl;
+    out() << " tablebase probes: " << statistics.tb_probes << " hits: " << statistics.tb_hits
+          << std::endl;
   }
   return ClearPhaseAndFlags(best);
 }
@@ -137,9 +145,13 @@ void SearchController::clearStopFlags() {
   if (pool_) pool_->forEachHelper([](Search& s) { s.clearStopFlag(); });
 }
 
-bool SearchController::wasTerminated() const { return root_->wasStopped(); }
+bool SearchController::wasTerminated() const {
+  return root_->wasStopped();
+}
 
-int SearchController::getIterationDepth() const { return root_->getIterationDepth(); }
+int SearchController::getIterationDepth() const {
+  return root_->getIterationDepth();
+}
 
 void SearchController::clearHashTables() {
   age_ = 0;
@@ -148,7 +160,9 @@ void SearchController::clearHashTables() {
   hash_.clearHash();
 }
 
-void SearchController::resizeHash(size_t bytes) { hash_.resizeHash(bytes); }
+void SearchController::resizeHash(size_t bytes) {
+  hash_.resizeHash(bytes);
+}
 
 void SearchController::setThreadCount(int n) {
   n = std::clamp(n, 1, 64);

@@ -23,8 +23,8 @@ constexpr int INFINITE_TIME = 1 << 30;  // ms; "no time limit"
 uint64_t getCurrentTime();
 
 // Time for one move under a game clock (ms); not used by findBestMove itself.
-int calcTimeLimit(int movesToGo, int increment, int timeLeft, int opponentTime, bool ponder, bool trace,
-                  std::ostream& out);
+int calcTimeLimit(int movesToGo, int increment, int timeLeft, int opponentTime, bool ponder,
+                  bool trace, std::ostream& out);
 
 // Owns the transposition table and the searches. Not thread-safe: findBestMove runs on the
 // caller's thread and must not be re-entered; terminateNow()/stopAllThreads() may be called
@@ -41,10 +41,11 @@ class SearchController {
   // type: SearchType; timeLimit and extraTime in ms; plyLimit used for FixedDepth only
   // (clamped to 1..61). Returns the best move, or the null move when the root has no legal move
   // or is already drawn (see statistics.state).
-  Move findBestMove(const Board& board, int type, int timeLimit, int extraTime, int plyLimit, int background, int uci,
-                    Statistics& statistics, int talkLevel);
-  Move findBestMove(const Board& board, int type, int timeLimit, int extraTime, int plyLimit, int background, int uci,
-                    Statistics& statistics, int talkLevel, const Move* excludes, int numExcludes);
+  Move findBestMove(const Board& board, int type, int timeLimit, int extraTime, int plyLimit,
+                    int background, int uci, Statistics& statistics, int talkLevel);
+  Move findBestMove(const Board& board, int type, int timeLimit, int extraTime, int plyLimit,
+                    int background, int uci, Statistics& statistics, int talkLevel,
+                    const Move* excludes, int numExcludes);
 
   void terminateNow();
   void stopAllThreads();
@@ -63,7 +64,9 @@ class SearchController {
   void setRatingDiff(int d);
   // Called on the search thread after every root pass; returning true ends the search
   // ("terminating due to program or user input"). Empty: no callback.
-  void setPassCallback(std::function<bool(const Statistics&)> callback) { passCallback_ = std::move(callback); }
+  void setPassCallback(std::function<bool(const Statistics&)> callback) {
+    passCallback_ = std::move(callback);
+  }
   const std::function<bool(const Statistics&)>& passCallback() const { return passCallback_; }
   // Stops a search once this many nodes were searched (checked with the time); 0: no limit.
   void setNodeLimit(uint64_t nodes) { nodeLimit_ = nodes; }

@@ -9,7 +9,9 @@ namespace merlon {
 
 class EPDRecord {
  public:
-  void add(const std::string& opcode, const std::string& operand) { pairs_.emplace_back(opcode, operand); }
+  void add(const std::string& opcode, const std::string& operand) {
+    pairs_.emplace_back(opcode, operand);
+  }
   bool hasVal(const std::string& opcode) const;
   // The operand of the first pair with that opcode; false when there is none.
   bool getVal(const std::string& opcode, std::string& operand) const;

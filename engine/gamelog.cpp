@@ -34,7 +34,9 @@ void Log::write_header() {
   file_ << "   move          time     depth\tnodes\tvalue\tpredicted\n";
 }
 
-void Log::add_move(const LogEntry& entry) { push_back(entry); }
+void Log::add_move(const LogEntry& entry) {
+  push_back(entry);
+}
 
 void Log::setResult(Result result, How how) {
   result_ = result;
@@ -47,9 +49,9 @@ void Log::write() {
     const LogEntry& e = (*this)[written_];
     const size_t number = written_ / 2 + 1;
     std::string move = e.moveImage + (e.fromBook ? " (book)" : "");
-    file_ << std::setw(4) << number << ". " << std::left << std::setw(14) << move << std::right << std::setw(6)
-          << e.timeMs << std::setw(8) << e.depth << '\t' << e.nodes << '\t' << e.value << '\t' << e.predicted
-          << '\n';
+    file_ << std::setw(4) << number << ". " << std::left << std::setw(14) << move << std::right
+          << std::setw(6) << e.timeMs << std::setw(8) << e.depth << '\t' << e.nodes << '\t'
+          << e.value << '\t' << e.predicted << '\n';
   }
   if (result_ != Incomplete && !resultWritten_) {
     static const char* const results[] = {"", "1-0", "0-1", "1/2-1/2"};

@@ -17,15 +17,21 @@ bool ready = false;
 
 }  // namespace
 
-bool GaviotaTb::initialized() { return ready; }
+bool GaviotaTb::initialized() {
+  return ready;
+}
 
 int GaviotaTb::initTB(const std::string& path, const std::string& scheme, size_t cacheBytes) {
   freeTB();
   int compression = 0;
-  if (scheme == "cp1") compression = tb_CP1;
-  else if (scheme == "cp2") compression = tb_CP2;
-  else if (scheme == "cp3") compression = tb_CP3;
-  else if (scheme == "cp4") compression = tb_CP4;
+  if (scheme == "cp1")
+    compression = tb_CP1;
+  else if (scheme == "cp2")
+    compression = tb_CP2;
+  else if (scheme == "cp3")
+    compression = tb_CP3;
+  else if (scheme == "cp4")
+    compression = tb_CP4;
   else {
     std::cerr << "unrecognized compression scheme for GTBs: " << scheme << std::endl;
     return 0;

@@ -16,7 +16,8 @@ void initGlobals(const std::string& path, bool createLog) {
   gameMoves = std::make_unique<MoveArray>(200);
   if (createLog && options.log.enabled) {
     auto log = std::make_unique<Log>();
-    const std::string file = options.log.pathName.empty() ? derivePath("merlon.log") : options.log.pathName;
+    const std::string file =
+        options.log.pathName.empty() ? derivePath("merlon.log") : options.log.pathName;
     if (log->open(file, options.log.append)) {
       log->clear();
       log->write_header();
@@ -30,7 +31,8 @@ void delayedInit() {
   if (options.search.use_tablebases && options.search.tablebase_type == "Gaviota") {
     std::string path = options.search.gtb_path;
     if (path.empty()) path = derivePath("gtb");
-    EGTBMenCount = GaviotaTb::initTB(path, options.search.gtb_scheme, options.search.gtb_cache_size);
+    EGTBMenCount =
+        GaviotaTb::initTB(path, options.search.gtb_scheme, options.search.gtb_cache_size);
   }
   if (options.book.book_enabled) openingBook.open(derivePath("book.bin"));
 }

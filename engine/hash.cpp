@@ -17,7 +17,9 @@ namespace merlon {
 
 namespace {
 
-uint32_t word(const uint8_t* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24; }
+uint32_t word(const uint8_t* b) {
+  return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
 
 void putWord(uint8_t* b, uint32_t w) {
   b[0] = uint8_t(w);
@@ -43,7 +45,9 @@ int HashEntry::staticValue() const {
   return v == 0 ? NoValue : v + NoValue;
 }
 
-bool HashEntry::empty() const { return word(bytes) == 0 && word(bytes + 4) == 0; }
+bool HashEntry::empty() const {
+  return word(bytes) == 0 && word(bytes + 4) == 0;
+}
 
 bool HashEntry::matches(uint64_t key) const {
   return ((word(bytes) ^ word(bytes + 8)) >> 16) == ((key >> 16) & 0xFFFF) &&
@@ -58,12 +62,13 @@ Move HashEntry::bestMove(const Board& board) const {
   return m;
 }
 
-HashEntry HashEntry::make(uint64_t key, int depth, int age, ValueType type, int score, int staticEval, int flags,
-                          Move best) {
+HashEntry HashEntry::make(uint64_t key, int depth, int age, ValueType type, int score,
+                          int staticEval, int flags, Move best) {
   // Built as the two little-endian words of the byte map (see Hash::storeHash).
   const uint64_t ev = staticEval == NoValue ? 0 : uint16_t(staticEval - NoValue);
   uint64_t w1 = uint64_t(uint16_t(int16_t(score))) | uint64_t(uint8_t(depth + 2)) << 16 |
-                uint64_t(uint8_t(age)) << 24 | uint64_t(uint8_t((int(type) & 7) | (flags & 0xF8))) << 32;
+                uint64_t(uint8_t(age)) << 24 |
+                uint64_t(uint8_t((int(type) & 7) | (flags & 0xF8))) << 32;
   if (IsNull(best))
     w1 |= uint64_t(InvalidSquare) << 40 | uint64_t(InvalidSquare) << 48;
   else
@@ -84,7 +89,8 @@ void HashEntry::setAge(uint64_t key, int newAge) {
 }
 
 HashEntry Hash::load(const Slot& s) {
-  const uint64_t w[2] = {s.w[0].load(std::memory_order_relaxed), s.w[1].load(std::memory_order_relaxed)};
+  const uint64_t w[2] = {s.w[0].load(std::memory_order_relaxed),
+                         s.w[1].load(std::memory_order_relaxed)};
   HashEntry e;
   std::memcpy(e.bytes, w, sizeof w);
   return e;
@@ -145,19 +151,26 @@ int Hash::pctFull() const {
 // On the table's two little-endian words: w0 holds bytes 0-7, w1 bytes 8-15, so the key check of
 // HashEntry::matches is one XOR over bits 16-63, the depth is bits 16-23 of w1, the age bits
 // 24-31 and the flag byte bits 32-39.
-static_assert(std::endian::native == std::endian::little, "the word view of an entry assumes little-endian words");
+static_assert(std::endian::native == std::endian::little,
+              "the word view of an entry assumes little-endian words");
 namespace {
 constexpr uint64_t KeyBits = 0xFFFFFFFFFFFF0000ULL;
-inline bool wordsMatch(uint64_t w0, uint64_t w1, uint64_t key) { return ((w0 ^ w1 ^ key) & KeyBits) == 0; }
-inline int wordDepth(uint64_t w1) { return int((w1 >> 16) & 0xFF) - 2; }
-inline int wordAge(uint64_t w1) { return int((w1 >> 24) & 0xFF); }
+inline bool wordsMatch(uint64_t w0, uint64_t w1, uint64_t key) {
+  return ((w0 ^ w1 ^ key) & KeyBits) == 0;
+}
+inline int wordDepth(uint64_t w1) {
+  return int((w1 >> 16) & 0xFF) - 2;
+}
+inline int wordAge(uint64_t w1) {
+  return int((w1 >> 24) & 0xFF);
+}
 inline bool wordProtected(uint64_t w1) {
   return ((w1 >> 32) & (HashEntry::TbEntry | HashEntry::LearnedEntry)) != 0;
 }
 }  // namespace
 
-void Hash::storeHash(uint64_t key, int depth, int age, HashEntry::ValueType type, int score, int staticEval,
-                     int flags, Move bestMove) {
+void Hash::storeHash(uint64_t key, int depth, int age, HashEntry::ValueType type, int score,
+                     int staticEval, int flags, Move bestMove) {
   if (!table_) return;
   Slot* bucket = table_ + (uint32_t(key) & mask_);
   Slot* target = nullptr;
@@ -238,12 +251,14 @@ int Hash::loadLearnInfo(const std::string& fileName) {
     if (moveText.size() != 5 && moveText.size() != 7) continue;
     const Square from = SquareValue(std::string_view(moveText).substr(0, 2));
     const Square to = SquareValue(std::string_view(moveText).substr(3, 2));
-    if (from == InvalidSquare || to == InvalidSquare || (moveText[2] != '-' && moveText[2] != 'x')) continue;
+    if (from == InvalidSquare || to == InvalidSquare || (moveText[2] != '-' && moveText[2] != 'x'))
+      continue;
     PieceType promotion = Empty;
     if (moveText.size() == 7) {
       if (moveText[5] != '=') continue;
       promotion = PieceCharValue(moveText[6]);
-      if (promotion != Knight && promotion != Bishop && promotion != Rook && promotion != Queen) continue;
+      if (promotion != Knight && promotion != Bishop && promotion != Rook && promotion != Queen)
+        continue;
     }
     const Move m = CreateMove(from, to, Empty, Empty, promotion);
     storeHash(key, depth * 4, 0, HashEntry::Valid, score, NoValue, HashEntry::LearnedEntry, m);

@@ -35,8 +35,8 @@ struct HashEntry {
   // The stored move rebuilt on `board` with its check-reply flags; NullMove when none.
   Move bestMove(const Board& board) const;
 
-  static HashEntry make(uint64_t key, int depth, int age, ValueType type, int score, int staticEval, int flags,
-                        Move best);
+  static HashEntry make(uint64_t key, int depth, int age, ValueType type, int score, int staticEval,
+                        int flags, Move best);
   // Re-encodes the age byte and the key words folded with it.
   void setAge(uint64_t key, int age);
 };
@@ -66,8 +66,8 @@ class Hash {
   // Zeroes the table and reloads the learning file when position learning is on.
   void clearHash();
 
-  void storeHash(uint64_t key, int depth, int age, HashEntry::ValueType type, int score, int staticEval, int flags,
-                 Move bestMove);
+  void storeHash(uint64_t key, int depth, int age, HashEntry::ValueType type, int score,
+                 int staticEval, int flags, Move bestMove);
   ProbeResult searchHash(uint64_t key, int depth, int age, HashEntry& out);
   // Starts loading the bucket of `key` into the cache, so that the probe which follows a move a
   // little later finds it there. A hint only: no effect on any result.

@@ -12,8 +12,8 @@ void History::clearHistory() {
     for (auto& e : row) e = HistoryEntry();
 }
 
-void History::updateHistory(const Board& board, const Move* tried, int triedCount, Move bestMove, int depth,
-                            ColorType side) {
+void History::updateHistory(const Board& board, const Move* tried, int triedCount, Move bestMove,
+                            int depth, ColorType side) {
   if (IsNull(bestMove)) return;
   HistoryEntry& e = history[MakePiece(PieceMoved(bestMove), side)][DestSquare(bestMove)];
   for (int i = 0; i < triedCount; ++i) {

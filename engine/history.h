@@ -25,8 +25,8 @@ struct History {
   // After a node: `tried` are the moves the node searched, in order; the entry of bestMove
   // gains per tried move (a hit for the best move itself, a miss for the others). A null best
   // move is ignored. Values are halved table-wide past 32768, counts likewise.
-  static void updateHistory(const Board& board, const Move* tried, int triedCount, Move bestMove, int depth,
-                            ColorType side);
+  static void updateHistory(const Board& board, const Move* tried, int triedCount, Move bestMove,
+                            int depth, ColorType side);
   // hits * 32768 / total, 32768 when nothing is recorded.
   static int successRate(Piece piece, Square to);
 };

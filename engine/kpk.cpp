@@ -19,9 +19,15 @@ uint8_t wonWhiteToMove[TableBits / 8];
 uint8_t wonBlackToMove[TableBits / 8];
 std::once_flag built;
 
-int index(Square pawn, Square wk, Square bk) { return ((pawn - 8) << 12) | (wk << 6) | bk; }
-bool bit(const uint8_t* t, int i) { return (t[i >> 3] >> (i & 7)) & 1; }
-void setBit(uint8_t* t, int i) { t[i >> 3] |= uint8_t(1 << (i & 7)); }
+int index(Square pawn, Square wk, Square bk) {
+  return ((pawn - 8) << 12) | (wk << 6) | bk;
+}
+bool bit(const uint8_t* t, int i) {
+  return (t[i >> 3] >> (i & 7)) & 1;
+}
+void setBit(uint8_t* t, int i) {
+  t[i >> 3] |= uint8_t(1 << (i & 7));
+}
 
 int dist(Square a, Square b) {
   return std::max(std::abs(FileOf(a) - FileOf(b)), std::abs(RankOf(a) - RankOf(b)));
@@ -97,11 +103,13 @@ void build() {
       for (Square wk = 0; wk < 64; ++wk) {
         for (Square bk = 0; bk < 64; ++bk) {
           const int i = index(pawn, wk, bk);
-          if (!bit(wonWhiteToMove, i) && legalWhiteToMove(pawn, wk, bk) && whiteWins(pawn, wk, bk)) {
+          if (!bit(wonWhiteToMove, i) && legalWhiteToMove(pawn, wk, bk) &&
+              whiteWins(pawn, wk, bk)) {
             setBit(wonWhiteToMove, i);
             changed = true;
           }
-          if (!bit(wonBlackToMove, i) && legalBlackToMove(pawn, wk, bk) && blackLoses(pawn, wk, bk)) {
+          if (!bit(wonBlackToMove, i) && legalBlackToMove(pawn, wk, bk) &&
+              blackLoses(pawn, wk, bk)) {
             setBit(wonBlackToMove, i);
             changed = true;
           }
@@ -113,9 +121,12 @@ void build() {
 
 }  // namespace
 
-void KPK::init() { std::call_once(built, build); }
+void KPK::init() {
+  std::call_once(built, build);
+}
 
-int KPK::lookupBitbase(Square strongKing, Square pawn, Square weakKing, ColorType strongSide, ColorType sideToMove) {
+int KPK::lookupBitbase(Square strongKing, Square pawn, Square weakKing, ColorType strongSide,
+                       ColorType sideToMove) {
   init();
   if (strongSide == Black) {
     strongKing = Flip(strongKing);

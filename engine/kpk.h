@@ -17,6 +17,8 @@ struct KPK {
   static void init();
 };
 
-inline Square Flip(Square sq) { return sq ^ 56; }
+inline Square Flip(Square sq) {
+  return sq ^ 56;
+}
 
 }  // namespace merlon

@@ -40,32 +40,73 @@ constexpr Move ExcludedFlag = Move(1) << 48;
 constexpr Move SingleReplyFlag = Move(1) << 51;
 constexpr Move TwoRepliesFlag = Move(1) << 52;
 
-inline constexpr Square StartSquare(Move m) { return Square(m & 0xFF); }
-inline constexpr Square DestSquare(Move m) { return Square((m >> 8) & 0xFF); }
-inline constexpr PieceType PieceMoved(Move m) { return PieceType((m >> 16) & 0xFF); }
-inline constexpr PieceType PromoteTo(Move m) { return PieceType((m >> 24) & 0xFF); }
-inline constexpr PieceType Capture(Move m) { return PieceType((m >> 32) & 0xFF); }
-inline constexpr MoveType TypeOfMove(Move m) { return MoveType((m >> 40) & 0xFF); }
-inline constexpr int GetPhase(Move m) { return int(m >> 56); }
-inline constexpr bool IsNull(Move m) { return m == NullMove; }
-inline constexpr bool IsCapture(Move m) { return Capture(m) != Empty; }
-inline constexpr bool IsPromotion(Move m) { return TypeOfMove(m) == Promotion; }
-inline constexpr bool IsCastling(Move m) { return TypeOfMove(m) == KCastle || TypeOfMove(m) == QCastle; }
-inline constexpr bool IsEnPassant(Move m) { return TypeOfMove(m) == EnPassant; }
-inline constexpr bool CaptureOrPromotion(Move m) { return IsCapture(m) || IsPromotion(m); }
-inline constexpr bool IsExcluded(Move m) { return (m & ExcludedFlag) != 0; }
-inline constexpr bool MovesEqual(Move a, Move b) { return uint32_t(a) == uint32_t(b); }
-inline constexpr Move ClearPhaseAndFlags(Move m) { return m & 0x0000FFFFFFFFFFFFULL; }
+inline constexpr Square StartSquare(Move m) {
+  return Square(m & 0xFF);
+}
+inline constexpr Square DestSquare(Move m) {
+  return Square((m >> 8) & 0xFF);
+}
+inline constexpr PieceType PieceMoved(Move m) {
+  return PieceType((m >> 16) & 0xFF);
+}
+inline constexpr PieceType PromoteTo(Move m) {
+  return PieceType((m >> 24) & 0xFF);
+}
+inline constexpr PieceType Capture(Move m) {
+  return PieceType((m >> 32) & 0xFF);
+}
+inline constexpr MoveType TypeOfMove(Move m) {
+  return MoveType((m >> 40) & 0xFF);
+}
+inline constexpr int GetPhase(Move m) {
+  return int(m >> 56);
+}
+inline constexpr bool IsNull(Move m) {
+  return m == NullMove;
+}
+inline constexpr bool IsCapture(Move m) {
+  return Capture(m) != Empty;
+}
+inline constexpr bool IsPromotion(Move m) {
+  return TypeOfMove(m) == Promotion;
+}
+inline constexpr bool IsCastling(Move m) {
+  return TypeOfMove(m) == KCastle || TypeOfMove(m) == QCastle;
+}
+inline constexpr bool IsEnPassant(Move m) {
+  return TypeOfMove(m) == EnPassant;
+}
+inline constexpr bool CaptureOrPromotion(Move m) {
+  return IsCapture(m) || IsPromotion(m);
+}
+inline constexpr bool IsExcluded(Move m) {
+  return (m & ExcludedFlag) != 0;
+}
+inline constexpr bool MovesEqual(Move a, Move b) {
+  return uint32_t(a) == uint32_t(b);
+}
+inline constexpr Move ClearPhaseAndFlags(Move m) {
+  return m & 0x0000FFFFFFFFFFFFULL;
+}
 
-inline void SetPhase(Move& m, int phase) { m = (m & 0x00FFFFFFFFFFFFFFULL) | (Move(phase) << 56); }
-inline void SetExcluded(Move& m) { m |= ExcludedFlag; }
-inline void ClearExcluded(Move& m) { m &= ~ExcludedFlag; }
-inline void SetFlags(Move& m, Move flags) { m |= flags; }
+inline void SetPhase(Move& m, int phase) {
+  m = (m & 0x00FFFFFFFFFFFFFFULL) | (Move(phase) << 56);
+}
+inline void SetExcluded(Move& m) {
+  m |= ExcludedFlag;
+}
+inline void ClearExcluded(Move& m) {
+  m &= ~ExcludedFlag;
+}
+inline void SetFlags(Move& m, Move flags) {
+  m |= flags;
+}
 
-inline constexpr Move CreateMove(Square from, Square to, PieceType moving, PieceType captured = Empty,
-                                 PieceType promotion = Empty, MoveType type = Normal) {
-  return Move(from) | Move(to) << 8 | Move(moving) << 16 | Move(promotion) << 24 | Move(captured) << 32 |
-         Move(type) << 40;
+inline constexpr Move CreateMove(Square from, Square to, PieceType moving,
+                                 PieceType captured = Empty, PieceType promotion = Empty,
+                                 MoveType type = Normal) {
+  return Move(from) | Move(to) << 8 | Move(moving) << 16 | Move(promotion) << 24 |
+         Move(captured) << 32 | Move(type) << 40;
 }
 
 // Builds a move from the position: moving and captured types from the squares, promotion, en

@@ -44,11 +44,14 @@ bool epLeavesKingSafe(const Board& b, Square from, Square to, Square victim) {
          !(b.kingPos[opp] != InvalidSquare && Attacks::king_attacks[k].isSet(b.kingPos[opp]));
 }
 
-inline int lastRankOf(ColorType c) { return c == White ? 7 : 0; }
+inline int lastRankOf(ColorType c) {
+  return c == White ? 7 : 0;
+}
 
 }  // namespace
 
-MoveGenerator::MoveGenerator(const Board& board, SearchContext* context, unsigned ply, Move hashMove, bool master)
+MoveGenerator::MoveGenerator(const Board& board, SearchContext* context, unsigned ply,
+                             Move hashMove, bool master)
     : board_(board), context_(context), ply_(ply), hashMove_(hashMove), master_(master) {}
 
 // ---------------------------------------------------------------------------------------------
@@ -69,7 +72,8 @@ int MoveGenerator::addPawnMoves(Move* moves, int n, Square from, Square to, Piec
 }
 
 int MoveGenerator::generateCaptures(Move* moves, Bitboard targets) {
-  return board_.sideToMove == White ? generateCaptures<White>(moves, targets) : generateCaptures<Black>(moves, targets);
+  return board_.sideToMove == White ? generateCaptures<White>(moves, targets)
+                                    : generateCaptures<Black>(moves, targets);
 }
 
 template <ColorType side>
@@ -83,13 +87,17 @@ int MoveGenerator::generateCaptures(Move* moves, Bitboard targets) {
   // Pawn captures towards the a-file, then towards the h-file.
   const uint64_t pawns = b.pawnBits[side].value;
   const Bitboard pawnTargets = targets & b.occupiedBy[opp];
-  Bitboard left = side == White ? Bitboard((pawns & notA.value) << 7) : Bitboard((pawns & notA.value) >> 9);
-  Bitboard right = side == White ? Bitboard((pawns & notH.value) << 9) : Bitboard((pawns & notH.value) >> 7);
+  Bitboard left =
+      side == White ? Bitboard((pawns & notA.value) << 7) : Bitboard((pawns & notA.value) >> 9);
+  Bitboard right =
+      side == White ? Bitboard((pawns & notH.value) << 9) : Bitboard((pawns & notH.value) >> 7);
   left &= pawnTargets;
   right &= pawnTargets;
   const int leftStep = side == White ? 7 : -9, rightStep = side == White ? 9 : -7;
-  while (left.iterate(to)) n = addPawnMoves(moves, n, to - leftStep, to, TypeOfPiece(b.squares[to]));
-  while (right.iterate(to)) n = addPawnMoves(moves, n, to - rightStep, to, TypeOfPiece(b.squares[to]));
+  while (left.iterate(to))
+    n = addPawnMoves(moves, n, to - leftStep, to, TypeOfPiece(b.squares[to]));
+  while (right.iterate(to))
+    n = addPawnMoves(moves, n, to - rightStep, to, TypeOfPiece(b.squares[to]));
 
   // Pushes to the last rank: promotions come with the captures whatever the targets.
   const int push = side == White ? 8 : -8;
@@ -104,7 +112,8 @@ int MoveGenerator::generateCaptures(Move* moves, Bitboard targets) {
     if (b.squares[dest] == EmptyPiece) {
       Bitboard takers = Attacks::ep_mask[FileOf(ep)][opp] & b.pawnBits[side];
       Square from;
-      while (takers.iterate(from)) moves[n++] = CreateMove(from, dest, Pawn, Pawn, Empty, EnPassant);
+      while (takers.iterate(from))
+        moves[n++] = CreateMove(from, dest, Pawn, Pawn, Empty, EnPassant);
     }
   }
 
@@ -147,16 +156,17 @@ int MoveGenerator::generateNonCaptures(Move* moves) {
   // The empty path is tested first: it is the cheapest test and the one that fails most.
   const CastleType cs = b.state.castling[side];
   if (cs <= CanCastleQSide) {
-    static constexpr uint64_t kingPath[2] = {0x60ULL, 0x60ULL << 56}, queenPath[2] = {0x0EULL, 0x0EULL << 56};
+    static constexpr uint64_t kingPath[2] = {0x60ULL, 0x60ULL << 56},
+                              queenPath[2] = {0x0EULL, 0x0EULL << 56};
     const Square kingHome = 4 + 56 * int(side);
     const Piece rook = int(Rook) + 8 * int(side);
-    if (cs != CanCastleQSide && !(b.occupied.value & kingPath[side]) && b.kingPos[side] == kingHome &&
-        b.squares[kingHome + 3] == rook && !sideInCheck(b) && !b.anyAttacks(kingHome + 1, opp) &&
-        !b.anyAttacks(kingHome + 2, opp))
+    if (cs != CanCastleQSide && !(b.occupied.value & kingPath[side]) &&
+        b.kingPos[side] == kingHome && b.squares[kingHome + 3] == rook && !sideInCheck(b) &&
+        !b.anyAttacks(kingHome + 1, opp) && !b.anyAttacks(kingHome + 2, opp))
       moves[n++] = CreateMove(kingHome, kingHome + 2, King, Empty, Empty, KCastle);
-    if (cs != CanCastleKSide && !(b.occupied.value & queenPath[side]) && b.kingPos[side] == kingHome &&
-        b.squares[kingHome - 4] == rook && !sideInCheck(b) && !b.anyAttacks(kingHome - 1, opp) &&
-        !b.anyAttacks(kingHome - 2, opp))
+    if (cs != CanCastleKSide && !(b.occupied.value & queenPath[side]) &&
+        b.kingPos[side] == kingHome && b.squares[kingHome - 4] == rook && !sideInCheck(b) &&
+        !b.anyAttacks(kingHome - 1, opp) && !b.anyAttacks(kingHome - 2, opp))
       moves[n++] = CreateMove(kingHome, kingHome - 2, King, Empty, Empty, QCastle);
   }
 
@@ -190,7 +200,8 @@ int MoveGenerator::generateNonCaptures(Move* moves) {
   const Bitboard pushers = b.pawnBits[side] & ~Attacks::rank7mask[side];
   Bitboard singles = (side == White ? pushers.shl8() : pushers.shr8()) & empty;
   const Bitboard third = Attacks::rank_mask[side == White ? 2 : 5];
-  const Bitboard doubles = (side == White ? (singles & third).shl8() : (singles & third).shr8()) & empty;
+  const Bitboard doubles =
+      (side == White ? (singles & third).shl8() : (singles & third).shr8()) & empty;
   while (singles.iterate(to)) {
     moves[n++] = CreateMove(to - push, to, Pawn);
     if (doubles.isSet(to + push)) moves[n++] = CreateMove(to - push, to + push, Pawn);
@@ -238,10 +249,12 @@ int MoveGenerator::generateEvasions(Move* moves) {
   targets &= ~b.allPawnAttacks(opp);
   const Bitboard occ = b.occupied & ~Bitboard::mask[k];
   while (targets.iterate(to))
-    if (!attackedWith(b, to, opp, occ)) moves[n++] = CreateMove(k, to, King, TypeOfPiece(b.squares[to]));
+    if (!attackedWith(b, to, opp, occ))
+      moves[n++] = CreateMove(k, to, King, TypeOfPiece(b.squares[to]));
 
   // Interpositions against a single slider.
-  if (numCheckers_ == 1 && TypeOfPiece(b.squares[source_]) >= Bishop && TypeOfPiece(b.squares[source_]) <= Queen) {
+  if (numCheckers_ == 1 && TypeOfPiece(b.squares[source_]) >= Bishop &&
+      TypeOfPiece(b.squares[source_]) <= Queen) {
     Bitboard between = Attacks::betweenSquares[source_][k];
     while (between.iterate(to)) {
       Bitboard blockers = b.calcBlocks(to, side);
@@ -276,17 +289,27 @@ int MoveGenerator::generateChecks(Move* moves, Bitboard discoverCandidates) {
     Bitboard dests;
     switch (t) {
       case Pawn:
-        if (FileOf(from) != FileOf(k) && Ranks[RankOf(from + push)][side] < 7 && empty.isSet(from + push))
+        if (FileOf(from) != FileOf(k) && Ranks[RankOf(from + push)][side] < 7 &&
+            empty.isSet(from + push))
           moves[n++] = CreateMove(from, from + push, Pawn);
         continue;
-      case Knight: dests = Attacks::knight_attacks[from]; break;
-      case Bishop: dests = Attacks::bishopAttacks(from, b.occupied); break;
-      case Rook: dests = Attacks::rookAttacks(from, b.occupied); break;
-      case Queen: dests = Attacks::queenAttacks(from, b.occupied); break;
+      case Knight:
+        dests = Attacks::knight_attacks[from];
+        break;
+      case Bishop:
+        dests = Attacks::bishopAttacks(from, b.occupied);
+        break;
+      case Rook:
+        dests = Attacks::rookAttacks(from, b.occupied);
+        break;
+      case Queen:
+        dests = Attacks::queenAttacks(from, b.occupied);
+        break;
       case King:
         dests = Attacks::king_attacks[from] & ~Attacks::king_attacks[k];
         break;
-      default: continue;
+      default:
+        continue;
     }
     dests &= empty;
     while (dests.iterate(to))
@@ -348,10 +371,17 @@ int MoveGenerator::generateAllMoves(Move* moves, bool sort) {
       int key = StartSquare(moves[i]) + 128 * DestSquare(moves[i]);
       if (IsPromotion(moves[i])) {
         switch (PromoteTo(moves[i])) {
-          case Queen: key &= 0xB000; break;
-          case Rook: key &= 0x8000; break;
-          case Bishop: key &= 0x4000; break;
-          default: break;
+          case Queen:
+            key &= 0xB000;
+            break;
+          case Rook:
+            key &= 0x8000;
+            break;
+          case Bishop:
+            key &= 0x4000;
+            break;
+          default:
+            break;
         }
       }
       keys[i] = key;
@@ -411,7 +441,8 @@ Move MoveGenerator::nextMove() {
         case HistoryPhase:
           if (IsExcluded(m)) continue;
           break;
-        default: break;
+        default:
+          break;
       }
       SetPhase(m, phase_);
       return m;
@@ -436,20 +467,28 @@ Move MoveGenerator::nextMove() {
           context_->getKillers(ply_, killer1_, killer2_);
           if (ply_ >= 2) context_->getKillers(ply_ - 2, topKiller1_, topKiller2_);
         }
-        if (takeKiller(killer1_, nullptr, 0)) moves_[batchSize_++] = killer1_;
-        else killer1_ = NullMove;
+        if (takeKiller(killer1_, nullptr, 0))
+          moves_[batchSize_++] = killer1_;
+        else
+          killer1_ = NullMove;
         Move seen[1] = {killer1_};
-        if (takeKiller(topKiller1_, seen, 1)) moves_[batchSize_++] = topKiller1_;
-        else topKiller1_ = NullMove;
+        if (takeKiller(topKiller1_, seen, 1))
+          moves_[batchSize_++] = topKiller1_;
+        else
+          topKiller1_ = NullMove;
         break;
       }
       case KillerPhase2: {
         Move seen[3] = {killer1_, topKiller1_, NullMove};
-        if (takeKiller(killer2_, seen, 2)) moves_[batchSize_++] = killer2_;
-        else killer2_ = NullMove;
+        if (takeKiller(killer2_, seen, 2))
+          moves_[batchSize_++] = killer2_;
+        else
+          killer2_ = NullMove;
         seen[2] = killer2_;
-        if (takeKiller(topKiller2_, seen, 3)) moves_[batchSize_++] = topKiller2_;
-        else topKiller2_ = NullMove;
+        if (takeKiller(topKiller2_, seen, 3))
+          moves_[batchSize_++] = topKiller2_;
+        else
+          topKiller2_ = NullMove;
         break;
       }
       case HistoryPhase: {
@@ -460,7 +499,11 @@ Move MoveGenerator::nextMove() {
           bool skip = false;
           for (Move a : avoid) skip = skip || (!IsNull(a) && MovesEqual(a, m));
           if (skip) SetExcluded(moves_[i]);
-          scores_[i] = context_ ? History::history[MakePiece(PieceMoved(m), board_.sideToMove)][DestSquare(m)].value : 0;
+          scores_[i] =
+              context_
+                  ? History::history[MakePiece(PieceMoved(m), board_.sideToMove)][DestSquare(m)]
+                        .value
+                  : 0;
         }
         if (context_) sortMoves(moves_, scores_, batchSize_);
         break;
@@ -583,12 +626,14 @@ bool validMove(const Board& b, Move m) {
   if (mt == EnPassant) {
     if (t != Pawn || b.state.epSquare == InvalidSquare || Capture(m) != Pawn) return false;
     const Square ep = b.state.epSquare;
-    return to == ep + (side == White ? 8 : -8) && target == EmptyPiece && RankOf(from) == RankOf(ep) &&
+    return to == ep + (side == White ? 8 : -8) && target == EmptyPiece &&
+           RankOf(from) == RankOf(ep) &&
            (FileOf(from) - FileOf(ep) == 1 || FileOf(ep) - FileOf(from) == 1);
   }
   if (Capture(m) == Empty) {
     if (target != EmptyPiece) return false;
-  } else if (target == EmptyPiece || PieceColor(target) != opp || TypeOfPiece(target) != Capture(m)) {
+  } else if (target == EmptyPiece || PieceColor(target) != opp ||
+             TypeOfPiece(target) != Capture(m)) {
     return false;
   }
   if (Capture(m) == King) return false;
@@ -600,14 +645,20 @@ bool validMove(const Board& b, Move m) {
       if (mt == Promotion && (PromoteTo(m) < Knight || PromoteTo(m) > Queen)) return false;
       if (mt != Promotion && mt != Normal) return false;
       if (Capture(m) != Empty)  // one step diagonally forward, without wrapping round the board
-        return (to - from == push + 1 && FileOf(from) != 7) || (to - from == push - 1 && FileOf(from) != 0);
+        return (to - from == push + 1 && FileOf(from) != 7) ||
+               (to - from == push - 1 && FileOf(from) != 0);
       if (to == from + push) return true;
-      return to == from + 2 * push && Ranks[RankOf(from)][side] == 2 && b.squares[from + push] == EmptyPiece;
+      return to == from + 2 * push && Ranks[RankOf(from)][side] == 2 &&
+             b.squares[from + push] == EmptyPiece;
     }
-    case Knight: return mt == Normal && Attacks::knight_attacks[from].isSet(to);
-    case Bishop: return mt == Normal && Attacks::diag_mask[from].isSet(to) && b.clear(from, to);
-    case Rook: return mt == Normal && Attacks::rank_file_mask[from].isSet(to) && b.clear(from, to);
-    case Queen: return mt == Normal && b.clear(from, to);
+    case Knight:
+      return mt == Normal && Attacks::knight_attacks[from].isSet(to);
+    case Bishop:
+      return mt == Normal && Attacks::diag_mask[from].isSet(to) && b.clear(from, to);
+    case Rook:
+      return mt == Normal && Attacks::rank_file_mask[from].isSet(to) && b.clear(from, to);
+    case Queen:
+      return mt == Normal && b.clear(from, to);
     case King: {
       if (mt == Normal) return Attacks::king_attacks[from].isSet(to);
       const Square home = side == White ? 4 : 60;
@@ -615,26 +666,29 @@ bool validMove(const Board& b, Move m) {
       const CastleType cs = b.state.castling[side];
       const Piece rook = MakePiece(Rook, side);
       if (mt == KCastle) {
-        return to == home + 2 && (cs == CanCastleEitherSide || cs == CanCastleKSide) && b.squares[home + 3] == rook &&
-               b.squares[home + 1] == EmptyPiece && b.squares[home + 2] == EmptyPiece && !sideInCheck(b) &&
+        return to == home + 2 && (cs == CanCastleEitherSide || cs == CanCastleKSide) &&
+               b.squares[home + 3] == rook && b.squares[home + 1] == EmptyPiece &&
+               b.squares[home + 2] == EmptyPiece && !sideInCheck(b) &&
                !b.anyAttacks(home + 1, opp) && !b.anyAttacks(home + 2, opp);
       }
       if (mt == QCastle) {
-        return to == home - 2 && (cs == CanCastleEitherSide || cs == CanCastleQSide) && b.squares[home - 4] == rook &&
-               b.squares[home - 1] == EmptyPiece && b.squares[home - 2] == EmptyPiece &&
-               b.squares[home - 3] == EmptyPiece && !sideInCheck(b) && !b.anyAttacks(home - 1, opp) &&
-               !b.anyAttacks(home - 2, opp);
+        return to == home - 2 && (cs == CanCastleEitherSide || cs == CanCastleQSide) &&
+               b.squares[home - 4] == rook && b.squares[home - 1] == EmptyPiece &&
+               b.squares[home - 2] == EmptyPiece && b.squares[home - 3] == EmptyPiece &&
+               !sideInCheck(b) && !b.anyAttacks(home - 1, opp) && !b.anyAttacks(home - 2, opp);
       }
       return false;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Root moves
 
-RootMoveGenerator::RootMoveGenerator(const Board& board, SearchContext* context, Move hashMove, bool master)
+RootMoveGenerator::RootMoveGenerator(const Board& board, SearchContext* context, Move hashMove,
+                                     bool master)
     : MoveGenerator(board, context, 0, hashMove, master) {
   Move list[MaxMoves];
   const bool check = sideInCheck(board);
@@ -673,7 +727,9 @@ Move RootMoveGenerator::nextMove(SplitMoves* sp) {
   return m;
 }
 
-int RootMoveGenerator::generateAllMoves(NodeInfo*, SplitMoves*) { return int(entries_.size() - next_); }
+int RootMoveGenerator::generateAllMoves(NodeInfo*, SplitMoves*) {
+  return int(entries_.size() - next_);
+}
 
 void RootMoveGenerator::reorderByScore() {
   for (auto& e : entries_) ClearExcluded(e.move);

@@ -39,8 +39,8 @@ struct SplitMoves {
 class MoveGenerator {
  public:
   // ply 0 generates all four promotions; deeper plies only queen and knight.
-  MoveGenerator(const Board& board, SearchContext* context = nullptr, unsigned ply = 0, Move hashMove = NullMove,
-                bool master = false);
+  MoveGenerator(const Board& board, SearchContext* context = nullptr, unsigned ply = 0,
+                Move hashMove = NullMove, bool master = false);
   virtual ~MoveGenerator() = default;
   MoveGenerator(const MoveGenerator&) = delete;
   MoveGenerator& operator=(const MoveGenerator&) = delete;

@@ -13,10 +13,18 @@ namespace {
 
 constexpr const char* kPieceLetters = "?PNBRQK?";
 
-bool isFileChar(char c) { return c >= 'a' && c <= 'h'; }
-bool isRankChar(char c) { return c >= '1' && c <= '8'; }
-bool isSquareAt(std::string_view t, size_t i) { return i + 1 < t.size() && isFileChar(t[i]) && isRankChar(t[i + 1]); }
-Square squareAt(std::string_view t, size_t i) { return MakeSquare(t[i] - 'a', t[i + 1] - '1'); }
+bool isFileChar(char c) {
+  return c >= 'a' && c <= 'h';
+}
+bool isRankChar(char c) {
+  return c >= '1' && c <= '8';
+}
+bool isSquareAt(std::string_view t, size_t i) {
+  return i + 1 < t.size() && isFileChar(t[i]) && isRankChar(t[i + 1]);
+}
+Square squareAt(std::string_view t, size_t i) {
+  return MakeSquare(t[i] - 'a', t[i + 1] - '1');
+}
 
 // Whether making m leaves the mover's king unattacked (m must be pseudo-legal).
 bool leavesKingSafe(const Board& board, Move m) {
@@ -60,7 +68,9 @@ const char* SquareImage(Square sq) {
   return buf;
 }
 
-char PieceImage(PieceType t) { return kPieceLetters[int(t) & 7]; }
+char PieceImage(PieceType t) {
+  return kPieceLetters[int(t) & 7];
+}
 
 PieceType PieceCharValue(char c) {
   for (int i = 1; i <= 6; ++i)
@@ -68,7 +78,9 @@ PieceType PieceCharValue(char c) {
   return Empty;
 }
 
-const char* ColorImage(ColorType c) { return c == White ? "White" : "Black"; }
+const char* ColorImage(ColorType c) {
+  return c == White ? "White" : "Black";
+}
 
 void Notation::image(const Board& board, Move m, OutputFormat format, std::ostream& out) {
   if (format != SAN_OUT) {
@@ -80,8 +92,10 @@ void Notation::image(const Board& board, Move m, OutputFormat format, std::ostre
       out << (TypeOfMove(m) == KCastle ? "O-O" : "O-O-O");
       return;
     }
-    out << FileImage(StartSquare(m)) << RankImage(StartSquare(m)) << FileImage(DestSquare(m)) << RankImage(DestSquare(m));
-    if (IsPromotion(m)) out << char(std::tolower(static_cast<unsigned char>(PieceImage(PromoteTo(m)))));
+    out << FileImage(StartSquare(m)) << RankImage(StartSquare(m)) << FileImage(DestSquare(m))
+        << RankImage(DestSquare(m));
+    if (IsPromotion(m))
+      out << char(std::tolower(static_cast<unsigned char>(PieceImage(PromoteTo(m)))));
     return;
   }
   if (IsNull(m)) {
@@ -141,7 +155,8 @@ Move Notation::parseCastling(const Board& board, ColorType side, std::string_vie
   return NullMove;
 }
 
-Move Notation::value(const Board& board, ColorType side, InputFormat format, std::string_view text) {
+Move Notation::value(const Board& board, ColorType side, InputFormat format,
+                     std::string_view text) {
   size_t start = 0;
   while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
   std::string_view t = text.substr(start);
@@ -193,7 +208,8 @@ Move Notation::value(const Board& board, ColorType side, InputFormat format, std
   bool captureMark = false;
   if (moving == Pawn) {
     if (isSquareAt(t, pos)) {
-      if (t.size() > pos + 4 && (t[pos + 2] == '-' || t[pos + 2] == 'x') && isSquareAt(t, pos + 3)) {
+      if (t.size() > pos + 4 && (t[pos + 2] == '-' || t[pos + 2] == 'x') &&
+          isSquareAt(t, pos + 3)) {
         from = squareAt(t, pos);
         captureMark = t[pos + 2] == 'x';
         to = squareAt(t, pos + 3);
@@ -202,7 +218,8 @@ Move Notation::value(const Board& board, ColorType side, InputFormat format, std
         to = squareAt(t, pos);
         pos += 2;
       }
-    } else if (isFileChar(t[pos]) && pos + 1 < t.size() && t[pos + 1] == 'x' && isSquareAt(t, pos + 2)) {
+    } else if (isFileChar(t[pos]) && pos + 1 < t.size() && t[pos + 1] == 'x' &&
+               isSquareAt(t, pos + 2)) {
       hintFile = t[pos] - 'a';
       captureMark = true;
       to = squareAt(t, pos + 2);
@@ -249,7 +266,8 @@ Move Notation::value(const Board& board, ColorType side, InputFormat format, std
         from = MakeSquare(hintFile, RankOf(from));
       } else {
         from = to + back;
-        if (OnBoard(from) && board.squares[from] == EmptyPiece && Ranks[RankOf(to)][side] == 4) from += back;
+        if (OnBoard(from) && board.squares[from] == EmptyPiece && Ranks[RankOf(to)][side] == 4)
+          from += back;
       }
     }
     if (!OnBoard(from) || board.squares[from] != MakePiece(Pawn, side)) return NullMove;

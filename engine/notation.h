@@ -17,8 +17,12 @@ Square SquareValue(std::string_view text);
 // The square's name in a per-thread static buffer: for diagnostics only, valid until the next
 // call on the same thread.
 const char* SquareImage(Square sq);
-inline char FileImage(Square sq) { return char('a' + FileOf(sq)); }
-inline char RankImage(Square sq) { return char('1' + RankOf(sq)); }
+inline char FileImage(Square sq) {
+  return char('a' + FileOf(sq));
+}
+inline char RankImage(Square sq) {
+  return char('1' + RankOf(sq));
+}
 // Upper-case letter from "?PNBRQK?" and its reverse (0 for a letter not in the string).
 char PieceImage(PieceType t);
 PieceType PieceCharValue(char c);

@@ -32,7 +32,8 @@ bool setBool(bool& out, const std::string& key, const std::string& value, std::o
   } else if (value == "false") {
     out = false;
   } else {
-    err << "warning: invalid value for option " << key << " (expected 'true' or 'false')" << std::endl;
+    err << "warning: invalid value for option " << key << " (expected 'true' or 'false')"
+        << std::endl;
     return false;
   }
   return true;
@@ -59,10 +60,20 @@ bool Options::setMemoryOption(size_t& out, const std::string& value) {
   unsigned long long scale = 1;
   if (*end != '\0') {
     switch (*end) {
-      case 'K': case 'k': scale = 1024ULL; break;
-      case 'M': case 'm': scale = 1024ULL * 1024; break;
-      case 'G': case 'g': scale = 1024ULL * 1024 * 1024; break;
-      default: return false;
+      case 'K':
+      case 'k':
+        scale = 1024ULL;
+        break;
+      case 'M':
+      case 'm':
+        scale = 1024ULL * 1024;
+        break;
+      case 'G':
+      case 'g':
+        scale = 1024ULL * 1024 * 1024;
+        break;
+      default:
+        return false;
     }
     if (end[1] != '\0') return false;
   }
@@ -100,7 +111,8 @@ bool Options::set_option(const std::string& key, const std::string& value, std::
   if (key == "search.strength") {
     int v = 0;
     if (!parseInt(value, v) || v < 0 || v > 100) {
-      err << "warning: invalid value for option " << key << " (expected integer 0..100)" << std::endl;
+      err << "warning: invalid value for option " << key << " (expected integer 0..100)"
+          << std::endl;
       return false;
     }
     search.strength = v;
@@ -112,7 +124,8 @@ bool Options::set_option(const std::string& key, const std::string& value, std::
     search.ncpus = v < 1 ? 1 : (v > 64 ? 64 : v);
     return true;
   }
-  if (key == "learning.position_learning") return setBool(learning.position_learning, key, value, err);
+  if (key == "learning.position_learning")
+    return setBool(learning.position_learning, key, value, err);
   if (key == "learning.position_learning.threshold") {
     int v = 0;
     if (!setInt(v, key, value, err)) return false;
@@ -153,7 +166,8 @@ int Options::init(const std::string& path, std::ostream& err) {
     std::string value;
     if (eq != std::string::npos) {
       size_t end = eq + 1;
-      while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r' && line[end] != '\n')
+      while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r' &&
+             line[end] != '\n')
         ++end;
       value = line.substr(eq + 1, end - eq - 1);
     }
@@ -162,7 +176,9 @@ int Options::init(const std::string& path, std::ostream& err) {
   return 0;
 }
 
-int Options::init(const std::string& path) { return init(path, std::cerr); }
+int Options::init(const std::string& path) {
+  return init(path, std::cerr);
+}
 
 std::string derivePath(const std::string& base, const std::string& name) {
   const size_t slash = base.rfind('/');
@@ -170,12 +186,15 @@ std::string derivePath(const std::string& base, const std::string& name) {
   return base.substr(0, slash + 1) + name;
 }
 
-std::string derivePath(const std::string& name) { return derivePath(programPath, name); }
+std::string derivePath(const std::string& name) {
+  return derivePath(programPath, name);
+}
 
 void initOptions(const std::string& path) {
   programPath = path;
   options.init(derivePath("merlon.rc"));
-  if (const char* home = std::getenv("HOME")) options.init(derivePath(std::string(home) + "/", "merlon.rc"));
+  if (const char* home = std::getenv("HOME"))
+    options.init(derivePath(std::string(home) + "/", "merlon.rc"));
   learnFileName = derivePath("merlon.lrn");
 }
 

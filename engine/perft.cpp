@@ -21,14 +21,16 @@ struct NodeGuard {
       : king(b.kingPos[b.sideToMove]), pinned(b.pinnedPieces(b.sideToMove)), careful(pinned) {
     if (king != InvalidSquare) careful.set(king);
     if (b.state.epSquare != InvalidSquare)
-      careful |= Attacks::ep_mask[FileOf(b.state.epSquare)][b.oppositeSide()] & b.pawnBits[b.sideToMove];
+      careful |=
+          Attacks::ep_mask[FileOf(b.state.epSquare)][b.oppositeSide()] & b.pawnBits[b.sideToMove];
   }
 
   bool legal(const Board& b, Move m) const {
     const Square from = StartSquare(m);
     if (!careful.isSet(from)) return true;
     if (PieceMoved(m) == King || IsEnPassant(m)) return Perft::legalBeforeMove(b, m);
-    return !pinned.isSet(from) || Attacks::directions[king][DestSquare(m)] == Attacks::directions[king][from];
+    return !pinned.isSet(from) ||
+           Attacks::directions[king][DestSquare(m)] == Attacks::directions[king][from];
   }
 };
 
@@ -96,7 +98,8 @@ bool Perft::legalBeforeMove(const Board& b, Move m) {
     occ.clear(from);
     if (Attacks::pawn_attacks[to][opp] & b.pawnBits[opp]) return false;
     if (Attacks::knight_attacks[to] & b.knightBits[opp]) return false;
-    if (b.kingPos[opp] != InvalidSquare && Attacks::king_attacks[to].isSet(b.kingPos[opp])) return false;
+    if (b.kingPos[opp] != InvalidSquare && Attacks::king_attacks[to].isSet(b.kingPos[opp]))
+      return false;
     Bitboard rq = b.rookBits[opp] | b.queenBits[opp], bq = b.bishopBits[opp] | b.queenBits[opp];
     rq.clear(to);
     bq.clear(to);
@@ -110,9 +113,13 @@ bool Perft::legalBeforeMove(const Board& b, Move m) {
   return !b.isPinned(side, from, to);
 }
 
-uint64_t Perft::count(Board& board, int depth) { return depth <= 0 ? 1 : countFrom<false>(board, depth); }
+uint64_t Perft::count(Board& board, int depth) {
+  return depth <= 0 ? 1 : countFrom<false>(board, depth);
+}
 
-uint64_t Perft::countBulk(Board& board, int depth) { return depth <= 0 ? 1 : countFrom<true>(board, depth); }
+uint64_t Perft::countBulk(Board& board, int depth) {
+  return depth <= 0 ? 1 : countFrom<true>(board, depth);
+}
 
 std::vector<Perft::Division> Perft::divide(Board& board, int depth, bool bulk) {
   std::vector<Division> result;
@@ -122,7 +129,9 @@ std::vector<Perft::Division> Perft::divide(Board& board, int depth, bool bulk) {
     const BoardState saved = board.state;
     board.doMove(moves[i]);
     board.checkStatus(moves[i]);
-    const uint64_t nodes = depth <= 1 ? 1 : bulk ? countBulk(board, depth - 1) : count(board, depth - 1);
+    const uint64_t nodes = depth <= 1 ? 1
+                           : bulk     ? countBulk(board, depth - 1)
+                                      : count(board, depth - 1);
     board.undoMove(moves[i], saved);
     result.push_back({Notation::image(board, moves[i], Notation::UCI_OUT), nodes});
   }

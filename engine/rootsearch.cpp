@@ -1,4 +1,5 @@
-// rootsearch.cpp: the root of the search: iterative deepening, aspiration windows, the root move loop.
+// rootsearch.cpp: the root of the search: iterative deepening, aspiration windows, the root move
+// loop.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -16,7 +17,8 @@ namespace merlon {
 namespace {
 
 constexpr int ASPIRATION_STEPS[5] = {75, 150, 300, 600, MateScore};
-constexpr int STRENGTH_DEPTH[24] = {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16};
+constexpr int STRENGTH_DEPTH[24] = {1, 1, 1, 1, 1, 1, 1, 1, 2,  2,  2,  2,
+                                    3, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16};
 constexpr int EASY_PLIES = 3;
 // How far past a mate's length the iterations go before the mate ends the search.
 constexpr int MATE_MARGIN_PLIES = 2;
@@ -42,10 +44,12 @@ bool canMateAtOnce(Board& b) {
 // stop in time plays it (a reply that allows mate in one when a defence exists loses a won game).
 // Only moves the caller lets the search play count: when every allowed move (searchmoves)
 // allows mate in one, they all stay, even if an excluded move would defend.
-void dropMovesAllowingMateInOne(const Board& root, std::vector<RootMove>& moves, const Move* excludes,
-                                int numExcludes) {
+void dropMovesAllowingMateInOne(const Board& root, std::vector<RootMove>& moves,
+                                const Move* excludes, int numExcludes) {
   if (moves.size() < 2) return;
-  auto excluded = [&](Move m) { return std::any_of(excludes, excludes + numExcludes, [m](Move x) { return MovesEqual(m, x); }); };
+  auto excluded = [&](Move m) {
+    return std::any_of(excludes, excludes + numExcludes, [m](Move x) { return MovesEqual(m, x); });
+  };
   Board b(root);
   std::vector<RootMove> kept;
   bool allowedKept = false;
@@ -73,7 +77,9 @@ RootSearch::RootSearch(SearchController& controller, Hash& hash) : Search(contro
 
 RootSearch::~RootSearch() = default;
 
-void RootSearch::clearHashTables() { Search::clearHashTables(); }
+void RootSearch::clearHashTables() {
+  Search::clearHashTables();
+}
 
 void RootSearch::init(const Board& board) {
   board_ = board;
@@ -89,15 +95,19 @@ void RootSearch::showStatus(Move m, int value, bool failHigh, bool failLow) {
   if (controller_.uci()) {
     out << "info depth " << iteration_ << " score ";
     Scoring::printScoreUCI(value, out);
-    if (failHigh) out << " lowerbound";
-    else if (failLow) out << " upperbound";
-    out << " time " << controller_.elapsed() << " nodes " << st.num_nodes << " pv " << st.best_line_image
-        << std::endl;
+    if (failHigh)
+      out << " lowerbound";
+    else if (failLow)
+      out << " upperbound";
+    out << " time " << controller_.elapsed() << " nodes " << st.num_nodes << " pv "
+        << st.best_line_image << std::endl;
   } else if (talkLevel_ == 1) {
     const uint64_t ms = controller_.elapsed();
     out << iteration_ << '\t' << ms / 1000 << '.' << (ms % 1000) / 100 << (ms % 100) / 10 << '\t';
-    if (failLow) out << " --";
-    else out << Notation::image(board_, m, Notation::SAN_OUT) << (failHigh ? "!" : "");
+    if (failLow)
+      out << " --";
+    else
+      out << Notation::image(board_, m, Notation::SAN_OUT) << (failHigh ? "!" : "");
     out << '\t';
     Scoring::printScore(value, out);
     out << '\t' << st.num_nodes << std::endl;
@@ -119,7 +129,8 @@ void RootSearch::updateRootMove(NodeInfo* node, Move m, int value, int, bool fai
   st.display_value = value;
   st.num_nodes = nodeCount_;
   int n = 0;
-  for (; n < node->pv_length && n < Statistics::MaxPV; ++n) st.best_line[n] = ClearPhaseAndFlags(node->pv[n]);
+  for (; n < node->pv_length && n < Statistics::MaxPV; ++n)
+    st.best_line[n] = ClearPhaseAndFlags(node->pv[n]);
   st.best_line[n] = NullMove;
   // The line as text, played out on a copy of the root so every move is shown in its position.
   std::ostringstream text;
@@ -137,8 +148,8 @@ void RootSearch::updateRootMove(NodeInfo* node, Move m, int value, int, bool fai
   showStatus(m, value, failHigh, false);
 }
 
-int RootSearch::ply0_search(RootMoveGenerator& rootMoves, int alpha, int beta, int iteration, int depth,
-                            const Move* excludes, int numExcludes) {
+int RootSearch::ply0_search(RootMoveGenerator& rootMoves, int alpha, int beta, int iteration,
+                            int depth, const Move* excludes, int numExcludes) {
   NodeInfo* node = nodeStack_;
   node->alpha = alpha;
   node->beta = beta;
@@ -170,8 +181,9 @@ int RootSearch::ply0_search(RootMoveGenerator& rootMoves, int alpha, int beta, i
     if (IsExcluded(m)) continue;
     st.mvleft = int(entries.size() - idx);
     if (controller_.uci() && controller_.elapsed() >= 300)
-      controller_.out() << "info depth " << iteration << " currmove " << Notation::image(board_, m, Notation::UCI_OUT)
-                        << " currmovenumber " << idx + 1 << std::endl;
+      controller_.out() << "info depth " << iteration << " currmove "
+                        << Notation::image(board_, m, Notation::UCI_OUT) << " currmovenumber "
+                        << idx + 1 << std::endl;
     const int givesCheck = board_.wouldCheck(m);
     const int ext = calcExtensions(board_, node, node, givesCheck, moveIndex, m);
     if (ext == PruneMove) {
@@ -202,7 +214,8 @@ int RootSearch::ply0_search(RootMoveGenerator& rootMoves, int alpha, int beta, i
         ++rootFailHigh_;
         node->extensions &= ~NodeInfo::Lmr;  // the re-search is unreduced (see Search::searchMove)
         if (!(child->flags & NodeInfo::NoLegalMoves))
-          v = searchChild(std::max(best, node->alpha), beta, depth + std::max(ext, 0) - DEPTH_INCREMENT);
+          v = searchChild(std::max(best, node->alpha), beta,
+                          depth + std::max(ext, 0) - DEPTH_INCREMENT);
       }
     }
     board_.undoMove(m, saved);
@@ -266,7 +279,8 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
   // The root itself in the tablebases: the search then only picks the move that keeps the score.
   const int men = board_.material[White].count + board_.material[Black].count;
   bool tbHit = false;
-  if (srcOpts_.use_tablebases && EGTBMenCount && men <= EGTBMenCount && srcOpts_.tablebase_type == "Gaviota") {
+  if (srcOpts_.use_tablebases && EGTBMenCount && men <= EGTBMenCount &&
+      srcOpts_.tablebase_type == "Gaviota") {
     int tbScore = 0;
     ++tbProbes_;
     if (GaviotaTb::probe_tb(board_, tbScore, 0, true)) {
@@ -279,7 +293,8 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
   int iterationLimit = controller_.plyLimit();
   waitTime_ = 0;
   const int s = srcOpts_.strength;
-  if (s < 100 && controller_.timeLimit() < INFINITE_TIME && controller_.searchType() != FixedDepth) {
+  if (s < 100 && controller_.timeLimit() < INFINITE_TIME &&
+      controller_.searchType() != FixedDepth) {
     const double w = 100.0 - double(s) * s / 100.0;
     waitTime_ = int(((0.3 * controller_.timeLimit()) / moveCount) * w / 100.0);
     setTimeCheckInterval(std::max(1, nodesPerCheck_ / int(8 * w + 1)));
@@ -309,9 +324,11 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
     int score = value;
     for (int k = 0;; ++k) {
       score = ply0_search(rootMoves, alpha, beta, i, i * DEPTH_INCREMENT, excludes, numExcludes);
-      if (wasStopped() || st.state == Statistics::Checkmate || st.state == Statistics::Stalemate) break;
+      if (wasStopped() || st.state == Statistics::Checkmate || st.state == Statistics::Stalemate)
+        break;
       const int step = k < 5 ? ASPIRATION_STEPS[k] + (i <= 3 && k < 4 ? 200 : 0) : MateScore;
-      if (k >= 5 && talkLevel_ == 3) controller_.out() << "# warning, too many aspiration window steps" << std::endl;
+      if (k >= 5 && talkLevel_ == 3)
+        controller_.out() << "# warning, too many aspiration window steps" << std::endl;
       if (score >= beta && beta < MateScore) {
         st.failHigh = true;
         beta = k >= 4 ? MateScore : std::min(MateScore, alpha + step);
@@ -332,12 +349,14 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
     st.elapsed_time = getCurrentTime() - start;
     // The callback sees this iteration as completed, with its depth and score.
     if (controller_.passCallback() && controller_.passCallback()(st)) {
-      if (talkLevel_ == 3) controller_.out() << "# terminating due to program or user input" << std::endl;
+      if (talkLevel_ == 3)
+        controller_.out() << "# terminating due to program or user input" << std::endl;
       stop();
     }
     if (st.state == Statistics::Checkmate || st.state == Statistics::Stalemate) break;
     // Ending the search early.
-    const bool finite = controller_.searchType() != FixedDepth && controller_.timeLimit() < INFINITE_TIME;
+    const bool finite =
+        controller_.searchType() != FixedDepth && controller_.timeLimit() < INFINITE_TIME;
     if (i >= 2 && moveCount == 1 && finite && !controller_.background() &&
         !(srcOpts_.can_resign && value <= srcOpts_.resign_threshold)) {
       if (talkLevel_ == 3) controller_.out() << "# single legal move, terminating" << std::endl;
@@ -346,13 +365,15 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
     const uint64_t elapsed = st.elapsed_time;
     if (elapsed > 200) {
       int interval = int(nodeCount_ * 20 / (16 * elapsed));
-      if (controller_.timeLimit() < INFINITE_TIME && int64_t(controller_.timeLimit()) - int64_t(elapsed) < 100)
+      if (controller_.timeLimit() < INFINITE_TIME &&
+          int64_t(controller_.timeLimit()) - int64_t(elapsed) < 100)
         interval /= 2;
       setTimeCheckInterval(std::max(1, interval));
     }
     if (wasStopped()) break;
     // Decisive scores and the easy move.
-    if (!(controller_.uci() && controller_.timeLimit() >= INFINITE_TIME && controller_.searchType() != FixedDepth)) {
+    if (!(controller_.uci() && controller_.timeLimit() >= INFINITE_TIME &&
+          controller_.searchType() != FixedDepth)) {
       if (men <= 5 && tbHit && !IsNull(nodeStack_->best) && i >= 3 && srcOpts_.multipv <= 1) {
         if (talkLevel_ == 3) controller_.out() << "# terminating, tablebase hit" << std::endl;
         break;
@@ -375,13 +396,17 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
     if (i + 1 == EASY_PLIES + 1) {
       // About to start iteration 4: remember a move far ahead of the rest.
       std::vector<RootMove> sorted = rootMoves.rootMoves();
-      std::stable_sort(sorted.begin(), sorted.end(), [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
-      if (sorted.size() >= 2 && sorted[0].score >= sorted[1].score + 200) easyMove_ = nodeStack_->best;
+      std::stable_sort(sorted.begin(), sorted.end(),
+                       [](const RootMove& a, const RootMove& b) { return a.score > b.score; });
+      if (sorted.size() >= 2 && sorted[0].score >= sorted[1].score + 200)
+        easyMove_ = nodeStack_->best;
     }
-    if (i > EASY_PLIES && !IsNull(easyMove_) && !controller_.background() && !controller_.timeAdded() &&
-        !controller_.timeCut() && MovesEqual(nodeStack_->best, bestAtIteration3) &&
-        MovesEqual(nodeStack_->best, easyMove_) && !failLow && controller_.searchType() != FixedDepth &&
-        controller_.timeLimit() < INFINITE_TIME && elapsed > uint64_t(controller_.timeLimit() / 3)) {
+    if (i > EASY_PLIES && !IsNull(easyMove_) && !controller_.background() &&
+        !controller_.timeAdded() && !controller_.timeCut() &&
+        MovesEqual(nodeStack_->best, bestAtIteration3) && MovesEqual(nodeStack_->best, easyMove_) &&
+        !failLow && controller_.searchType() != FixedDepth &&
+        controller_.timeLimit() < INFINITE_TIME &&
+        elapsed > uint64_t(controller_.timeLimit() / 3)) {
       if (talkLevel_ == 3) controller_.out() << "# easy move, adjusting time lower" << std::endl;
       controller_.setTimeLimit(controller_.timeLimit() / 3);
       controller_.setTimeCut();
@@ -390,10 +415,12 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
   // The result state: a resigning engine says so only outside UCI, where the GUI decides.
   st.elapsed_time = getCurrentTime() - start;
   st.num_nodes = nodeCount_;
-  if (srcOpts_.can_resign && !controller_.uci() && value <= srcOpts_.resign_threshold) st.state = Statistics::Resigns;
+  if (srcOpts_.can_resign && !controller_.uci() && value <= srcOpts_.resign_threshold)
+    st.state = Statistics::Resigns;
   const int state = st.state;
-  st.end_of_game = state == Statistics::Terminated || state == Statistics::Checkmate || state == Statistics::Stalemate ||
-                   state == Statistics::Draw || state == Statistics::Resigns;
+  st.end_of_game = state == Statistics::Terminated || state == Statistics::Checkmate ||
+                   state == Statistics::Stalemate || state == Statistics::Draw ||
+                   state == Statistics::Resigns;
   return nodeStack_->best;
 }
 

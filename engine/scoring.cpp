@@ -14,39 +14,46 @@
 
 namespace merlon {
 
-const int Scoring::Scores::MATERIAL_SCALE[32] = {0,  0,  0,  0,  0,  0,  0,   0,   0,   0,   0,   0,   4,   12,  24,  36,
-                                                 48, 60, 72, 84, 96, 108, 116, 120, 128, 128, 128, 128, 128, 128, 128, 128};
+const int Scoring::Scores::MATERIAL_SCALE[32] = {
+    0,  0,  0,  0,  0,  0,   0,   0,   0,   0,   0,   0,   4,   12,  24,  36,
+    48, 60, 72, 84, 96, 108, 116, 120, 128, 128, 128, 128, 128, 128, 128, 128};
 
 namespace {
 
 // Tables are from White's view, index a1 = 0; Black reads them through Flip.
-constexpr int KNIGHT_PST_MID[64] = {
-    -22, -14, -11, -10, -10, -11, -14, -22, -15, -6, -4, -3, -3, -4, -6, -15, -12, -4, -1, 0, 0, -1, -4, -12,
-    -11, -3,  0,   3,   3,   0,   -3,  -11, -11, -3, 0,  3,  3,  0,  -3, -11, -12, -4, -1, 0, 0, -1, -4, -12,
-    -15, -6,  -4,  -3,  -3,  -4,  -6,  -15, -18, -9, -7, -6, -6, -7, -9, -18};
-constexpr int KNIGHT_PST_END[64] = {
-    -23, -19, -16, -15, -15, -16, -19, -23, -13, -9, -5, -4, -4, -5, -9, -13, -9, -5, -2, -1, -1, -2, -5, -9,
-    -8,  -4,  -1,  0,   0,   -1,  -4,  -8,  -8,  -3, 0,  1,  1,      0,  -3, -8,  -9, -4, 0,  0,  0,  0,  -4, -9,
-    -13, -7,  -4,  -3,  -3,  -4,  -7,  -13, -17, -13, -9, -8, -8,    -9, -13, -17};
-constexpr int BISHOP_PST[64] = {-18, -12, -12, -15, -15, -12, -12, -18, -10, 8,   0,   6,   6,   0,   8,   -10,
-                                -10, 0,   6,   8,   8,   6,   0,   -10, 0,   0,   6,   10,  10,  6,   0,   0,
-                                0,   6,   6,   6,   6,   6,   6,   0,   10,  10,  10,  10,  10,  10,  10,  10,
-                                -10, -10, -10, -10, -10, -10, -10, 10,  -10, -10, -10, -10, -10, -10, -10, 10};
-constexpr int KNIGHT_OUTPOST[64] = {0, 0, 0,  0,  0,  0,  0, 0, 0, 0, 0,  0,  0,  0,  0, 0, 0, 0, 0, 0, 0, 0,
-                                    0, 0, 0,  4,  7,  7,  7, 7, 4, 0, 0,  5,  10, 15, 15, 10, 5, 0, 0, 5,
-                                    10, 15, 15, 10, 5, 0, 0, 0, 7, 7, 7, 7, 0, 0, 0, 0,  0,  0,  0,  0,  0, 0};
-constexpr int BISHOP_OUTPOST[64] = {0, 0, 0, 0,  0,  0,  0, 0, 0, 0, 0,  0,  0,  0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                    0, 0, 0, 3,  6,  6,  6, 6, 3, 0, 0,  4,  8,  12, 12, 8, 4, 0, 0, 4,
-                                    8, 12, 12, 8, 4, 0, 0, 0, 6, 6, 6, 6, 0, 0, 0, 0, 0,  0,  0,  0,  0, 0};
+constexpr int KNIGHT_PST_MID[64] = {-22, -14, -11, -10, -10, -11, -14, -22, -15, -6,  -4,  -3,  -3,
+                                    -4,  -6,  -15, -12, -4,  -1,  0,   0,   -1,  -4,  -12, -11, -3,
+                                    0,   3,   3,   0,   -3,  -11, -11, -3,  0,   3,   3,   0,   -3,
+                                    -11, -12, -4,  -1,  0,   0,   -1,  -4,  -12, -15, -6,  -4,  -3,
+                                    -3,  -4,  -6,  -15, -18, -9,  -7,  -6,  -6,  -7,  -9,  -18};
+constexpr int KNIGHT_PST_END[64] = {-23, -19, -16, -15, -15, -16, -19, -23, -13, -9,  -5,  -4, -4,
+                                    -5,  -9,  -13, -9,  -5,  -2,  -1,  -1,  -2,  -5,  -9,  -8, -4,
+                                    -1,  0,   0,   -1,  -4,  -8,  -8,  -3,  0,   1,   1,   0,  -3,
+                                    -8,  -9,  -4,  0,   0,   0,   0,   -4,  -9,  -13, -7,  -4, -3,
+                                    -3,  -4,  -7,  -13, -17, -13, -9,  -8,  -8,  -9,  -13, -17};
+constexpr int BISHOP_PST[64] = {-18, -12, -12, -15, -15, -12, -12, -18, -10, 8,   0,   6,   6,
+                                0,   8,   -10, -10, 0,   6,   8,   8,   6,   0,   -10, 0,   0,
+                                6,   10,  10,  6,   0,   0,   0,   6,   6,   6,   6,   6,   6,
+                                0,   10,  10,  10,  10,  10,  10,  10,  10,  -10, -10, -10, -10,
+                                -10, -10, -10, 10,  -10, -10, -10, -10, -10, -10, -10, 10};
+constexpr int KNIGHT_OUTPOST[64] = {0, 0, 0,  0,  0,  0,  0, 0, 0, 0, 0,  0,  0,  0,  0, 0,
+                                    0, 0, 0,  0,  0,  0,  0, 0, 0, 4, 7,  7,  7,  7,  4, 0,
+                                    0, 5, 10, 15, 15, 10, 5, 0, 0, 5, 10, 15, 15, 10, 5, 0,
+                                    0, 0, 7,  7,  7,  7,  0, 0, 0, 0, 0,  0,  0,  0,  0, 0};
+constexpr int BISHOP_OUTPOST[64] = {0, 0, 0, 0,  0,  0, 0, 0, 0, 0, 0, 0,  0,  0, 0, 0,
+                                    0, 0, 0, 0,  0,  0, 0, 0, 0, 3, 6, 6,  6,  6, 3, 0,
+                                    0, 4, 8, 12, 12, 8, 4, 0, 0, 4, 8, 12, 12, 8, 4, 0,
+                                    0, 0, 6, 6,  6,  6, 0, 0, 0, 0, 0, 0,  0,  0, 0, 0};
 constexpr int KNIGHT_MOBILITY[9] = {-18, -7, -2, 0, 2, 5, 7, 10, 12};
 constexpr int BISHOP_MOBILITY[16] = {-20, -11, -7, -3, 0, 3, 6, 9, 9, 9, 9, 9, 9, 9, 9, 9};
 constexpr int ROOK_MOBILITY_MID[15] = {-22, -12, -8, -3, 0, 3, 7, 10, 12, 14, 17, 19, 21, 23, 24};
-constexpr int ROOK_MOBILITY_END[16] = {-30, -17, -11, -5, 0, 5, 9, 14, 17, 20, 23, 26, 29, 31, 32, 34};
-constexpr int KING_ATTACK_SCALE[64] = {0,   7,   13,  19,  25,  31,  37,  42,  49,  54,  60,  66,  71,
-                                       77,  83,  89,  95,  101, 106, 112, 118, 123, 130, 135, 140, 147,
-                                       152, 158, 164, 169, 176, 181, 187, 193, 198, 204, 210, 216, 221,
-                                       227, 233, 239, 245, 250, 257, 262, 267, 274, 279, 285, 291, 296,
-                                       302, 308, 314, 320, 325, 331, 337, 343, 348, 354, 360, 365};
+constexpr int ROOK_MOBILITY_END[16] = {-30, -17, -11, -5, 0,  5,  9,  14,
+                                       17,  20,  23,  26, 29, 31, 32, 34};
+constexpr int KING_ATTACK_SCALE[64] = {
+    0,   7,   13,  19,  25,  31,  37,  42,  49,  54,  60,  66,  71,  77,  83,  89,
+    95,  101, 106, 112, 118, 123, 130, 135, 140, 147, 152, 158, 164, 169, 176, 181,
+    187, 193, 198, 204, 210, 216, 221, 227, 233, 239, 245, 250, 257, 262, 267, 274,
+    279, 285, 291, 296, 302, 308, 314, 320, 325, 331, 337, 343, 348, 354, 360, 365};
 constexpr int CASTLE_STATUS[6] = {0, -7, -10, 28, 20, -28};
 constexpr int KING_COVER[5] = {22, 31, 12, 3, 2};
 constexpr int KING_OFF_BACK_RANK[8] = {0, 0, 6, 36, 36, 36, 36, 36};
@@ -61,12 +68,12 @@ constexpr int CANDIDATE_MID[9] = {0, 0, 2, 4, 6, 9, 20, 0, 0};
 constexpr int CANDIDATE_END[9] = {0, 0, 3, 6, 10, 15, 30, 0, 0};
 constexpr int CONNECTED_PASSER_MID[9] = {0, 0, 0, 0, 0, 0, 19, 13, 0};
 constexpr int CONNECTED_PASSER_END[9] = {0, 0, 0, 0, 0, 0, 38, 26, 0};
-constexpr int KBNK_TABLE[64] = {-40, -30, -15, -5, 5,  15, 30, 40, -30, -15, -5, 0,  -1, 5,  15, 30,
-                                -15, -5,  0,   0,  0,  -1, 5,  15, -5,  -5,  0,  -3, -3, 0,  -1, 5,
-                                5,   -1,  0,   -3, -3, 0,  0,  -5, 15,  5,   -1, 0,  0,  0,  -5, -15,
-                                30,  15,  5,   -1, 0,  -5, -15, -30, 40, 30, 15, 5,  -5, -15, -30, -40};
+constexpr int KBNK_TABLE[64] = {
+    -40, -30, -15, -5, 5,  15, 30, 40, -30, -15, -5, 0,  -1, 5,  15, 30,  -15, -5, 0, 0,  0, -1, 5,
+    15,  -5,  -5,  0,  -3, -3, 0,  -1, 5,   5,   -1, 0,  -3, -3, 0,  0,   -5,  15, 5, -1, 0, 0,  0,
+    -5,  -15, 30,  15, 5,  -1, 0,  -5, -15, -30, 40, 30, 15, 5,  -5, -15, -30, -40};
 
-Bitboard passedMask[2][64];   // squares ahead on the own and adjacent files
+Bitboard passedMask[2][64];  // squares ahead on the own and adjacent files
 // passedMask without the own file: where an enemy pawn could one day attack the square from.
 Bitboard outpostMask[2][64];
 // The piece-square and outpost tables per colour and real square, so that the piece loops
@@ -82,26 +89,35 @@ Bitboard distanceRing[64][8];  // [sq][d]: the squares at distance d from sq
 struct Trap {
   Bitboard bishops, pawns;
 };
-constexpr Bitboard mirrored(uint64_t b) { return Bitboard(__builtin_bswap64(b)); }
+constexpr Bitboard mirrored(uint64_t b) {
+  return Bitboard(__builtin_bswap64(b));
+}
 constexpr uint64_t Trap1B = (1ULL << 48) | (1ULL << 57), Trap1P = (1ULL << 41) | (1ULL << 50);
 constexpr uint64_t Trap2B = (1ULL << 55) | (1ULL << 62), Trap2P = (1ULL << 46) | (1ULL << 53);
 constexpr uint64_t Trap3B = (1ULL << 47) | (1ULL << 54) | (1ULL << 63) | (1ULL << 61),
                    Trap3P = (1ULL << 38) | (1ULL << 45) | (1ULL << 52);
 constexpr uint64_t Trap4B = (1ULL << 40) | (1ULL << 49) | (1ULL << 56) | (1ULL << 58),
                    Trap4P = (1ULL << 33) | (1ULL << 42) | (1ULL << 51);
-constexpr Trap traps[2][4] = {
-    {{Bitboard(Trap1B), Bitboard(Trap1P)}, {Bitboard(Trap2B), Bitboard(Trap2P)},
-     {Bitboard(Trap3B), Bitboard(Trap3P)}, {Bitboard(Trap4B), Bitboard(Trap4P)}},
-    {{mirrored(Trap1B), mirrored(Trap1P)}, {mirrored(Trap2B), mirrored(Trap2P)},
-     {mirrored(Trap3B), mirrored(Trap3P)}, {mirrored(Trap4B), mirrored(Trap4P)}}};
+constexpr Trap traps[2][4] = {{{Bitboard(Trap1B), Bitboard(Trap1P)},
+                               {Bitboard(Trap2B), Bitboard(Trap2P)},
+                               {Bitboard(Trap3B), Bitboard(Trap3P)},
+                               {Bitboard(Trap4B), Bitboard(Trap4P)}},
+                              {{mirrored(Trap1B), mirrored(Trap1P)},
+                               {mirrored(Trap2B), mirrored(Trap2P)},
+                               {mirrored(Trap3B), mirrored(Trap3P)},
+                               {mirrored(Trap4B), mirrored(Trap4P)}}};
 // Every square of a pattern's bishop set: most positions have no bishop on any of them.
 constexpr Bitboard trapBishopSquares[2] = {Bitboard(Trap1B | Trap2B | Trap3B | Trap4B),
                                            mirrored(Trap1B | Trap2B | Trap3B | Trap4B)};
 int edgeTable[64];
 std::once_flag initOnce;
 
-int rankOf(Square sq, ColorType c) { return Ranks[RankOf(sq)][c]; }
-Square own(Square sq, ColorType c) { return c == White ? sq : Flip(sq); }
+int rankOf(Square sq, ColorType c) {
+  return Ranks[RankOf(sq)][c];
+}
+Square own(Square sq, ColorType c) {
+  return c == White ? sq : Flip(sq);
+}
 Bitboard pawnAttacksOf(Bitboard pawns, ColorType c) {
   const uint64_t notA = ~0x0101010101010101ULL, notH = ~0x8080808080808080ULL;
   const uint64_t p = pawns.value;
@@ -172,7 +188,9 @@ Scoring::Scoring(Hash*)
 
 Scoring::~Scoring() = default;
 
-void Scoring::init() { std::call_once(initOnce, buildTables); }
+void Scoring::init() {
+  std::call_once(initOnce, buildTables);
+}
 
 void Scoring::clearHashTables() {
   for (int i = 0; i < PawnTableSize; ++i) pawnTable_[i].key = ~0ULL;
@@ -230,7 +248,8 @@ bool isBackward(Square sq, Bitboard mine, Bitboard theirs) {
 // own one). Pawns are visited from c's own side (see calcPawnData); of two candidates that face
 // each other the later one earns only what its further advance adds.
 template <ColorType c>
-void candidateBonus(Square sq, Bitboard mine, Bitboard theirs, int8_t facing[64], Scoring::PawnData& data) {
+void candidateBonus(Square sq, Bitboard mine, Bitboard theirs, int8_t facing[64],
+                    Scoring::PawnData& data) {
   const int f = FileOf(sq), r = rankOf(sq, c);
   const bool left = f > 0 && (passedMask[c][sq] & Attacks::file_mask[f - 1] & theirs);
   const bool right = f < 7 && (passedMask[c][sq] & Attacks::file_mask[f + 1] & theirs);
@@ -289,7 +308,10 @@ void Scoring::calcPawnData(const Board& board, PawnData& data) {
   while (it.iterate(sq)) {
     if (c == Black) sq = Flip(sq);
     const int f = FileOf(sq), r = rankOf(sq, c);
-    if (Board::white_squares.isSet(sq)) ++data.lightSquarePawns; else ++data.darkSquarePawns;
+    if (Board::white_squares.isSet(sq))
+      ++data.lightSquarePawns;
+    else
+      ++data.darkSquarePawns;
     data.pawnFileMask |= uint8_t(1 << f);
     const Bitboard ahead = c == White ? Attacks::file_mask_up[sq] : Attacks::file_mask_down[sq];
     const int ownAhead = (ahead & mine).bitCount();
@@ -319,7 +341,8 @@ void Scoring::calcPawnData(const Board& board, PawnData& data) {
       data.endgameScore -= 12;
       data.weakPawns.set(sq);
       if ((Attacks::file_mask[f] & theirs).isClear()) ++data.weakopen;
-    } else if (!passed && r <= 5 && (adjacent & behindOf<c>(sq) & mine).isClear() && isBackward<c>(sq, mine, theirs)) {
+    } else if (!passed && r <= 5 && (adjacent & behindOf<c>(sq) & mine).isClear() &&
+               isBackward<c>(sq, mine, theirs)) {
       data.midgameScore -= 8;
       data.endgameScore -= 8;
       data.weakPawns.set(sq);
@@ -353,8 +376,10 @@ void Scoring::calcPawnData(const Board& board, PawnData& data) {
   }
   static constexpr Square centre[4] = {27, 28, 35, 36};
   for (Square s : centre) {
-    if (mine.isSet(s)) data.midgameScore += 3;
-    else if (myAttacks.isSet(s)) data.midgameScore += 3;
+    if (mine.isSet(s))
+      data.midgameScore += 3;
+    else if (myAttacks.isSet(s))
+      data.midgameScore += 3;
   }
 }
 
@@ -373,7 +398,8 @@ const Scoring::PawnHashEntry& Scoring::pawnEntry(const Board& board) {
       const int lo = __builtin_ctz(d.passedFileMask), hi = 31 - __builtin_clz(d.passedFileMask);
       if (lo <= 3 && (all & 0xF0) && (all & ((1 << lo) - 1)) == 0 && (all & (6 << lo) & 0xFF) == 0)
         d.outsidePasser = 1;
-      if (hi >= 4 && (all & 0x0F) && (all & ~((2 << hi) - 1) & 0xFF) == 0 && (all & ((3 << (hi - 2)) & 0xFF)) == 0)
+      if (hi >= 4 && (all & 0x0F) && (all & ~((2 << hi) - 1) & 0xFF) == 0 &&
+          (all & ((3 << (hi - 2)) & 0xFF)) == 0)
         d.outsidePasser = 1;
     }
   }
@@ -402,12 +428,14 @@ void Scoring::pawnScore(const Board& board, const PawnData& data, Scores& s) con
       s.end -= BLOCKADE_END[r];
     }
     // The nearest piece ahead on the file, and the nearest behind it.
-    const Bitboard ahead = (c == White ? Attacks::file_mask_up[sq] : Attacks::file_mask_down[sq]) & board.occupied;
+    const Bitboard ahead =
+        (c == White ? Attacks::file_mask_up[sq] : Attacks::file_mask_down[sq]) & board.occupied;
     if (ahead && board.occupiedBy[c].isSet(c == White ? ahead.firstOne() : ahead.highestOne())) {
       s.mid -= 2 * (r - 1);
       s.end -= 5 * (r - 1);
     }
-    const Bitboard behind = (c == White ? Attacks::file_mask_down[sq] : Attacks::file_mask_up[sq]) & board.occupied;
+    const Bitboard behind =
+        (c == White ? Attacks::file_mask_down[sq] : Attacks::file_mask_up[sq]) & board.occupied;
     if (behind && board.rookBits[c].isSet(c == White ? behind.highestOne() : behind.firstOne())) {
       s.mid += 5;
       s.end += 10;
@@ -418,8 +446,8 @@ void Scoring::pawnScore(const Board& board, const PawnData& data, Scores& s) con
         const int file = FileOf(sq) + df;
         if (file < 0 || file > 7) continue;
         const Square beside = sq + df;
-        if (board.rookBits[c].isSet(beside) ||
-            (Attacks::rookAttacks(beside, board.occupied) & Attacks::file_mask[file] & board.rookBits[c])) {
+        if (board.rookBits[c].isSet(beside) || (Attacks::rookAttacks(beside, board.occupied) &
+                                                Attacks::file_mask[file] & board.rookBits[c])) {
           s.mid += 5;
           s.end += 10;
         }
@@ -461,7 +489,8 @@ int Scoring::calcCover(const Board& board, ColorType c, int kf, int kr) const {
 
 int Scoring::calcCover(const Board& board, ColorType c) {
   const Square k = board.kingPos[c];
-  const uint64_t key = board.pawnKey[White] ^ board.pawnKey[Black] ^ BoardHash::hash_codes[k][MakePiece(King, c)] ^
+  const uint64_t key = board.pawnKey[White] ^ board.pawnKey[Black] ^
+                       BoardHash::hash_codes[k][MakePiece(King, c)] ^
                        uint64_t(board.state.castling[c]) * 0x9E3779B97F4A7C15ULL;
   KingCoverHashEntry& e = kingCoverTable_[c][uint32_t(key) & (KingCoverTableSize - 1)];
   if (e.hc == uint32_t(key >> 32)) return e.cover;
@@ -469,7 +498,8 @@ int Scoring::calcCover(const Board& board, ColorType c) {
   int cover = b;
   const int homeRank = c == White ? 0 : 7;
   if (board.canCastleKSide(c) && board.canCastleQSide(c)) {
-    cover = 2 * b / 3 + std::min(calcCover(board, c, 6, homeRank), calcCover(board, c, 1, homeRank)) / 3;
+    cover = 2 * b / 3 +
+            std::min(calcCover(board, c, 6, homeRank), calcCover(board, c, 1, homeRank)) / 3;
   } else if (board.canCastleKSide(c)) {
     cover = 2 * b / 3 + calcCover(board, c, 6, homeRank) / 3;
   } else if (board.canCastleQSide(c)) {
@@ -493,15 +523,18 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, Scores&
   const Bitboard myPawns = board.pawnBits[c], theirPawns = board.pawnBits[o];
   const Bitboard queens = board.queenBits[c];
   // What the sliders see: bishops through C's queens, rooks through C's rooks and queens.
-  const Bitboard diagOcc = board.occupied & ~queens, straightOcc = board.occupied & ~(board.rookBits[c] | queens);
+  const Bitboard diagOcc = board.occupied & ~queens,
+                 straightOcc = board.occupied & ~(board.rookBits[c] | queens);
   const bool endgame = board.material[c].level < 12;
   // Sums kept in locals: stores through s would make the compiler reload the board after each.
   int mid = 0, end = 0, any = 0;
   int attackWeight = 0, attackers = 0, pins = 0;
   Bitboard attackedRing;
   // A pin needs the king on one of the piece's lines; most pieces are on none of them.
-  const bool diagAligned = oKingOn && bool(Attacks::diag_mask[oKing] & (board.bishopBits[c] | queens));
-  const bool straightAligned = oKingOn && bool(Attacks::rank_file_mask[oKing] & (board.rookBits[c] | queens));
+  const bool diagAligned =
+      oKingOn && bool(Attacks::diag_mask[oKing] & (board.bishopBits[c] | queens));
+  const bool straightAligned =
+      oKingOn && bool(Attacks::rank_file_mask[oKing] & (board.rookBits[c] | queens));
   Square sq;
 
   Bitboard it = board.knightBits[c];
@@ -549,7 +582,9 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, Scores&
       end += ROOK_MOBILITY_END[n];
       if (att & kz) attackWeight += (att & ring).bitCount() >= 2 ? 4 : 3;
       attackedRing |= att & ring;
-      if (straightAligned && Attacks::rank_file_mask[sq].isSet(oKing) && board.pinOnRankOrFile(sq, oKing, o)) ++pins;
+      if (straightAligned && Attacks::rank_file_mask[sq].isSet(oKing) &&
+          board.pinOnRankOrFile(sq, oKing, o))
+        ++pins;
     }
   }
   it = queens;
@@ -560,14 +595,17 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, Scores&
       const int undeveloped = ((board.knightBits[c] | board.bishopBits[c]) & backRank).bitCount();
       mid -= undeveloped * (r <= 5 ? 6 : r <= 7 ? 7 : 8);
     }
-    const Bitboard att = Attacks::bishopAttacks(sq, diagOcc) | Attacks::rookAttacks(sq, straightOcc);
+    const Bitboard att =
+        Attacks::bishopAttacks(sq, diagOcc) | Attacks::rookAttacks(sq, straightOcc);
     if (att & kz) {
       const int inRing = (att & ring).bitCount();
       attackWeight += inRing >= 2 ? 6 : inRing == 1 ? 5 : 4;
     }
     attackedRing |= att & ring;
     if (diagAligned && Attacks::diag_mask[sq].isSet(oKing) && board.pinOnDiag(sq, oKing, o)) ++pins;
-    if (straightAligned && Attacks::rank_file_mask[sq].isSet(oKing) && board.pinOnRankOrFile(sq, oKing, o)) ++pins;
+    if (straightAligned && Attacks::rank_file_mask[sq].isSet(oKing) &&
+        board.pinOnRankOrFile(sq, oKing, o))
+      ++pins;
     any += 2 * (std::min((att & safe).bitCount(), 14) - 7);
   }
   const int bishops = board.material[c].bishopCount();
@@ -584,7 +622,8 @@ void Scoring::pieceScore(const Board& board, const PawnHashEntry& pawns, Scores&
       end -= 6 * (same - other);
     }
     const int pawnsO = board.material[o].pawnCount();
-    if (pawnsO > 0) os.end -= 16 * (light ? theirs.lightSquarePawns : theirs.darkSquarePawns) / pawnsO;
+    if (pawnsO > 0)
+      os.end -= 16 * (light ? theirs.lightSquarePawns : theirs.darkSquarePawns) / pawnsO;
   }
   if (!endgame && oKingOn) {
     const int storm = (myPawns & stormArea[o][oKing]).bitCount();
@@ -624,7 +663,8 @@ void Scoring::scoreEndgame(const Board& board, const PawnData& data, Scores& s) 
     if (mc.info == kr) {
       s.end += 32 - 8 * distance - edgeTable[ok];
       const Square rook = board.rookBits[c].firstOne();
-      const int R = RankOf(ok) + 1, F = FileOf(ok) + 1, Rr = RankOf(rook) + 1, Fr = FileOf(rook) + 1;
+      const int R = RankOf(ok) + 1, F = FileOf(ok) + 1, Rr = RankOf(rook) + 1,
+                Fr = FileOf(rook) + 1;
       if (R <= 3 && Rr == R + 1) s.end += R + 6;
       if (R >= 4 && Rr == R - 1) s.end += 14 - R;
       if (F <= 3 && Fr == F + 1) s.end += F + 6;
@@ -638,10 +678,14 @@ void Scoring::scoreEndgame(const Board& board, const PawnData& data, Scores& s) 
         s.end += 10;
       } else if (edgeTable[ok] == -16) {
         Square inside = ok;
-        if (FileOf(ok) == 0) inside = ok + 1;
-        else if (FileOf(ok) == 7) inside = ok - 1;
-        else if (RankOf(ok) == 0) inside = ok + 8;
-        else inside = ok - 8;
+        if (FileOf(ok) == 0)
+          inside = ok + 1;
+        else if (FileOf(ok) == 7)
+          inside = ok - 1;
+        else if (RankOf(ok) == 0)
+          inside = ok + 8;
+        else
+          inside = ok - 8;
         if (Attacks::king_attacks[ck].isSet(inside)) s.end += 10;
       }
       s.end -= edgeTable[ok];
@@ -668,7 +712,8 @@ void Scoring::scoreEndgame(const Board& board, const PawnData& data, Scores& s) 
     Square rsq;
     const Bitboard pawnGuards = pawnAttacksOf(board.pawnBits[c], c);
     while (rooks.iterate(rsq)) {
-      Bitboard defended = Attacks::rookAttacks(rsq, board.occupied) & Attacks::rank_mask[RankOf(rsq)] & board.pawnBits[c];
+      Bitboard defended = Attacks::rookAttacks(rsq, board.occupied) &
+                          Attacks::rank_mask[RankOf(rsq)] & board.pawnBits[c];
       int k = 0;
       Square p;
       while (defended.iterate(p)) {
@@ -679,12 +724,15 @@ void Scoring::scoreEndgame(const Board& board, const PawnData& data, Scores& s) 
   }
 }
 
-const Scoring::EndgameHashEntry& Scoring::endgameEntry(const Board& board, const PawnHashEntry* pawns) {
+const Scoring::EndgameHashEntry& Scoring::endgameEntry(const Board& board,
+                                                       const PawnHashEntry* pawns) {
   uint64_t key = board.pawnKey[White] ^ board.pawnKey[Black] ^
                  BoardHash::hash_codes[board.kingPos[White]][MakePiece(King, White)] ^
                  BoardHash::hash_codes[board.kingPos[Black]][MakePiece(King, Black)];
-  if (board.sideToMove == White) key |= uint64_t(1) << 63;
-  else key &= ~(uint64_t(1) << 63);
+  if (board.sideToMove == White)
+    key |= uint64_t(1) << 63;
+  else
+    key &= ~(uint64_t(1) << 63);
   EndgameHashEntry& e = endgameTable_[key & (EndgameTableSize - 1)];
   if (e.key == key) return e;
   e = EndgameHashEntry();
@@ -699,8 +747,10 @@ const Scoring::EndgameHashEntry& Scoring::endgameEntry(const Board& board, const
     const Square k = own(ck, c);
     int pos = -28 + 6 * std::min(RankOf(k), 6) + 5 * std::min(FileOf(k), 7 - FileOf(k));
     const bool kingOnQueenSide = FileOf(ck) <= 3;
-    if ((kingOnQueenSide && queenSideOnly) || (!kingOnQueenSide && kingSideOnly)) pos += 28;
-    else if ((kingOnQueenSide && kingSideOnly) || (!kingOnQueenSide && queenSideOnly)) pos -= 28;
+    if ((kingOnQueenSide && queenSideOnly) || (!kingOnQueenSide && kingSideOnly))
+      pos += 28;
+    else if ((kingOnQueenSide && kingSideOnly) || (!kingOnQueenSide && queenSideOnly))
+      pos -= 28;
     e.kingPosition[c] = int8_t(pos);
     // Sum of 4 - distance over the pawns, counted ring by ring around the king.
     int proximity = 4 * all.bitCount();
@@ -712,7 +762,8 @@ const Scoring::EndgameHashEntry& Scoring::endgameEntry(const Board& board, const
     it = data.passers;
     while (it.iterate(sq)) {
       const int r = rankOf(sq, c);
-      if (std::abs(FileOf(ck) - FileOf(sq)) == 1 && rankOf(ck, c) >= r) e.passerSupport[c] += r == 6 ? 38 : r == 7 ? 76 : 0;
+      if (std::abs(FileOf(ck) - FileOf(sq)) == 1 && rankOf(ck, c) >= r)
+        e.passerSupport[c] += r == 6 ? 38 : r == 7 ? 76 : 0;
       const Square ok = board.kingPos[OppositeColor(c)];
       if (OnBoard(ok) && KPK::lookupBitbase(ck, sq, ok, c, board.sideToMove)) ++e.kpkWins[c];
     }
@@ -721,7 +772,8 @@ const Scoring::EndgameHashEntry& Scoring::endgameEntry(const Board& board, const
 }
 
 template <ColorType c>
-void Scoring::positionalScore(const Board& board, const PawnHashEntry& pawns, Scores& s, Scores& os) {
+void Scoring::positionalScore(const Board& board, const PawnHashEntry& pawns, Scores& s,
+                              Scores& os) {
   const ColorType o = OppositeColor(c);
   const PawnData& data = pawns.data(c);
   pawnScore<c>(board, data, s);
@@ -773,9 +825,10 @@ int Scoring::adjustMaterialScore(const Board& board, ColorType c) const {
                  B = Material::masks[Bishop], N = Material::masks[Knight];
   const uint32_t pc = mc.info & ~Material::masks2[Pawn], po = mo.info & ~Material::masks2[Pawn];
   if (mc.level <= 9 && delta - 100 * d > 0) {
-    const bool small = pc == K + N || pc == K + 2 * N || pc == K + B || (pc == K + R + N && po == K + R) ||
-                       (pc == K + R + B && po == K + R) || (pc == K + 2 * B && po == K + B) ||
-                       (pc == K + B + N && po == K + R) || (pc == K + Q && po == K + R + B);
+    const bool small = pc == K + N || pc == K + 2 * N || pc == K + B ||
+                       (pc == K + R + N && po == K + R) || (pc == K + R + B && po == K + R) ||
+                       (pc == K + 2 * B && po == K + B) || (pc == K + B + N && po == K + R) ||
+                       (pc == K + Q && po == K + R + B);
     if (small) {
       const int pawns = mc.pawnCount();
       return pawns == 0 ? -75 : pawns == 1 ? -40 : -15;
@@ -801,7 +854,8 @@ int Scoring::adjustMaterialScore(const Board& board, ColorType c) const {
   }
   if (delta >= 300) {
     if (mo.level <= 15) score += delta * (16 - mo.level) / 96;
-    if (mc.level <= 15 && mc.pawnCount() < 3) score += mc.pawnCount() == 0 ? -45 : mc.pawnCount() == 1 ? -25 : -10;
+    if (mc.level <= 15 && mc.pawnCount() < 3)
+      score += mc.pawnCount() == 0 ? -45 : mc.pawnCount() == 1 ? -25 : -10;
   }
   if (d > 0 && delta >= 0 && delta - 100 * d >= 0 && mc.level <= 23)
     score += (128 - Scores::MATERIAL_SCALE[mc.level]) * d * 12 / 128;
@@ -813,7 +867,8 @@ int Scoring::evalu8(const Board& board) {
   // The search often evaluates one position twice (a razoring or quiescence probe of the node
   // it stands on, transpositions whose table entry was replaced): those come from here.
   // The position key covers castling rights, not whether a king has castled, which is scored.
-  const uint64_t key = board.hashCode() ^ (uint64_t(board.state.castling[White]) * 0x9E3779B97F4A7C15ULL) ^
+  const uint64_t key = board.hashCode() ^
+                       (uint64_t(board.state.castling[White]) * 0x9E3779B97F4A7C15ULL) ^
                        (uint64_t(board.state.castling[Black]) * 0xC2B2AE3D27D4EB4FULL);
   EvalCacheEntry& e = evalCache_[key & (EvalCacheSize - 1)];
   if (e.key == key && key != 0) return e.score;
@@ -830,8 +885,8 @@ int Scoring::materialScore(const Board& board) const {
   const auto noMajorsOrKnights = [](const Material& x) {
     return x.knightCount() == 0 && x.rookCount() == 0 && x.queenCount() == 0;
   };
-  if (noMajorsOrKnights(ms) && noMajorsOrKnights(mo) && ms.bishopCount() == 1 && mo.bishopCount() == 1 &&
-      std::abs(ms.pawnCount() - mo.pawnCount()) <= 3)
+  if (noMajorsOrKnights(ms) && noMajorsOrKnights(mo) && ms.bishopCount() == 1 &&
+      mo.bishopCount() == 1 && std::abs(ms.pawnCount() - mo.pawnCount()) <= 3)
     m -= m / 4;
   if ((ms.info & ~Material::masks2[Pawn]) != (mo.info & ~Material::masks2[Pawn])) {
     if (ms.hasPawns() || mo.hasPawns())
@@ -866,7 +921,8 @@ int Scoring::evaluate(const Board& board) {
   const uint64_t materialKey = (uint64_t(ms.info) << 32 | mo.info) | MaterialKeyUsed;
   // Multiplicative hashing: the packed counts differ in few, low bits, which a plain mask
   // would map onto a handful of slots.
-  MaterialCacheEntry& mce = materialCache_[(materialKey * 0x9E3779B97F4A7C15ULL) >> (64 - MaterialCacheBits)];
+  MaterialCacheEntry& mce =
+      materialCache_[(materialKey * 0x9E3779B97F4A7C15ULL) >> (64 - MaterialCacheBits)];
   int m;
   if (mce.key == materialKey) {
     m = mce.score;
@@ -877,7 +933,8 @@ int Scoring::evaluate(const Board& board) {
   }
   Scores w, b;
   sideScores(board, w, b);
-  const int lw = std::min(31, board.material[White].level), lb = std::min(31, board.material[Black].level);
+  const int lw = std::min(31, board.material[White].level),
+            lb = std::min(31, board.material[Black].level);
   const int* scale = Scores::MATERIAL_SCALE;
   int p = w.any + scale[lb] * w.mid / 128 + w.end * (128 - scale[lb]) / 128 -
           (b.any + scale[lw] * b.mid / 128 + b.end * (128 - scale[lw]) / 128);
@@ -900,11 +957,17 @@ int Scoring::evaluate(const Board& board) {
 
 // --- draws
 
-bool Scoring::repetitionDraw(const Board& board) { return board.repCount(2) > 1; }
+bool Scoring::repetitionDraw(const Board& board) {
+  return board.repCount(2) > 1;
+}
 
-bool Scoring::isLegalDraw(const Board& board) { return repetitionDraw(board) || board.materialDraw(); }
+bool Scoring::isLegalDraw(const Board& board) {
+  return repetitionDraw(board) || board.materialDraw();
+}
 
-bool Scoring::isDraw(const Board& board) { return isLegalDraw(board) || theoreticalDraw(board); }
+bool Scoring::isDraw(const Board& board) {
+  return isLegalDraw(board) || theoreticalDraw(board);
+}
 
 int Scoring::tryBitbase(const Board& board) {
   const uint32_t kp = Material::masks[King] | Material::masks[Pawn];
@@ -912,7 +975,8 @@ int Scoring::tryBitbase(const Board& board) {
     const ColorType strong = ColorType(c), weak = OppositeColor(strong);
     if (board.material[strong].info == kp && board.material[weak].info == Material::masks[King]) {
       const Square pawn = board.pawnBits[strong].firstOne();
-      return KPK::lookupBitbase(board.kingPos[strong], pawn, board.kingPos[weak], strong, board.sideToMove)
+      return KPK::lookupBitbase(board.kingPos[strong], pawn, board.kingPos[weak], strong,
+                                board.sideToMove)
                  ? NoValue
                  : 0;
     }
@@ -933,7 +997,8 @@ bool Scoring::theoreticalDraw(const Board& board) {
     if (ms == K + P) {
       const Square pawn = board.pawnBits[strong].firstOne();
       if ((FileOf(pawn) == 0 || FileOf(pawn) == 7) &&
-          !KPK::lookupBitbase(board.kingPos[strong], pawn, board.kingPos[weak], strong, board.sideToMove))
+          !KPK::lookupBitbase(board.kingPos[strong], pawn, board.kingPos[weak], strong,
+                              board.sideToMove))
         return true;
     }
     if (ms == K + B + P) {
@@ -980,17 +1045,22 @@ void Scoring::printScore(int score, std::ostream& out) {
     out << (score > 0 ? "+Mate" : "-Mate") << (MateScore + 1 - std::abs(score)) / 2;
     return;
   }
-  if (score >= 0) out << '+';
-  else out << '-';
+  if (score >= 0)
+    out << '+';
+  else
+    out << '-';
   const int a = std::abs(score);
   out << a / 100 << '.' << char('0' + (a % 100) / 10) << char('0' + a % 10);
 }
 
 void Scoring::printScoreUCI(int score, std::ostream& out) {
   // UCI counts moves, negative when the side to move is mated.
-  if (score >= MateRange) out << "mate " << (MateScore + 1 - score) / 2;
-  else if (score <= -MateRange) out << "mate " << (-MateScore - 1 - score) / 2;
-  else out << "cp " << score;
+  if (score >= MateRange)
+    out << "mate " << (MateScore + 1 - score) / 2;
+  else if (score <= -MateRange)
+    out << "mate " << (-MateScore - 1 - score) / 2;
+  else
+    out << "cp " << score;
 }
 
 }  // namespace merlon

@@ -90,9 +90,11 @@ class Scoring {
   // The terms of one side, compiled once per colour so that the colour-dependent squares,
   // shifts and tables are constants.
   template <ColorType side>
-  void positionalScore(const Board& board, const PawnHashEntry& pawns, Scores& scores, Scores& otherScores);
+  void positionalScore(const Board& board, const PawnHashEntry& pawns, Scores& scores,
+                       Scores& otherScores);
   template <ColorType side>
-  void pieceScore(const Board& board, const PawnHashEntry& pawns, Scores& scores, Scores& otherScores);
+  void pieceScore(const Board& board, const PawnHashEntry& pawns, Scores& scores,
+                  Scores& otherScores);
   template <ColorType side>
   void pawnScore(const Board& board, const PawnData& data, Scores& scores) const;
   template <ColorType side>
@@ -135,10 +137,10 @@ class Scoring {
   std::unique_ptr<EndgameHashEntry[]> endgameTable_;
   std::unique_ptr<EvalCacheEntry[]> evalCache_;
   std::unique_ptr<MaterialCacheEntry[]> materialCache_;
-  const PawnHashEntry* pawns_ = nullptr;  // the entry of the position being evaluated
+  const PawnHashEntry* pawns_ = nullptr;       // the entry of the position being evaluated
   const EndgameHashEntry* endgame_ = nullptr;  // its endgame entry, once looked up
   static constexpr int NoCover = 1 << 30;
-  int cover_[2] = {NoCover, NoCover};     // king covers of the position being evaluated
+  int cover_[2] = {NoCover, NoCover};  // king covers of the position being evaluated
   std::unique_ptr<KingCoverHashEntry[]> kingCoverTable_[2];
   int strength_ = 100;
 };

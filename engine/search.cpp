@@ -29,7 +29,8 @@ namespace {
 constexpr int RAZOR_DEPTH = 4;
 // Root moves are searched unreduced up to this root depth (quarter plies): iteration 5.
 constexpr int ROOT_UNREDUCED_DEPTH = 20;
-constexpr int STATIC_NULL_MARGIN[13] = {100, 100, 100, 100, 200, 200, 200, 200, 300, 300, 400, 400, 500};
+constexpr int STATIC_NULL_MARGIN[13] = {100, 100, 100, 100, 200, 200, 200,
+                                        200, 300, 300, 400, 400, 500};
 int LMR_REDUCTION[2][16][64];
 int FUTILITY_MARGIN[13][64];
 struct LmpEntry {
@@ -43,7 +44,8 @@ void buildTables() {
     for (int d = 0; d < 16; ++d)
       for (int k = 0; k < 64; ++k) {
         int a = 0;
-        if (k > 0 && d > 2) a = std::max(0, int(std::floor(std::log2(k))) + int(std::floor(std::log2(d))) - 2);
+        if (k > 0 && d > 2)
+          a = std::max(0, int(std::floor(std::log2(k))) + int(std::floor(std::log2(d))) - 2);
         LMR_REDUCTION[pv][d][k] = pv ? a / 2 + 4 : a + 4;
       }
   for (int d = 0; d <= 12; ++d)
@@ -73,16 +75,19 @@ bool passedPawnPush(const Board& board, Move m, int rank) {
   return true;
 }
 
-bool isSlider(PieceType t) { return t == Bishop || t == Rook || t == Queen; }
+bool isSlider(PieceType t) {
+  return t == Bishop || t == Rook || t == Queen;
+}
 
 // searchMove's answers besides a score.
 constexpr int PrunedMove = 20000;
 constexpr int IllegalMove = 20001;
 
-
 }  // namespace
 
-void Search::initTables() { std::call_once(tablesOnce, buildTables); }
+void Search::initTables() {
+  std::call_once(tablesOnce, buildTables);
+}
 
 Search::Search(SearchController& controller, Hash& hash)
     : controller_(controller), hash_(hash), scoring_(&hash), nodeStack_(new NodeInfo[MaxPly + 1]) {
@@ -90,9 +95,13 @@ Search::Search(SearchController& controller, Hash& hash)
   setSearchOptions();
 }
 
-Search::~Search() { delete[] nodeStack_; }
+Search::~Search() {
+  delete[] nodeStack_;
+}
 
-void Search::clearHashTables() { scoring_.clearHashTables(); }
+void Search::clearHashTables() {
+  scoring_.clearHashTables();
+}
 
 void Search::setSearchOptions() {
   srcOpts_ = options.search;
@@ -109,20 +118,29 @@ uint64_t Search::hashKey(int repCount) const {
 
 bool Search::movesRelated(Move move, Move threat) const {
   if (IsNull(move) || IsNull(threat)) return false;
-  const Square mf = StartSquare(move), mt = DestSquare(move), tf = StartSquare(threat), tt = DestSquare(threat);
+  const Square mf = StartSquare(move), mt = DestSquare(move), tf = StartSquare(threat),
+               tt = DestSquare(threat);
   if (mt == tt || tf == mt) return true;
   if (isSlider(PieceMoved(threat)) && Attacks::betweenSquares[tf][tt].isSet(mt)) return true;
   // The moved piece now attacks the threat's destination (board_ is the position after move).
   const Piece p = board_.squares[mt];
   Bitboard att;
   switch (TypeOfPiece(p)) {
-    case Pawn: att = Attacks::pawn_attacks[tt][PieceColor(p)]; return att.isSet(mt);
-    case Knight: return Attacks::knight_attacks[mt].isSet(tt);
-    case Bishop: return Attacks::bishopAttacks(mt, board_.occupied).isSet(tt);
-    case Rook: return Attacks::rookAttacks(mt, board_.occupied).isSet(tt);
-    case Queen: return Attacks::queenAttacks(mt, board_.occupied).isSet(tt);
-    case King: return Attacks::king_attacks[mt].isSet(tt);
-    default: break;
+    case Pawn:
+      att = Attacks::pawn_attacks[tt][PieceColor(p)];
+      return att.isSet(mt);
+    case Knight:
+      return Attacks::knight_attacks[mt].isSet(tt);
+    case Bishop:
+      return Attacks::bishopAttacks(mt, board_.occupied).isSet(tt);
+    case Rook:
+      return Attacks::rookAttacks(mt, board_.occupied).isSet(tt);
+    case Queen:
+      return Attacks::queenAttacks(mt, board_.occupied).isSet(tt);
+    case King:
+      return Attacks::king_attacks[mt].isSet(tt);
+    default:
+      break;
   }
   (void)mf;
   return false;
@@ -143,10 +161,13 @@ bool Search::checkTime() {
       // stands in for the total.
       const uint64_t nodes = nodeCount_ * uint64_t(pool_->size());
       if (lastSplitCheck_ > 0 && now > lastSplitCheck_) {
-        const uint64_t rate = (nodes - lastSplitNodes_) * 1000 / (now - lastSplitCheck_) / 1000;  // per ms
+        const uint64_t rate =
+            (nodes - lastSplitNodes_) * 1000 / (now - lastSplitCheck_) / 1000;  // per ms
         const uint64_t threads = uint64_t(pool_->size());
-        if (rate > threads * 180) splitDepth_ = std::min(56, splitDepth_ + 2);
-        else if (rate < threads * 60) splitDepth_ = std::max(20, splitDepth_ - 2);
+        if (rate > threads * 180)
+          splitDepth_ = std::min(56, splitDepth_ + 2);
+        else if (rate < threads * 60)
+          splitDepth_ = std::max(20, splitDepth_ - 2);
       }
       lastSplitCheck_ = now;
       lastSplitNodes_ = nodes;
@@ -176,15 +197,18 @@ bool Search::checkTime() {
     const int failHighs = root ? root->rootFailHighs() : 0;
     if (controller_.timeAdded() && failHighs == 0) {
       controller_.setTimeAdded(false);
-      if (talkLevel_ == 3) controller_.out() << "# resetting time_added - fail high is resolved" << std::endl;
+      if (talkLevel_ == 3)
+        controller_.out() << "# resetting time_added - fail high is resolved" << std::endl;
     }
-    if (!controller_.timeAdded() && controller_.extraTime() > 0 && elapsed > uint64_t(limit) && failHighs > 0) {
+    if (!controller_.timeAdded() && controller_.extraTime() > 0 && elapsed > uint64_t(limit) &&
+        failHighs > 0) {
       controller_.setTimeAdded(true);
       if (talkLevel_ == 3)
-        controller_.out() << "# adding time due to root fail high, new target=" << limit + controller_.extraTime()
-                          << std::endl;
+        controller_.out() << "# adding time due to root fail high, new target="
+                          << limit + controller_.extraTime() << std::endl;
     }
-    expired = elapsed > uint64_t(limit) + (controller_.timeAdded() ? uint64_t(controller_.extraTime()) : 0);
+    expired = elapsed >
+              uint64_t(limit) + (controller_.timeAdded() ? uint64_t(controller_.extraTime()) : 0);
   }
   if (expired) {
     if (talkLevel_ == 3) controller_.out() << "# terminating, time up" << std::endl;
@@ -228,20 +252,24 @@ int Search::updateMove(NodeInfo* node, Move m, int value) {
 
 void Search::storeHash(NodeInfo* node, int value, Move best) {
   HashEntry::ValueType type;
-  if (value >= node->beta) type = HashEntry::LowerBound;
-  else if (value > node->alpha) type = HashEntry::Valid;  // alpha here is the original alpha
-  else type = HashEntry::UpperBound;
+  if (value >= node->beta)
+    type = HashEntry::LowerBound;
+  else if (value > node->alpha)
+    type = HashEntry::Valid;  // alpha here is the original alpha
+  else
+    type = HashEntry::UpperBound;
   int flags = 0;
   if (best & SingleReplyFlag) flags |= HashEntry::SingularReply;
   if (best & TwoRepliesFlag) flags |= HashEntry::TwoReplies;
   int repCount = 0;
   for (int back = 2; back <= board_.state.halfMoves && board_.repTop - 1 - back >= 0; back += 2)
     if (board_.repHistory[board_.repTop - 1 - back] == board_.state.hashKey) ++repCount;
-  hash_.storeHash(hashKey(repCount), node->depth, controller_.age(), type, toHashScore(value, node->ply),
-                  node->staticEval, flags, best);
+  hash_.storeHash(hashKey(repCount), node->depth, controller_.age(), type,
+                  toHashScore(value, node->ply), node->staticEval, flags, best);
 }
 
-int Search::calcExtensions(const Board& board, NodeInfo* node, NodeInfo*, int givesCheck, int moveIndex, Move move) {
+int Search::calcExtensions(const Board& board, NodeInfo* node, NodeInfo*, int givesCheck,
+                           int moveIndex, Move move) {
   node->extensions = 0;
   const bool pv = node->pvNode();
   const bool inCheck = board.state.checkState == InCheck;
@@ -279,12 +307,15 @@ int Search::calcExtensions(const Board& board, NodeInfo* node, NodeInfo*, int gi
   if (ext > 0 || inCheck) return ext;
 
   // Pruning.
-  bool prunable = moveIndex > 0 && !IsCapture(move) && TypeOfMove(move) == Normal && !passedPawnPush(board, move, 5) &&
-                  !IsMateScore(node->alpha) && board.material[White].count + board.material[Black].count > 6;
+  bool prunable = moveIndex > 0 && !IsCapture(move) && TypeOfMove(move) == Normal &&
+                  !passedPawnPush(board, move, 5) && !IsMateScore(node->alpha) &&
+                  board.material[White].count + board.material[Black].count > 6;
   if (prunable && !IsNull(node->threat)) {
     const Move t = node->threat;
-    if (StartSquare(move) == DestSquare(t)) prunable = false;
-    else if (isSlider(PieceMoved(t)) && Attacks::betweenSquares[StartSquare(t)][DestSquare(t)].isSet(DestSquare(move)) &&
+    if (StartSquare(move) == DestSquare(t))
+      prunable = false;
+    else if (isSlider(PieceMoved(t)) &&
+             Attacks::betweenSquares[StartSquare(t)][DestSquare(t)].isSet(DestSquare(move)) &&
              seeSign(board, move, 0))
       prunable = false;
     else if (PieceValues[Capture(t)] >= PieceValues[PieceMoved(t)] || PieceMoved(t) == King) {
@@ -294,13 +325,26 @@ int Search::calcExtensions(const Board& board, NodeInfo* node, NodeInfo*, int gi
       const Square to = DestSquare(move), target = DestSquare(t);
       bool attacks = false;
       switch (PieceMoved(move)) {
-        case Pawn: attacks = Attacks::pawn_attacks[target][board.sideToMove].isSet(to); break;
-        case Knight: attacks = Attacks::knight_attacks[to].isSet(target); break;
-        case Bishop: attacks = Attacks::bishopAttacks(to, occ).isSet(target); break;
-        case Rook: attacks = Attacks::rookAttacks(to, occ).isSet(target); break;
-        case Queen: attacks = Attacks::queenAttacks(to, occ).isSet(target); break;
-        case King: attacks = Attacks::king_attacks[to].isSet(target); break;
-        default: break;
+        case Pawn:
+          attacks = Attacks::pawn_attacks[target][board.sideToMove].isSet(to);
+          break;
+        case Knight:
+          attacks = Attacks::knight_attacks[to].isSet(target);
+          break;
+        case Bishop:
+          attacks = Attacks::bishopAttacks(to, occ).isSet(target);
+          break;
+        case Rook:
+          attacks = Attacks::rookAttacks(to, occ).isSet(target);
+          break;
+        case Queen:
+          attacks = Attacks::queenAttacks(to, occ).isSet(target);
+          break;
+        case King:
+          attacks = Attacks::king_attacks[to].isSet(target);
+          break;
+        default:
+          break;
       }
       if (attacks) prunable = false;
     }
@@ -320,8 +364,8 @@ int Search::calcExtensions(const Board& board, NodeInfo* node, NodeInfo*, int gi
       }
     }
   }
-  if (!pv && depth <= 4 && moveIndex > 0 && GetPhase(move) >= KillerPhase1 && GetPhase(move) <= LosingCapturePhase &&
-      !seeSign(board, move, 0))
+  if (!pv && depth <= 4 && moveIndex > 0 && GetPhase(move) >= KillerPhase1 &&
+      GetPhase(move) <= LosingCapturePhase && !seeSign(board, move, 0))
     return PruneMove;
   // The root's moves are not reduced in the shallow iterations, which cost little: reduced, a
   // quiet move that mates in two showed its mate only some iterations later.
@@ -395,13 +439,14 @@ int Search::searchNode(NodeInfo* node) {
   // Tablebases answer exactly; probed only near the root or deep enough to pay for the probe.
   const int men = board_.material[White].count + board_.material[Black].count;
   if (srcOpts_.use_tablebases && EGTBMenCount && men <= EGTBMenCount && repCount == 0 &&
-      srcOpts_.tablebase_type == "Gaviota" && (ply <= 2 || depth >= 3 * iteration_ * DEPTH_INCREMENT)) {
+      srcOpts_.tablebase_type == "Gaviota" &&
+      (ply <= 2 || depth >= 3 * iteration_ * DEPTH_INCREMENT)) {
     ++tbProbes_;
     int tbScore = 0;
     if (GaviotaTb::probe_tb(board_, tbScore, ply, true)) {
       ++tbHits_;
-      hash_.storeHash(key, 244, controller_.age(), HashEntry::Valid, toHashScore(tbScore, ply), NoValue,
-                      HashEntry::TbEntry, NullMove);
+      hash_.storeHash(key, 244, controller_.age(), HashEntry::Valid, toHashScore(tbScore, ply),
+                      NoValue, HashEntry::TbEntry, NullMove);
       return tbScore;
     }
   }
@@ -424,7 +469,8 @@ int Search::searchNode(NodeInfo* node) {
   if (!inCheck && !pv && !(node->flags & (NodeInfo::IID | NodeInfo::NoNull)) && !lastWasNull &&
       !IsMateScore(origAlpha) && board_.state.halfMoves <= 98 && hasPieces) {
     const int ev = node->eval;
-    if (depth <= 12 && ev > beta + STATIC_NULL_MARGIN[std::max(depth, 0)]) return ev - STATIC_NULL_MARGIN[std::max(depth, 0)];
+    if (depth <= 12 && ev > beta + STATIC_NULL_MARGIN[std::max(depth, 0)])
+      return ev - STATIC_NULL_MARGIN[std::max(depth, 0)];
     // Razoring only a ply from the horizon: two and three plies from it the quiescence search
     // stood in for a side that was lost anyway, and a quiet mate threat against it, which the
     // quiescence search cannot see, stayed hidden (the quiet keys of composed two-movers).
@@ -439,15 +485,16 @@ int Search::searchNode(NodeInfo* node) {
     if (depth > 7) {
       int r = depth - 16;
       if (depth > 24 && ev > beta + 100) r -= std::min(4, 4 * (ev - beta - 50) / 200);
-      const bool skip = probe != Hash::NotFound && hashType == HashEntry::UpperBound && entry.depth() - 2 >= r &&
-                        hashValue < beta;
+      const bool skip = probe != Hash::NotFound && hashType == HashEntry::UpperBound &&
+                        entry.depth() - 2 >= r && hashValue < beta;
       if (!skip) {
         const BoardState saved = board_.state;
         board_.doNull();
         NodeInfo* child = node + 1;
         child->last_move = NullMove;
         node->pv[ply] = NullMove;
-        int v = r < 1 ? -quiesce(-beta, 1 - beta, ply + 1, 0) : -search(-beta, 1 - beta, ply + 1, r);
+        int v =
+            r < 1 ? -quiesce(-beta, 1 - beta, ply + 1, 0) : -search(-beta, 1 - beta, ply + 1, r);
         board_.undoMove(NullMove, saved);
         if (wasStopped()) return node->alpha;
         if (v < beta) {
@@ -522,7 +569,9 @@ int Search::searchNode(NodeInfo* node) {
     // With helper threads, the rest of the moves may be shared out.
     if (pool_ && !inCheck && depth >= splitDepth_ && maybeSplit(node, gen, moveIndex)) break;
   }
-  if (wasStopped()) return node->score > -Illegal && node->num_try > 0 ? std::max(node->score, origAlpha) : origAlpha;
+  if (wasStopped())
+    return node->score > -Illegal && node->num_try > 0 ? std::max(node->score, origAlpha)
+                                                       : origAlpha;
   // No move searched and none pruned: mate or stalemate.
   if (node->num_try == 0 && node->pruned == 0) {
     node->flags |= NodeInfo::NoLegalMoves;
@@ -537,7 +586,8 @@ int Search::searchNode(NodeInfo* node) {
     return origAlpha;
   }
   // A quiet cut-off move is credited and the moves tried before it are debited.
-  if (node->score >= beta && !IsNull(node->best) && !CaptureOrPromotion(node->best) && TypeOfMove(node->best) == Normal)
+  if (node->score >= beta && !IsNull(node->best) && !CaptureOrPromotion(node->best) &&
+      TypeOfMove(node->best) == Normal)
     History::updateHistory(board_, node->done, node->num_try, node->best, depth, side);
   // The store: an upper bound keeps the hash move, having no better one.
   node->alpha = origAlpha;
@@ -569,15 +619,18 @@ int Search::searchMove(NodeInfo* node, Move m, int moveIndex, int lo, int beta, 
   int v;
   const int childDepth = depth + ext - DEPTH_INCREMENT;
   if (firstMove) {
-    v = childDepth <= 0 ? -quiesce(-beta, -lo, ply + 1, 0) : -search(-beta, -lo, ply + 1, childDepth);
+    v = childDepth <= 0 ? -quiesce(-beta, -lo, ply + 1, 0)
+                        : -search(-beta, -lo, ply + 1, childDepth);
   } else {
-    v = childDepth <= 0 ? -quiesce(-lo - 1, -lo, ply + 1, 0) : -search(-lo - 1, -lo, ply + 1, childDepth);
+    v = childDepth <= 0 ? -quiesce(-lo - 1, -lo, ply + 1, 0)
+                        : -search(-lo - 1, -lo, ply + 1, childDepth);
     // A re-search is never reduced, so the move must no longer say so: a child whose null-move
     // threat is related to a reduced move returns alpha to have it searched again, and seeing
     // the flag in the re-search as well it returned alpha again, which the parent took for a
     // score above its bound (a fail high that no line had shown).
     node->extensions &= ~NodeInfo::Lmr;
-    if (v > lo && v < beta && !wasStopped() && !(child->flags & NodeInfo::NoLegalMoves) && v != -Illegal) {
+    if (v > lo && v < beta && !wasStopped() && !(child->flags & NodeInfo::NoLegalMoves) &&
+        v != -Illegal) {
       const int full = depth - DEPTH_INCREMENT + std::max(ext, 0);
       v = full <= 0 ? -quiesce(-beta, -lo, ply + 1, 0) : -search(-beta, -lo, ply + 1, full);
     } else if (v > lo && ext < 0 && !wasStopped() && v != -Illegal) {
@@ -682,8 +735,10 @@ void Search::searchSMP(SplitPoint* sp, bool master) {
       for (int i = ply + 1; i < child->pv_length && i <= MaxPly; ++i) sp->pvLine[i] = child->pv[i];
       len = std::max(len, std::min(child->pv_length, MaxPly + 1));
       sp->pvLength = len;
-      if (v >= sp->beta) sp->cutoff.store(true, std::memory_order_relaxed);
-      else if (v > sp->alpha.load(std::memory_order_relaxed)) sp->alpha.store(v, std::memory_order_relaxed);
+      if (v >= sp->beta)
+        sp->cutoff.store(true, std::memory_order_relaxed);
+      else if (v > sp->alpha.load(std::memory_order_relaxed))
+        sp->alpha.store(v, std::memory_order_relaxed);
     }
   }
   activeSplit_ = outer;
@@ -730,7 +785,8 @@ int Search::quiesce(int alpha, int beta, int ply, int qdepth) {
       if (probe == Hash::Valid) return hv;
     }
     hashMove = entry.bestMove(board_);
-    if (!IsNull(hashMove) && (!validMove(board_, hashMove) || !CaptureOrPromotion(hashMove))) hashMove = NullMove;
+    if (!IsNull(hashMove) && (!validMove(board_, hashMove) || !CaptureOrPromotion(hashMove)))
+      hashMove = NullMove;
     node->staticEval = entry.staticValue();
     evalFromTable = node->staticEval != NoValue;
   }
@@ -749,7 +805,8 @@ int Search::quiesce(int alpha, int beta, int ply, int qdepth) {
     }
     if (ev >= beta) {
       if (!evalFromTable)
-        hash_.storeHash(key, probeDepth, controller_.age(), HashEntry::Eval, ev, node->staticEval, 0, NullMove);
+        hash_.storeHash(key, probeDepth, controller_.age(), HashEntry::Eval, ev, node->staticEval,
+                        0, NullMove);
       return ev;
     }
     node->score = ev;
@@ -766,7 +823,8 @@ int Search::quiesce(int alpha, int beta, int ply, int qdepth) {
           break;
         }
     }
-    const Bitboard pinned = board_.getPinned(board_.kingPos[opp], side);  // our pieces that could uncover check
+    const Bitboard pinned =
+        board_.getPinned(board_.kingPos[opp], side);  // our pieces that could uncover check
     const Material& om = board_.material[opp];
     const int oPieces = om.minorCount() + om.rookCount() + om.queenCount();  // before the capture
     for (int i = 0; i < n; ++i) {
@@ -781,7 +839,9 @@ int Search::quiesce(int alpha, int beta, int ply, int qdepth) {
             (PieceMoved(m) == Pawn && Ranks[RankOf(DestSquare(m))][side] == 7))
           gain += 50;
         if (ev + gain + 75 < node->alpha) continue;
-        if (gain <= PieceValues[PieceMoved(m)] && !seeSign(board_, m, std::max(0, node->alpha - ev - 75))) continue;
+        if (gain <= PieceValues[PieceMoved(m)] &&
+            !seeSign(board_, m, std::max(0, node->alpha - ev - 75)))
+          continue;
       }
       const QuiesceStep step = quiesceMove(node, m, beta, qdepth, true, CheckUnknown);
       if (step == QuiesceStep::Stopped) return node->alpha;
@@ -809,7 +869,9 @@ int Search::quiesce(int alpha, int beta, int ply, int qdepth) {
         ++quiet;
       }
       // Evasions are legal; the check state of the child is known unless the move was unclear.
-      const CheckStatusType childCheck = givesCheck == 2 ? CheckUnknown : givesCheck == 1 ? InCheck : NotInCheck;
+      const CheckStatusType childCheck = givesCheck == 2   ? CheckUnknown
+                                         : givesCheck == 1 ? InCheck
+                                                           : NotInCheck;
       const QuiesceStep step = quiesceMove(node, m, beta, qdepth, false, childCheck);
       if (step == QuiesceStep::Stopped) return node->alpha;
       if (step == QuiesceStep::Cutoff) break;
@@ -826,8 +888,8 @@ int Search::quiesce(int alpha, int beta, int ply, int qdepth) {
 // One move of the quiescence search: make it, search the reply, take its score into the node.
 // `testLegal` asks whether the move left the king attacked (evasions are legal already);
 // `childCheck` is the child's check state when known, CheckUnknown to let the board find it.
-Search::QuiesceStep Search::quiesceMove(NodeInfo* node, Move m, int beta, int qdepth, bool testLegal,
-                                        CheckStatusType childCheck) {
+Search::QuiesceStep Search::quiesceMove(NodeInfo* node, Move m, int beta, int qdepth,
+                                        bool testLegal, CheckStatusType childCheck) {
   const int ply = node->ply;
   const BoardState saved = board_.state;
   board_.doMove(m);
@@ -859,11 +921,11 @@ Search::QuiesceStep Search::quiesceMove(NodeInfo* node, Move m, int beta, int qd
 // The end of the quiescence search: the node's score goes to the table as a bound of the window
 // the node was entered with (`alpha`, `beta`).
 int Search::storeQuiesce(NodeInfo* node, int alpha, int beta, uint64_t key, int probeDepth) {
-  const HashEntry::ValueType type = node->score >= beta  ? HashEntry::LowerBound
+  const HashEntry::ValueType type = node->score >= beta   ? HashEntry::LowerBound
                                     : node->score > alpha ? HashEntry::Valid
                                                           : HashEntry::UpperBound;
-  hash_.storeHash(key, probeDepth, controller_.age(), type, toHashScore(node->score, node->ply), node->staticEval, 0,
-                  node->best);
+  hash_.storeHash(key, probeDepth, controller_.age(), type, toHashScore(node->score, node->ply),
+                  node->staticEval, 0, node->best);
   return node->score;
 }
 

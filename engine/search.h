@@ -26,7 +26,13 @@ constexpr int PruneMove = -MateScore;
 // One per ply of the search path; a search owns an array of MaxPly + 1.
 struct NodeInfo {
   enum NodeFlags { IID = 1, NoNull = 2, NoLegalMoves = 4 };
-  enum ExtensionFlags { Check = 0x02, Pawn7th = 0x04, CaptureIntoEnding = 0x08, ForcedReply = 0x10, Lmr = 0x40 };
+  enum ExtensionFlags {
+    Check = 0x02,
+    Pawn7th = 0x04,
+    CaptureIntoEnding = 0x08,
+    ForcedReply = 0x10,
+    Lmr = 0x40
+  };
 
   int score = 0, alpha = 0, beta = 0;
   int cutoffs = 0, num_try = 0, flags = 0;
@@ -59,7 +65,8 @@ class Search {
   int search(int alpha, int beta, int ply, int depth, int flags = 0);
   int quiesce(int alpha, int beta, int ply, int qdepth);
   // Extension (> 0), reduction (< 0, flagged) or PruneMove.
-  int calcExtensions(const Board& board, NodeInfo* node, NodeInfo* parent, int givesCheck, int moveIndex, Move move);
+  int calcExtensions(const Board& board, NodeInfo* node, NodeInfo* parent, int givesCheck,
+                     int moveIndex, Move move);
 
   int drawScore(const Board& board) const;
   bool checkTime();
@@ -90,7 +97,10 @@ class Search {
   void setContempt(int c) { contempt_ = c; }
   void setComputerSide(ColorType c) { computerSide_ = c; }
   void setTalkLevel(int t) { talkLevel_ = t; }
-  void setTimeCheckInterval(int n) { nodesPerCheck_ = n < 1 ? 1 : n; timeCheckCounter_ = nodesPerCheck_; }
+  void setTimeCheckInterval(int n) {
+    nodesPerCheck_ = n < 1 ? 1 : n;
+    timeCheckCounter_ = nodesPerCheck_;
+  }
   int timeCheckInterval() const { return nodesPerCheck_; }
   uint64_t nodes() const { return nodeCount_; }
   Scoring& scoring() { return scoring_; }
@@ -108,7 +118,8 @@ class Search {
   bool maybeSplit(NodeInfo* node, MoveGenerator& gen, int moveIndex);
   int searchMove(NodeInfo* node, Move m, int moveIndex, int lo, int beta, bool firstMove);
   enum class QuiesceStep { Next, Cutoff, Stopped };
-  QuiesceStep quiesceMove(NodeInfo* node, Move m, int beta, int qdepth, bool testLegal, CheckStatusType childCheck);
+  QuiesceStep quiesceMove(NodeInfo* node, Move m, int beta, int qdepth, bool testLegal,
+                          CheckStatusType childCheck);
   int storeQuiesce(NodeInfo* node, int alpha, int beta, uint64_t key, int probeDepth);
 
   SearchController& controller_;
@@ -131,7 +142,7 @@ class Search {
   SplitPoint* activeSplit_ = nullptr;
   uint64_t tbProbes_ = 0, tbHits_ = 0;
   uint64_t lastSplitCheck_ = 0, lastSplitNodes_ = 0;  // ms and nodes at the last split-depth check
-  uint64_t lastInfo_ = 0;                              // ms of the last periodic UCI line
+  uint64_t lastInfo_ = 0;                             // ms of the last periodic UCI line
 };
 
 // The search at ply 0: iterative deepening, aspiration windows, the root move loop.
@@ -143,8 +154,8 @@ class RootSearch : public Search {
 
   void init(const Board& board);
   Move ply0_search(const Move* excludes, int numExcludes);
-  int ply0_search(RootMoveGenerator& rootMoves, int alpha, int beta, int iteration, int depth, const Move* excludes,
-                  int numExcludes);
+  int ply0_search(RootMoveGenerator& rootMoves, int alpha, int beta, int iteration, int depth,
+                  const Move* excludes, int numExcludes);
   int getIterationDepth() const { return iteration_; }
   int rootFailHighs() const { return rootFailHigh_; }
 

@@ -28,23 +28,29 @@ inline void playExchange(const Board& b, Move m, Visit&& visit) {
   const Square d = DestSquare(m);
   const ColorType side = b.sideToMove;
   const ColorType opp = OppositeColor(side);
-  const Bitboard rookLike[2] = {b.rookBits[White] | b.queenBits[White], b.rookBits[Black] | b.queenBits[Black]};
-  const Bitboard bishopLike[2] = {b.bishopBits[White] | b.queenBits[White], b.bishopBits[Black] | b.queenBits[Black]};
-  const Bitboard straight = Attacks::rookAttacks(d, b.occupied), diagonal = Attacks::bishopAttacks(d, b.occupied);
+  const Bitboard rookLike[2] = {b.rookBits[White] | b.queenBits[White],
+                                b.rookBits[Black] | b.queenBits[Black]};
+  const Bitboard bishopLike[2] = {b.bishopBits[White] | b.queenBits[White],
+                                  b.bishopBits[Black] | b.queenBits[Black]};
+  const Bitboard straight = Attacks::rookAttacks(d, b.occupied),
+                 diagonal = Attacks::bishopAttacks(d, b.occupied);
   Bitboard attackers[2];
   // The opponent's attackers first: without any, the exchange is the first capture alone (the
   // x-rays that capture uncovers only ever add the mover's pieces).
-  attackers[opp] = (Attacks::pawn_attacks[d][opp] & b.pawnBits[opp]) | (Attacks::knight_attacks[d] & b.knightBits[opp]) |
+  attackers[opp] = (Attacks::pawn_attacks[d][opp] & b.pawnBits[opp]) |
+                   (Attacks::knight_attacks[d] & b.knightBits[opp]) |
                    (Attacks::king_attacks[d] & b.kingBits(opp)) | (straight & rookLike[opp]) |
                    (diagonal & bishopLike[opp]);
-  const int first = PieceValues[Capture(m)] + (IsPromotion(m) ? PieceValues[PromoteTo(m)] - PAWN_VALUE : 0);
+  const int first =
+      PieceValues[Capture(m)] + (IsPromotion(m) ? PieceValues[PromoteTo(m)] - PAWN_VALUE : 0);
   if (!attackers[opp]) {
     visit(0, first);
     return;
   }
   attackers[side] = (Attacks::pawn_attacks[d][side] & b.pawnBits[side]) |
-                    (Attacks::knight_attacks[d] & b.knightBits[side]) | (Attacks::king_attacks[d] & b.kingBits(side)) |
-                    (straight & rookLike[side]) | (diagonal & bishopLike[side]);
+                    (Attacks::knight_attacks[d] & b.knightBits[side]) |
+                    (Attacks::king_attacks[d] & b.kingBits(side)) | (straight & rookLike[side]) |
+                    (diagonal & bishopLike[side]);
   // Pieces that have captured: off the board for the x-ray look-ups.
   Bitboard occ = b.occupied;
   Square from = StartSquare(m);
@@ -65,9 +71,11 @@ inline void playExchange(const Board& b, Move m, Visit&& visit) {
         // Every square between d and the first piece beyond `from` is empty or has captured,
         // so that piece is the only occupied square the slider attack from d reaches on this ray.
         if (Attacks::isStraight(dir))
-          attackers[mover] |= Attacks::rookAttacks(d, occ) & Attacks::rayTowards(d, dir) & occ & rookLike[mover];
+          attackers[mover] |=
+              Attacks::rookAttacks(d, occ) & Attacks::rayTowards(d, dir) & occ & rookLike[mover];
         else
-          attackers[mover] |= Attacks::bishopAttacks(d, occ) & Attacks::rayTowards(d, dir) & occ & bishopLike[mover];
+          attackers[mover] |= Attacks::bishopAttacks(d, occ) & Attacks::rayTowards(d, dir) & occ &
+                              bishopLike[mover];
       }
     }
     mover = OppositeColor(mover);
@@ -99,13 +107,15 @@ int see(const Board& b, Move m) {
 }
 
 bool seeSign(const Board& b, Move m, int threshold) {
-  const int first = PieceValues[Capture(m)] + (IsPromotion(m) ? PieceValues[PromoteTo(m)] - PAWN_VALUE : 0);
+  const int first =
+      PieceValues[Capture(m)] + (IsPromotion(m) ? PieceValues[PromoteTo(m)] - PAWN_VALUE : 0);
   // The opponent may simply not recapture: we can never do better than the first capture.
   if (first < threshold) return false;
   const Square d = DestSquare(m);
   const ColorType opp = b.oppositeSide();
   const int onSquare = IsPromotion(m) ? PieceValues[PromoteTo(m)] : PieceValues[PieceMoved(m)];
-  const bool promotingRecapture = Ranks[RankOf(d)][opp] == 8 && (Attacks::pawn_attacks[d][opp] & b.pawnBits[opp]);
+  const bool promotingRecapture =
+      Ranks[RankOf(d)][opp] == 8 && (Attacks::pawn_attacks[d][opp] & b.pawnBits[opp]);
   // Even losing the capturing piece for nothing keeps the threshold.
   if (first - onSquare >= threshold && !promotingRecapture) return true;
   // The folded result of see meets the threshold exactly when the balance B0 after the first

@@ -27,8 +27,10 @@ void Statistics::printNPS(std::ostream& out) const {
   const auto flags = out.flags();
   const auto precision = out.precision();
   out << std::fixed << std::setprecision(2);
-  if (perMs >= 1000) out << perMs / 1000 << "M";
-  else out << perMs << "k";
+  if (perMs >= 1000)
+    out << perMs / 1000 << "M";
+  else
+    out << perMs << "k";
   out.flags(flags);
   out.precision(precision);
 }

@@ -17,11 +17,11 @@ struct Statistics {
   static constexpr int MaxPV = MaxPly + 1;  // a line from the root to the deepest ply
 
   int state = Normal;
-  int value = 0;               // centipawns, side to move's view
+  int value = 0;                // centipawns, side to move's view
   int display_value = NoValue;  // until a score exists
   int multipv_index = 0, multipv_count = 1;
   bool failHigh = false, failLow = false;
-  Move best_line[MaxPV + 1];   // ended by the null move
+  Move best_line[MaxPV + 1];  // ended by the null move
   std::string best_line_image;
   uint64_t elapsed_time = 0;  // ms
   int depth = 0;              // last completed iteration

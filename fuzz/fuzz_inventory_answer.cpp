@@ -13,8 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const InventoryAnswer answer = decodeInventoryAnswer(body);
   (void)decodeInventoryRequest(body);
   if (!answer.isObject || !answer.status) return 0;
-  const InventoryAnswer again = decodeInventoryAnswer(encodeInventoryAnswer(*answer.status, answer, answer.hasResult));
-  if (!again.isObject || again.status != answer.status || again.hasResult != answer.hasResult) std::abort();
+  const InventoryAnswer again =
+      decodeInventoryAnswer(encodeInventoryAnswer(*answer.status, answer, answer.hasResult));
+  if (!again.isObject || again.status != answer.status || again.hasResult != answer.hasResult)
+    std::abort();
   if (answer.hasResult && (again.extra != answer.extra || again.coins != answer.coins ||
                            again.deviceID != answer.deviceID || again.userID != answer.userID ||
                            again.deviceType != answer.deviceType)) {

@@ -13,7 +13,8 @@ std::size_t walk(const scene::Value& value, int depth) {
   if (depth > 300) std::abort();  // the reader promises at most 256 levels
   std::size_t seen = 1;
   if (value.getType() == scene::Value::Type::Map) {
-    for (const auto& [key, member] : value.asValueMap()) seen += key.size() + walk(member, depth + 1);
+    for (const auto& [key, member] : value.asValueMap())
+      seen += key.size() + walk(member, depth + 1);
   } else if (value.getType() == scene::Value::Type::Vector) {
     for (const scene::Value& member : value.asValueVector()) seen += walk(member, depth + 1);
   } else {
@@ -31,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)seen;
   const bool isMap = value.getType() == scene::Value::Type::Map;
   const bool isVector = value.getType() == scene::Value::Type::Vector;
-  if (scene::PlistReader::parseMap(xml).size() != (isMap ? value.asValueMap().size() : 0)) std::abort();
-  if (scene::PlistReader::parseVector(xml).size() != (isVector ? value.asValueVector().size() : 0)) std::abort();
+  if (scene::PlistReader::parseMap(xml).size() != (isMap ? value.asValueMap().size() : 0))
+    std::abort();
+  if (scene::PlistReader::parseVector(xml).size() != (isVector ? value.asValueVector().size() : 0))
+    std::abort();
   return 0;
 }

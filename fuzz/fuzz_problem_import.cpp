@@ -1,6 +1,6 @@
-// fuzz_problem_import.cpp: arbitrary text as an import file (FEN lines, EPD records or PGN games), each
-// position it yields proved as the import proves it; an accepted proof must give a tree that reads back,
-// fits its position, and that the stored form of My problems keeps whole.
+// fuzz_problem_import.cpp: arbitrary text as an import file (FEN lines, EPD records or PGN games),
+// each position it yields proved as the import proves it; an accepted proof must give a tree that
+// reads back, fits its position, and that the stored form of My problems keeps whole.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       continue;
     }
     SolutionTree back;
-    if (!SolutionTree::parse(proof.tree.text(), back) || back.text() != proof.tree.text()) std::abort();
+    if (!SolutionTree::parse(proof.tree.text(), back) || back.text() != proof.tree.text())
+      std::abort();
     if (solutionLines(proof.fen, back).empty()) std::abort();
     const std::vector<StoredProblem> stored = myproblems::decode(
         myproblems::encode({{proof.fen, p.composer, p.year, p.source, proof.tree.text()}}));

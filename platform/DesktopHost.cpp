@@ -166,7 +166,9 @@ bool DesktopHost::opensPage(int code) {
   return page != nullptr && isOpenablePage(*page);
 }
 
-bool DesktopHost::opensSocialButton() { return isOpenablePage(config_.socialUrl); }
+bool DesktopHost::opensSocialButton() {
+  return isOpenablePage(config_.socialUrl);
+}
 
 bool DesktopHost::sendsMail(int code) {
   return code == hostcode::feedbackMail &&

@@ -126,8 +126,9 @@ bool BoardChessLayer::initLayer() {
   boardKeep = boardSprite;
 
   const scene::Size picture = boardSprite->getContentSize();
-  gameboard = scene::LayerColor::create(scene::Color4B(40, 50, 60, 0), kInnerBoardShare * picture.width,
-                                        kInnerBoardShare * picture.height);
+  gameboard =
+      scene::LayerColor::create(scene::Color4B(40, 50, 60, 0), kInnerBoardShare * picture.width,
+                                kInnerBoardShare * picture.height);
   gameboard->setPosition(kInnerBoardLeft * picture.width, kInnerBoardBottom * picture.height);
   boardSprite->addChild(gameboard, 3);
 
@@ -207,7 +208,8 @@ void BoardChessLayer::layout() {
     const float centreX = origin.x + visible.width / 2.0f;
     // Tall screens get separator lines and wider gaps; others are packed closely.
     const float spare = visible.height - headerHeight - boardHeight - barHeight - creditHeight;
-    const bool tall = ResourceManager::getInstance()->getScreenRatio() < 0.6f && spare > 6.0f * kGap;
+    const bool tall =
+        ResourceManager::getInstance()->getScreenRatio() < 0.6f && spare > 6.0f * kGap;
     // The spare height goes in equal parts above the board, under it and under the star bar,
     // so the board and its bar stand in the middle of the room below the header.
     const float gap = tall ? spare / 6.0f : std::max(kGap, spare / 3.0f);
@@ -255,12 +257,14 @@ void BoardChessLayer::layout() {
   const float bottom = top - picture.height * gameboardScale;
   scoreField->setPosition(barLeft, top - scoreField->getScoreFieldHeight());
   starField->setPosition(barLeft, bottom);
-  addLine(panelLeft + panelWidth / 2.0f, top - scoreField->getScoreFieldHeight() - 2.0f * kGap, barWidth);
-  addLine(panelLeft + panelWidth / 2.0f, bottom + starField->getStarFieldHeight() + 2.0f * kGap, barWidth);
+  addLine(panelLeft + panelWidth / 2.0f, top - scoreField->getScoreFieldHeight() - 2.0f * kGap,
+          barWidth);
+  addLine(panelLeft + panelWidth / 2.0f, bottom + starField->getStarFieldHeight() + 2.0f * kGap,
+          barWidth);
   // The credit in the panel, between the two lines.
   if (scene::Label* line = creditLabel(barWidth)) {
-    line->setPosition(panelLeft + panelWidth / 2.0f, origin.y + visible.height / 2.0f +
-                                                        line->getContentSize().height / 2.0f);
+    line->setPosition(panelLeft + panelWidth / 2.0f,
+                      origin.y + visible.height / 2.0f + line->getContentSize().height / 2.0f);
   }
 }
 

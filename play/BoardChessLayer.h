@@ -308,8 +308,8 @@ class BoardChessLayer : public scene::Layer {
   std::unique_ptr<merlon::SearchController> searcher;
 
   std::vector<scene::Sprite*> separatorLines;  // children
-  ScoreAndPuzzleField* scoreField = nullptr;  // child
-  StarField* starField = nullptr;             // child
+  ScoreAndPuzzleField* scoreField = nullptr;   // child
+  StarField* starField = nullptr;              // child
 
   scene::Sprite* promotionPopup = nullptr;
   scene::Sprite* successPopup = nullptr;
@@ -324,7 +324,7 @@ class BoardChessLayer : public scene::Layer {
   bool inTakeBack = false;
   // A promoting answer matched the composed pawn move; its star waits for the piece.
   bool answerAwaitsPiece = false;
-  bool solveStored = false;       // storeSolve() has run
+  bool solveStored = false;        // storeSolve() has run
   bool achievementEarned = false;  // it granted an achievement, shown when the delay ends
 };
 

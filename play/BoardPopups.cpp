@@ -100,16 +100,18 @@ void BoardChessLayer::choosePromotion(int type, const char* suffix, scene::Ref* 
       // The question stays open: keep the board and the bars frozen under it, and say why the
       // piece was refused, with a shake of its button.
       setButtonsEnabled(false);
-      if (auto* message = dynamic_cast<scene::Label*>(promotionPopup ? promotionPopup->getChildByName("message") : nullptr)) {
+      if (auto* message = dynamic_cast<scene::Label*>(
+              promotionPopup ? promotionPopup->getChildByName("message") : nullptr)) {
         message->setString(tr("STRING_PROMOTION_NO_MATE"));
         message->setFontSize(ui::fontSize(22.0f));  // two lines where the question had one
       }
       if (auto* item = dynamic_cast<scene::Node*>(button)) {
         const float reach = 0.06f * item->getContentSize().width;
         item->stopAllActions();
-        item->runAction(scene::Sequence::create(
-            scene::MoveBy::create(0.04f, {reach, 0}), scene::MoveBy::create(0.08f, {-2 * reach, 0}),
-            scene::MoveBy::create(0.08f, {2 * reach, 0}), scene::MoveBy::create(0.04f, {-reach, 0})));
+        item->runAction(scene::Sequence::create(scene::MoveBy::create(0.04f, {reach, 0}),
+                                                scene::MoveBy::create(0.08f, {-2 * reach, 0}),
+                                                scene::MoveBy::create(0.08f, {2 * reach, 0}),
+                                                scene::MoveBy::create(0.04f, {-reach, 0})));
       }
       ui::playSound(ui::kWrongSound);
       return;
@@ -189,16 +191,20 @@ void BoardChessLayer::nextVBtnCallback(scene::Ref*) {
 
 void BoardChessLayer::showFailedlayer() {
   setButtonsEnabled(false);
-  failedPopup = FailedPopup::open(boardSprite, [this](scene::Ref* s) { retryBtnCallback(s); },
-                                  solutionButton());
+  failedPopup = FailedPopup::open(
+      boardSprite, [this](scene::Ref* s) { retryBtnCallback(s); }, solutionButton());
 }
 
 scene::MenuItem* BoardChessLayer::solutionButton() {
-  scene::MenuItem* item = ui::captionButton(tr("STRING_SHOW_SOLUTION"), [this](scene::Ref*) {
-    ui::playClick();
-    // Pushed over the board: its back button returns to the pop-up as it was.
-    if (scene::Scene* s = SolutionLayer::sceneOfDay(currentPuzzle->getDay())) scene::Director::getInstance()->pushScene(s);
-  }, 30.0f);
+  scene::MenuItem* item = ui::captionButton(
+      tr("STRING_SHOW_SOLUTION"),
+      [this](scene::Ref*) {
+        ui::playClick();
+        // Pushed over the board: its back button returns to the pop-up as it was.
+        if (scene::Scene* s = SolutionLayer::sceneOfDay(currentPuzzle->getDay()))
+          scene::Director::getInstance()->pushScene(s);
+      },
+      30.0f);
   if (item != nullptr) item->setName("STRING_SHOW_SOLUTION");
   return item;
 }

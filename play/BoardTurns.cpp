@@ -261,8 +261,9 @@ void BoardChessLayer::showKeySign(FieldInBoard* square) {
   glow->setPosition(square->getPosition());
   glow->setName("keySign");
   gameboard->addChild(glow, 2);
-  glow->runAction(scene::Sequence::create(scene::FadeTo::create(0.15f, 150), scene::DelayTime::create(0.6f),
-                                          scene::FadeTo::create(0.5f, 0), scene::RemoveSelf::create()));
+  glow->runAction(
+      scene::Sequence::create(scene::FadeTo::create(0.15f, 150), scene::DelayTime::create(0.6f),
+                              scene::FadeTo::create(0.5f, 0), scene::RemoveSelf::create()));
 }
 
 void BoardChessLayer::firstStarHandling() {

@@ -113,7 +113,8 @@ void FieldInBoard::onTouchMoved(scene::Touch* touch) {
   if (!layer->acceptsTouches()) return;
   if (!pawn || pawn->isBlack()) return;
   const scene::Vec2 delta = touch->getLocation() - touch->getStartLocation();
-  if (std::fabs(delta.x) <= kDragThreshold && std::fabs(delta.y) <= kDragThreshold && !moving) return;
+  if (std::fabs(delta.x) <= kDragThreshold && std::fabs(delta.y) <= kDragThreshold && !moving)
+    return;
   // A drag picks up the piece it starts on, selected or not, as a tap would select it.
   if (layer->getSelectedField() != this) {
     if (moving) return;

@@ -127,7 +127,8 @@ float ScoreAndPuzzleField::getScoreFieldHeight() const {
 }
 
 float ScoreAndPuzzleField::getNaturalWidth() const {
-  return background->getContentSize().width + menuButton->getContentSize().width + badge->getContentSize().width;
+  return background->getContentSize().width + menuButton->getContentSize().width +
+         badge->getContentSize().width;
 }
 
 void ScoreAndPuzzleField::layoutForWidth(float width) {
@@ -154,7 +155,8 @@ void ScoreAndPuzzleField::layoutForWidth(float width) {
   const float buttonScale = std::min(1.0f, width / (menuWidth + badgeWidth));
   const float frameScale = width / bgWidth;
   contentScale = 1.0f / frameScale;
-  const float buttonsHeight = std::max(menuButton->getContentSize().height, badge->getContentSize().height) * buttonScale;
+  const float buttonsHeight =
+      std::max(menuButton->getContentSize().height, badge->getContentSize().height) * buttonScale;
   const float frameHeight = height * frameScale;
   constexpr float kRowGap = 6.0f;
   setContentSize(scene::Size(width, frameHeight + kRowGap + buttonsHeight));

@@ -1,4 +1,5 @@
-// ExceptionTables.h: the rows that reject a matching move made by the wrong piece, and wrong promotion choices.
+// ExceptionTables.h: the rows that reject a matching move made by the wrong piece, and wrong
+// promotion choices.
 #pragma once
 #include <cstdint>
 #include <span>

@@ -5,13 +5,20 @@ namespace tarnwick {
 
 int pieceTypeFromLetter(char letter) {
   switch (letter) {
-    case 'B': return 1;
-    case 'S': return 2;
-    case 'L': return 3;
-    case 'T': return 4;
-    case 'D': return 5;
-    case 'K': return 6;
-    default: return 0;
+    case 'B':
+      return 1;
+    case 'S':
+      return 2;
+    case 'L':
+      return 3;
+    case 'T':
+      return 4;
+    case 'D':
+      return 5;
+    case 'K':
+      return 6;
+    default:
+      return 0;
   }
 }
 

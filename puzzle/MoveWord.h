@@ -24,9 +24,15 @@ inline constexpr MoveWord makeMoveWord(int origin, int destination, int pieceTyp
   return static_cast<MoveWord>(origin & 0xFF) | static_cast<MoveWord>(destination & 0xFF) << 8 |
          static_cast<MoveWord>(pieceType & 0xFF) << 16;
 }
-inline constexpr int moveOrigin(MoveWord m) { return static_cast<int>(m & 0xFF); }
-inline constexpr int moveDestination(MoveWord m) { return static_cast<int>((m >> 8) & 0xFF); }
-inline constexpr int movePieceType(MoveWord m) { return static_cast<int>((m >> 16) & 0xFF); }
+inline constexpr int moveOrigin(MoveWord m) {
+  return static_cast<int>(m & 0xFF);
+}
+inline constexpr int moveDestination(MoveWord m) {
+  return static_cast<int>((m >> 8) & 0xFF);
+}
+inline constexpr int movePieceType(MoveWord m) {
+  return static_cast<int>((m >> 16) & 0xFF);
+}
 
 // Piece letters are the German ones, upper case whatever the colour: B pawn 1, S knight 2,
 // L bishop 3, T rook 4, D queen 5, K king 6; anything else is 0 (empty).

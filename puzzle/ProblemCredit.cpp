@@ -13,7 +13,8 @@ const ProblemCredit& dayCredit(int day) {
   return day >= 1 && day <= Puzzle::kDays ? kDayCredits[day - 1] : kUnknown;
 }
 
-std::string creditLine(const std::string& composer, const std::string& year, const std::string& source) {
+std::string creditLine(const std::string& composer, const std::string& year,
+                       const std::string& source) {
   std::string line;
   for (const std::string* part : {&composer, &year, &source}) {
     if (part->empty()) continue;
@@ -23,6 +24,8 @@ std::string creditLine(const std::string& composer, const std::string& year, con
   return line;
 }
 
-std::string creditLine(const ProblemCredit& credit) { return creditLine(credit.composer, credit.year, credit.source); }
+std::string creditLine(const ProblemCredit& credit) {
+  return creditLine(credit.composer, credit.year, credit.source);
+}
 
 }  // namespace tarnwick

@@ -16,7 +16,9 @@ void Action::startWithTarget(Node* target) {
   done_ = false;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+  target_ = nullptr;
+}
 
 bool ActionInterval::initWithDuration(float duration) {
   duration_ = std::max(0.0f, duration);

@@ -57,6 +57,8 @@ void Animate::stop() {
   ActionInterval::stop();
 }
 
-Animate* Animate::clone() const { return create(animation_.get()); }
+Animate* Animate::clone() const {
+  return create(animation_.get());
+}
 
 }  // namespace scene

@@ -7,12 +7,16 @@ namespace {
 Application* gInstance = nullptr;
 }  // namespace
 
-Application::Application() { gInstance = this; }
+Application::Application() {
+  gInstance = this;
+}
 
 Application::~Application() {
   if (gInstance == this) gInstance = nullptr;
 }
 
-Application* Application::getInstance() { return gInstance; }
+Application* Application::getInstance() {
+  return gInstance;
+}
 
 }  // namespace scene

@@ -3,7 +3,9 @@
 
 namespace scene {
 
-ClippingNode* ClippingNode::create() { return createAutoreleased<ClippingNode>(); }
+ClippingNode* ClippingNode::create() {
+  return createAutoreleased<ClippingNode>();
+}
 
 ClippingNode* ClippingNode::create(Node* stencil) {
   ClippingNode* node = create();

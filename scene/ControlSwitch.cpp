@@ -146,6 +146,8 @@ void ControlSwitch::onTouchEnded(Touch* touch) {
   setOn(thumbPosition_ >= 0.5f, true);
 }
 
-void ControlSwitch::onTouchCancelled(Touch* touch) { setOn(on_, true); }
+void ControlSwitch::onTouchCancelled(Touch* touch) {
+  setOn(on_, true);
+}
 
 }  // namespace scene

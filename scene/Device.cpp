@@ -11,13 +11,17 @@ std::string& languageCode() {
 }
 }  // namespace
 
-int Device::getDPI() { return gDpi; }
+int Device::getDPI() {
+  return gDpi;
+}
 
 void Device::setDPI(int dpi) {
   if (dpi > 0) gDpi = dpi;
 }
 
-std::string Device::getLanguageCode() { return languageCode(); }
+std::string Device::getLanguageCode() {
+  return languageCode();
+}
 
 void Device::setLanguageCode(const std::string& code) {
   if (!code.empty()) languageCode() = code;

@@ -102,7 +102,9 @@ void Director::replaceSceneFromTransition(Scene* scene) {
   nextScene_ = scene;
 }
 
-void Director::end() { ending_ = true; }
+void Director::end() {
+  ending_ = true;
+}
 
 void Director::setNextScene() {
   Scene* next = nextScene_;
@@ -189,9 +191,13 @@ void Director::drawScene() {
   renderer_->endFrame();
 }
 
-void Director::pause() { paused_ = true; }
+void Director::pause() {
+  paused_ = true;
+}
 
-void Director::resume() { paused_ = false; }
+void Director::resume() {
+  paused_ = false;
+}
 
 void Director::setNotificationNode(Node* node) {
   if (node) node->retain();
@@ -232,9 +238,14 @@ void Director::updateView() {
   float scaleX = sx, scaleY = sy;
   winSize_ = designSize_;
   switch (policy_) {
-    case ResolutionPolicy::ExactFit: break;
-    case ResolutionPolicy::NoBorder: scaleX = scaleY = std::max(sx, sy); break;
-    case ResolutionPolicy::ShowAll: scaleX = scaleY = std::min(sx, sy); break;
+    case ResolutionPolicy::ExactFit:
+      break;
+    case ResolutionPolicy::NoBorder:
+      scaleX = scaleY = std::max(sx, sy);
+      break;
+    case ResolutionPolicy::ShowAll:
+      scaleX = scaleY = std::min(sx, sy);
+      break;
     case ResolutionPolicy::FixedHeight:
       scaleX = scaleY = sy;
       winSize_.width = frameSize_.width / scaleX;

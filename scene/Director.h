@@ -132,7 +132,9 @@ class Director {
 
   // A node drawn over every scene (an activity indicator, a debug overlay); retained.
   void setNotificationNode(class Node* node);
-  class Node* getNotificationNode() const { return notificationNode_; }
+  class Node* getNotificationNode() const {
+    return notificationNode_;
+  }
 
   Scheduler* getScheduler() const { return scheduler_.get(); }
   ActionManager* getActionManager() const { return actionManager_.get(); }

@@ -12,7 +12,9 @@ CallFunc* CallFunc::create(std::function<void()> function) {
   return action;
 }
 
-CallFunc* CallFunc::clone() const { return create(function_); }
+CallFunc* CallFunc::clone() const {
+  return create(function_);
+}
 
 void CallFunc::execute() {
   if (function_) function_();
@@ -25,7 +27,9 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> function) {
   return action;
 }
 
-CallFuncN* CallFuncN::clone() const { return create(function_); }
+CallFuncN* CallFuncN::clone() const {
+  return create(function_);
+}
 
 void CallFuncN::execute() {
   if (function_ && target_) function_(target_);

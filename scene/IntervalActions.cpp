@@ -17,7 +17,9 @@ T* autoreleased(T* action) {
   return action;
 }
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 
 }  // namespace
 
@@ -39,7 +41,9 @@ void MoveTo::update(float t) {
   if (target_) target_->setPosition(start_ + (end_ - start_) * t);
 }
 
-MoveTo* MoveTo::clone() const { return create(duration_, end_); }
+MoveTo* MoveTo::clone() const {
+  return create(duration_, end_);
+}
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
   auto* action = new MoveBy();
@@ -53,11 +57,15 @@ void MoveBy::startWithTarget(Node* target) {
   end_ = start_ + delta_;
 }
 
-MoveBy* MoveBy::clone() const { return create(duration_, delta_); }
+MoveBy* MoveBy::clone() const {
+  return create(duration_, delta_);
+}
 
 // ScaleTo
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+  return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
   auto* action = new ScaleTo();
@@ -77,7 +85,9 @@ void ScaleTo::update(float t) {
   if (target_) target_->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t));
 }
 
-ScaleTo* ScaleTo::clone() const { return create(duration_, endX_, endY_); }
+ScaleTo* ScaleTo::clone() const {
+  return create(duration_, endX_, endY_);
+}
 
 // RotateTo / RotateBy
 
@@ -100,7 +110,9 @@ void RotateTo::update(float t) {
   if (target_) target_->setRotation(start_ + diff_ * t);
 }
 
-RotateTo* RotateTo::clone() const { return create(duration_, end_); }
+RotateTo* RotateTo::clone() const {
+  return create(duration_, end_);
+}
 
 RotateBy* RotateBy::create(float duration, float degrees) {
   auto* action = new RotateBy();
@@ -118,7 +130,9 @@ void RotateBy::update(float t) {
   if (target_) target_->setRotation(start_ + delta_ * t);
 }
 
-RotateBy* RotateBy::clone() const { return create(duration_, delta_); }
+RotateBy* RotateBy::clone() const {
+  return create(duration_, delta_);
+}
 
 // FadeTo / FadeIn / FadeOut / TintTo
 
@@ -140,7 +154,9 @@ void FadeTo::update(float t) {
   }
 }
 
-FadeTo* FadeTo::clone() const { return create(duration_, end_); }
+FadeTo* FadeTo::clone() const {
+  return create(duration_, end_);
+}
 
 FadeIn* FadeIn::create(float duration) {
   auto* action = new FadeIn();
@@ -149,7 +165,9 @@ FadeIn* FadeIn::create(float duration) {
   return autoreleased(action);
 }
 
-FadeIn* FadeIn::clone() const { return create(duration_); }
+FadeIn* FadeIn::clone() const {
+  return create(duration_);
+}
 
 FadeOut* FadeOut::create(float duration) {
   auto* action = new FadeOut();
@@ -158,7 +176,9 @@ FadeOut* FadeOut::create(float duration) {
   return autoreleased(action);
 }
 
-FadeOut* FadeOut::clone() const { return create(duration_); }
+FadeOut* FadeOut::clone() const {
+  return create(duration_);
+}
 
 TintTo* TintTo::create(float duration, const Color3B& color) {
   auto* action = new TintTo();
@@ -181,7 +201,9 @@ void TintTo::update(float t) {
       {channel(start_.r, end_.r), channel(start_.g, end_.g), channel(start_.b, end_.b)});
 }
 
-TintTo* TintTo::clone() const { return create(duration_, end_); }
+TintTo* TintTo::clone() const {
+  return create(duration_, end_);
+}
 
 // DelayTime
 
@@ -191,7 +213,9 @@ DelayTime* DelayTime::create(float duration) {
   return autoreleased(action);
 }
 
-DelayTime* DelayTime::clone() const { return create(duration_); }
+DelayTime* DelayTime::clone() const {
+  return create(duration_);
+}
 
 // Sequence
 
@@ -416,8 +440,12 @@ void EaseRate::update(float t) {
   if (!inner_) return;
   float eased = t;
   switch (kind_) {
-    case Kind::In: eased = std::pow(t, rate_); break;
-    case Kind::Out: eased = 1.0f - std::pow(1.0f - t, rate_); break;
+    case Kind::In:
+      eased = std::pow(t, rate_);
+      break;
+    case Kind::Out:
+      eased = 1.0f - std::pow(1.0f - t, rate_);
+      break;
     case Kind::InOut:
       eased = t < 0.5f ? 0.5f * std::pow(2.0f * t, rate_)
                        : 1.0f - 0.5f * std::pow(2.0f * (1.0f - t), rate_);

@@ -28,7 +28,9 @@ bool mustNotEndLine(char32_t cp) {
   return kOpeners.find(cp) != std::u32string_view::npos;
 }
 
-bool isBlank(char32_t cp) { return cp == U' ' || cp == U'\n'; }
+bool isBlank(char32_t cp) {
+  return cp == U' ' || cp == U'\n';
+}
 
 // One piece before the punctuation rules: a space, one character of a script without spaces,
 // or a run of anything else up to the next space, line end or such character.
@@ -42,10 +44,10 @@ std::size_t plainPieceEnd(std::u32string_view text, std::size_t start) {
 }  // namespace
 
 bool Label::breaksAnywhere(char32_t cp) {
-  return (cp >= 0x2e80 && cp <= 0x9fff) ||   // CJK radicals, punctuation, kana, ideographs
-         (cp >= 0xac00 && cp <= 0xd7af) ||   // Hangul syllables
-         (cp >= 0xf900 && cp <= 0xfaff) ||   // compatibility ideographs
-         (cp >= 0xff00 && cp <= 0xffef) ||   // full-width forms
+  return (cp >= 0x2e80 && cp <= 0x9fff) ||  // CJK radicals, punctuation, kana, ideographs
+         (cp >= 0xac00 && cp <= 0xd7af) ||  // Hangul syllables
+         (cp >= 0xf900 && cp <= 0xfaff) ||  // compatibility ideographs
+         (cp >= 0xff00 && cp <= 0xffef) ||  // full-width forms
          (cp >= 0x20000 && cp <= 0x2fa1f);
 }
 
@@ -103,7 +105,9 @@ void Label::setFontSize(float size) {
   rebuild();
 }
 
-void Label::setWidth(float width) { setDimensions(width, dimensions_.height); }
+void Label::setWidth(float width) {
+  setDimensions(width, dimensions_.height);
+}
 
 void Label::setDimensions(float width, float height) {
   dimensions_ = Size(width, height);

@@ -20,8 +20,8 @@ namespace scene {
 // The anchor point is the centre. Game thread only.
 class Label : public Node {
  public:
-  static Label* createWithTTF(const std::string& text, const std::string& fontFile,
-                              float fontSize, const Size& dimensions = Size(),
+  static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                              const Size& dimensions = Size(),
                               TextAlignment alignment = TextAlignment::Left,
                               VerticalAlignment verticalAlignment = VerticalAlignment::Top);
   bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,

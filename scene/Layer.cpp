@@ -5,9 +5,13 @@
 
 namespace scene {
 
-Layer* Layer::create() { return createAutoreleased<Layer>(); }
+Layer* Layer::create() {
+  return createAutoreleased<Layer>();
+}
 
-Layer::~Layer() { unregisterFromTouchDispatcher(); }
+Layer::~Layer() {
+  unregisterFromTouchDispatcher();
+}
 
 bool Layer::init() {
   if (!Node::init()) return false;

@@ -33,7 +33,9 @@ bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
   return true;
 }
 
-void Menu::addChild(Node* child) { addChild(child, child ? child->getLocalZOrder() : 0); }
+void Menu::addChild(Node* child) {
+  addChild(child, child ? child->getLocalZOrder() : 0);
+}
 
 void Menu::addChild(Node* child, int localZOrder) {
   addChild(child, localZOrder, child ? child->getTag() : kInvalidTag);

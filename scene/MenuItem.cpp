@@ -73,9 +73,13 @@ void MenuItemSprite::setNormalImage(Node* image) {
   if (normalImage_) setContentSize(normalImage_->getContentSize());
 }
 
-void MenuItemSprite::setSelectedImage(Node* image) { replaceImage(selectedImage_, image, 0); }
+void MenuItemSprite::setSelectedImage(Node* image) {
+  replaceImage(selectedImage_, image, 0);
+}
 
-void MenuItemSprite::setDisabledImage(Node* image) { replaceImage(disabledImage_, image, 0); }
+void MenuItemSprite::setDisabledImage(Node* image) {
+  replaceImage(disabledImage_, image, 0);
+}
 
 void MenuItemSprite::updateLook() {
   Node* shown = normalImage_;
@@ -106,13 +110,12 @@ void MenuItemSprite::setEnabled(bool enabled) {
 
 // MenuItemImage
 
-MenuItemImage* MenuItemImage::create(const std::string& normalFile,
-                                     const std::string& selectedFile, const Callback& callback) {
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
+                                     const Callback& callback) {
   return create(normalFile, selectedFile, "", callback);
 }
 
-MenuItemImage* MenuItemImage::create(const std::string& normalFile,
-                                     const std::string& selectedFile,
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile, const Callback& callback) {
   Sprite* normal = Sprite::create(normalFile);
   if (!normal) return nullptr;

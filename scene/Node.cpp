@@ -25,7 +25,9 @@ std::vector<RefPtr<Node>> retainedCopy(const std::vector<Node*>& children) {
 
 }  // namespace
 
-Node* Node::create() { return createAutoreleased<Node>(); }
+Node* Node::create() {
+  return createAutoreleased<Node>();
+}
 
 Node::Node() = default;
 
@@ -40,17 +42,25 @@ Node::~Node() {
   if (userObject_) userObject_->release();
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+  return true;
+}
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
+void Node::setPosition(const Vec2& position) {
+  position_ = position;
+}
 
-void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
+void Node::setAnchorPoint(const Vec2& anchor) {
+  anchorPoint_ = anchor;
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
   return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
 }
 
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setContentSize(const Size& size) {
+  contentSize_ = size;
+}
 
 AffineTransform Node::getNodeToParentTransform() const {
   Vec2 anchor = getAnchorPointInPoints();
@@ -103,7 +113,9 @@ Rect Node::getBoundingBoxInWorld() const {
   return getNodeToWorldTransform().apply(Rect(Vec2(), contentSize_));
 }
 
-void Node::setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
+void Node::setOpacity(std::uint8_t opacity) {
+  opacity_ = opacity;
+}
 
 std::uint8_t Node::getDisplayedOpacity() const {
   if (parent_ && parent_->cascadeOpacity_) {
@@ -128,7 +140,9 @@ void Node::setUserObject(Ref* object) {
   userObject_ = object;
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+  addChild(child, child ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
   addChild(child, localZOrder, child ? child->tag_ : kInvalidTag);
@@ -172,7 +186,9 @@ void Node::removeChild(Node* child, bool cleanup) {
   detachChild(child, cleanup);
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+void Node::removeChildByTag(int tag, bool cleanup) {
+  removeChild(getChildByTag(tag), cleanup);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
   for (const RefPtr<Node>& child : retainedCopy(children_)) removeChild(child.get(), cleanup);
@@ -295,7 +311,9 @@ void Node::scheduleUpdate(int priority) {
                                                           this, priority, !running_);
 }
 
-void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+  Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::unscheduleAllCallbacks() {
   Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);

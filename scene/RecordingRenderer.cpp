@@ -92,13 +92,14 @@ TextureId RecordingRenderer::createTextTexture(const TextRequest& request, Size&
   std::string text = request.text;
   while (start <= text.size()) {
     std::size_t end = text.find('\n', start);
-    std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string paragraph =
+        text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     std::size_t current = 0;
     std::size_t wordStart = 0;
     while (wordStart <= paragraph.size()) {
       std::size_t space = paragraph.find(' ', wordStart);
-      std::string word = paragraph.substr(wordStart, space == std::string::npos ? std::string::npos
-                                                                                 : space - wordStart);
+      std::string word = paragraph.substr(
+          wordStart, space == std::string::npos ? std::string::npos : space - wordStart);
       std::size_t w = codePoints(word);
       std::size_t with = current == 0 ? w : current + 1 + w;
       if (request.wrapWidth > 0 && current > 0 && with * charWidth > request.wrapWidth) {
@@ -129,7 +130,9 @@ TextureId RecordingRenderer::createTextureFromPixels(const std::uint8_t* rgba, i
   return add({"pixels", Size(static_cast<float>(width), static_cast<float>(height))});
 }
 
-void RecordingRenderer::releaseTexture(TextureId texture) { textures_.erase(texture); }
+void RecordingRenderer::releaseTexture(TextureId texture) {
+  textures_.erase(texture);
+}
 
 void RecordingRenderer::beginFrame(const ViewTransform& view, const Color4B& clearColor) {
   view_ = view;
@@ -139,14 +142,20 @@ void RecordingRenderer::beginFrame(const ViewTransform& view, const Color4B& cle
 }
 
 void RecordingRenderer::drawQuad(TextureId texture, const Vertex (&v)[4]) {
-  Draw draw{texture, {v[0], v[1], v[2], v[3]}, clipDepth_,
+  Draw draw{texture,
+            {v[0], v[1], v[2], v[3]},
+            clipDepth_,
             !stencilPhase_.empty() && stencilPhase_.back()};
   draws_.push_back(draw);
 }
 
-void RecordingRenderer::pushScissor(const Rect& worldRect) { ++clipDepth_; }
+void RecordingRenderer::pushScissor(const Rect& worldRect) {
+  ++clipDepth_;
+}
 
-void RecordingRenderer::popScissor() { clipDepth_ = std::max(0, clipDepth_ - 1); }
+void RecordingRenderer::popScissor() {
+  clipDepth_ = std::max(0, clipDepth_ - 1);
+}
 
 void RecordingRenderer::beginStencil() {
   ++clipDepth_;
@@ -162,7 +171,9 @@ void RecordingRenderer::endClipped() {
   clipDepth_ = std::max(0, clipDepth_ - 1);
 }
 
-void RecordingRenderer::endFrame() { ++frames_; }
+void RecordingRenderer::endFrame() {
+  ++frames_;
+}
 
 std::vector<RecordingRenderer::Draw> RecordingRenderer::drawsOf(const std::string& suffix) const {
   std::vector<Draw> found;

@@ -68,7 +68,8 @@ struct ViewTransform {
     return {offsetX + p.x * scaleX, static_cast<float>(frameHeight) - (offsetY + p.y * scaleY)};
   }
   Vec2 toDesign(float pixelX, float pixelY) const {
-    return {(pixelX - offsetX) / scaleX, (static_cast<float>(frameHeight) - pixelY - offsetY) / scaleY};
+    return {(pixelX - offsetX) / scaleX,
+            (static_cast<float>(frameHeight) - pixelY - offsetY) / scaleY};
   }
 };
 

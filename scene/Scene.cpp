@@ -5,7 +5,9 @@
 
 namespace scene {
 
-Scene* Scene::create() { return createAutoreleased<Scene>(); }
+Scene* Scene::create() {
+  return createAutoreleased<Scene>();
+}
 
 bool Scene::init() {
   if (!Node::init()) return false;

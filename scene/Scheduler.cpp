@@ -34,7 +34,9 @@ Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
 bool Scheduler::hasEntries(const void* target) const {
-  auto owned = [target](const std::shared_ptr<Entry>& e) { return !e->dead && e->target == target; };
+  auto owned = [target](const std::shared_ptr<Entry>& e) {
+    return !e->dead && e->target == target;
+  };
   return std::any_of(updates_.begin(), updates_.end(), owned) ||
          std::any_of(timers_.begin(), timers_.end(), owned);
 }
@@ -83,9 +85,9 @@ void Scheduler::scheduleUpdate(Callback callback, const void* target, int priori
   entry->callback = std::move(callback);
   entry->target = target;
   entry->priority = priority;
-  auto position = std::upper_bound(
-      updates_.begin(), updates_.end(), priority,
-      [](int p, const std::shared_ptr<Entry>& e) { return p < e->priority; });
+  auto position =
+      std::upper_bound(updates_.begin(), updates_.end(), priority,
+                       [](int p, const std::shared_ptr<Entry>& e) { return p < e->priority; });
   updates_.insert(position, std::move(entry));
 }
 
@@ -127,11 +129,17 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
   });
 }
 
-void Scheduler::pauseTarget(const void* target) { paused_.insert(target); }
+void Scheduler::pauseTarget(const void* target) {
+  paused_.insert(target);
+}
 
-void Scheduler::resumeTarget(const void* target) { paused_.erase(target); }
+void Scheduler::resumeTarget(const void* target) {
+  paused_.erase(target);
+}
 
-bool Scheduler::isTargetPaused(const void* target) const { return paused_.count(target) != 0; }
+bool Scheduler::isTargetPaused(const void* target) const {
+  return paused_.count(target) != 0;
+}
 
 void Scheduler::removeDead() {
   auto dead = [](const std::shared_ptr<Entry>& e) { return e->dead; };

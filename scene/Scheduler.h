@@ -37,8 +37,8 @@ class Scheduler {
   // Fires every `interval` seconds (0 = every frame), first after `delay`, then `repeat` more
   // times (kRepeatForever for no end). Scheduling an existing (target, key) again replaces it.
   // `paused` sets the target's pause state only if the target has no entries yet.
-  void schedule(Callback callback, const void* target, float interval, unsigned repeat,
-                float delay, bool paused, const std::string& key);
+  void schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay,
+                bool paused, const std::string& key);
   void schedule(Callback callback, const void* target, float interval, bool paused,
                 const std::string& key);
   // Fires once, `delay` seconds from now.

@@ -49,9 +49,13 @@ void ScrollView::setContainerSize(const Size& size) {
   didScroll();
 }
 
-Size ScrollView::getContainerSize() const { return container_->getContentSize(); }
+Size ScrollView::getContainerSize() const {
+  return container_->getContentSize();
+}
 
-Vec2 ScrollView::getContentOffset() const { return container_->getPosition(); }
+Vec2 ScrollView::getContentOffset() const {
+  return container_->getPosition();
+}
 
 Vec2 ScrollView::getMinContainerOffset() const {
   Size view = getContentSize();
@@ -60,7 +64,9 @@ Vec2 ScrollView::getMinContainerOffset() const {
               std::min(0.0f, view.height - content.height * container_->getScaleY()));
 }
 
-Vec2 ScrollView::getMaxContainerOffset() const { return Vec2(); }
+Vec2 ScrollView::getMaxContainerOffset() const {
+  return Vec2();
+}
 
 Vec2 ScrollView::clamp(const Vec2& offset) const {
   Vec2 low = getMinContainerOffset(), high = getMaxContainerOffset();
@@ -77,11 +83,11 @@ void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
     didScroll();
     return;
   }
-  Action* move = container_->runAction(Sequence::create(
-      MoveTo::create(kAnimationSeconds, target), CallFunc::create([this] {
-        unschedule("animatedScroll");
-        didScroll();
-      })));
+  Action* move = container_->runAction(
+      Sequence::create(MoveTo::create(kAnimationSeconds, target), CallFunc::create([this] {
+                         unschedule("animatedScroll");
+                         didScroll();
+                       })));
   move->setTag(kOffsetActionTag);
   schedule([this](float) { didScroll(); }, 0.0f, "animatedScroll");
 }
@@ -112,7 +118,8 @@ void ScrollView::onTouchMoved(Touch* touch) {
   Vec2 start = convertToNodeSpace(touch->getStartLocation());
   Vec2 now = convertToNodeSpace(touch->getLocation());
   if (!touchMoved_) {
-    if (std::fabs(now.x - start.x) <= kDragThreshold && std::fabs(now.y - start.y) <= kDragThreshold) {
+    if (std::fabs(now.x - start.x) <= kDragThreshold &&
+        std::fabs(now.y - start.y) <= kDragThreshold) {
       return;
     }
     touchMoved_ = true;

@@ -11,7 +11,9 @@ namespace scene {
 
 namespace {
 
-float contentScale() { return Director::getInstance()->getContentScaleFactor(); }
+float contentScale() {
+  return Director::getInstance()->getContentScaleFactor();
+}
 
 template <typename... Args>
 Sprite* make(bool (Sprite::*initFn)(Args...), Sprite* sprite, Args... args) {
@@ -25,7 +27,9 @@ Sprite* make(bool (Sprite::*initFn)(Args...), Sprite* sprite, Args... args) {
 
 }  // namespace
 
-Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
+Sprite* Sprite::create() {
+  return createAutoreleased<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& filename) {
   Texture* texture = TextureCache::getInstance()->addImage(filename);
@@ -92,8 +96,9 @@ void Sprite::setRegionInPixels(const Rect& rect, bool rotated, const Vec2& offse
 
 void Sprite::setTexture(Texture* texture) {
   texture_ = texture;
-  if (texture) setRegionInPixels(Rect(Vec2(), texture->getPixelSize()), false, Vec2(),
-                                 texture->getPixelSize());
+  if (texture)
+    setRegionInPixels(Rect(Vec2(), texture->getPixelSize()), false, Vec2(),
+                      texture->getPixelSize());
 }
 
 void Sprite::setTexture(const std::string& filename) {

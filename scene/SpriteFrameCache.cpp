@@ -140,7 +140,9 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
   return loadedSheets_.count(plist) != 0;
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+  frames_.erase(name);
+}
 
 void SpriteFrameCache::removeSpriteFrames() {
   frames_.clear();

@@ -5,7 +5,9 @@
 
 namespace scene {
 
-TableViewCell* TableViewCell::create() { return createAutoreleased<TableViewCell>(); }
+TableViewCell* TableViewCell::create() {
+  return createAutoreleased<TableViewCell>();
+}
 
 TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize) {
   auto* table = new TableView();

@@ -16,7 +16,9 @@ Texture* Texture::create(Renderer* renderer, TextureId id, const Size& pixelSize
   return texture;
 }
 
-Texture::~Texture() { releaseHandle(); }
+Texture::~Texture() {
+  releaseHandle();
+}
 
 void Texture::releaseHandle() {
   // A renderer that was replaced has freed its textures itself; never call into it.

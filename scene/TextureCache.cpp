@@ -24,7 +24,7 @@ struct TextureCache::Preloader {
   std::condition_variable changed;
   std::deque<std::string> queue;
   std::map<std::string, std::unique_ptr<DecodedImage>> ready;
-  bool busy = false;         // the worker is decoding `busyKey`, taken off the queue
+  bool busy = false;  // the worker is decoding `busyKey`, taken off the queue
   std::string busyKey;
   bool adoptPosted = false;  // a request to adopt is on its way to the game thread
   bool stop = false;
@@ -76,7 +76,8 @@ Texture* TextureCache::addImage(const std::string& name) {
     {
       std::unique_lock lock(preloader_->mutex);
       // The worker is decoding this very picture: wait for it rather than decode it twice.
-      preloader_->changed.wait(lock, [&] { return !preloader_->busy || preloader_->busyKey != key; });
+      preloader_->changed.wait(lock,
+                               [&] { return !preloader_->busy || preloader_->busyKey != key; });
       if (auto ready = preloader_->ready.find(key); ready != preloader_->ready.end()) {
         image = std::move(ready->second);
         preloader_->ready.erase(ready);
@@ -122,7 +123,8 @@ void TextureCache::preloadInBackground(const std::vector<std::string>& names) {
     preloader_ = std::make_shared<Preloader>();
     preloader_->renderer = renderer;
     preloader_->decode = std::move(decode);
-    preloader_->worker = std::thread(&Preloader::run, preloader_.get(), std::weak_ptr<Preloader>(preloader_));
+    preloader_->worker =
+        std::thread(&Preloader::run, preloader_.get(), std::weak_ptr<Preloader>(preloader_));
   }
   std::vector<std::string> keys;
   for (const std::string& name : names) {
@@ -132,7 +134,8 @@ void TextureCache::preloadInBackground(const std::vector<std::string>& names) {
   std::lock_guard lock(preloader_->mutex);
   for (std::string& key : keys) {
     if (preloader_->ready.count(key) ||
-        std::find(preloader_->queue.begin(), preloader_->queue.end(), key) != preloader_->queue.end()) {
+        std::find(preloader_->queue.begin(), preloader_->queue.end(), key) !=
+            preloader_->queue.end()) {
       continue;
     }
     preloader_->queue.push_back(std::move(key));
@@ -155,7 +158,8 @@ void TextureCache::finishPreloading() {
   if (!preloader_) return;
   {
     std::unique_lock lock(preloader_->mutex);
-    preloader_->changed.wait(lock, [this] { return preloader_->queue.empty() && !preloader_->busy; });
+    preloader_->changed.wait(lock,
+                             [this] { return preloader_->queue.empty() && !preloader_->busy; });
   }
   adoptDecoded();
 }
@@ -179,8 +183,8 @@ Texture* TextureCache::addImageFromPixels(const std::string& key, const std::uin
   if (!renderer) return nullptr;
   TextureId id = renderer->createTextureFromPixels(rgba, width, height);
   if (id == 0) return nullptr;
-  Texture* texture = Texture::create(renderer, id,
-                                     Size(static_cast<float>(width), static_cast<float>(height)), key);
+  Texture* texture = Texture::create(
+      renderer, id, Size(static_cast<float>(width), static_cast<float>(height)), key);
   textures_[key] = texture;
   return texture;
 }

@@ -27,8 +27,8 @@ TouchDispatcher::~TouchDispatcher() = default;
 
 void TouchDispatcher::addTargetedReceiver(TouchReceiver* receiver, int priority, bool swallows) {
   if (!receiver || hasReceiver(receiver)) return;
-  entries_.push_back(std::make_shared<Entry>(
-      Entry{receiver, priority, true, swallows, ++registrations_}));
+  entries_.push_back(
+      std::make_shared<Entry>(Entry{receiver, priority, true, swallows, ++registrations_}));
 }
 
 void TouchDispatcher::addStandardReceiver(TouchReceiver* receiver, int priority) {

@@ -80,7 +80,7 @@ class TouchDispatcher {
   struct ActiveTouch {
     std::unique_ptr<Touch> touch;
     std::vector<std::shared_ptr<Entry>> claimants;  // targeted receivers that claimed it
-    bool swallowed = false;  // standard receivers do not see it
+    bool swallowed = false;                         // standard receivers do not see it
   };
 
   std::vector<std::shared_ptr<Entry>> entries_;

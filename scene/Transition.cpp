@@ -68,8 +68,8 @@ void TransitionScene::visit(Renderer& renderer, const AffineTransform& parent, f
   drawTransition(renderer, parent, alpha, getProgress());
 }
 
-void TransitionScene::drawTransition(Renderer& renderer, const AffineTransform& parent,
-                                     float alpha, float progress) {
+void TransitionScene::drawTransition(Renderer& renderer, const AffineTransform& parent, float alpha,
+                                     float progress) {
   if (out_ && !finished_) out_->visit(renderer, parent, alpha);
   in_->visit(renderer, parent, alpha);
 }
@@ -90,8 +90,8 @@ TransitionFade* TransitionFade::create(float duration, Scene* in, const Color3B&
   return transition;
 }
 
-void TransitionFade::drawTransition(Renderer& renderer, const AffineTransform& parent,
-                                    float alpha, float progress) {
+void TransitionFade::drawTransition(Renderer& renderer, const AffineTransform& parent, float alpha,
+                                    float progress) {
   float cover;
   if (progress < 0.5f) {
     if (out_) out_->visit(renderer, parent, alpha);

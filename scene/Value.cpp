@@ -33,7 +33,9 @@ Value::Value(ValueMap v) : type_(Type::Map), map_(std::make_unique<ValueMap>(std
 Value::Value(ValueVector v)
     : type_(Type::Vector), vector_(std::make_unique<ValueVector>(std::move(v))) {}
 
-Value::Value(const Value& other) { copyFrom(other); }
+Value::Value(const Value& other) {
+  copyFrom(other);
+}
 
 Value::Value(Value&& other) noexcept
     : type_(other.type_),
@@ -82,23 +84,29 @@ void Value::copyFrom(const Value& other) {
 
 bool Value::asBool() const {
   switch (type_) {
-    case Type::Bool: return bool_;
-    case Type::Int: return int_ != 0;
-    case Type::Float: return float_ != 0.0;
+    case Type::Bool:
+      return bool_;
+    case Type::Int:
+      return int_ != 0;
+    case Type::Float:
+      return float_ != 0.0;
     case Type::String: {
       std::string text = lowerCase(string_);
       if (text == "true" || text == "yes") return true;
       if (text == "false" || text == "no" || text.empty()) return false;
       return asDouble() != 0.0;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
 int Value::asInt() const {
   switch (type_) {
-    case Type::Bool: return bool_ ? 1 : 0;
-    case Type::Int: return int_;
+    case Type::Bool:
+      return bool_ ? 1 : 0;
+    case Type::Int:
+      return int_;
     case Type::Float: {
       if (!std::isfinite(float_)) return 0;
       double clamped = std::clamp(float_, -2147483648.0, 2147483647.0);
@@ -109,29 +117,42 @@ int Value::asInt() const {
       long v = std::strtol(string_.c_str(), nullptr, 10);
       return static_cast<int>(std::clamp<long>(v, -2147483648L, 2147483647L));
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
-float Value::asFloat() const { return static_cast<float>(asDouble()); }
+float Value::asFloat() const {
+  return static_cast<float>(asDouble());
+}
 
 double Value::asDouble() const {
   switch (type_) {
-    case Type::Bool: return bool_ ? 1.0 : 0.0;
-    case Type::Int: return int_;
-    case Type::Float: return float_;
-    case Type::String: return std::strtod(string_.c_str(), nullptr);
-    default: return 0.0;
+    case Type::Bool:
+      return bool_ ? 1.0 : 0.0;
+    case Type::Int:
+      return int_;
+    case Type::Float:
+      return float_;
+    case Type::String:
+      return std::strtod(string_.c_str(), nullptr);
+    default:
+      return 0.0;
   }
 }
 
 std::string Value::asString() const {
   switch (type_) {
-    case Type::Bool: return bool_ ? "true" : "false";
-    case Type::Int: return std::to_string(int_);
-    case Type::Float: return formatDouble(float_);
-    case Type::String: return string_;
-    default: return "";
+    case Type::Bool:
+      return bool_ ? "true" : "false";
+    case Type::Int:
+      return std::to_string(int_);
+    case Type::Float:
+      return formatDouble(float_);
+    case Type::String:
+      return string_;
+    default:
+      return "";
   }
 }
 
@@ -158,13 +179,20 @@ ValueVector& Value::asValueVector() {
 bool Value::operator==(const Value& other) const {
   if (type_ != other.type_) return false;
   switch (type_) {
-    case Type::Null: return true;
-    case Type::Bool: return bool_ == other.bool_;
-    case Type::Int: return int_ == other.int_;
-    case Type::Float: return float_ == other.float_;
-    case Type::String: return string_ == other.string_;
-    case Type::Map: return asValueMap() == other.asValueMap();
-    case Type::Vector: return asValueVector() == other.asValueVector();
+    case Type::Null:
+      return true;
+    case Type::Bool:
+      return bool_ == other.bool_;
+    case Type::Int:
+      return int_ == other.int_;
+    case Type::Float:
+      return float_ == other.float_;
+    case Type::String:
+      return string_ == other.string_;
+    case Type::Map:
+      return asValueMap() == other.asValueMap();
+    case Type::Vector:
+      return asValueVector() == other.asValueVector();
   }
   return false;
 }

@@ -67,7 +67,8 @@ void WedgeSprite::drawSelf(RenderContext& context) {
   const Vec2 along = direction(start_);
   const Vec2 side = direction(start_ + 90.0f);
   const float width = reach_ * std::tan(span_ * kPi / 180.0f);
-  std::vector<Vec2> polygon{centre, centre + along * reach_, centre + along * reach_ + side * width};
+  std::vector<Vec2> polygon{centre, centre + along * reach_,
+                            centre + along * reach_ + side * width};
   polygon = clipByHalfPlane(polygon, Vec2(0, 0), Vec2(1, 0));
   polygon = clipByHalfPlane(polygon, Vec2(0, 0), Vec2(0, 1));
   polygon = clipByHalfPlane(polygon, Vec2(box.width, box.height), Vec2(-1, 0));

@@ -49,8 +49,8 @@ void AboutLayer::createItems() {
     if (!host.opensPage(page)) return nullptr;
     // Links read as links by their underline, in the skin's text colour like the rest.
     scene::Label* shown = ui::makeLabel(words, ui::kBoldFont, textSize, text);
-    return UnderlinedLinkItem::create(shown,
-                                      [this, handler](scene::Ref* sender) { (this->*handler)(sender); });
+    return UnderlinedLinkItem::create(
+        shown, [this, handler](scene::Ref* sender) { (this->*handler)(sender); });
   };
   auto sprite = [](const char* frame) -> scene::Node* {
     if (scene::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) == nullptr) {
@@ -66,20 +66,22 @@ void AboutLayer::createItems() {
                    14, true});
   if (host.opensPage(platform::hostcode::socialPage)) {
     lines.push_back({label("Facebook", ui::kBoldFont, captionSize, text), 28, false});
-    lines.push_back({link(std::string(kMakerName) + " on Facebook",
-                          &AboutLayer::socialPageCallback, platform::hostcode::socialPage),
+    lines.push_back({link(std::string(kMakerName) + " on Facebook", &AboutLayer::socialPageCallback,
+                          platform::hostcode::socialPage),
                      8, true});
   }
   if (host.opensPage(platform::hostcode::ratePage)) {
-    lines.push_back({MenuButton::create(skin + "_bmenu1_0.png", skin + "_bmenu1_1.png",
-                                        [this](scene::Ref* sender) { rateBtnCallback(sender); },
-                                        ui::tr("STRING_RATETITLE"), buttonSize),
+    lines.push_back({MenuButton::create(
+                         skin + "_bmenu1_0.png", skin + "_bmenu1_1.png",
+                         [this](scene::Ref* sender) { rateBtnCallback(sender); },
+                         ui::tr("STRING_RATETITLE"), buttonSize),
                      34, true});
   }
   if (host.sendsMail(platform::hostcode::feedbackMail)) {
-    lines.push_back({MenuButton::create(skin + "_bmenu2_0.png", skin + "_bmenu2_1.png",
-                                        [this](scene::Ref* sender) { feedbackBtnCallback(sender); },
-                                        ui::tr("STRING_FEEDBACK"), buttonSize),
+    lines.push_back({MenuButton::create(
+                         skin + "_bmenu2_0.png", skin + "_bmenu2_1.png",
+                         [this](scene::Ref* sender) { feedbackBtnCallback(sender); },
+                         ui::tr("STRING_FEEDBACK"), buttonSize),
                      16, true});
   }
   lines.push_back({label(ui::tr("STRING_DEVELOPED"), ui::kBoldFont, captionSize, text), 34, false});

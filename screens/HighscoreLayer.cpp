@@ -34,7 +34,9 @@ constexpr float kRowWidthShare = 0.95f;
 
 }  // namespace
 
-HighscoreLayer* HighscoreLayer::create() { return scene::createAutoreleased<HighscoreLayer>(); }
+HighscoreLayer* HighscoreLayer::create() {
+  return scene::createAutoreleased<HighscoreLayer>();
+}
 
 bool HighscoreLayer::init() {
   if (!Layer::init()) return false;
@@ -55,17 +57,16 @@ bool HighscoreLayer::init() {
   // The tab bar, the content caption with its separator, the list area.
   const scene::Rect area = ui::visibleRect();
   const float scale = keys::LargeFont.get();
-  tabs = TabBar::create({{"A_bdouble_left_0.png", "A_bdouble_left_1.png",
-                          ui::tr("STRING_HIGHSCORES_1")},
-                         {"A_bdouble_right_0.png", "A_bdouble_right_1.png",
-                          ui::tr("STRING_ACHIEVEMENTS")}},
-                        26.0f, [this](int index) {
-                          if (index == kHighscoresTab) {
-                            leftRadioBtnCallback(nullptr);
-                          } else {
-                            rightRadioBtnCallback(nullptr);
-                          }
-                        });
+  tabs = TabBar::create(
+      {{"A_bdouble_left_0.png", "A_bdouble_left_1.png", ui::tr("STRING_HIGHSCORES_1")},
+       {"A_bdouble_right_0.png", "A_bdouble_right_1.png", ui::tr("STRING_ACHIEVEMENTS")}},
+      26.0f, [this](int index) {
+        if (index == kHighscoresTab) {
+          leftRadioBtnCallback(nullptr);
+        } else {
+          rightRadioBtnCallback(nullptr);
+        }
+      });
   if (tabs == nullptr) return false;
   const float centreX = area.origin.x + area.size.width / 2;
   const float tabY = header.bottom - 20 - tabs->getHeight() / 2;
@@ -88,7 +89,8 @@ bool HighscoreLayer::init() {
     listTop -= 8;
   }
   scene::Sprite* banner = scene::Sprite::create("banner_bg.png");
-  const float listBottom = area.origin.y + (banner != nullptr ? banner->getContentSize().height : 0);
+  const float listBottom =
+      area.origin.y + (banner != nullptr ? banner->getContentSize().height : 0);
   const float listWidth = kRowWidthShare * area.size.width;
   listArea = scene::Rect(centreX - listWidth / 2, listBottom, listWidth, listTop - listBottom);
 
@@ -281,6 +283,8 @@ void HighscoreLayer::menuBtnCallback(scene::Ref*) {
   ui::replaceWithFade(MenuScene::create(), ui::kFadeBack);
 }
 
-void HighscoreLayer::keyBackClicked() { menuBtnCallback(nullptr); }
+void HighscoreLayer::keyBackClicked() {
+  menuBtnCallback(nullptr);
+}
 
 }  // namespace tarnwick

@@ -6,8 +6,8 @@
 
 #include "scene/Label.h"
 #include "scene/Layer.h"
-#include "scene/Sprite.h"
 #include "scene/ScrollView.h"
+#include "scene/Sprite.h"
 #include "screens/TabBar.h"
 
 namespace tarnwick {

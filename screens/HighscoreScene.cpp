@@ -4,7 +4,9 @@
 
 namespace tarnwick {
 
-HighscoreScene* HighscoreScene::create() { return scene::createAutoreleased<HighscoreScene>(); }
+HighscoreScene* HighscoreScene::create() {
+  return scene::createAutoreleased<HighscoreScene>();
+}
 
 bool HighscoreScene::init() {
   if (!Scene::init()) return false;
@@ -21,7 +23,8 @@ void HighscoreScene::onDesignSizeChanged(const scene::Size& previousWinSize) {
         ui::scrollPlaceOf(achievements ? layer->getAchievementView() : layer->getHighscoreView());
     if (HighscoreLayer* fresh = HighscoreLayer::create()) {
       if (achievements) fresh->rightRadioBtnCallback(nullptr);
-      ui::restoreScrollPlace(achievements ? fresh->getAchievementView() : fresh->getHighscoreView(), place);
+      ui::restoreScrollPlace(achievements ? fresh->getAchievementView() : fresh->getHighscoreView(),
+                             place);
       ui::swapLayer(layer, fresh);
       layer = fresh;
     }

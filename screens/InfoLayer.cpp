@@ -7,7 +7,9 @@
 
 namespace tarnwick {
 
-InfoLayer* InfoLayer::create() { return scene::createAutoreleased<InfoLayer>(); }
+InfoLayer* InfoLayer::create() {
+  return scene::createAutoreleased<InfoLayer>();
+}
 
 bool InfoLayer::init() {
   if (!Layer::init()) return false;
@@ -34,24 +36,24 @@ void InfoLayer::createInfoLayer() {
 
 void InfoLayer::createRadioBtnInInfoLayer() {
   const scene::Rect area = ui::visibleRect();
-  tabs = TabBar::create({{"A_bdouble_left_0.png", "A_bdouble_left_1.png", ui::tr("STRING_RULES")},
-                         {"A_bdouble_right_0.png", "A_bdouble_right_1.png",
-                          ui::tr("STRING_ABOUT")}},
-                        26.0f, [this](int index) {
-                          if (index == kRulesTab) {
-                            leftRadioBtnCallback(nullptr);
-                          } else {
-                            rightRadioBtnCallback(nullptr);
-                          }
-                        });
+  tabs =
+      TabBar::create({{"A_bdouble_left_0.png", "A_bdouble_left_1.png", ui::tr("STRING_RULES")},
+                      {"A_bdouble_right_0.png", "A_bdouble_right_1.png", ui::tr("STRING_ABOUT")}},
+                     26.0f, [this](int index) {
+                       if (index == kRulesTab) {
+                         leftRadioBtnCallback(nullptr);
+                       } else {
+                         rightRadioBtnCallback(nullptr);
+                       }
+                     });
   if (tabs == nullptr) return;
   const float centreX = area.origin.x + area.size.width / 2;
   const float tabY = headerBottom - 20 - tabs->getHeight() / 2;
   tabs->setPosition(centreX, tabY);
   addChild(tabs, 3);
   const float captionY = tabY - tabs->getHeight() / 2 - 34;
-  contentCaption = ui::makeLabel("", ui::kBoldFont, 30.0f * keys::LargeFont.get(),
-                                 ui::darkColour());
+  contentCaption =
+      ui::makeLabel("", ui::kBoldFont, 30.0f * keys::LargeFont.get(), ui::darkColour());
   if (contentCaption != nullptr) {
     contentCaption->setPosition(centreX, captionY);
     addChild(contentCaption, 3);
@@ -91,9 +93,13 @@ void InfoLayer::selectTab(int index) {
   }
 }
 
-void InfoLayer::leftRadioBtnCallback(scene::Ref*) { selectTab(kRulesTab); }
+void InfoLayer::leftRadioBtnCallback(scene::Ref*) {
+  selectTab(kRulesTab);
+}
 
-void InfoLayer::rightRadioBtnCallback(scene::Ref*) { selectTab(kAboutTab); }
+void InfoLayer::rightRadioBtnCallback(scene::Ref*) {
+  selectTab(kAboutTab);
+}
 
 void InfoLayer::hideContent() {
   if (rulesContent != nullptr) rulesContent->setVisible(false);
@@ -104,10 +110,9 @@ void InfoLayer::createContentRulesForScrollView() {
   const float width = ui::visibleRect().size.width;
   if (rulesContent == nullptr) {
     const std::string text = ui::tr("RULES_FIRST_MSG") + "\n\n" + ui::tr("RULES_FIRST_MSG_P2");
-    rulesContent = ui::makeLabel(text, ui::kBoldFont,
-                                 1.2f * kBaseTextSize * keys::LargeFont.get(),
-                                 skin == "A" ? ui::darkColour() : ui::lightColour(),
-                                 0.95f * width, scene::TextAlignment::Left);
+    rulesContent = ui::makeLabel(text, ui::kBoldFont, 1.2f * kBaseTextSize * keys::LargeFont.get(),
+                                 skin == "A" ? ui::darkColour() : ui::lightColour(), 0.95f * width,
+                                 scene::TextAlignment::Left);
     if (rulesContent == nullptr) return;
     rulesContent->setAnchorPoint({0.0f, 1.0f});
     scrollView->getContainer()->addChild(rulesContent);
@@ -133,8 +138,12 @@ void InfoLayer::createContentAboutForScrollView() {
   aboutLayer->setVisible(true);
 }
 
-void InfoLayer::menuBtnCallback(scene::Ref*) { scene::Director::getInstance()->popScene(); }
+void InfoLayer::menuBtnCallback(scene::Ref*) {
+  scene::Director::getInstance()->popScene();
+}
 
-void InfoLayer::keyBackClicked() { menuBtnCallback(nullptr); }
+void InfoLayer::keyBackClicked() {
+  menuBtnCallback(nullptr);
+}
 
 }  // namespace tarnwick

@@ -5,8 +5,8 @@
 
 #include "scene/Label.h"
 #include "scene/Layer.h"
-#include "screens/AboutLayer.h"
 #include "scene/ScrollView.h"
+#include "screens/AboutLayer.h"
 #include "screens/TabBar.h"
 
 namespace tarnwick {

@@ -4,7 +4,9 @@
 
 namespace tarnwick {
 
-InfoScene* InfoScene::create() { return scene::createAutoreleased<InfoScene>(); }
+InfoScene* InfoScene::create() {
+  return scene::createAutoreleased<InfoScene>();
+}
 
 bool InfoScene::init() {
   if (!Scene::init()) return false;

@@ -87,24 +87,23 @@ bool LevelSelectLayer::init() {
   }
 
   // Tab bar and content caption.
-  tabs = TabBar::create({{skin + "_tributton_left_0.png", skin + "_tributton_left_1.png",
-                          ui::tr("STRING_OPEN")},
-                         {skin + "_tributton_center_0.png", skin + "_tributton_center_1.png",
-                          ui::tr("STRING_LOCKED")},
-                         {skin + "_tributton_right_0.png", skin + "_tributton_right_1.png",
-                          ui::tr("STRING_SOLVED")}},
-                        24.0f, [this](int index) {
-                          if (index == kOpenTab) leftRadioBtnCallback(nullptr);
-                          if (index == kLockedTab) centerRadioBtnCallback(nullptr);
-                          if (index == kSolvedTab) rightRadioBtnCallback(nullptr);
-                        });
+  tabs = TabBar::create(
+      {{skin + "_tributton_left_0.png", skin + "_tributton_left_1.png", ui::tr("STRING_OPEN")},
+       {skin + "_tributton_center_0.png", skin + "_tributton_center_1.png",
+        ui::tr("STRING_LOCKED")},
+       {skin + "_tributton_right_0.png", skin + "_tributton_right_1.png", ui::tr("STRING_SOLVED")}},
+      24.0f, [this](int index) {
+        if (index == kOpenTab) leftRadioBtnCallback(nullptr);
+        if (index == kLockedTab) centerRadioBtnCallback(nullptr);
+        if (index == kSolvedTab) rightRadioBtnCallback(nullptr);
+      });
   if (tabs == nullptr) return false;
   const float tabY = headerBottom - 16 - tabs->getHeight() / 2;
   tabs->setPosition(centreX, tabY);
   addChild(tabs, 3);
   const float captionY = tabY - tabs->getHeight() / 2 - 30;
-  contentCaption = ui::makeLabel("", ui::kBoldFont, 26.0f * scale, ui::darkColour(),
-                                 0.9f * area.size.width);
+  contentCaption =
+      ui::makeLabel("", ui::kBoldFont, 26.0f * scale, ui::darkColour(), 0.9f * area.size.width);
   if (contentCaption != nullptr) {
     contentCaption->setPosition(centreX, captionY);
     addChild(contentCaption, 3);
@@ -141,9 +140,15 @@ void LevelSelectLayer::delayTick(float dt) {
   }
 }
 
-void LevelSelectLayer::leftRadioBtnCallback(scene::Ref*) { showTab(kOpenTab); }
-void LevelSelectLayer::centerRadioBtnCallback(scene::Ref*) { showTab(kLockedTab); }
-void LevelSelectLayer::rightRadioBtnCallback(scene::Ref*) { showTab(kSolvedTab); }
+void LevelSelectLayer::leftRadioBtnCallback(scene::Ref*) {
+  showTab(kOpenTab);
+}
+void LevelSelectLayer::centerRadioBtnCallback(scene::Ref*) {
+  showTab(kLockedTab);
+}
+void LevelSelectLayer::rightRadioBtnCallback(scene::Ref*) {
+  showTab(kSolvedTab);
+}
 
 void LevelSelectLayer::showTab(int index) {
   ui::playClick();
@@ -234,9 +239,8 @@ void LevelSelectLayer::fillRow(scene::Node* cell, int row) {
   scene::Menu* menu = ui::makeMenuAtOrigin();
   cell->addChild(menu, 2);
   // The whole row is a touch area under its buttons.
-  scene::LayerColor* stripe =
-      scene::LayerColor::create({0, 0, 0, static_cast<std::uint8_t>(row % 2 == 0 ? 60 : 1)}, width,
-                                rowsHeight);
+  scene::LayerColor* stripe = scene::LayerColor::create(
+      {0, 0, 0, static_cast<std::uint8_t>(row % 2 == 0 ? 60 : 1)}, width, rowsHeight);
   scene::MenuItemSprite* area = scene::MenuItemSprite::create(
       stripe, nullptr, nullptr, [this](scene::Ref* sender) { rowTouched(tagOf(sender)); });
   area->setAnchorPoint({0, 0});
@@ -265,8 +269,8 @@ void LevelSelectLayer::fillRow(scene::Node* cell, int row) {
     }
   }
   if (scene::Label* caption =
-          ui::makeLabel(ui::tr("STRING_PUZZLE_NR") + ui::paddedDay(puzzle->getDay()),
-                        ui::kBoldFont, 28.0f * scale, dark)) {
+          ui::makeLabel(ui::tr("STRING_PUZZLE_NR") + ui::paddedDay(puzzle->getDay()), ui::kBoldFont,
+                        28.0f * scale, dark)) {
     caption->setAnchorPoint({0.0f, 0.5f});
     caption->setPosition(captionX, middle);
     caption->setName("caption");
@@ -302,8 +306,8 @@ void LevelSelectLayer::fillRow(scene::Node* cell, int row) {
       unlock->setName("unlock");
       const scene::Size size = unlock->getContentSize();
       unlock->setPosition(width - 0.04f * width - size.width / 2, middle);
-      if (scene::Label* label = ui::makeLabel(ui::tr("STRING_UNLOCK"), ui::kBoldFont,
-                                              24.0f * scale, ui::lightColour())) {
+      if (scene::Label* label = ui::makeLabel(ui::tr("STRING_UNLOCK"), ui::kBoldFont, 24.0f * scale,
+                                              ui::lightColour())) {
         label->setPosition(size.width / 2, size.height / 2);
         label->setName("caption");
         unlock->addChild(label, 1);
@@ -321,9 +325,9 @@ void LevelSelectLayer::fillRow(scene::Node* cell, int row) {
     } else if (puzzle->isInProgress()) {
       for (int k = 0; k < 2; ++k) {
         const bool full = k == 0 && puzzle->isDoFirstCorrectMove();
-        status(scene::Sprite::create(skin + (full ? "_movemarker_full.png"
-                                                  : "_movemarker_empty.png")),
-               statusX + (k == 0 ? -16.0f : 16.0f), k == 0 ? "marker1" : "marker2");
+        status(
+            scene::Sprite::create(skin + (full ? "_movemarker_full.png" : "_movemarker_empty.png")),
+            statusX + (k == 0 ? -16.0f : 16.0f), k == 0 ? "marker1" : "marker2");
       }
     } else {
       status(scene::Sprite::create(skin + "_marker_new.png"), statusX, "new");
@@ -333,16 +337,14 @@ void LevelSelectLayer::fillRow(scene::Node* cell, int row) {
 
   // Solved.
   for (int k = 0; k < 3; ++k) {
-    scene::Sprite* star =
-        scene::Sprite::create(skin + (k < puzzle->getStars() ? "_star_full.png" : "_star_empty.png"));
+    scene::Sprite* star = scene::Sprite::create(
+        skin + (k < puzzle->getStars() ? "_star_full.png" : "_star_empty.png"));
     if (star == nullptr) continue;
     star->setScale(0.5f);
     status(star, 0.42f * width + 44.0f * static_cast<float>(k), "star" + std::to_string(k + 1));
   }
   const std::string result =
-      puzzle->isArcade()
-          ? std::to_string(puzzle->storedScore(0))
-          : ui::tr("STRING_PUZZLE_1");
+      puzzle->isArcade() ? std::to_string(puzzle->storedScore(0)) : ui::tr("STRING_PUZZLE_1");
   status(ui::makeLabel(result, ui::kBoldFont, 24.0f * scale, dark), 0.73f * width, "result");
   arrow();
 }
@@ -391,11 +393,11 @@ void LevelSelectLayer::checkBtnCallback(scene::Ref* sender) {
   box->stopAllActions();
   if (!puzzle->isSelected()) {
     puzzle->select();
-    box->runAction(scene::Sequence::create(
-        scene::ScaleTo::create(0.15f, 1.35f), scene::ScaleTo::create(0.1f, 1.25f),
-        scene::CallFunc::create([tick] {
-          if (tick != nullptr) tick->setVisible(true);
-        })));
+    box->runAction(scene::Sequence::create(scene::ScaleTo::create(0.15f, 1.35f),
+                                           scene::ScaleTo::create(0.1f, 1.25f),
+                                           scene::CallFunc::create([tick] {
+                                             if (tick != nullptr) tick->setVisible(true);
+                                           })));
   } else {
     puzzle->deselect();
     if (tick != nullptr) tick->setVisible(false);
@@ -530,17 +532,17 @@ void LevelSelectLayer::notEnoughCoins() {
     notEnoughPopup->addChild(message, 1);
   }
   scene::MenuItemSprite* ok = ui::makePopupButton(
-      "STRING_OK_BTN_LABEL", 24.0f * scale,
-      [this](scene::Ref* sender) { buyBtnCallback(sender); }, ui::kBoldFont);
+      "STRING_OK_BTN_LABEL", 24.0f * scale, [this](scene::Ref* sender) { buyBtnCallback(sender); },
+      ui::kBoldFont);
   if (ok != nullptr) {
     ok->setScale(0.9f);
     ok->setName("confirm");
     ok->setPosition(size.width * 0.26f, size.height * 0.16f);
     buttons->addChild(ok);
   }
-  scene::MenuItemSprite* cancel = imageButton(
-      skin + "_popup_button2_0.png", skin + "_popup_button2_1.png",
-      [this](scene::Ref* sender) { cancelBtnCallback(sender); });
+  scene::MenuItemSprite* cancel =
+      imageButton(skin + "_popup_button2_0.png", skin + "_popup_button2_1.png",
+                  [this](scene::Ref* sender) { cancelBtnCallback(sender); });
   if (cancel != nullptr) {
     cancel->setScale(0.9f);
     cancel->setName("cancel");
@@ -581,6 +583,8 @@ void LevelSelectLayer::menuBtnCallback(scene::Ref*) {
   ui::replaceWithFade(MenuScene::create(), ui::kFadeBack);
 }
 
-void LevelSelectLayer::keyBackClicked() { menuBtnCallback(nullptr); }
+void LevelSelectLayer::keyBackClicked() {
+  menuBtnCallback(nullptr);
+}
 
 }  // namespace tarnwick

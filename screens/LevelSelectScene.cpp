@@ -22,7 +22,8 @@ void LevelSelectScene::onDesignSizeChanged(const scene::Size& previousWinSize) {
     const ui::ScrollPlace place = ui::scrollPlaceOf(layer->getTable());
     int unlockRow = -1;
     if (scene::Sprite* popup = layer->getUnlockPopup()) {
-      if (const scene::Node* confirm = ui::findNamed(popup, "confirm")) unlockRow = confirm->getTag();
+      if (const scene::Node* confirm = ui::findNamed(popup, "confirm"))
+        unlockRow = confirm->getTag();
     }
     const bool noCoins = layer->getNotEnoughCoinsPopup() != nullptr;
     if (LevelSelectLayer* fresh = LevelSelectLayer::create()) {

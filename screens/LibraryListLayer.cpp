@@ -10,10 +10,10 @@
 #include "puzzle/library/MateProof.h"
 #include "puzzle/library/ProblemReader.h"
 #include "screens/MenuScene.h"
-#include "widgets/Navigator.h"
-#include "widgets/UiKit.h"
 #include "screens/Relayout.h"
+#include "widgets/Navigator.h"
 #include "widgets/RebuildingScene.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 namespace {
@@ -46,19 +46,22 @@ bool LibraryListLayer::init() {
   if (!Layer::init()) return false;
   setName("library-list");
   if (scene::Sprite* background = ui::makeScreenBackground()) addChild(background, 0);
-  const ui::Header header = ui::addHeader(this, ui::tr("STRING_CLASSICS"), [this](scene::Ref*) { keyBackClicked(); });
+  const ui::Header header =
+      ui::addHeader(this, ui::tr("STRING_CLASSICS"), [this](scene::Ref*) { keyBackClicked(); });
   const scene::Rect area = ui::visibleRect();
-  tabs_ = TabBar::create({{"A_bdouble_left_0.png", "A_bdouble_left_1.png", ui::tr("STRING_CLASSICS")},
-                          {"A_bdouble_right_0.png", "A_bdouble_right_1.png", ui::tr("STRING_MY_PROBLEMS")}},
-                         26.0f, [this](int index) {
-                           ui::playClick();
-                           showTab(index);
-                         });
+  tabs_ = TabBar::create(
+      {{"A_bdouble_left_0.png", "A_bdouble_left_1.png", ui::tr("STRING_CLASSICS")},
+       {"A_bdouble_right_0.png", "A_bdouble_right_1.png", ui::tr("STRING_MY_PROBLEMS")}},
+      26.0f, [this](int index) {
+        ui::playClick();
+        showTab(index);
+      });
   if (tabs_ == nullptr) return false;
   const float tabY = header.bottom - 20 - tabs_->getHeight() / 2;
   tabs_->setPosition(area.getMidX(), tabY);
   addChild(tabs_, 3);
-  caption_ = ui::makeLabel("", ui::kBoldFont, ui::fontSize(28), ui::darkColour(), 0.92f * area.size.width);
+  caption_ =
+      ui::makeLabel("", ui::kBoldFont, ui::fontSize(28), ui::darkColour(), 0.92f * area.size.width);
   if (caption_ == nullptr) return false;
   const float captionY = tabY - tabs_->getHeight() / 2 - 30;
   caption_->setPosition(area.getMidX(), captionY);
@@ -67,10 +70,13 @@ bool LibraryListLayer::init() {
   const float bottom = area.origin.y + 0.02f * area.size.height;
   listArea_ = scene::Rect(area.origin.x, bottom, area.size.width, top - bottom);
   importMenu_ = ui::makeMenuAtOrigin();
-  scene::MenuItem* import = ui::captionButton(ui::tr("STRING_IMPORT"), [this](scene::Ref*) {
-    ui::playClick();
-    startImport();
-  }, 22);
+  scene::MenuItem* import = ui::captionButton(
+      ui::tr("STRING_IMPORT"),
+      [this](scene::Ref*) {
+        ui::playClick();
+        startImport();
+      },
+      22);
   if (importMenu_ != nullptr && import != nullptr) {
     import->setName("STRING_IMPORT");
     const scene::Size size = import->getContentSize();
@@ -95,7 +101,8 @@ void LibraryListLayer::showTab(int tab) {
   tabs_->select(tab);
   if (importMenu_ != nullptr) importMenu_->setVisible(tab != kClassicsTab);
   const ProblemLibrary& library = ProblemLibrary::shared();
-  const std::vector<LibraryProblem>& problems = tab == kClassicsTab ? library.classics() : library.mine();
+  const std::vector<LibraryProblem>& problems =
+      tab == kClassicsTab ? library.classics() : library.mine();
   groups_.clear();
   Group games{ui::tr("STRING_GAMES"), "group-games", {}};
   for (const ComposerGroup& g : ProblemLibrary::groupByComposer(problems)) {
@@ -103,17 +110,21 @@ void LibraryListLayer::showTab(int tab) {
       games.problems.insert(games.problems.end(), g.problems.begin(), g.problems.end());
       continue;
     }
-    Group group{g.composer.empty() ? ui::tr("STRING_COMPOSER_UNKNOWN") : std::string(g.composer), "", g.problems};
+    Group group{g.composer.empty() ? ui::tr("STRING_COMPOSER_UNKNOWN") : std::string(g.composer),
+                "", g.problems};
     std::string key = "group-" + std::string(g.problems.empty() ? "" : g.problems[0]->collection);
     std::string unique = key;
-    for (int n = 2; std::any_of(groups_.begin(), groups_.end(), [&](const Group& x) { return x.key == unique; }); ++n)
+    for (int n = 2; std::any_of(groups_.begin(), groups_.end(),
+                                [&](const Group& x) { return x.key == unique; });
+         ++n)
       unique = key + "-" + std::to_string(n);
     group.key = unique;
     groups_.push_back(std::move(group));
   }
   if (!games.problems.empty()) {
-    std::stable_sort(games.problems.begin(), games.problems.end(),
-                     [](const LibraryProblem* a, const LibraryProblem* b) { return a->year < b->year; });
+    std::stable_sort(
+        games.problems.begin(), games.problems.end(),
+        [](const LibraryProblem* a, const LibraryProblem* b) { return a->year < b->year; });
     groups_.push_back(std::move(games));
   }
   showGroup(-1);
@@ -124,10 +135,11 @@ void LibraryListLayer::showGroup(int group) {
   fill();
 }
 
-scene::MenuItem* LibraryListLayer::row(const std::string& text, const std::string& name, const scene::Color3B& colour,
+scene::MenuItem* LibraryListLayer::row(const std::string& text, const std::string& name,
+                                       const scene::Color3B& colour,
                                        const std::function<void()>& action) {
-  scene::Label* label = ui::makeLabel(text, ui::kBoldFont, ui::fontSize(kRowText), colour, 0.9f * listArea_.size.width,
-                                      scene::TextAlignment::Left);
+  scene::Label* label = ui::makeLabel(text, ui::kBoldFont, ui::fontSize(kRowText), colour,
+                                      0.9f * listArea_.size.width, scene::TextAlignment::Left);
   if (label == nullptr) return nullptr;
   scene::MenuItemLabel* item = scene::MenuItemLabel::create(label, [action](scene::Ref*) {
     ui::playClick();
@@ -147,13 +159,16 @@ void LibraryListLayer::fill() {
     caption_->setString(groups_.empty() && report_.empty() ? ui::tr("STRING_NO_PROBLEMS") : "");
     if (tab_ != kClassicsTab)
       for (const std::string& line : report_)
-        if (scene::MenuItem* item = row(line, "", scene::Color3B(110, 110, 110), [] {})) items.push_back(item);
+        if (scene::MenuItem* item = row(line, "", scene::Color3B(110, 110, 110), [] {}))
+          items.push_back(item);
     for (std::size_t g = 0; g < groups_.size(); ++g) {
       int solved = 0;
-      for (const LibraryProblem* p : groups_[g].problems) solved += ProblemLibrary::isSolved(p->id) ? 1 : 0;
+      for (const LibraryProblem* p : groups_[g].problems)
+        solved += ProblemLibrary::isSolved(p->id) ? 1 : 0;
       const std::string text = groups_[g].name + "  (" + std::to_string(solved) + " / " +
                                std::to_string(groups_[g].problems.size()) + ")";
-      if (scene::MenuItem* item = row(text, groups_[g].key, ui::darkColour(), [this, g] { showGroup(static_cast<int>(g)); }))
+      if (scene::MenuItem* item = row(text, groups_[g].key, ui::darkColour(),
+                                      [this, g] { showGroup(static_cast<int>(g)); }))
         items.push_back(item);
     }
   } else {
@@ -161,14 +176,15 @@ void LibraryListLayer::fill() {
     caption_->setString(group.name);
     const bool games = group.key == "group-games";
     for (const LibraryProblem* p : group.problems) {
-      std::string text = creditLine(games ? std::string(p->composer) : "", std::string(p->year), std::string(p->source));
+      std::string text = creditLine(games ? std::string(p->composer) : "", std::string(p->year),
+                                    std::string(p->source));
       if (text.empty()) text = std::string(p->id);
       const bool solved = ProblemLibrary::isSolved(p->id);
       if (solved) text += "  - " + ui::tr("STRING_LIB_DONE");
       const std::string id(p->id);
-      if (scene::MenuItem* item = row(text, id, solved ? scene::Color3B(40, 110, 40) : ui::darkColour(), [id] {
-            ui::replaceWithFade(navigator().libraryProblem(id), ui::kFadeFromMenu);
-          }))
+      if (scene::MenuItem* item =
+              row(text, id, solved ? scene::Color3B(40, 110, 40) : ui::darkColour(),
+                  [id] { ui::replaceWithFade(navigator().libraryProblem(id), ui::kFadeFromMenu); }))
         items.push_back(item);
     }
   }
@@ -222,7 +238,8 @@ void LibraryListLayer::pollImport(float) {
   const int total = job_->total();
   const int done = job_->done();
   if (bar_ != nullptr)
-    bar_->changeWidth(0.9f * listArea_.size.width * (total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 1.0f));
+    bar_->changeWidth(0.9f * listArea_.size.width *
+                      (total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 1.0f));
   caption_->setString(std::to_string(done) + " / " + std::to_string(total));
   if (!job_->finished()) return;
   unschedule("import");
@@ -230,9 +247,11 @@ void LibraryListLayer::pollImport(float) {
   if (!frameMs_.empty()) {
     std::sort(frameMs_.begin(), frameMs_.end());
     char line[200];
-    std::snprintf(line, sizeof line, "import: %d positions in %.2f s over %zu frames; frame time median %.2f ms, worst %.2f ms",
-                  total, std::chrono::duration<double>(now - importStart_).count(), frameMs_.size(),
-                  frameMs_[frameMs_.size() / 2], frameMs_.back());
+    std::snprintf(
+        line, sizeof line,
+        "import: %d positions in %.2f s over %zu frames; frame time median %.2f ms, worst %.2f ms",
+        total, std::chrono::duration<double>(now - importStart_).count(), frameMs_.size(),
+        frameMs_[frameMs_.size() / 2], frameMs_.back());
     platform::logLine(line);
   }
   int accepted = 0, rejected = 0;
@@ -243,11 +262,13 @@ void LibraryListLayer::pollImport(float) {
     if (!good) {
       // The list shows the first lines; standard error has them all.
       if (report_.size() < kReportRows) report_.push_back(outcomeLine(o));
-      if (o.kind == ImportOutcome::Kind::Rejected) std::fprintf(stderr, "tarnwick: %s\n", outcomeLine(o).c_str());
+      if (o.kind == ImportOutcome::Kind::Rejected)
+        std::fprintf(stderr, "tarnwick: %s\n", outcomeLine(o).c_str());
     }
   }
   if (rejected > static_cast<int>(kReportRows)) report_.push_back("...");
-  report_.insert(report_.begin(), std::to_string(accepted) + " accepted, " + std::to_string(rejected) + " rejected");
+  report_.insert(report_.begin(),
+                 std::to_string(accepted) + " accepted, " + std::to_string(rejected) + " rejected");
   job_.reset();
   if (bar_ != nullptr) bar_->setVisible(false);
   ProblemLibrary::shared().load();

@@ -41,8 +41,8 @@ class LibraryListLayer : public scene::Layer {
   LibraryListLayer* rebuiltForNewShape() const;
 
   struct Group {
-    std::string name;   // the heading shown
-    std::string key;    // the button name
+    std::string name;  // the heading shown
+    std::string key;   // the button name
     std::vector<const LibraryProblem*> problems;
   };
   const std::vector<Group>& getGroups() const { return groups_; }
@@ -50,8 +50,8 @@ class LibraryListLayer : public scene::Layer {
  private:
   void fill();
   void pollImport(float dt);
-  scene::MenuItem* row(const std::string& text, const std::string& name, const scene::Color3B& colour,
-                       const std::function<void()>& action);
+  scene::MenuItem* row(const std::string& text, const std::string& name,
+                       const scene::Color3B& colour, const std::function<void()>& action);
 
   TabBar* tabs_ = nullptr;
   scene::ScrollView* list_ = nullptr;
@@ -61,7 +61,7 @@ class LibraryListLayer : public scene::Layer {
   std::unique_ptr<ImportJob> job_;
   scene::LayerColor* bar_ = nullptr;  // the progress bar's fill, shown while importing
   scene::Menu* importMenu_ = nullptr;
-  std::vector<std::string> report_;   // the last import's lines, on My problems
+  std::vector<std::string> report_;  // the last import's lines, on My problems
   // Wall time between the frames of an import, for the log line that reports them.
   std::chrono::steady_clock::time_point importStart_, lastFrame_;
   std::vector<double> frameMs_;

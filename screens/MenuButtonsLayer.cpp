@@ -80,8 +80,8 @@ bool MenuButtonsLayer::init() {
 
   // Step 3: the rating prompt, at most once per run.
   const int starts = keys::GameStartCount.get();
-  const bool rateCount = std::find(std::begin(kRateCounts), std::end(kRateCounts), starts) !=
-                         std::end(kRateCounts);
+  const bool rateCount =
+      std::find(std::begin(kRateCounts), std::end(kRateCounts), starts) != std::end(kRateCounts);
   if (!keys::Rated.get() && rateCount && manager->isRateGame() &&
       platform::host().opensPage(platform::hostcode::ratePage)) {
     showRateThisApp();
@@ -124,11 +124,11 @@ void MenuButtonsLayer::createItems() {
   settingsItem = button(4, "STRING_SETTINGS");
   infoItem = button(5, "STRING_INFO");
   moreGamesItem = button(5, "STRING_MOREGAMES");
-  socialItem = MenuButton::create("A_bmenu_fb_0.png", "A_bmenu_fb_1.png",
-                                  [this](scene::Ref* sender) { menuBtnCallback(sender); }, "",
-                                  menuFontSize);
-  coinsItem = MenuButton::create(skin + "_button_coin_0.png", skin + "_button_coin_1.png",
-                                 callback, "", menuFontSize);
+  socialItem = MenuButton::create(
+      "A_bmenu_fb_0.png", "A_bmenu_fb_1.png",
+      [this](scene::Ref* sender) { menuBtnCallback(sender); }, "", menuFontSize);
+  coinsItem = MenuButton::create(skin + "_button_coin_0.png", skin + "_button_coin_1.png", callback,
+                                 "", menuFontSize);
 
   scene::MenuItem* puzzleLook = scene::MenuItemImage::create(
       skin + "_bmenu_switch_l_0.png", skin + "_bmenu_switch_l_0.png", nullptr);
@@ -138,14 +138,15 @@ void MenuButtonsLayer::createItems() {
     modeSwitch = scene::MenuItemToggle::create({puzzleLook, arcadeLook}, callback);
   }
 
-  const scene::MenuItem* all[] = {playItem,    puzzlesItem, libraryItem, highscoresItem, settingsItem,
-                                  infoItem,    moreGamesItem, socialItem,   coinsItem,
-                                  modeSwitch};
+  const scene::MenuItem* all[] = {playItem,     puzzlesItem, libraryItem,   highscoresItem,
+                                  settingsItem, infoItem,    moreGamesItem, socialItem,
+                                  coinsItem,    modeSwitch};
   for (const scene::MenuItem* item : all) {
     if (item == nullptr) return;  // a missing picture: no menu, and create() fails
   }
   menu = ui::makeMenuAtOrigin();
-  columnItems = {playItem, puzzlesItem, libraryItem, highscoresItem, settingsItem, infoItem, moreGamesItem};
+  columnItems = {playItem,     puzzlesItem, libraryItem,  highscoresItem,
+                 settingsItem, infoItem,    moreGamesItem};
   // Buttons that lead nowhere on this host are not shown (and take no room in the column).
   if (!platform::host().opensPage(platform::hostcode::moreGamesPage)) {
     moreGamesItem->setVisible(false);
@@ -307,7 +308,9 @@ void MenuButtonsLayer::showNetworkMessage(const std::string& key) {
   showConnectionInfo(ui::tr(key));
 }
 
-void MenuButtonsLayer::keyBackClicked() { scene::Director::getInstance()->end(); }
+void MenuButtonsLayer::keyBackClicked() {
+  scene::Director::getInstance()->end();
+}
 
 void MenuButtonsLayer::menuBtnCallback(scene::Ref* sender) {
   lastPressed = dynamic_cast<scene::MenuItem*>(sender);
@@ -419,8 +422,8 @@ scene::Sprite* MenuButtonsLayer::openPopupFrame(scene::Sprite*& slot, scene::Men
 
 // A line of the pop-up's text: bold, dark, centred, wrapped at `widthShare` of the frame and
 // standing at `heightShare` of its height. Null when the font could not be loaded.
-scene::Label* MenuButtonsLayer::addPopupText(scene::Sprite* popup, const std::string& text, float fontSize,
-                                             float widthShare, float heightShare) {
+scene::Label* MenuButtonsLayer::addPopupText(scene::Sprite* popup, const std::string& text,
+                                             float fontSize, float widthShare, float heightShare) {
   const scene::Size size = popup->getContentSize();
   scene::Label* label =
       ui::makeLabel(text, ui::kBoldFont, fontSize, ui::darkColour(), size.width * widthShare);
@@ -432,8 +435,8 @@ scene::Label* MenuButtonsLayer::addPopupText(scene::Sprite* popup, const std::st
 
 // A button captioned with the translation of `key`, at `widthShare` of the frame's width on the
 // pop-up's line of buttons.
-void MenuButtonsLayer::addPopupButton(scene::Menu* buttons, const scene::Size& size, const char* key,
-                                      float fontSize, float widthShare,
+void MenuButtonsLayer::addPopupButton(scene::Menu* buttons, const scene::Size& size,
+                                      const char* key, float fontSize, float widthShare,
                                       std::function<void(scene::Ref*)> callback) {
   if (scene::MenuItem* item =
           ui::makePopupButton(key, fontSize, std::move(callback), ui::kBoldFont)) {
@@ -480,8 +483,10 @@ void MenuButtonsLayer::showRateThisApp() {
   if (openPopupFrame(ratePopup, buttons) == nullptr) return;
   const scene::Size size = ratePopup->getContentSize();
   const float scale = keys::LargeFont.get();
-  scene::Label* title = addPopupText(ratePopup, ui::tr("STRING_RATETITLE"), 30.6f * scale, 0.9f, 0.82f);
-  scene::Label* message = addPopupText(ratePopup, ui::tr("STRING_RATETHIS"), 27.2f * scale, 0.85f, 0.58f);
+  scene::Label* title =
+      addPopupText(ratePopup, ui::tr("STRING_RATETITLE"), 30.6f * scale, 0.9f, 0.82f);
+  scene::Label* message =
+      addPopupText(ratePopup, ui::tr("STRING_RATETHIS"), 27.2f * scale, 0.85f, 0.58f);
   if (title != nullptr && message != nullptr) {
     // A message of many lines starts under the title rather than across it.
     const float titleBottom = title->getBoundingBox().getMinY() - 6.0f;
@@ -588,7 +593,9 @@ void MenuButtonsLayer::refreshWallet() {
   if (walletLabel->getString() != coins) walletLabel->setString(coins);
 }
 
-void MenuButtonsLayer::setPuzzleArcadeBtn() { setPuzzleArcadeButtonState(); }
+void MenuButtonsLayer::setPuzzleArcadeBtn() {
+  setPuzzleArcadeButtonState();
+}
 
 void MenuButtonsLayer::setPuzzleArcadeButtonState() {
   if (keys::ModeForMenus.get() == keys::kModePuzzle) {

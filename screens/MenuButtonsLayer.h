@@ -16,10 +16,10 @@ namespace tarnwick {
 
 class Puzzle;
 
-// The hub of the game. One column of buttons (Play, Puzzles, Classics, Highscores, Settings, Info, More
-// games, the social page) plus the wallet button in the top right corner, which shows the
-// coin balance and asks the inventory server for it. Every item calls menuBtnCallback, which
-// dispatches on the item's tag.
+// The hub of the game. One column of buttons (Play, Puzzles, Classics, Highscores, Settings, Info,
+// More games, the social page) plus the wallet button in the top right corner, which shows the coin
+// balance and asks the inventory server for it. Every item calls menuBtnCallback, which dispatches
+// on the item's tag.
 //
 // Pop-ups: three slots (rate or unavailable-next-puzzle, new puzzles, connection), at most one
 // filled at a time; a request while one is shown is dropped. While a pop-up is shown every
@@ -140,10 +140,10 @@ class MenuButtonsLayer : public scene::Layer {
   void showNetworkMessage(const std::string& key);
   // A pop-up frame on the layer with a menu of its own; the buttons go into `buttons`.
   scene::Sprite* openPopupFrame(scene::Sprite*& slot, scene::Menu*& buttons);
-  scene::Label* addPopupText(scene::Sprite* popup, const std::string& text, float fontSize, float widthShare,
-                             float heightShare);
-  void addPopupButton(scene::Menu* buttons, const scene::Size& size, const char* key, float fontSize,
-                      float widthShare, std::function<void(scene::Ref*)> callback);
+  scene::Label* addPopupText(scene::Sprite* popup, const std::string& text, float fontSize,
+                             float widthShare, float heightShare);
+  void addPopupButton(scene::Menu* buttons, const scene::Size& size, const char* key,
+                      float fontSize, float widthShare, std::function<void(scene::Ref*)> callback);
 
   std::string skin;
   scene::Size visibleSize;
@@ -165,7 +165,7 @@ class MenuButtonsLayer : public scene::Layer {
   scene::Label* walletLabel = nullptr;
   std::vector<scene::MenuItem*> columnItems;  // top to bottom
 
-  scene::Sprite* ratePopup = nullptr;        // rate or unavailable-next-puzzle
+  scene::Sprite* ratePopup = nullptr;  // rate or unavailable-next-puzzle
   scene::Sprite* newPuzzlesPopup = nullptr;
   scene::Sprite* connectionPopup = nullptr;
   std::deque<std::function<void()>> waitingPopups;

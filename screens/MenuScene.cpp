@@ -6,7 +6,9 @@
 
 namespace tarnwick {
 
-MenuScene* MenuScene::create() { return scene::createAutoreleased<MenuScene>(); }
+MenuScene* MenuScene::create() {
+  return scene::createAutoreleased<MenuScene>();
+}
 
 bool MenuScene::init() {
   if (!Scene::init()) return false;
@@ -45,7 +47,8 @@ void MenuScene::onDesignSizeChanged(const scene::Size& previousWinSize) {
     }
     scene::Sprite* rateOrUnavailable = old->getRateOrUnavailablePopup();
     // Of the two questions in that slot only the unavailable-puzzle one has a message line.
-    const bool unavailable = rateOrUnavailable != nullptr && ui::findNamed(rateOrUnavailable, "message") != nullptr;
+    const bool unavailable =
+        rateOrUnavailable != nullptr && ui::findNamed(rateOrUnavailable, "message") != nullptr;
     const bool rate = rateOrUnavailable != nullptr && !unavailable;
     const bool newPuzzles = old->getNewPuzzlesPopup() != nullptr;
     if (MenuButtonsLayer* fresh = MenuButtonsLayer::create()) {

@@ -32,8 +32,8 @@ class MenuScene : public scene::Scene {
   void addBackground();
 
   std::string skin;
-  scene::Sprite* background = nullptr;         // child
-  MenuButtonsLayer* buttonsLayer = nullptr;    // child
+  scene::Sprite* background = nullptr;       // child
+  MenuButtonsLayer* buttonsLayer = nullptr;  // child
 };
 
 }  // namespace tarnwick

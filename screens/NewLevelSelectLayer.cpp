@@ -28,7 +28,9 @@ int tagOf(scene::Ref* sender) {
 }
 
 // The current game mode as the grid sees it: puzzle mode only for exactly "Puzzle".
-bool currentModeIsArcade() { return keys::ModeForPlay.get() != keys::kModePuzzle; }
+bool currentModeIsArcade() {
+  return keys::ModeForPlay.get() != keys::kModePuzzle;
+}
 
 // What the reset pop-up warns about: a score, stars or moves of an earlier attempt. A record
 // never played has none, whatever mode flag it carries.
@@ -96,7 +98,8 @@ void NewLevelSelectLayer::createTable(float headerHeight, float bottomHeight) {
   const float bottom = area.origin.y + bottomHeight;
   // Four to a row across the width; on a wide screen no larger than lets more than two and a
   // half rows show, the row centred.
-  tileSide = std::min((rowWidth - kMargin) * 0.25f - kMargin, (top - bottom) / kRowsShownAtLeast - kMargin);
+  tileSide = std::min((rowWidth - kMargin) * 0.25f - kMargin,
+                      (top - bottom) / kRowsShownAtLeast - kMargin);
   table = scene::TableView::create(this, {rowWidth, std::max(0.0f, top - bottom)});
   if (table == nullptr) return;
   table->setDirection(scene::ScrollView::Direction::Vertical);
@@ -245,10 +248,9 @@ scene::Sprite* NewLevelSelectLayer::newPopup(Puzzle* puzzle, const std::string& 
 
   scene::MenuItemSprite* confirmButton =
       ui::makePopupButton(confirmKey, base, confirm, ui::kBoldFont);
-  scene::MenuItemSprite* cancelButton =
-      ui::makePopupButton("STRING_CANCEL_BTN_LABEL", base,
-                          [this](scene::Ref* sender) { cancelBtnCallback(sender); },
-                          ui::kRegularFont);
+  scene::MenuItemSprite* cancelButton = ui::makePopupButton(
+      "STRING_CANCEL_BTN_LABEL", base, [this](scene::Ref* sender) { cancelBtnCallback(sender); },
+      ui::kRegularFont);
   if (confirmButton != nullptr) {
     confirmButton->setTag(puzzle->getDay());
     confirmButton->setName("confirm");
@@ -263,9 +265,8 @@ scene::Sprite* NewLevelSelectLayer::newPopup(Puzzle* puzzle, const std::string& 
 
   const scene::Color3B dark = ui::darkColour();
   float y = size.height * 0.9f;
-  if (scene::Label* title =
-          ui::makeLabel(ui::tr("STRING_PUZZLE_TEXT") + " " + puzzle->getDayStr(), ui::kBoldFont,
-                        1.1f * base, dark)) {
+  if (scene::Label* title = ui::makeLabel(ui::tr("STRING_PUZZLE_TEXT") + " " + puzzle->getDayStr(),
+                                          ui::kBoldFont, 1.1f * base, dark)) {
     title->setPosition(size.width / 2, y);
     title->setName("title");
     frame->addChild(title, 1);
@@ -281,8 +282,8 @@ scene::Sprite* NewLevelSelectLayer::newPopup(Puzzle* puzzle, const std::string& 
   const std::string coins = std::to_string(keys::CoinsAtStart.get());
   const float balanceY = buttonHeight * 2.95f;
   if (coinsCaption) {
-    if (scene::Label* line = ui::makeLabel(ui::tr("STRING_CURRENT_COINS") + coins,
-                                           ui::kBoldFont, base, dark)) {
+    if (scene::Label* line =
+            ui::makeLabel(ui::tr("STRING_CURRENT_COINS") + coins, ui::kBoldFont, base, dark)) {
       line->setPosition(size.width / 2, balanceY);
       line->setName("balance");
       frame->addChild(line, 1);
@@ -350,8 +351,8 @@ void NewLevelSelectLayer::notEnoughCoins() {
   scene::Menu* buttons = ui::makePopupMenu();
   frame->addChild(buttons, 2);
   if (scene::MenuItemSprite* ok = ui::makePopupButton(
-          "STRING_OK_BTN_LABEL", base,
-          [this](scene::Ref* sender) { buyBtnCallback(sender); }, ui::kBoldFont)) {
+          "STRING_OK_BTN_LABEL", base, [this](scene::Ref* sender) { buyBtnCallback(sender); },
+          ui::kBoldFont)) {
     ok->setName("confirm");
     ok->setPosition(size.width / 2, buttonHeight * 0.75f);
     buttons->addChild(ok);
@@ -426,7 +427,9 @@ void NewLevelSelectLayer::menuBtnCallback(scene::Ref*) {
   ui::replaceWithFade(MenuScene::create(), ui::kFadeBack);
 }
 
-void NewLevelSelectLayer::keyBackClicked() { menuBtnCallback(nullptr); }
+void NewLevelSelectLayer::keyBackClicked() {
+  menuBtnCallback(nullptr);
+}
 
 int NewLevelSelectLayer::unlockPuzzlesForElapsedDays() {
   ResourceManager* manager = ResourceManager::getInstance();

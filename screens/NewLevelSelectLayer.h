@@ -8,8 +8,8 @@
 #include "scene/Layer.h"
 #include "scene/Menu.h"
 #include "scene/Sprite.h"
-#include "screens/PuzzleTableViewCell.h"
 #include "scene/TableView.h"
+#include "screens/PuzzleTableViewCell.h"
 
 namespace tarnwick {
 
@@ -17,10 +17,10 @@ class Puzzle;
 
 // Every day's puzzle as a tile: W = the visible width, tile side S = (W - 10) / 4 - 10, margin
 // M = 10, but never so large that fewer than kRowsShownAtLeast rows fit the table's height (a
-// landscape screen), the row then centred; row r shows days 4r + 1 .. 4r + 4. A tap on a locked tile offers an early unlock
-// (10 coins) or, with no coins, the way to the wallet; a tap on a three-star puzzle, or on one
-// played in the other mode, offers a reset; any other tap opens the puzzle. The player stays
-// on the grid after an unlock.
+// landscape screen), the row then centred; row r shows days 4r + 1 .. 4r + 4. A tap on a locked
+// tile offers an early unlock (10 coins) or, with no coins, the way to the wallet; a tap on a
+// three-star puzzle, or on one played in the other mode, offers a reset; any other tap opens the
+// puzzle. The player stays on the grid after an unlock.
 //
 // While the unlock or reset pop-up is shown the table ignores touches and the grid buttons
 // are off (ResourceManager::setGridViewButtonsEnabled); every confirm or cancel turns both
@@ -98,8 +98,7 @@ class NewLevelSelectLayer : public scene::Layer,
 
  private:
   scene::Sprite* newPopup(Puzzle* puzzle, const std::string& messageKey, bool coinsCaption,
-                          const std::string& confirmKey,
-                          const scene::MenuItem::Callback& confirm);
+                          const std::string& confirmKey, const scene::MenuItem::Callback& confirm);
   void closePopups();
   void setGridEnabled(bool enabled);
   void delayTick(float dt);
@@ -113,7 +112,7 @@ class NewLevelSelectLayer : public scene::Layer,
   scene::TableView* table = nullptr;  // child while the screen is on the stage
   scene::MenuItem* backButton = nullptr;
   scene::Label* header = nullptr;
-  scene::Sprite* unlockPopup = nullptr;     // unlock or reset
+  scene::Sprite* unlockPopup = nullptr;  // unlock or reset
   scene::Sprite* notEnoughPopup = nullptr;
   float rowWidth = 0.0f;
   float tileSide = 0.0f;

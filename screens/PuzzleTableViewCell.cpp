@@ -60,21 +60,21 @@ void PuzzleTableViewCell::createButtonsForPuzzles(const Puzzles& shown, TapCallb
   tapped = std::move(callback);
   puzzles = shown;
   for (int k = 0; k < 4; ++k) {
-    createViewForPuzzle(tiles[static_cast<std::size_t>(k)], puzzles[static_cast<std::size_t>(k)],
-                        k, true);
+    createViewForPuzzle(tiles[static_cast<std::size_t>(k)], puzzles[static_cast<std::size_t>(k)], k,
+                        true);
   }
 }
 
 void PuzzleTableViewCell::updateWithPuzzles(const Puzzles& shown, bool showClock) {
   puzzles = shown;
   for (int k = 0; k < 4; ++k) {
-    createViewForPuzzle(tiles[static_cast<std::size_t>(k)], puzzles[static_cast<std::size_t>(k)],
-                        k, !showClock);
+    createViewForPuzzle(tiles[static_cast<std::size_t>(k)], puzzles[static_cast<std::size_t>(k)], k,
+                        !showClock);
   }
 }
 
-void PuzzleTableViewCell::createViewForPuzzle(scene::Sprite*& picture, Puzzle* puzzle,
-                                              int position, bool noClock) {
+void PuzzleTableViewCell::createViewForPuzzle(scene::Sprite*& picture, Puzzle* puzzle, int position,
+                                              bool noClock) {
   if (picture != nullptr) {
     picture->removeFromParent();
     picture = nullptr;
@@ -145,9 +145,8 @@ void PuzzleTableViewCell::drawTileContent(scene::Sprite* tile, Puzzle* puzzle, b
 
   const TileLook look = TileLook::of(*puzzle);
   for (int k = 0; k < 3; ++k) {
-    scene::Sprite* star = scene::Sprite::create(look.stars[static_cast<std::size_t>(k)]
-                                                    ? "star_mini_full.png"
-                                                    : "star_mini_empty.png");
+    scene::Sprite* star = scene::Sprite::create(
+        look.stars[static_cast<std::size_t>(k)] ? "star_mini_full.png" : "star_mini_empty.png");
     if (star == nullptr) continue;
     star->setPosition(w / 2 + 35.0f * static_cast<float>(k - 1), h / 2);
     star->setName("star" + std::to_string(k + 1));
@@ -191,9 +190,9 @@ void PuzzleTableViewCell::puzzleTappedCallback(scene::Ref* item) {
 int PuzzleTableViewCell::getWedgeCount(int position) const {
   const scene::Sprite* tile = getTile(position);
   if (tile == nullptr) return 0;
-  return static_cast<int>(std::count_if(
-      tile->getChildren().begin(), tile->getChildren().end(),
-      [](const scene::Node* child) { return child->getName() == kWedgeName; }));
+  return static_cast<int>(
+      std::count_if(tile->getChildren().begin(), tile->getChildren().end(),
+                    [](const scene::Node* child) { return child->getName() == kWedgeName; }));
 }
 
 }  // namespace tarnwick

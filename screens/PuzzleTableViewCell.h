@@ -64,8 +64,8 @@ class PuzzleTableViewCell : public scene::TableViewCell {
   NewLevelSelectLayer* layer = nullptr;  // not owned
   TapCallback tapped;
   Puzzles puzzles{};
-  std::array<scene::Sprite*, 4> tiles{};        // children
-  std::array<scene::MenuItem*, 4> areas{};      // in menus that are children
+  std::array<scene::Sprite*, 4> tiles{};    // children
+  std::array<scene::MenuItem*, 4> areas{};  // in menus that are children
   std::array<scene::Vec2, 4> origins{};
   float tileWidth = 0.0f;
   float tileHeight = 0.0f;

@@ -18,10 +18,9 @@
 namespace tarnwick {
 
 const SettingsLayer::Language SettingsLayer::kLanguageCycle[kLanguages] = {
-    {"STRING_ENGLISH", 0},  {"STRING_GERMAN", 4},   {"STRING_POLISH", 12},
-    {"STRING_FRENCH", 2},   {"STRING_SPANISH", 5},  {"STRING_ITALIAN", 3},
-    {"STRING_JAPANESE", 8}, {"STRING_CHINESE", 1},  {"STRING_PORTUGUESE", 10},
-    {"STRING_KOREAN", 7},   {"STRING_RUSSIAN", 6},
+    {"STRING_ENGLISH", 0},     {"STRING_GERMAN", 4},  {"STRING_POLISH", 12},  {"STRING_FRENCH", 2},
+    {"STRING_SPANISH", 5},     {"STRING_ITALIAN", 3}, {"STRING_JAPANESE", 8}, {"STRING_CHINESE", 1},
+    {"STRING_PORTUGUESE", 10}, {"STRING_KOREAN", 7},  {"STRING_RUSSIAN", 6},
 };
 
 std::mutex SettingsLayer::mutex1;
@@ -66,7 +65,9 @@ std::size_t prefixBytes(const std::string& text, std::size_t count) {
 
 }  // namespace
 
-SettingsLayer* SettingsLayer::create() { return scene::createAutoreleased<SettingsLayer>(); }
+SettingsLayer* SettingsLayer::create() {
+  return scene::createAutoreleased<SettingsLayer>();
+}
 
 SettingsLayer::~SettingsLayer() {
   scene::NotificationCenter::getInstance()->removeAllObservers(this);
@@ -157,15 +158,17 @@ void SettingsLayer::createShadowContentLayer() {
   const scene::Color3B captionColour = skin == "A" ? scene::Color3B::kBlack : ui::lightColour();
   contentMenu = ui::makeMenuAtOrigin();
   content->addChild(contentMenu, 3);
-  const char* captionKeys[kRows] = {kSwitchRows[0].captionKey, kSwitchRows[1].captionKey,
-                                    kSwitchRows[2].captionKey, kSwitchRows[3].captionKey,
-                                    kSwitchRows[4].captionKey, kSwitchRows[5].captionKey,
+  const char* captionKeys[kRows] = {kSwitchRows[0].captionKey,
+                                    kSwitchRows[1].captionKey,
+                                    kSwitchRows[2].captionKey,
+                                    kSwitchRows[3].captionKey,
+                                    kSwitchRows[4].captionKey,
+                                    kSwitchRows[5].captionKey,
                                     "STRING_LANGUA"};
   for (int row = 0; row < kRows; ++row) {
     const float y = rowY(row);
-    scene::Label* caption =
-        ui::makeLabel(ui::tr(captionKeys[row]), ui::kRegularFont, captionSize, captionColour,
-                      0.0f, scene::TextAlignment::Left);
+    scene::Label* caption = ui::makeLabel(ui::tr(captionKeys[row]), ui::kRegularFont, captionSize,
+                                          captionColour, 0.0f, scene::TextAlignment::Left);
     if (caption != nullptr) {
       caption->setAnchorPoint({0.0f, 0.5f});
       caption->setPosition(left + 0.06f * rowWidth, y);
@@ -196,10 +199,10 @@ void SettingsLayer::createShadowContentLayer() {
       }
       return label;
     };
-    scene::ControlSwitch* control = scene::ControlSwitch::create(
-        mask, scene::Sprite::create("slider_bg_left.png"),
-        scene::Sprite::create("slider_bg_right.png"), thumb, fitted(texts.onKey),
-        fitted(texts.offKey));
+    scene::ControlSwitch* control =
+        scene::ControlSwitch::create(mask, scene::Sprite::create("slider_bg_left.png"),
+                                     scene::Sprite::create("slider_bg_right.png"), thumb,
+                                     fitted(texts.onKey), fitted(texts.offKey));
     if (control == nullptr) continue;
     control->setTag(row);
     // Named after its row's caption, as the language button is, so a script can find it.
@@ -232,9 +235,9 @@ void SettingsLayer::createOptionsBtnLang() {
   const float left = area.origin.x + (area.size.width - rowWidth) / 2;
   scene::Sprite* normal = scene::Sprite::create("button_language_0.png");
   if (normal == nullptr) return;
-  scene::MenuItemSprite* button = scene::MenuItemSprite::create(
-      normal, scene::Sprite::create("button_language_1.png"), nullptr,
-      [this](scene::Ref* sender) { forwardLangCallback(sender); });
+  scene::MenuItemSprite* button =
+      scene::MenuItemSprite::create(normal, scene::Sprite::create("button_language_1.png"), nullptr,
+                                    [this](scene::Ref* sender) { forwardLangCallback(sender); });
   button->setTag(kLanguageRow);
   button->setName("STRING_LANGUA");
   button->setPosition(left + 0.73f * rowWidth, rowY(kLanguageRow));
@@ -244,8 +247,7 @@ void SettingsLayer::createOptionsBtnLang() {
   contentMenu->addChild(button);
   languageButton = button;
   const scene::Size size = button->getContentSize();
-  const std::string name =
-      shortLanguageName(ui::tr(kLanguageCycle[languageIndex - 1].nameKey));
+  const std::string name = shortLanguageName(ui::tr(kLanguageCycle[languageIndex - 1].nameKey));
   languageLabel = ui::makeLabel(name, ui::kBoldFont, 0.8f * captionSize, ui::lightColour());
   if (languageLabel != nullptr) {
     languageLabel->setPosition(size.width / 2, size.height / 2);
@@ -425,19 +427,19 @@ void SettingsLayer::showResetPopup() {
     heading->setPosition(size.width / 2, size.height * 0.8f);
     popup->addChild(heading, 1);
   }
-  if (scene::Label* text = ui::makeLabel(ui::tr("STRING_RESET_MSG"), ui::kBoldFont,
-                                         0.7f * 34.0f * scale, ui::darkColour(),
-                                         0.85f * size.width)) {
+  if (scene::Label* text =
+          ui::makeLabel(ui::tr("STRING_RESET_MSG"), ui::kBoldFont, 0.7f * 34.0f * scale,
+                        ui::darkColour(), 0.85f * size.width)) {
     text->setPosition(size.width / 2, size.height * 0.52f);
     text->setName("message");
     popup->addChild(text, 1);
   }
   scene::MenuItem* yes = ui::makePopupButton(
-      "STRING_RESET_YES", 34.0f * scale,
-      [this](scene::Ref* sender) { yesBtnCallback(sender); }, ui::kBoldFont);
+      "STRING_RESET_YES", 34.0f * scale, [this](scene::Ref* sender) { yesBtnCallback(sender); },
+      ui::kBoldFont);
   scene::MenuItem* no = ui::makePopupButton(
-      "STRING_RESET_NO", 34.0f * scale,
-      [this](scene::Ref* sender) { noBtnCallback(sender); }, ui::kBoldFont);
+      "STRING_RESET_NO", 34.0f * scale, [this](scene::Ref* sender) { noBtnCallback(sender); },
+      ui::kBoldFont);
   if (yes != nullptr) {
     yes->setPosition(size.width * 0.27f, size.height * 0.2f);
     buttons->addChild(yes);

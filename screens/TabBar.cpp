@@ -6,7 +6,8 @@
 namespace tarnwick {
 
 TabBar* TabBar::create(const std::vector<Tab>& tabs, float fontSize, Listener tabListener) {
-  return scene::createAutoreleasedWith<TabBar>(&TabBar::initWithTabs, tabs, fontSize, std::move(tabListener));
+  return scene::createAutoreleasedWith<TabBar>(&TabBar::initWithTabs, tabs, fontSize,
+                                               std::move(tabListener));
 }
 
 bool TabBar::initWithTabs(const std::vector<Tab>& tabs, float fontSize, Listener tabListener) {
@@ -47,8 +48,7 @@ void TabBar::select(int index) {
 }
 
 void TabBar::applyLooks() {
-  const scene::Color3B idleColour =
-      ui::buttonCaptionColour();
+  const scene::Color3B idleColour = ui::buttonCaptionColour();
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     MenuButton* button = buttons[i];
     const bool chosen = static_cast<int>(i) == selected;

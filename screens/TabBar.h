@@ -12,9 +12,9 @@
 namespace tarnwick {
 
 // The tabs of the highscores, info and list screens. The selected tab keeps its pressed
-// picture and a white caption, the others their normal picture and the buttons' caption colour. A tap calls
-// the listener with the tab's index, also for the selected tab (the screen decides what that
-// means); the looks are restored after every tap. The bar is laid out centred on its own
+// picture and a white caption, the others their normal picture and the buttons' caption colour. A
+// tap calls the listener with the tab's index, also for the selected tab (the screen decides what
+// that means); the looks are restored after every tap. The bar is laid out centred on its own
 // origin, tabs side by side. Game thread only.
 class TabBar : public scene::Node {
  public:

@@ -42,8 +42,7 @@ constexpr const char* kSchema =
 
 }  // namespace
 
-std::unique_ptr<InventoryStore> InventoryStore::open(const std::string& path,
-                                                     std::string* error) {
+std::unique_ptr<InventoryStore> InventoryStore::open(const std::string& path, std::string* error) {
   sqlite3* db = nullptr;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
@@ -64,7 +63,9 @@ std::unique_ptr<InventoryStore> InventoryStore::open(const std::string& path,
 
 InventoryStore::InventoryStore(sqlite3* db) : db_(db) {}
 
-InventoryStore::~InventoryStore() { sqlite3_close(db_); }
+InventoryStore::~InventoryStore() {
+  sqlite3_close(db_);
+}
 
 std::optional<InventoryRecord> InventoryStore::find(const std::string& userID) {
   std::lock_guard lock(mutex_);

@@ -1,9 +1,9 @@
 // main.cpp: the inventory-server command: options, start-up line, clean stop on a signal.
+#include <pthread.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <pthread.h>
 #include <string>
 #include <thread>
 
@@ -13,12 +13,13 @@
 namespace {
 
 void usage() {
-  std::fprintf(stderr,
-               "usage: inventory-server [--host ADDRESS] [--port N] [--db FILE] [--fault MODE]\n"
-               "  --host   address to listen on (default 127.0.0.1)\n"
-               "  --port   port to listen on; 0 picks a free one (default 8080)\n"
-               "  --db     SQLite file of the inventories, or :memory: (default inventory.sqlite3)\n"
-               "  --fault  none, 500, notjson, error, hang or oversize (default none)\n");
+  std::fprintf(
+      stderr,
+      "usage: inventory-server [--host ADDRESS] [--port N] [--db FILE] [--fault MODE]\n"
+      "  --host   address to listen on (default 127.0.0.1)\n"
+      "  --port   port to listen on; 0 picks a free one (default 8080)\n"
+      "  --db     SQLite file of the inventories, or :memory: (default inventory.sqlite3)\n"
+      "  --fault  none, 500, notjson, error, hang or oversize (default none)\n");
 }
 
 bool parsePort(const char* text, int* port) {
@@ -30,8 +31,7 @@ bool parsePort(const char* text, int* port) {
 }
 
 bool isLoopback(const std::string& host) {
-  return host == "127.0.0.1" || host == "localhost" || host == "::1" ||
-         host.rfind("127.", 0) == 0;
+  return host == "127.0.0.1" || host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ struct Design {
 
 // Two designs (portrait 768 x 1024, landscape 1024 x 768) in two picture resolutions: the
 // double set when the long side of the frame that matters (width in landscape, height in
-// portrait) is above 1600 pixels, or when the display is scaled above 100 %. A frame is landscape when width / height > 1, so a square one
-// is portrait. Static members only; any thread (reads the "othelloIsEnabled" setting).
+// portrait) is above 1600 pixels, or when the display is scaled above 100 %. A frame is landscape
+// when width / height > 1, so a square one is portrait. Static members only; any thread (reads the
+// "othelloIsEnabled" setting).
 class DesignManager {
  public:
   // The design for the current frame size of the drawing surface: the director's view, or the

@@ -276,6 +276,8 @@ std::string InventorySync::requestCoinBalance(platform::Host& host) {
   return runFirstConnection(host);
 }
 
-void InventorySync::cancelPending() { pendingToken() = std::make_shared<int>(0); }
+void InventorySync::cancelPending() {
+  pendingToken() = std::make_shared<int>(0);
+}
 
 }  // namespace tarnwick

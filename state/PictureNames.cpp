@@ -9,20 +9,38 @@ const char* const kPieces[] = {"pawn", "knight", "rook", "bishop", "queen", "kin
 
 // Skin elements with one picture each; number_tile and piece_shadow exist in skin A only.
 const char* const kSingleElements[] = {
-    "window_1",     "window_2",     "number_tile",   "header",     "popup_bg",
-    "popupsmall_bg", "marker_move", "marker_ok",     "piece_shadow", "switch_on",
-    "switch_off",   "icon_locked",  "wheel_bg",      "wheel_5deg_1", "wheel_5deg_2",
+    "window_1",         "window_2",         "number_tile", "header",       "popup_bg",
+    "popupsmall_bg",    "marker_move",      "marker_ok",   "piece_shadow", "switch_on",
+    "switch_off",       "icon_locked",      "wheel_bg",    "wheel_5deg_1", "wheel_5deg_2",
     "bmenu_switch_l_0", "bmenu_switch_r_0",
 };
 
 // Buttons with a normal (_0) and a pressed (_1) picture.
 const char* const kTwoStateElements[] = {
-    "button_menu",   "button_levels",     "button_hint",        "button_undo",
-    "button_coin",   "button_reset",      "popup_button1",      "popup_button2",
-    "arrow",         "arrow_back",        "bmenu1",             "bmenu2",
-    "bmenu3",        "bmenu4",            "bmenu5",             "tributton_left",
-    "tributton_center", "tributton_right", "doublebutton_left", "doublebutton_right",
-    "bdouble_left",  "bdouble_right",     "btriple_left",       "btriple_center",
+    "button_menu",
+    "button_levels",
+    "button_hint",
+    "button_undo",
+    "button_coin",
+    "button_reset",
+    "popup_button1",
+    "popup_button2",
+    "arrow",
+    "arrow_back",
+    "bmenu1",
+    "bmenu2",
+    "bmenu3",
+    "bmenu4",
+    "bmenu5",
+    "tributton_left",
+    "tributton_center",
+    "tributton_right",
+    "doublebutton_left",
+    "doublebutton_right",
+    "bdouble_left",
+    "bdouble_right",
+    "btriple_left",
+    "btriple_center",
     "btriple_right",
 };
 
@@ -46,7 +64,9 @@ std::vector<std::string> elements(const std::string& prefix, bool skinA) {
 
 }  // namespace
 
-std::string background(bool othelloEnabled) { return othelloEnabled ? "bg_android.jpg" : "bg.png"; }
+std::string background(bool othelloEnabled) {
+  return othelloEnabled ? "bg_android.jpg" : "bg.png";
+}
 
 std::string piece(const std::string& style, const std::string& colour, const std::string& kind) {
   return style + "_" + colour + "_" + kind + ".png";
@@ -75,20 +95,20 @@ std::vector<std::string> skin(const std::string& letter) {
 
 std::vector<std::string> common() {
   return {
-      "c_button_0.png",        "c_button_1.png",       "c_button_close_0.png",
-      "c_button_close_1.png",  "c_quillfern_logo.png", "c_window1.png",
-      "c_window2_1.png",       "c_window2_2.png",      "c_window2_3.png",
-      "icon_die.png",          "icon_level.png",       "icon_level_solved.png",
+      "c_button_0.png",        "c_button_1.png",        "c_button_close_0.png",
+      "c_button_close_1.png",  "c_quillfern_logo.png",  "c_window1.png",
+      "c_window2_1.png",       "c_window2_2.png",       "c_window2_3.png",
+      "icon_die.png",          "icon_level.png",        "icon_level_solved.png",
       "icon_level_locked.png", "icon_level_number.png", "icon_level_mask.png",
-      "icon_lock.png",         "icon_coin_mini.png",   "icon_move_empty.png",
-      "icon_move_full.png",    "star_full.png",        "star_empty.png",
-      "star_mini_empty.png",   "star_mini_full.png",   "hint_step1.png",
-      "hint_step2.png",        "checkbox_frame.png",   "checkbox_tick.png",
-      "button_default_0.png",  "button_default_1.png", "button_menu_0.png",
-      "button_menu_1.png",     "separator.png",        "line.png",
-      "frame_ingame.png",      "frame_settings.png",   "slider_bg.png",
-      "slider_handle.png",     "popup_separator.png",  "popup_big.png",
-      "popup_success.png",     "banner_bg.png",        "showButton.png",
+      "icon_lock.png",         "icon_coin_mini.png",    "icon_move_empty.png",
+      "icon_move_full.png",    "star_full.png",         "star_empty.png",
+      "star_mini_empty.png",   "star_mini_full.png",    "hint_step1.png",
+      "hint_step2.png",        "checkbox_frame.png",    "checkbox_tick.png",
+      "button_default_0.png",  "button_default_1.png",  "button_menu_0.png",
+      "button_menu_1.png",     "separator.png",         "line.png",
+      "frame_ingame.png",      "frame_settings.png",    "slider_bg.png",
+      "slider_handle.png",     "popup_separator.png",   "popup_big.png",
+      "popup_success.png",     "banner_bg.png",         "showButton.png",
       "hideButton.png",
   };
 }
@@ -96,8 +116,8 @@ std::vector<std::string> common() {
 std::vector<std::string> mainMenu(const std::string& letter) {
   const std::string prefix = letter == "A" ? "A_" : "B_";
   std::vector<std::string> names{"banner_bg.png"};
-  for (const char* element : {"bmenu1", "bmenu2", "bmenu3", "bmenu4", "bmenu5", "bmenu_fb",
-                              "button_coin"}) {
+  for (const char* element :
+       {"bmenu1", "bmenu2", "bmenu3", "bmenu4", "bmenu5", "bmenu_fb", "button_coin"}) {
     names.push_back(prefix + element + "_0.png");
     names.push_back(prefix + element + "_1.png");
   }

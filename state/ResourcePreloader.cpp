@@ -28,7 +28,9 @@ float ResourceManager::getScreenRatio() const {
   return visible.height > 0 ? visible.width / visible.height : 1.0f;
 }
 
-void ResourceManager::loadSplashScreen() { addImages({pictures::kSplash}); }
+void ResourceManager::loadSplashScreen() {
+  addImages({pictures::kSplash});
+}
 
 void ResourceManager::loadPartOfResources() {
   addImages({pictures::background(keys::OthelloIsEnabled.get())});
@@ -47,7 +49,8 @@ void ResourceManager::loadResources() {
 
 void ResourceManager::warmMainMenu() {
   std::vector<std::string> names{pictures::background(keys::OthelloIsEnabled.get())};
-  for (std::string& name : pictures::mainMenu(keys::AorBskin.get())) names.push_back(std::move(name));
+  for (std::string& name : pictures::mainMenu(keys::AorBskin.get()))
+    names.push_back(std::move(name));
   scene::TextureCache::getInstance()->preloadInBackground(names);
 }
 

@@ -1,1 +1,2 @@
-// Precompiled.cpp: the translation unit that builds the precompiled header every test binary reuses.
+// Precompiled.cpp: the translation unit that builds the precompiled header every test binary
+// reuses.

@@ -31,7 +31,9 @@ scene::Color3B buttonCaptionColour() {
   return skinLetter() == "A" ? scene::Color3B{177, 225, 235} : lightColour();
 }
 
-void playClick() { playSound(kClickSound); }
+void playClick() {
+  playSound(kClickSound);
+}
 
 namespace {
 std::function<void(const std::string&)>& soundListener() {

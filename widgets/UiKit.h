@@ -38,8 +38,8 @@ scene::Sprite* makeScreenBackground();
 scene::Sprite* makePopupFrame(const std::string& picture = kPopupFrame);
 
 // A pop-up button from "button_default_0/1.png" captioned with the translation of `captionKey`
-// in `font`, in the one caption colour of every button (buttonCaptionColour). The item is named after the key, so scripts and tests find it
-// in any language.
+// in `font`, in the one caption colour of every button (buttonCaptionColour). The item is named
+// after the key, so scripts and tests find it in any language.
 scene::MenuItemSprite* makePopupButton(const std::string& captionKey, float fontSize,
                                        const scene::MenuItem::Callback& callback,
                                        const char* font = kBoldFont);

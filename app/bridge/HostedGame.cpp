@@ -52,7 +52,8 @@ std::filesystem::path loadedFrom() {
 void startServices() {
   std::filesystem::path dataDir = platform::resolveDataDir("");
   std::string folderError;
-  if (!platform::ensureDataDir(dataDir, folderError)) platform::logLine("save folder: " + folderError);
+  if (!platform::ensureDataDir(dataDir, folderError))
+    platform::logLine("save folder: " + folderError);
   platform::OpenedSettings opened = platform::openSqliteSettingsStore(dataDir / "settings.db");
   if (opened.outcome != platform::OpenedSettings::Outcome::opened) {
     platform::logLine("settings: " + opened.error);
@@ -90,7 +91,8 @@ bool HostedGame::startRenderer(int width, int height) {
       resolveResourceRoot(loadedFrom()).string());
   platform::setFrameSize({width, height});
   director->setFrameSize(static_cast<float>(width), static_cast<float>(height));
-  if (!director->getRenderer()) platform::logLine("bridge: no renderer installed, nothing is drawn");
+  if (!director->getRenderer())
+    platform::logLine("bridge: no renderer installed, nothing is drawn");
   lastFrame.reset();
   application = std::make_unique<GameApplication>();
   if (!application->applicationDidFinishLaunching()) platform::logLine("bridge: launch failed");
@@ -137,15 +139,18 @@ void HostedGame::surfaceSizeChanged(int width, int height) {
 }
 
 void HostedGame::touchBegan(int id, float x, float y) {
-  if (application) scene::Director::getInstance()->getTouchDispatcher()->touchBegan(id, toDesign(x, y));
+  if (application)
+    scene::Director::getInstance()->getTouchDispatcher()->touchBegan(id, toDesign(x, y));
 }
 
 void HostedGame::touchMoved(int id, float x, float y) {
-  if (application) scene::Director::getInstance()->getTouchDispatcher()->touchMoved(id, toDesign(x, y));
+  if (application)
+    scene::Director::getInstance()->getTouchDispatcher()->touchMoved(id, toDesign(x, y));
 }
 
 void HostedGame::touchEnded(int id, float x, float y) {
-  if (application) scene::Director::getInstance()->getTouchDispatcher()->touchEnded(id, toDesign(x, y));
+  if (application)
+    scene::Director::getInstance()->getTouchDispatcher()->touchEnded(id, toDesign(x, y));
 }
 
 void HostedGame::touchCancelled(int id, float x, float y) {
@@ -162,7 +167,9 @@ bool HostedGame::backKey() {
   return true;
 }
 
-bool HostedGame::isStarted() { return application != nullptr; }
+bool HostedGame::isStarted() {
+  return application != nullptr;
+}
 
 void HostedGame::shutDown() {
   scene::Director* director = scene::Director::getInstance();

@@ -55,11 +55,17 @@ std::string callStringWithInt(const char* classPath, const char* name, int code)
 
 }  // namespace
 
-const char* getPathJNI() { return TARNWICK_ACTIVITY_CLASS_PATH; }
+const char* getPathJNI() {
+  return TARNWICK_ACTIVITY_CLASS_PATH;
+}
 
-void androidShowStatusBar(int code) { callVoidWithInt(getPathJNI(), "statusBar", code); }
+void androidShowStatusBar(int code) {
+  callVoidWithInt(getPathJNI(), "statusBar", code);
+}
 
-int getInternetConnection() { return callInt(getPathJNI(), "isInternetConnection"); }
+int getInternetConnection() {
+  return callInt(getPathJNI(), "isInternetConnection");
+}
 
 std::string getAccountEmail(int code) {
   return callStringWithInt(getPathJNI(), "getAccountEmail", code);
@@ -69,14 +75,24 @@ std::string getAccountEmailAfterSetEmailResult() {
   return callString(getPathJNI(), "getAccountEmailAfterSetEmailResult");
 }
 
-void facebookClick(int code) { callVoidWithInt(getPathJNI(), "buttonFBONClik", code); }
+void facebookClick(int code) {
+  callVoidWithInt(getPathJNI(), "buttonFBONClik", code);
+}
 
-void notifyWebSiteJNI(int code) { callVoidWithInt(getPathJNI(), "loadWebsite", code); }
+void notifyWebSiteJNI(int code) {
+  callVoidWithInt(getPathJNI(), "loadWebsite", code);
+}
 
-void sendMailJNI(int code) { callVoidWithInt(getPathJNI(), "sendMail", code); }
+void sendMailJNI(int code) {
+  callVoidWithInt(getPathJNI(), "sendMail", code);
+}
 
-std::string getAppVersionJNI() { return callString(kPackageHelperPath, "getVersionName"); }
+std::string getAppVersionJNI() {
+  return callString(kPackageHelperPath, "getVersionName");
+}
 
-std::string getAppNameJNI() { return callString(kPackageHelperPath, "getAppName"); }
+std::string getAppNameJNI() {
+  return callString(kPackageHelperPath, "getAppName");
+}
 
 }  // namespace tarnwick

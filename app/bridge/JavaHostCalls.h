@@ -18,14 +18,14 @@ inline constexpr const char* kPackageHelperPath = "com/brightmoor/tarnwick/util/
 // by the method leave nothing pending and give "" (string results), 0 (getInternetConnection)
 // or nothing. String results are copied into UTF-8 before the Java string is released.
 // Game thread; a call from another thread attaches that thread first.
-void androidShowStatusBar(int code);            // "statusBar" (I)V
-int getInternetConnection();                    // "isInternetConnection" ()I; 1 = connected
-std::string getAccountEmail(int code);          // "getAccountEmail" (I)Ljava/lang/String;
+void androidShowStatusBar(int code);               // "statusBar" (I)V
+int getInternetConnection();                       // "isInternetConnection" ()I; 1 = connected
+std::string getAccountEmail(int code);             // "getAccountEmail" (I)Ljava/lang/String;
 std::string getAccountEmailAfterSetEmailResult();  // the address, or "NULL" when none chosen
-void facebookClick(int code);                   // "buttonFBONClik" (I)V
-void notifyWebSiteJNI(int code);                // "loadWebsite" (I)V
-void sendMailJNI(int code);                     // "sendMail" (I)V
-std::string getAppVersionJNI();                 // PackageHelper "getVersionName"
-std::string getAppNameJNI();                    // PackageHelper "getAppName"
+void facebookClick(int code);                      // "buttonFBONClik" (I)V
+void notifyWebSiteJNI(int code);                   // "loadWebsite" (I)V
+void sendMailJNI(int code);                        // "sendMail" (I)V
+std::string getAppVersionJNI();                    // PackageHelper "getVersionName"
+std::string getAppNameJNI();                       // PackageHelper "getAppName"
 
 }  // namespace tarnwick

@@ -37,7 +37,9 @@ JNIEXPORT void JNICALL RENDERER_NATIVE(nativeInit)(JNIEnv* env, jobject self, ji
   HostedGame::startRenderer(width, height);
 }
 
-JNIEXPORT void JNICALL RENDERER_NATIVE(nativeRender)(JNIEnv*, jobject) { HostedGame::drawFrame(); }
+JNIEXPORT void JNICALL RENDERER_NATIVE(nativeRender)(JNIEnv*, jobject) {
+  HostedGame::drawFrame();
+}
 
 JNIEXPORT void JNICALL RENDERER_NATIVE(nativeOnPause)(JNIEnv*, jobject) {
   HostedGame::enterBackground();

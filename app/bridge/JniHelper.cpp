@@ -28,9 +28,13 @@ thread_local AttachedThread attachedThread;
 
 }  // namespace
 
-void JniHelper::setJavaVM(JavaVM* vm) { javaVM.store(vm); }
+void JniHelper::setJavaVM(JavaVM* vm) {
+  javaVM.store(vm);
+}
 
-JavaVM* JniHelper::getJavaVM() { return javaVM.load(); }
+JavaVM* JniHelper::getJavaVM() {
+  return javaVM.load();
+}
 
 JNIEnv* JniHelper::getEnv() {
   JavaVM* vm = javaVM.load();
@@ -57,10 +61,9 @@ void JniHelper::rememberClassLoader(JNIEnv* env, jclass anyClass) {
   jmethodID getLoader =
       classClass ? env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;")
                  : nullptr;
-  jmethodID loadClass =
-      loaderClass ? env->GetMethodID(loaderClass, "loadClass",
-                                     "(Ljava/lang/String;)Ljava/lang/Class;")
-                  : nullptr;
+  jmethodID loadClass = loaderClass ? env->GetMethodID(loaderClass, "loadClass",
+                                                       "(Ljava/lang/String;)Ljava/lang/Class;")
+                                    : nullptr;
   jobject loader = getLoader ? env->CallObjectMethod(anyClass, getLoader) : nullptr;
   clearException(env, "class loader");
   // Classes of the boot class path have no loader object; FindClass serves them anyway.

@@ -1,4 +1,5 @@
-// core_bench.cpp: Google Benchmark figures for the engine core: SEE, move generation, make/unmake, evaluation.
+// core_bench.cpp: Google Benchmark figures for the engine core: SEE, move generation, make/unmake,
+// evaluation.
 #include <benchmark/benchmark.h>
 
 #include <random>

@@ -98,15 +98,17 @@ int twomovers(int limitMs) {
       if (found != p.key) ++wrongKey;
     } else {
       times.push_back(1e9);
-      std::cout << "unsolved " << p.id << " found " << found << " score " << stats.value << " depth "
-                << stats.depth << std::endl;
+      std::cout << "unsolved " << p.id << " found " << found << " score " << stats.value
+                << " depth " << stats.depth << std::endl;
     }
     if (mate && ms > 170) std::cout << "slow " << p.id << " " << ms << " ms" << std::endl;
   }
-  std::cout << "problems " << problems.size() << "  mate-in-2 score within " << limitMs << " ms: " << solved
-            << "  within 170 ms: " << within170 << "  other mating key: " << wrongKey << "\nmedian "
-            << percentile(times, 0.5) << " ms  90th percentile " << percentile(times, 0.9) << " ms\nnodes to the score: median "
-            << percentile(nodes, 0.5) << "  90th percentile " << percentile(nodes, 0.9) << "\nproblems by iteration:";
+  std::cout << "problems " << problems.size() << "  mate-in-2 score within " << limitMs
+            << " ms: " << solved << "  within 170 ms: " << within170
+            << "  other mating key: " << wrongKey << "\nmedian " << percentile(times, 0.5)
+            << " ms  90th percentile " << percentile(times, 0.9)
+            << " ms\nnodes to the score: median " << percentile(nodes, 0.5) << "  90th percentile "
+            << percentile(nodes, 0.9) << "\nproblems by iteration:";
   for (int i = 0; i < 64; ++i)
     if (byIteration[i]) std::cout << ' ' << i << ':' << byIteration[i];
   std::cout << std::endl;
@@ -135,9 +137,10 @@ int gamecall() {
     over.push_back(double(getCurrentTime() - start) - 170.0);
     sink.str("");
   }
-  std::cout << "findBestMove(board, 2, 170, 30, 62, 0, 1, statistics, 2), 100 searches: overshoot median "
-            << percentile(over, 0.5) << " ms, max " << *std::max_element(over.begin(), over.end()) << " ms"
-            << std::endl;
+  std::cout
+      << "findBestMove(board, 2, 170, 30, 62, 0, 1, statistics, 2), 100 searches: overshoot median "
+      << percentile(over, 0.5) << " ms, max " << *std::max_element(over.begin(), over.end())
+      << " ms" << std::endl;
   return 0;
 }
 
@@ -152,8 +155,8 @@ int memory() {
   const long before = residentKb();
   auto* controller = new SearchController();
   const long after = residentKb();
-  std::cout << "resident size of one SearchController with default options: " << (after - before) / 1024 << " MB ("
-            << after - before << " kB)" << std::endl;
+  std::cout << "resident size of one SearchController with default options: "
+            << (after - before) / 1024 << " MB (" << after - before << " kB)" << std::endl;
   delete controller;
   return 0;
 }
@@ -166,8 +169,9 @@ int threads() {
   const uint64_t t4 = getCurrentTime();
   const uint64_t n4 = runBench(sink, 4, 11);
   const uint64_t ms4 = getCurrentTime() - t4;
-  std::cout << "bench to depth 11, 1 thread: " << ms1 << " ms, " << n1 << " nodes; 4 threads: " << ms4 << " ms, " << n4
-            << " nodes; speed-up " << (ms4 ? double(ms1) / double(ms4) : 0) << std::endl;
+  std::cout << "bench to depth 11, 1 thread: " << ms1 << " ms, " << n1
+            << " nodes; 4 threads: " << ms4 << " ms, " << n4 << " nodes; speed-up "
+            << (ms4 ? double(ms1) / double(ms4) : 0) << std::endl;
   return 0;
 }
 

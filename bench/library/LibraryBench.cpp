@@ -1,5 +1,6 @@
-// LibraryBench.cpp: what proving an imported problem costs (against the catalogue's own solver on the same
-// boards), an import of 10,000 positions on the worker thread, and the memory of the loaded library.
+// LibraryBench.cpp: what proving an imported problem costs (against the catalogue's own solver on
+// the same boards), an import of 10,000 positions on the worker thread, and the memory of the
+// loaded library.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,7 +22,9 @@ namespace {
 
 using namespace tarnwick;
 
-std::string placementOf(const std::string& fen) { return fen.substr(0, fen.find(' ')); }
+std::string placementOf(const std::string& fen) {
+  return fen.substr(0, fen.find(' '));
+}
 
 std::vector<std::string> ranksOf(const std::string& placement) {
   std::vector<std::string> ranks;
@@ -33,7 +36,9 @@ std::vector<std::string> ranksOf(const std::string& placement) {
 // A rank written out square by square ('.' empty) and back.
 std::string expand(const std::string& rank) {
   std::string out;
-  for (char c : rank) out += (c >= '1' && c <= '8') ? std::string(static_cast<std::size_t>(c - '0'), '.') : std::string(1, c);
+  for (char c : rank)
+    out += (c >= '1' && c <= '8') ? std::string(static_cast<std::size_t>(c - '0'), '.')
+                                  : std::string(1, c);
   return out;
 }
 std::string compress(const std::string& squares) {
@@ -87,14 +92,16 @@ std::vector<ImportPosition> tenThousand() {
     add(joined);
   }
   std::vector<ImportPosition> out;
-  for (const std::string& b : boards) out.push_back({static_cast<int>(out.size() + 1), "", b + " w - - 0 1", "", "", "", ""});
+  for (const std::string& b : boards)
+    out.push_back({static_cast<int>(out.size() + 1), "", b + " w - - 0 1", "", "", "", ""});
   return out;
 }
 
 void BM_ProveImportedProblem(benchmark::State& state) {
   const auto entries = libraryEntries();
   std::size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(proveMateInTwo(entries[i++ % entries.size()].fen).verdict);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(proveMateInTwo(entries[i++ % entries.size()].fen).verdict);
   state.SetLabel("proveMateInTwo, whole tree with threats and tries");
 }
 
@@ -104,7 +111,8 @@ void BM_CatalogueSolveBoard(benchmark::State& state) {
   std::vector<std::string> fields;
   for (const LibraryEntry& e : entries) fields.push_back(catalogue::boardFieldFromFen(e.fen));
   std::size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(catalogue::solveBoard(0, fields[i++ % fields.size()]).second.verdict);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(catalogue::solveBoard(0, fields[i++ % fields.size()]).second.verdict);
   state.SetLabel("catalogue solveBoard, the peer");
 }
 
@@ -116,7 +124,8 @@ void BM_ProofTimesOverTheClassics(benchmark::State& state) {
     for (const LibraryEntry& e : libraryEntries()) {
       const auto t0 = std::chrono::steady_clock::now();
       benchmark::DoNotOptimize(proveMateInTwo(e.fen).verdict);
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
   }
   std::sort(ms.begin(), ms.end());
@@ -155,7 +164,8 @@ void BM_LibraryLoadAndMemory(benchmark::State& state) {
   }
   std::size_t table = libraryEntries().size() * sizeof(LibraryEntry);
   for (const LibraryEntry& e : libraryEntries())
-    for (const char* s : {e.id, e.collection, e.composer, e.year, e.source, e.fen, e.tree}) table += std::strlen(s) + 1;
+    for (const char* s : {e.id, e.collection, e.composer, e.year, e.source, e.fen, e.tree})
+      table += std::strlen(s) + 1;
   state.counters["table_bytes"] = static_cast<double>(table);
   state.counters["loaded_bytes"] = static_cast<double>(library.memoryBytes());
   state.counters["problems"] = static_cast<double>(library.classics().size());

@@ -49,15 +49,16 @@ scene::Scene* buildScene() {
     sprite->setPosition(i % 2 == 0 ? scene::Vec2(x, y) : scene::Vec2(x - 384, y - 512));
     switch (i % 3) {
       case 0:
-        sprite->runAction(scene::RepeatForever::create(scene::Sequence::create(
-            scene::MoveBy::create(0.5f, scene::Vec2(20, 0)), scene::MoveBy::create(0.5f, scene::Vec2(-20, 0)))));
+        sprite->runAction(scene::RepeatForever::create(
+            scene::Sequence::create(scene::MoveBy::create(0.5f, scene::Vec2(20, 0)),
+                                    scene::MoveBy::create(0.5f, scene::Vec2(-20, 0)))));
         break;
       case 1:
         sprite->runAction(scene::RepeatForever::create(scene::RotateBy::create(1.0f, 90)));
         break;
       default:
-        sprite->runAction(scene::RepeatForever::create(
-            scene::Sequence::create(scene::FadeTo::create(0.4f, 80), scene::FadeTo::create(0.4f, 255))));
+        sprite->runAction(scene::RepeatForever::create(scene::Sequence::create(
+            scene::FadeTo::create(0.4f, 80), scene::FadeTo::create(0.4f, 255))));
         break;
     }
     parent->addChild(sprite);
@@ -74,15 +75,16 @@ void runFrames(benchmark::State& state, scene::Renderer& renderer) {
   director->runWithScene(buildScene());
   director->mainLoop(kFrame);
   for (auto _ : state) director->mainLoop(kFrame);
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                             benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["nodes"] = kNodes;
   director->reset();
   director->setRenderer(nullptr);
 }
 
 void BM_HeadlessSdlFrame500Nodes(benchmark::State& state) {
-  std::unique_ptr<platform::SdlRenderer> renderer = platform::SdlRenderer::createOffscreen(768, 1024);
+  std::unique_ptr<platform::SdlRenderer> renderer =
+      platform::SdlRenderer::createOffscreen(768, 1024);
   if (!renderer) {
     state.SkipWithError("no offscreen renderer");
     return;
@@ -101,7 +103,8 @@ BENCHMARK(BM_RecordedFrame500Nodes)->Unit(benchmark::kMicrosecond);
 std::string pictureFolder() {
 #ifdef TARNWICK_BENCH_PICTURES
   std::error_code ignored;
-  if (std::filesystem::is_directory(TARNWICK_BENCH_PICTURES, ignored)) return TARNWICK_BENCH_PICTURES;
+  if (std::filesystem::is_directory(TARNWICK_BENCH_PICTURES, ignored))
+    return TARNWICK_BENCH_PICTURES;
 #endif
   return "";
 }
@@ -136,8 +139,8 @@ void runPictureFrames(benchmark::State& state, scene::Scene* scene) {
   director->runWithScene(scene);
   director->mainLoop(kFrame);
   for (auto _ : state) director->mainLoop(kFrame);
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                             benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   director->reset();
   director->setRenderer(nullptr);
 }
@@ -160,10 +163,12 @@ void BM_MainMenuPictures1536x2048(benchmark::State& state) {
   placed(root, "A_bg.png", 768, 1024);
   placed(root, "banner_bg.png", 768, 48);
   for (int i = 1; i <= 5; ++i) {
-    scene::Sprite* button = placed(root, "A_bmenu" + std::to_string(i) + "_0.png", 768, 1400 - 220 * i);
+    scene::Sprite* button =
+        placed(root, "A_bmenu" + std::to_string(i) + "_0.png", 768, 1400 - 220 * i);
     if (button && i == 3) {
-      button->runAction(scene::RepeatForever::create(scene::Sequence::create(
-          scene::MoveBy::create(0.5f, scene::Vec2(40, 0)), scene::MoveBy::create(0.5f, scene::Vec2(-40, 0)))));
+      button->runAction(scene::RepeatForever::create(
+          scene::Sequence::create(scene::MoveBy::create(0.5f, scene::Vec2(40, 0)),
+                                  scene::MoveBy::create(0.5f, scene::Vec2(-40, 0)))));
     }
   }
   placed(root, "A_button_coin_0.png", 1400, 1900);
@@ -203,8 +208,9 @@ void BM_GridClockPictures1536x2048(benchmark::State& state) {
       wedge->setPosition(size.width / 2, size.height / 2);
       tile->addChild(wedge);
     }
-    tile->runAction(scene::RepeatForever::create(scene::Sequence::create(
-        scene::MoveBy::create(0.5f, scene::Vec2(0, 60)), scene::MoveBy::create(0.5f, scene::Vec2(0, -60)))));
+    tile->runAction(scene::RepeatForever::create(
+        scene::Sequence::create(scene::MoveBy::create(0.5f, scene::Vec2(0, 60)),
+                                scene::MoveBy::create(0.5f, scene::Vec2(0, -60)))));
   }
   runPictureFrames(state, root);
 }

@@ -136,15 +136,16 @@ std::string DesktopRunner::usage() const {
       << "  --headless         run without a window (offscreen frame, 1/60 s per frame)\n"
       << "  --frames N         run N frames, then exit\n"
       << "  --screenshot FILE  save the last frame as a PNG file\n"
-      << "  --size WxH         frame size in pixels (headless default 768x1024; a window opens as it\n"
+      << "  --size WxH         frame size in pixels (headless default 768x1024; a window opens as "
+         "it\n"
       << "                     last closed, or portrait when the screen has room)\n"
       << "  --frame-times FILE write the wall time of every frame to FILE\n"
       << "  --resources DIR    resource folder\n"
       << "  --help             show this text\n";
   for (const auto& [name, option] : extra_) {
     std::string left = "--" + name + (option.takesValue ? " VALUE" : "");
-    out << "  " << left << std::string(left.size() < 19 ? 19 - left.size() : 1, ' ')
-        << option.help << "\n";
+    out << "  " << left << std::string(left.size() < 19 ? 19 - left.size() : 1, ' ') << option.help
+        << "\n";
   }
   return out.str();
 }
@@ -158,7 +159,8 @@ std::string DesktopRunner::defaultResourceRoot() {
     SDL_free(base);
     for (const fs::path& candidate : {exe / "resources", exe / ".." / "resources",
                                       exe / ".." / "share" / "tarnwick" / "resources"}) {
-      if (fs::is_directory(candidate, ignored)) return fs::weakly_canonical(candidate, ignored).string();
+      if (fs::is_directory(candidate, ignored))
+        return fs::weakly_canonical(candidate, ignored).string();
     }
   }
 #ifdef TARNWICK_SOURCE_RESOURCES
@@ -210,7 +212,8 @@ int DesktopRunner::run(scene::Application& app) {
   if (options_.headless) {
     offscreen = SdlRenderer::createOffscreen(width, height);
     if (!offscreen) {
-      std::fprintf(stderr, "%s: cannot make an offscreen frame: %s\n", title_.c_str(), SDL_GetError());
+      std::fprintf(stderr, "%s: cannot make an offscreen frame: %s\n", title_.c_str(),
+                   SDL_GetError());
       return 1;
     }
     renderer_ = offscreen.get();
@@ -218,8 +221,8 @@ int DesktopRunner::run(scene::Application& app) {
     WindowPlacement placement;
     if (options_.width <= 0) placement = openingPlacement();
     if (placement.valid()) {
-      window = SdlWindow::create(title_, placement.normal.width, placement.normal.height, placement.normal.x,
-                                 placement.normal.y, kMinimumWindowSide);
+      window = SdlWindow::create(title_, placement.normal.width, placement.normal.height,
+                                 placement.normal.x, placement.normal.y, kMinimumWindowSide);
       if (window && placement.maximized) window->maximize();
       if (window && placement.fullScreen) window->setFullScreen(true);
     } else {
@@ -253,7 +256,8 @@ int DesktopRunner::run(scene::Application& app) {
   bool wantShot = !options_.screenshot.empty();
   renderer_->setKeepFrames(wantShot && options_.frames < 0);
   // A measuring aid: every frame costs what a moving one does.
-  if (const char* every = std::getenv("TARNWICK_PAINT_EVERY_FRAME"); every && *every && *every != '0') {
+  if (const char* every = std::getenv("TARNWICK_PAINT_EVERY_FRAME");
+      every && *every && *every != '0') {
     renderer_->setPaintEveryFrame(true);
   }
 
@@ -297,9 +301,11 @@ int DesktopRunner::run(scene::Application& app) {
         Uint64 begun = SDL_GetPerformanceCounter();
         director->mainLoop(dt);
         if (frameTimes.active()) {
-          const long quads = renderer_->lastFramePainted() ? static_cast<long>(renderer_->lastFrameDrawCount()) : 0;
-          frameTimes.add((SDL_GetPerformanceCounter() - begun) * 1000.0 / frequency, director->getRunningScene(),
-                         quads);
+          const long quads = renderer_->lastFramePainted()
+                                 ? static_cast<long>(renderer_->lastFrameDrawCount())
+                                 : 0;
+          frameTimes.add((SDL_GetPerformanceCounter() - begun) * 1000.0 / frequency,
+                         director->getRunningScene(), quads);
         }
       } else {
         scene::drainGameThreadQueue();

@@ -90,15 +90,22 @@ bool asRectCopy(const SDL_Vertex (&v)[4], int textureWidth, int textureHeight, R
   for (const SDL_Vertex& p : v) {
     bool left = near(p.tex_coord.x, minU), right = near(p.tex_coord.x, maxU);
     bool top = near(p.tex_coord.y, minV), bottom = near(p.tex_coord.y, maxV);
-    if (left && top) topLeft = &p;
-    else if (right && top) topRight = &p;
-    else if (left && bottom) bottomLeft = &p;
-    else if (right && bottom) bottomRight = &p;
-    else return false;
+    if (left && top)
+      topLeft = &p;
+    else if (right && top)
+      topRight = &p;
+    else if (left && bottom)
+      bottomLeft = &p;
+    else if (right && bottom)
+      bottomRight = &p;
+    else
+      return false;
   }
   if (!topLeft || !topRight || !bottomLeft || !bottomRight) return false;
-  float ux = topRight->position.x - topLeft->position.x, uy = topRight->position.y - topLeft->position.y;
-  float vx = bottomLeft->position.x - topLeft->position.x, vy = bottomLeft->position.y - topLeft->position.y;
+  float ux = topRight->position.x - topLeft->position.x,
+        uy = topRight->position.y - topLeft->position.y;
+  float vx = bottomLeft->position.x - topLeft->position.x,
+        vy = bottomLeft->position.y - topLeft->position.y;
   float width = std::hypot(ux, uy), height = std::hypot(vx, vy);
   if (width < 1e-3f || height < 1e-3f) return false;
   // A rectangle: perpendicular sides, and the fourth corner where the other three put it.
@@ -112,7 +119,8 @@ bool asRectCopy(const SDL_Vertex (&v)[4], int textureWidth, int textureHeight, R
   float downX = static_cast<float>(-std::sin(angle)), downY = static_cast<float>(std::cos(angle));
   out.flip = (vx * downX + vy * downY) < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
   out.angle = angle * 180.0 / M_PI;
-  float centreX = topLeft->position.x + (ux + vx) / 2, centreY = topLeft->position.y + (uy + vy) / 2;
+  float centreX = topLeft->position.x + (ux + vx) / 2,
+        centreY = topLeft->position.y + (uy + vy) / 2;
   out.destination = SDL_FRect{centreX - width / 2, centreY - height / 2, width, height};
   int x0 = static_cast<int>(std::lround(minU * textureWidth));
   int y0 = static_cast<int>(std::lround(minV * textureHeight));
@@ -136,7 +144,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
   if (!window) return nullptr;
   std::unique_ptr<SdlRenderer> renderer(new SdlRenderer());
   renderer->renderer_ = SDL_CreateRenderer(
-      window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+      window, -1,
+      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer->renderer_) {
     renderer->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
@@ -232,7 +241,8 @@ class SdlDecodedImage : public scene::DecodedImage {
   bool opaque;
 };
 
-std::unique_ptr<SdlDecodedImage> decodePicture(const std::string& fullPath, std::uint32_t frameFormat) {
+std::unique_ptr<SdlDecodedImage> decodePicture(const std::string& fullPath,
+                                               std::uint32_t frameFormat) {
   if (!imageLibraryReady()) return nullptr;
   SDL_Surface* image = IMG_Load(fullPath.c_str());
   if (!image) return nullptr;
@@ -264,7 +274,8 @@ scene::TextureId SdlRenderer::uploadImage(std::unique_ptr<scene::DecodedImage> i
   SDL_Surface* surface = decoded->surface;
   SDL_Texture* texture = nullptr;
   if (decoded->opaque && frameFormat_ != 0 && surface->format->format == frameFormat_) {
-    texture = SDL_CreateTexture(renderer_, frameFormat_, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+    texture = SDL_CreateTexture(renderer_, frameFormat_, SDL_TEXTUREACCESS_STATIC, surface->w,
+                                surface->h);
     if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
       SDL_DestroyTexture(texture);
       texture = nullptr;
@@ -297,8 +308,8 @@ scene::TextureId SdlRenderer::createTextTexture(const scene::TextRequest& reques
 scene::TextureId SdlRenderer::createTextureFromPixels(const std::uint8_t* rgba, int width,
                                                       int height) {
   if (!renderer_ || !rgba || width <= 0 || height <= 0) return 0;
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!texture) return 0;
   SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
   return add(texture, false);
@@ -320,9 +331,12 @@ bool SdlRenderer::Command::operator==(const Command& other) const {
         if (!sameVertex(vertices[i], other.vertices[i])) return false;
       }
       return true;
-    case CommandKind::PushScissor: return rect == other.rect;
-    case CommandKind::BeginClipped: return threshold == other.threshold && inverted == other.inverted;
-    default: return true;
+    case CommandKind::PushScissor:
+      return rect == other.rect;
+    case CommandKind::BeginClipped:
+      return threshold == other.threshold && inverted == other.inverted;
+    default:
+      return true;
   }
 }
 
@@ -346,8 +360,10 @@ void SdlRenderer::drawQuad(scene::TextureId texture, const scene::Vertex (&v)[4]
 
 void SdlRenderer::pushScissor(const scene::Rect& worldRect) {
   scene::Vec2 a = view_.toPixels(worldRect.origin);
-  scene::Vec2 b = view_.toPixels(worldRect.origin + scene::Vec2(worldRect.size.width, worldRect.size.height));
-  scene::Rect pixels(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+  scene::Vec2 b =
+      view_.toPixels(worldRect.origin + scene::Vec2(worldRect.size.width, worldRect.size.height));
+  scene::Rect pixels(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                     std::fabs(b.y - a.y));
   if (!scissors_.empty()) {
     const scene::Rect& outer = scissors_.back();
     float minX = std::max(outer.getMinX(), pixels.getMinX());
@@ -393,9 +409,9 @@ void SdlRenderer::endClipped() {
 void SdlRenderer::endFrame() {
   if (!renderer_) return;
   const int width = outputWidth(), height = outputHeight();
-  const bool unchanged = havePainted_ && !paintEveryFrame_ && width == lastOutputWidth_ && height == lastOutputHeight_ &&
-                         sameView(view_, lastView_) && clearColor_ == lastClearColor_ &&
-                         commands_ == lastCommands_;
+  const bool unchanged = havePainted_ && !paintEveryFrame_ && width == lastOutputWidth_ &&
+                         height == lastOutputHeight_ && sameView(view_, lastView_) &&
+                         clearColor_ == lastClearColor_ && commands_ == lastCommands_;
   lastFramePainted_ = !unchanged;
   if (!unchanged) {
     paint();
@@ -437,7 +453,8 @@ SDL_Rect boundsOf(const scene::Vertex (&v)[4]) {
     maxY = std::max(maxY, p.position.y);
   }
   int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
-  return SDL_Rect{x0, y0, static_cast<int>(std::ceil(maxX)) - x0, static_cast<int>(std::ceil(maxY)) - y0};
+  return SDL_Rect{x0, y0, static_cast<int>(std::ceil(maxX)) - x0,
+                  static_cast<int>(std::ceil(maxY)) - y0};
 }
 
 bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
@@ -472,7 +489,8 @@ void SdlRenderer::paint() {
     int depth = 0;
     for (std::size_t i = 0; i < count; ++i) {
       const CommandKind kind = commands_[i].kind;
-      if (kind == CommandKind::PopScissor || kind == CommandKind::EndClipped) depth = std::max(0, depth - 1);
+      if (kind == CommandKind::PopScissor || kind == CommandKind::EndClipped)
+        depth = std::max(0, depth - 1);
       depthAt[i] = depth;
       if (kind == CommandKind::PushScissor || kind == CommandKind::BeginStencil) ++depth;
     }
@@ -501,7 +519,8 @@ void SdlRenderer::paint() {
       // A pixel inside from every edge, whatever way SDL rounds the rectangle.
       const SDL_FRect& d = copy.destination;
       int x0 = static_cast<int>(std::ceil(d.x)) + 1, y0 = static_cast<int>(std::ceil(d.y)) + 1;
-      int x1 = static_cast<int>(std::floor(d.x + d.w)) - 1, y1 = static_cast<int>(std::floor(d.y + d.h)) - 1;
+      int x1 = static_cast<int>(std::floor(d.x + d.w)) - 1,
+          y1 = static_cast<int>(std::floor(d.y + d.h)) - 1;
       if (x1 > x0 && y1 > y0) covers.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
     }
   }
@@ -562,8 +581,12 @@ void SdlRenderer::paint() {
         paintBeginStencil(clipped);
         break;
       }
-      case CommandKind::BeginClipped: paintBeginClipped(command.threshold, command.inverted); break;
-      case CommandKind::EndClipped: paintEndClipped(); break;
+      case CommandKind::BeginClipped:
+        paintBeginClipped(command.threshold, command.inverted);
+        break;
+      case CommandKind::EndClipped:
+        paintEndClipped();
+        break;
     }
   }
   // Unbalanced stencils (a node threw away its end) must not leave us drawing off-screen.
@@ -588,10 +611,12 @@ SDL_Texture* SdlRenderer::scaledCopy(scene::TextureId source, const TextureEntry
   // only small ones: a large picture scaled once is cheaper to stretch than to keep twice.
   constexpr std::size_t kMaxCopies = 96;
   constexpr long kMaxPixels = 512L * 512L;
-  if (scaledCopies_.size() >= kMaxCopies || static_cast<long>(width) * height > kMaxPixels) return nullptr;
+  if (scaledCopies_.size() >= kMaxCopies || static_cast<long>(width) * height > kMaxPixels)
+    return nullptr;
   Uint32 format = 0;
   SDL_QueryTexture(entry.texture, &format, nullptr, nullptr, nullptr);
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!texture) return nullptr;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, texture);
@@ -622,8 +647,9 @@ void SdlRenderer::dropScaledCopies(scene::TextureId source) {
 void SdlRenderer::paintQuad(scene::TextureId id, const TextureEntry* texture,
                             const scene::Vertex (&pixels)[4]) {
   SDL_Texture* sdlTexture = texture ? texture->texture : nullptr;
-  SDL_Vertex vertices[4] = {toSdl(pixels[0], originX_, originY_), toSdl(pixels[1], originX_, originY_),
-                            toSdl(pixels[2], originX_, originY_), toSdl(pixels[3], originX_, originY_)};
+  SDL_Vertex vertices[4] = {
+      toSdl(pixels[0], originX_, originY_), toSdl(pixels[1], originX_, originY_),
+      toSdl(pixels[2], originX_, originY_), toSdl(pixels[3], originX_, originY_)};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   if (sdlTexture) {
     SDL_SetTextureBlendMode(sdlTexture, texture->opaque && fullyOpaqueColour(pixels)
@@ -653,8 +679,8 @@ void SdlRenderer::paintQuad(scene::TextureId id, const TextureEntry* texture,
       }
       SDL_SetTextureColorMod(sdlTexture, copy.color.r, copy.color.g, copy.color.b);
       SDL_SetTextureAlphaMod(sdlTexture, copy.color.a);
-      SDL_RenderCopyExF(renderer_, sdlTexture, &copy.source, &copy.destination, copy.angle,
-                        nullptr, copy.flip);
+      SDL_RenderCopyExF(renderer_, sdlTexture, &copy.source, &copy.destination, copy.angle, nullptr,
+                        copy.flip);
       SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
       SDL_SetTextureAlphaMod(sdlTexture, 255);
       return;
@@ -672,7 +698,8 @@ void SdlRenderer::applyScissor() {
   const scene::Rect& r = scissors_.back();
   SDL_Rect clip{static_cast<int>(std::floor(r.getMinX() - originX_)),
                 static_cast<int>(std::floor(r.getMinY() - originY_)),
-                static_cast<int>(std::ceil(r.size.width)), static_cast<int>(std::ceil(r.size.height))};
+                static_cast<int>(std::ceil(r.size.width)),
+                static_cast<int>(std::ceil(r.size.height))};
   // An empty clip rectangle means "no clipping" to SDL; clip to a pixel off-screen instead.
   if (clip.w <= 0 || clip.h <= 0) clip = SDL_Rect{-2, -2, 1, 1};
   SDL_RenderSetClipRect(renderer_, &clip);
@@ -699,7 +726,8 @@ bool SdlRenderer::readTarget(SDL_Texture* target, const SDL_Rect& area,
   rgba.assign(static_cast<std::size_t>(area.w) * area.h * 4, 0);
   SDL_SetRenderTarget(renderer_, target);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), area.w * 4) == 0;
+  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                              area.w * 4) == 0;
 }
 
 void SdlRenderer::paintBeginStencil(const SDL_Rect& area) {
@@ -739,8 +767,8 @@ void SdlRenderer::paintEndClipped() {
       if (inside == stencil.inverted) content[i] = 0;
     }
     const int w = stencil.area.w, h = stencil.area.h;
-    SDL_Texture* composite = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                               SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* composite =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (composite) {
       SDL_UpdateTexture(composite, nullptr, content.data(), w * 4);
       SDL_SetTextureBlendMode(composite, SDL_BLENDMODE_BLEND);
@@ -756,9 +784,9 @@ void SdlRenderer::paintEndClipped() {
 
 bool SdlRenderer::saveLastFrame(const std::string& path) const {
   if (lastFrame_.empty() || !imageLibraryReady()) return false;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(lastFrame_.data()), lastWidth_, lastHeight_, 32, lastWidth_ * 4,
-      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(lastFrame_.data()), lastWidth_,
+                                         lastHeight_, 32, lastWidth_ * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return false;
   // The picture is made in memory and written with every error checked: the image library's
   // own file writing reports success on a full disk.
@@ -771,13 +799,15 @@ bool SdlRenderer::saveLastFrame(const std::string& path) const {
   if (!ok || size <= 0) return false;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
-  ok = std::fwrite(png.data(), 1, static_cast<std::size_t>(size), file) == static_cast<std::size_t>(size);
+  ok = std::fwrite(png.data(), 1, static_cast<std::size_t>(size), file) ==
+       static_cast<std::size_t>(size);
   ok = std::fflush(file) == 0 && ok;
   return std::fclose(file) == 0 && ok;
 }
 
 scene::Color4B SdlRenderer::pixelAt(int x, int y) const {
-  if (x < 0 || y < 0 || x >= lastWidth_ || y >= lastHeight_ || lastFrame_.empty()) return {0, 0, 0, 0};
+  if (x < 0 || y < 0 || x >= lastWidth_ || y >= lastHeight_ || lastFrame_.empty())
+    return {0, 0, 0, 0};
   const std::uint8_t* p = &lastFrame_[(static_cast<std::size_t>(y) * lastWidth_ + x) * 4];
   return {p[0], p[1], p[2], p[3]};
 }

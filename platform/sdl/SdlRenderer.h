@@ -97,7 +97,8 @@ class SdlRenderer : public scene::Renderer {
   struct TextureEntry;
   const TextureEntry* entry(scene::TextureId texture) const;
   void paint();
-  void paintQuad(scene::TextureId id, const TextureEntry* texture, const scene::Vertex (&pixels)[4]);
+  void paintQuad(scene::TextureId id, const TextureEntry* texture,
+                 const scene::Vertex (&pixels)[4]);
   void paintBeginStencil(const SDL_Rect& area);
   void paintBeginClipped(float alphaThreshold, bool inverted);
   void paintEndClipped();
@@ -117,8 +118,8 @@ class SdlRenderer : public scene::Renderer {
     SDL_Texture* texture = nullptr;
     unsigned lastUsed = 0;  // the paint that last drew it
   };
-  SDL_Texture* scaledCopy(scene::TextureId source, const TextureEntry& entry, const SDL_Rect& region,
-                          int width, int height);
+  SDL_Texture* scaledCopy(scene::TextureId source, const TextureEntry& entry,
+                          const SDL_Rect& region, int width, int height);
   void dropScaledCopies(scene::TextureId source);
 
   // One recorded drawing call, in frame pixels.
@@ -127,7 +128,7 @@ class SdlRenderer : public scene::Renderer {
     CommandKind kind = CommandKind::Quad;
     scene::TextureId texture = 0;
     scene::Vertex vertices[4] = {};  // positions in frame pixels
-    scene::Rect rect;  // a scissor in pixels
+    scene::Rect rect;                // a scissor in pixels
     float threshold = 0.0f;
     bool inverted = false;
     bool operator==(const Command& other) const;

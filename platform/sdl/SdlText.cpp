@@ -24,11 +24,11 @@ std::vector<char32_t> decodeUtf8(const std::string& text) {
   std::vector<char32_t> out;
   for (std::size_t i = 0; i < text.size();) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    int extra = c < 0x80                ? 0
-                : (c & 0xe0) == 0xc0    ? 1
-                : (c & 0xf0) == 0xe0    ? 2
-                : (c & 0xf8) == 0xf0    ? 3
-                                        : -1;
+    int extra = c < 0x80             ? 0
+                : (c & 0xe0) == 0xc0 ? 1
+                : (c & 0xf0) == 0xe0 ? 2
+                : (c & 0xf8) == 0xf0 ? 3
+                                     : -1;
     if (extra < 0 || i + extra >= text.size()) {
       out.push_back(0xfffd);
       ++i;
@@ -192,7 +192,8 @@ SDL_Surface* SdlText::render(const scene::TextRequest& request) {
       continue;
     }
     // The next piece that stays on one line (scene::Label holds the rules).
-    std::size_t end = scene::Label::unbreakableEnd(std::u32string_view(text.data(), text.size()), i);
+    std::size_t end =
+        scene::Label::unbreakableEnd(std::u32string_view(text.data(), text.size()), i);
     bool isSpace = text[i] == ' ';
     if (isSpace && wrappedLine && lines.back().empty()) {
       i = end;  // spaces at a wrap point vanish
@@ -237,13 +238,15 @@ SDL_Surface* SdlText::render(const scene::TextRequest& request) {
   width = std::max(1, width);
   height = std::max(1, height);
 
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return nullptr;
   SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
 
   int top = 0;
   if (request.boxHeight > 0) {
-    if (request.verticalAlignment == scene::VerticalAlignment::Center) top = (height - textHeight) / 2;
+    if (request.verticalAlignment == scene::VerticalAlignment::Center)
+      top = (height - textHeight) / 2;
     if (request.verticalAlignment == scene::VerticalAlignment::Bottom) top = height - textHeight;
   }
   const SDL_Color white{255, 255, 255, 255};

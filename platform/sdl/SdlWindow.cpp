@@ -32,13 +32,14 @@ void fitToDisplay(int& width, int& height) {
   height = std::max(1, static_cast<int>(height * scale));
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width, int height, int x, int y,
-                                             int minSide) {
+std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width, int height, int x,
+                                             int y, int minSide) {
   if (!videoReady()) return nullptr;
   std::unique_ptr<SdlWindow> window(new SdlWindow());
-  window->window_ = SDL_CreateWindow(title.c_str(), x == kCentred ? SDL_WINDOWPOS_CENTERED : x,
-                                     y == kCentred ? SDL_WINDOWPOS_CENTERED : y, std::max(width, minSide),
-                                     std::max(height, minSide), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window->window_ =
+      SDL_CreateWindow(title.c_str(), x == kCentred ? SDL_WINDOWPOS_CENTERED : x,
+                       y == kCentred ? SDL_WINDOWPOS_CENTERED : y, std::max(width, minSide),
+                       std::max(height, minSide), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window->window_) return nullptr;
   if (minSide > 0) SDL_SetWindowMinimumSize(window->window_, minSide, minSide);
   window->renderer_ = SdlRenderer::createForWindow(window->window_);
@@ -55,7 +56,8 @@ void SdlWindow::setFullScreen(bool on) {
 }
 
 bool SdlWindow::isFullScreen() const {
-  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) !=
+         0;
 }
 
 void SdlWindow::maximize() {
@@ -63,7 +65,9 @@ void SdlWindow::maximize() {
   SDL_MaximizeWindow(window_);
 }
 
-bool SdlWindow::isMaximized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0; }
+bool SdlWindow::isMaximized() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+}
 
 void SdlWindow::noteNormalRect() {
   ++placementVersion_;
@@ -131,39 +135,55 @@ bool SdlWindow::pumpEvents(scene::Application* app) {
         }
         break;
       case SDL_FINGERDOWN:
-        touches->touchBegan(fingerId(event.tfinger.fingerId), finger(event.tfinger.x, event.tfinger.y));
+        touches->touchBegan(fingerId(event.tfinger.fingerId),
+                            finger(event.tfinger.x, event.tfinger.y));
         break;
       case SDL_FINGERMOTION:
-        touches->touchMoved(fingerId(event.tfinger.fingerId), finger(event.tfinger.x, event.tfinger.y));
+        touches->touchMoved(fingerId(event.tfinger.fingerId),
+                            finger(event.tfinger.x, event.tfinger.y));
         break;
       case SDL_FINGERUP:
-        touches->touchEnded(fingerId(event.tfinger.fingerId), finger(event.tfinger.x, event.tfinger.y));
+        touches->touchEnded(fingerId(event.tfinger.fingerId),
+                            finger(event.tfinger.x, event.tfinger.y));
         break;
       case SDL_KEYDOWN:
         if (!event.key.repeat && event.key.keysym.sym == SDLK_F11) setFullScreen(!isFullScreen());
-        if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE ||
-                                  event.key.keysym.sym == SDLK_BACKSPACE ||
-                                  event.key.keysym.sym == SDLK_AC_BACK)) {
+        if (!event.key.repeat &&
+            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
+             event.key.keysym.sym == SDLK_AC_BACK)) {
           director->getBackKeyDispatcher()->dispatchBackKey();
         }
         switch (event.key.keysym.sym) {
-          case SDLK_LEFT: scene::KeyDispatcher::instance().dispatchKey(scene::Key::Left); break;
-          case SDLK_RIGHT: scene::KeyDispatcher::instance().dispatchKey(scene::Key::Right); break;
-          case SDLK_UP: scene::KeyDispatcher::instance().dispatchKey(scene::Key::Up); break;
-          case SDLK_DOWN: scene::KeyDispatcher::instance().dispatchKey(scene::Key::Down); break;
-          case SDLK_RETURN:
-          case SDLK_KP_ENTER: scene::KeyDispatcher::instance().dispatchKey(scene::Key::Enter); break;
-          case SDLK_TAB:
-            scene::KeyDispatcher::instance().dispatchKey((event.key.keysym.mod & KMOD_SHIFT) != 0 ? scene::Key::BackTab
-                                                                                                  : scene::Key::Tab);
+          case SDLK_LEFT:
+            scene::KeyDispatcher::instance().dispatchKey(scene::Key::Left);
             break;
-          default: break;
+          case SDLK_RIGHT:
+            scene::KeyDispatcher::instance().dispatchKey(scene::Key::Right);
+            break;
+          case SDLK_UP:
+            scene::KeyDispatcher::instance().dispatchKey(scene::Key::Up);
+            break;
+          case SDLK_DOWN:
+            scene::KeyDispatcher::instance().dispatchKey(scene::Key::Down);
+            break;
+          case SDLK_RETURN:
+          case SDLK_KP_ENTER:
+            scene::KeyDispatcher::instance().dispatchKey(scene::Key::Enter);
+            break;
+          case SDLK_TAB:
+            scene::KeyDispatcher::instance().dispatchKey(
+                (event.key.keysym.mod & KMOD_SHIFT) != 0 ? scene::Key::BackTab : scene::Key::Tab);
+            break;
+          default:
+            break;
         }
         break;
       case SDL_TEXTINPUT:
         // Space comes as text too; it is a key of its own (pick up, drop, press).
-        if (std::string(event.text.text) == " ") scene::KeyDispatcher::instance().dispatchKey(scene::Key::Space);
-        else scene::KeyDispatcher::instance().dispatchText(event.text.text);
+        if (std::string(event.text.text) == " ")
+          scene::KeyDispatcher::instance().dispatchKey(scene::Key::Space);
+        else
+          scene::KeyDispatcher::instance().dispatchText(event.text.text);
         break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
@@ -208,10 +228,12 @@ bool SdlWindow::pumpEvents(scene::Application* app) {
               touches->cancelAllTouches();
             }
             break;
-          default: break;
+          default:
+            break;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return open;

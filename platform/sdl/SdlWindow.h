@@ -31,8 +31,8 @@ class SdlWindow {
   static constexpr int kCentred = -0x7fffffff;
   // Starts SDL video if needed; null when no window can be made (no display). The window is
   // centred unless a place is given; it is never made smaller than `minSide` either way.
-  static std::unique_ptr<SdlWindow> create(const std::string& title, int width, int height, int x = kCentred,
-                                           int y = kCentred, int minSide = 0);
+  static std::unique_ptr<SdlWindow> create(const std::string& title, int width, int height,
+                                           int x = kCentred, int y = kCentred, int minSide = 0);
   ~SdlWindow();
 
   SdlRenderer& renderer() { return *renderer_; }

@@ -1,4 +1,5 @@
-// LibraryAttempt.cpp: the key, Black's defence or refutation, the mate, all from the tree and the mate search.
+// LibraryAttempt.cpp: the key, Black's defence or refutation, the mate, all from the tree and the
+// mate search.
 #include "play/library/LibraryAttempt.h"
 
 #include <algorithm>
@@ -14,7 +15,9 @@ using merlon::Notation;
 
 namespace {
 
-std::string uci(const merlon::Board& board, Move m) { return Notation::image(board, m, Notation::UCI_OUT); }
+std::string uci(const merlon::Board& board, Move m) {
+  return Notation::image(board, m, Notation::UCI_OUT);
+}
 
 Move byText(const merlon::Board& board, std::string_view text) {
   Move moves[merlon::MaxMoves];

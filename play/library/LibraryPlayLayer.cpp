@@ -1,13 +1,14 @@
-// LibraryPlayLayer.cpp: the layout of the free-play screen and the turn of a tap into a judged move.
+// LibraryPlayLayer.cpp: the layout of the free-play screen and the turn of a tap into a judged
+// move.
 #include "play/library/LibraryPlayLayer.h"
 
+#include "play/library/SolutionLayer.h"
 #include "puzzle/ProblemCredit.h"
 #include "puzzle/library/ProblemLibrary.h"
-#include "play/library/SolutionLayer.h"
 #include "scene/Director.h"
 #include "widgets/Navigator.h"
-#include "widgets/UiKit.h"
 #include "widgets/RebuildingScene.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 
@@ -37,7 +38,9 @@ LibraryPlayLayer* LibraryPlayLayer::rebuiltForNewShape() const {
   return fresh;
 }
 
-LibraryPlayLayer* LibraryPlayLayer::create(const std::string& id) { return scene::createAutoreleased<LibraryPlayLayer>(id); }
+LibraryPlayLayer* LibraryPlayLayer::create(const std::string& id) {
+  return scene::createAutoreleased<LibraryPlayLayer>(id);
+}
 
 bool LibraryPlayLayer::init(const std::string& id) {
   if (!Layer::init()) return false;
@@ -45,23 +48,27 @@ bool LibraryPlayLayer::init(const std::string& id) {
   if (problem_ == nullptr || !SolutionTree::parse(problem_->tree, tree_)) return false;
   setName("library-play");
   if (scene::Sprite* background = ui::makeScreenBackground()) addChild(background, 0);
-  const ui::Header header = ui::addHeader(this, ui::tr(problem_->mine ? "STRING_MY_PROBLEMS" : "STRING_CLASSICS"),
-                                          [this](scene::Ref*) { keyBackClicked(); });
+  const ui::Header header =
+      ui::addHeader(this, ui::tr(problem_->mine ? "STRING_MY_PROBLEMS" : "STRING_CLASSICS"),
+                    [this](scene::Ref*) { keyBackClicked(); });
   const scene::Rect area = ui::visibleRect();
   const float centreX = area.getMidX();
   float top = header.bottom - 12;
   std::string who(problem_->composer);
   if (who.empty()) who = ui::tr("STRING_COMPOSER_UNKNOWN");
-  const std::string where = creditLine("", std::string(problem_->year), std::string(problem_->source));
-  if (scene::Label* credit = ui::makeLabel(who + (where.empty() ? "" : "\n" + where), ui::kBoldFont, ui::fontSize(24),
-                                           ui::darkColour(), 0.92f * area.size.width)) {
+  const std::string where =
+      creditLine("", std::string(problem_->year), std::string(problem_->source));
+  if (scene::Label* credit =
+          ui::makeLabel(who + (where.empty() ? "" : "\n" + where), ui::kBoldFont, ui::fontSize(24),
+                        ui::darkColour(), 0.92f * area.size.width)) {
     credit->setName("credit");
     credit->setAnchorPoint({0.5f, 1.0f});
     credit->setPosition(centreX, top);
     addChild(credit, 3);
     top -= credit->getContentSize().height + 10;
   }
-  status_ = ui::makeLabel("", ui::kBoldFont, ui::fontSize(24), ui::darkColour(), 0.92f * area.size.width);
+  status_ =
+      ui::makeLabel("", ui::kBoldFont, ui::fontSize(24), ui::darkColour(), 0.92f * area.size.width);
   if (status_ == nullptr) return false;
   status_->setAnchorPoint({0.5f, 1.0f});
   status_->setPosition(centreX, top);
@@ -71,12 +78,17 @@ bool LibraryPlayLayer::init(const std::string& id) {
   // Buttons along the bottom; the board fills what is left between.
   scene::Menu* menu = ui::makeMenuAtOrigin();
   if (menu == nullptr) return false;
-  giveUpButton_ = ui::captionButton(ui::tr("STRING_GIVE_UP"), [this](scene::Ref*) { giveUp(); }, 24);
-  solutionButton_ = ui::captionButton(ui::tr("STRING_SHOW_SOLUTION"), [this](scene::Ref*) { openSolution(); }, 24);
-  scene::MenuItem* retry = ui::captionButton(ui::tr("STRING_RETRY"), [this](scene::Ref*) {
-    ui::playClick();
-    restart();
-  }, 24);
+  giveUpButton_ = ui::captionButton(
+      ui::tr("STRING_GIVE_UP"), [this](scene::Ref*) { giveUp(); }, 24);
+  solutionButton_ = ui::captionButton(
+      ui::tr("STRING_SHOW_SOLUTION"), [this](scene::Ref*) { openSolution(); }, 24);
+  scene::MenuItem* retry = ui::captionButton(
+      ui::tr("STRING_RETRY"),
+      [this](scene::Ref*) {
+        ui::playClick();
+        restart();
+      },
+      24);
   if (giveUpButton_ == nullptr || solutionButton_ == nullptr || retry == nullptr) return false;
   giveUpButton_->setName("STRING_GIVE_UP");
   solutionButton_->setName("STRING_SHOW_SOLUTION");
@@ -103,9 +115,13 @@ bool LibraryPlayLayer::init(const std::string& id) {
   return true;
 }
 
-const std::string& LibraryPlayLayer::getStatus() const { return status_->getString(); }
+const std::string& LibraryPlayLayer::getStatus() const {
+  return status_->getString();
+}
 
-void LibraryPlayLayer::setStatus(const std::string& key) { status_->setString(ui::tr(key)); }
+void LibraryPlayLayer::setStatus(const std::string& key) {
+  status_->setString(ui::tr(key));
+}
 
 void LibraryPlayLayer::restart() {
   if (attempt_.whiteMovesPlayed() > 0) ++attempts_;
@@ -137,14 +153,21 @@ void LibraryPlayLayer::onSquare(int square) {
       board_->show(attempt_.board());
       board_->mark({});
       switch (step.result) {
-        case LibraryAttempt::Result::KeyPlayed: setStatus("STRING_LIB_KEY_RIGHT"); break;
-        case LibraryAttempt::Result::WrongFirst: setStatus("STRING_LIB_REFUTED"); break;
+        case LibraryAttempt::Result::KeyPlayed:
+          setStatus("STRING_LIB_KEY_RIGHT");
+          break;
+        case LibraryAttempt::Result::WrongFirst:
+          setStatus("STRING_LIB_REFUTED");
+          break;
         case LibraryAttempt::Result::Mate:
           ProblemLibrary::setSolved(problem_->id);
           setStatus("STRING_LIB_SOLVED");
           break;
-        case LibraryAttempt::Result::NoMate: setStatus("STRING_LIB_NO_MATE"); break;
-        case LibraryAttempt::Result::Illegal: break;
+        case LibraryAttempt::Result::NoMate:
+          setStatus("STRING_LIB_NO_MATE");
+          break;
+        case LibraryAttempt::Result::Illegal:
+          break;
       }
       refreshButtons();
       return;
@@ -174,8 +197,10 @@ void LibraryPlayLayer::openSolution() {
   ui::playClick();
   std::string who(problem_->composer);
   if (who.empty()) who = ui::tr("STRING_COMPOSER_UNKNOWN");
-  const std::string credit = creditLine(who, std::string(problem_->year), std::string(problem_->source));
-  if (scene::Scene* s = SolutionLayer::scene(std::string(problem_->fen), tree_, credit)) scene::Director::getInstance()->pushScene(s);
+  const std::string credit =
+      creditLine(who, std::string(problem_->year), std::string(problem_->source));
+  if (scene::Scene* s = SolutionLayer::scene(std::string(problem_->fen), tree_, credit))
+    scene::Director::getInstance()->pushScene(s);
 }
 
 void LibraryPlayLayer::keyBackClicked() {

@@ -1,4 +1,5 @@
-// LibraryPlayLayer.h: free play of one library problem: its credit, the board, the judging, give up and the solution.
+// LibraryPlayLayer.h: free play of one library problem: its credit, the board, the judging, give up
+// and the solution.
 #pragma once
 #include <string>
 

@@ -1,4 +1,5 @@
-// ProblemBoard.cpp: squares, piece sprites from the style's pictures, marks and the tap to square mapping.
+// ProblemBoard.cpp: squares, piece sprites from the style's pictures, marks and the tap to square
+// mapping.
 #include "play/library/ProblemBoard.h"
 
 #include "platform/SettingsKeys.h"
@@ -37,7 +38,8 @@ bool ProblemBoard::initWithSide(float side, Listener listener) {
   setContentSize({side, side});
   const float cell = side / 8;
   for (int sq = 0; sq < 64; ++sq) {
-    scene::LayerColor* square = scene::LayerColor::create(scene::Color4B(255, 255, 255, 255), cell, cell);
+    scene::LayerColor* square =
+        scene::LayerColor::create(scene::Color4B(255, 255, 255, 255), cell, cell);
     if (square == nullptr) return false;
     square->setPosition(static_cast<float>(sq % 8) * cell, static_cast<float>(sq / 8) * cell);
     addChild(square, 1);
@@ -64,8 +66,10 @@ void ProblemBoard::show(const merlon::Board& board) {
     scene::Sprite* piece = scene::Sprite::create(name);
     if (piece == nullptr) continue;
     const scene::Size size = piece->getContentSize();
-    if (size.width > 0 && size.height > 0) piece->setScale(0.92f * cell / std::max(size.width, size.height));
-    piece->setPosition((static_cast<float>(sq % 8) + 0.5f) * cell, (static_cast<float>(sq / 8) + 0.5f) * cell);
+    if (size.width > 0 && size.height > 0)
+      piece->setScale(0.92f * cell / std::max(size.width, size.height));
+    piece->setPosition((static_cast<float>(sq % 8) + 0.5f) * cell,
+                       (static_cast<float>(sq / 8) + 0.5f) * cell);
     addChild(piece, 2);
     pieces_.push_back(piece);
   }
@@ -79,7 +83,8 @@ void ProblemBoard::mark(const std::vector<int>& squares) {
 
 scene::Vec2 ProblemBoard::squareCentreInWorld(int square) const {
   const float cell = side_ / 8;
-  const scene::Vec2 local((static_cast<float>(square % 8) + 0.5f) * cell, (static_cast<float>(square / 8) + 0.5f) * cell);
+  const scene::Vec2 local((static_cast<float>(square % 8) + 0.5f) * cell,
+                          (static_cast<float>(square / 8) + 0.5f) * cell);
   return getNodeToWorldTransform().apply(local);
 }
 

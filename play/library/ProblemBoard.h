@@ -1,4 +1,5 @@
-// ProblemBoard.h: a square board of a position, drawn from an engine board, that reports taps on its squares.
+// ProblemBoard.h: a square board of a position, drawn from an engine board, that reports taps on
+// its squares.
 #pragma once
 #include <functional>
 #include <vector>

@@ -10,27 +10,33 @@
 #include "puzzle/Puzzle.h"
 #include "puzzle/library/MateProof.h"
 #include "scene/Director.h"
-#include "widgets/UiKit.h"
 #include "widgets/RebuildingScene.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 
-scene::Scene* SolutionLayer::scene(const std::string& fen, const SolutionTree& tree, const std::string& credit) {
-  return RebuildingScene::create(create(fen, tree, credit), [fen, tree, credit](scene::Layer* old) -> scene::Layer* {
-    // Built anew for a new window shape, on the line and the move it showed.
-    const auto* shown = static_cast<SolutionLayer*>(old);
-    SolutionLayer* fresh = create(fen, tree, credit);
-    if (fresh == nullptr) return nullptr;
-    fresh->selectLine(shown->getSelected());
-    fresh->step_ = std::min(shown->getStep(), fresh->lines_.empty() ? std::size_t{0} : fresh->lines_[fresh->selected_].moves.size());
-    if (!fresh->lines_.empty()) fresh->showStep();
-    return fresh;
-  });
+scene::Scene* SolutionLayer::scene(const std::string& fen, const SolutionTree& tree,
+                                   const std::string& credit) {
+  return RebuildingScene::create(
+      create(fen, tree, credit), [fen, tree, credit](scene::Layer* old) -> scene::Layer* {
+        // Built anew for a new window shape, on the line and the move it showed.
+        const auto* shown = static_cast<SolutionLayer*>(old);
+        SolutionLayer* fresh = create(fen, tree, credit);
+        if (fresh == nullptr) return nullptr;
+        fresh->selectLine(shown->getSelected());
+        fresh->step_ = std::min(
+            shown->getStep(),
+            fresh->lines_.empty() ? std::size_t{0} : fresh->lines_[fresh->selected_].moves.size());
+        if (!fresh->lines_.empty()) fresh->showStep();
+        return fresh;
+      });
 }
 
 scene::Scene* SolutionLayer::sceneOfDay(int day) {
   Puzzle record;
-  if (!record.initWithEntry(day, day >= 1 && day <= Puzzle::kDays ? Puzzle::dayPuzzle[day - 1] : "")) return nullptr;
+  if (!record.initWithEntry(day,
+                            day >= 1 && day <= Puzzle::kDays ? Puzzle::dayPuzzle[day - 1] : ""))
+    return nullptr;
   const MateProof proof = proveMateInTwo(fenFromBoardField(record.getPawnsSet()));
   if (proof.verdict != MateProof::Verdict::Accepted) return nullptr;
   std::string credit = creditLine(dayCredit(day));
@@ -38,22 +44,26 @@ scene::Scene* SolutionLayer::sceneOfDay(int day) {
   return scene(proof.fen, proof.tree, credit);
 }
 
-SolutionLayer* SolutionLayer::create(const std::string& fen, const SolutionTree& tree, const std::string& credit) {
+SolutionLayer* SolutionLayer::create(const std::string& fen, const SolutionTree& tree,
+                                     const std::string& credit) {
   return scene::createAutoreleased<SolutionLayer>(fen, tree, credit);
 }
 
-bool SolutionLayer::init(const std::string& fen, const SolutionTree& tree, const std::string& credit) {
+bool SolutionLayer::init(const std::string& fen, const SolutionTree& tree,
+                         const std::string& credit) {
   if (!Layer::init()) return false;
   fen_ = fen;
   lines_ = solutionLines(fen, tree);
   if (lines_.empty()) return false;
   setName("solution");
   if (scene::Sprite* background = ui::makeScreenBackground()) addChild(background, 0);
-  const ui::Header header = ui::addHeader(this, ui::tr("STRING_SOLUTION"), [this](scene::Ref*) { keyBackClicked(); });
+  const ui::Header header =
+      ui::addHeader(this, ui::tr("STRING_SOLUTION"), [this](scene::Ref*) { keyBackClicked(); });
   const scene::Rect area = ui::visibleRect();
   const float centreX = area.getMidX();
   float top = header.bottom - 10;
-  if (scene::Label* label = ui::makeLabel(credit, ui::kBoldFont, ui::fontSize(22), ui::darkColour(), 0.92f * area.size.width)) {
+  if (scene::Label* label = ui::makeLabel(credit, ui::kBoldFont, ui::fontSize(22), ui::darkColour(),
+                                          0.92f * area.size.width)) {
     label->setName("credit");
     label->setAnchorPoint({0.5f, 1.0f});
     label->setPosition(centreX, top);
@@ -69,8 +79,10 @@ bool SolutionLayer::init(const std::string& fen, const SolutionTree& tree, const
 
   // The step buttons beside the line on show.
   scene::Menu* steps = ui::makeMenuAtOrigin();
-  scene::MenuItem* back = ui::captionButton(ui::tr("STRING_STEP_BACK"), [this](scene::Ref*) { stepBack(); }, 22);
-  scene::MenuItem* forward = ui::captionButton(ui::tr("STRING_STEP_FORWARD"), [this](scene::Ref*) { stepForward(); }, 22);
+  scene::MenuItem* back = ui::captionButton(
+      ui::tr("STRING_STEP_BACK"), [this](scene::Ref*) { stepBack(); }, 22);
+  scene::MenuItem* forward = ui::captionButton(
+      ui::tr("STRING_STEP_FORWARD"), [this](scene::Ref*) { stepForward(); }, 22);
   if (steps == nullptr || back == nullptr || forward == nullptr) return false;
   back->setName("STRING_STEP_BACK");
   forward->setName("STRING_STEP_FORWARD");
@@ -85,7 +97,8 @@ bool SolutionLayer::init(const std::string& fen, const SolutionTree& tree, const
   steps->addChild(back);
   steps->addChild(forward);
   addChild(steps, 4);
-  lineLabel_ = ui::makeLabel("", ui::kBoldFont, ui::fontSize(22), ui::darkColour(), 0.34f * area.size.width);
+  lineLabel_ =
+      ui::makeLabel("", ui::kBoldFont, ui::fontSize(22), ui::darkColour(), 0.34f * area.size.width);
   if (lineLabel_ == nullptr) return false;
   lineLabel_->setPosition(centreX, stepY);
   addChild(lineLabel_, 3);
@@ -94,8 +107,8 @@ bool SolutionLayer::init(const std::string& fen, const SolutionTree& tree, const
   // Every line, in a scroll view filling the rest; a tap on one sets it up on the board.
   const float rowHeight = ui::fontSize(22) * 1.6f;
   const float bottom = area.origin.y + 0.02f * area.size.height;
-  scene::ScrollView* list = ui::makeVerticalScrollView({area.size.width, top - bottom},
-                                                       rowHeight * static_cast<float>(lines_.size()) + rowHeight);
+  scene::ScrollView* list = ui::makeVerticalScrollView(
+      {area.size.width, top - bottom}, rowHeight * static_cast<float>(lines_.size()) + rowHeight);
   if (list == nullptr) return false;
   list->setPosition(area.origin.x, bottom);
   addChild(list, 2);
@@ -104,9 +117,10 @@ bool SolutionLayer::init(const std::string& fen, const SolutionTree& tree, const
   list->getContainer()->addChild(rows);
   const float height = list->getContainerSize().height;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    scene::Label* text = ui::makeLabel(lines_[i].text, ui::kBoldFont, ui::fontSize(22),
-                                       lines_[i].kind == SolutionLine::Kind::Try ? scene::Color3B(110, 110, 110)
-                                                                                 : ui::darkColour());
+    scene::Label* text =
+        ui::makeLabel(lines_[i].text, ui::kBoldFont, ui::fontSize(22),
+                      lines_[i].kind == SolutionLine::Kind::Try ? scene::Color3B(110, 110, 110)
+                                                                : ui::darkColour());
     if (text == nullptr) continue;
     scene::MenuItemLabel* row = scene::MenuItemLabel::create(text, [this, i](scene::Ref*) {
       ui::playClick();
@@ -130,8 +144,9 @@ void SolutionLayer::selectLine(std::size_t index) {
   step_ = 0;
   for (std::size_t i = 0; i < lineLabels_.size(); ++i)
     lineLabels_[i]->setColor(i == index ? scene::Color3B(150, 40, 30)
-                                        : lines_[i].kind == SolutionLine::Kind::Try ? scene::Color3B(110, 110, 110)
-                                                                                    : ui::darkColour());
+                             : lines_[i].kind == SolutionLine::Kind::Try
+                                 ? scene::Color3B(110, 110, 110)
+                                 : ui::darkColour());
   showStep();
 }
 
@@ -153,7 +168,8 @@ void SolutionLayer::showStep() {
   std::vector<int> marks;
   const SolutionLine& line = lines_[selected_];
   for (std::size_t i = 0; i < step_ && i < line.moves.size(); ++i) {
-    const merlon::Move m = merlon::Notation::value(board, board.sideToMove, merlon::Notation::UCI_IN, line.moves[i]);
+    const merlon::Move m =
+        merlon::Notation::value(board, board.sideToMove, merlon::Notation::UCI_IN, line.moves[i]);
     if (merlon::IsNull(m)) break;
     board.doMove(m);
     marks = {merlon::StartSquare(m), merlon::DestSquare(m)};

@@ -1,4 +1,5 @@
-// SolutionLayer.h: the whole solution of a problem, line by line, each line playable with back and forward.
+// SolutionLayer.h: the whole solution of a problem, line by line, each line playable with back and
+// forward.
 #pragma once
 #include <string>
 #include <vector>
@@ -19,10 +20,12 @@ namespace tarnwick {
 class SolutionLayer : public scene::Layer {
  public:
   // Null when the tree does not fit the position.
-  static scene::Scene* scene(const std::string& fen, const SolutionTree& tree, const std::string& credit);
+  static scene::Scene* scene(const std::string& fen, const SolutionTree& tree,
+                             const std::string& credit);
   // The solution of the daily puzzle of `day`, proved from its board.
   static scene::Scene* sceneOfDay(int day);
-  static SolutionLayer* create(const std::string& fen, const SolutionTree& tree, const std::string& credit);
+  static SolutionLayer* create(const std::string& fen, const SolutionTree& tree,
+                               const std::string& credit);
   bool init(const std::string& fen, const SolutionTree& tree, const std::string& credit);
   void keyBackClicked() override;
 

@@ -1,4 +1,5 @@
-// ImportJob.cpp: the worker's loop: duplicates by position, proof of the rest, outcomes under a lock.
+// ImportJob.cpp: the worker's loop: duplicates by position, proof of the rest, outcomes under a
+// lock.
 #include "puzzle/library/ImportJob.h"
 
 #include <chrono>
@@ -9,16 +10,21 @@
 namespace tarnwick {
 
 std::string outcomeLine(const ImportOutcome& outcome) {
-  std::string text = (outcome.file.empty() ? "" : outcome.file + ", ") + "line " + std::to_string(outcome.line) + ": ";
+  std::string text = (outcome.file.empty() ? "" : outcome.file + ", ") + "line " +
+                     std::to_string(outcome.line) + ": ";
   switch (outcome.kind) {
-    case ImportOutcome::Kind::Accepted: return text + "accepted";
-    case ImportOutcome::Kind::Duplicate: return text + "duplicate of " + outcome.detail;
-    case ImportOutcome::Kind::Rejected: return text + "rejected: " + outcome.detail;
+    case ImportOutcome::Kind::Accepted:
+      return text + "accepted";
+    case ImportOutcome::Kind::Duplicate:
+      return text + "duplicate of " + outcome.detail;
+    case ImportOutcome::Kind::Rejected:
+      return text + "rejected: " + outcome.detail;
   }
   return text;
 }
 
-ImportJob::ImportJob(std::vector<ImportPosition> positions, std::unordered_map<std::string, std::string> known)
+ImportJob::ImportJob(std::vector<ImportPosition> positions,
+                     std::unordered_map<std::string, std::string> known)
     : positions_(std::move(positions)), known_(std::move(known)) {
   // Counted for its whole life: its outcomes are the game thread's to commit after the worker.
   platform::beginBackgroundWork();
@@ -59,13 +65,15 @@ void ImportJob::run() {
         if (proof.verdict == MateProof::Verdict::Accepted) {
           outcome.kind = ImportOutcome::Kind::Accepted;
           outcome.problem = {proof.fen, p.composer, p.year, p.source, proof.tree.text()};
-          known_.emplace(identity, (p.file.empty() ? "" : p.file + ", ") + "line " + std::to_string(p.line));
+          known_.emplace(identity,
+                         (p.file.empty() ? "" : p.file + ", ") + "line " + std::to_string(p.line));
         } else {
           outcome.detail = proof.reason;
         }
       }
     }
-    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    outcome.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       outcomes_.push_back(std::move(outcome));

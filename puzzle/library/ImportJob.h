@@ -1,4 +1,5 @@
-// ImportJob.h: proves the positions of an import on a worker thread while the caller shows progress.
+// ImportJob.h: proves the positions of an import on a worker thread while the caller shows
+// progress.
 #pragma once
 #include <atomic>
 #include <mutex>
@@ -35,7 +36,8 @@ std::string outcomeLine(const ImportOutcome& outcome);
 // having committed it, lets it go: scripts wait for that.
 class ImportJob {
  public:
-  ImportJob(std::vector<ImportPosition> positions, std::unordered_map<std::string, std::string> known);
+  ImportJob(std::vector<ImportPosition> positions,
+            std::unordered_map<std::string, std::string> known);
   ~ImportJob();  // stops the worker after the position in hand
   ImportJob(const ImportJob&) = delete;
   ImportJob& operator=(const ImportJob&) = delete;

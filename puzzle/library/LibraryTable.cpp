@@ -10,478 +10,750 @@ namespace {
 constexpr LibraryEntry kEntries[] = {
     {"baird-0001", "baird", "Baird, Edith Elina Helen", "1893", "Weekly Gazette (Montreal)",
      "3N1K2/B7/4P3/1Nrpk1P1/1Qn1P3/6P1/2P2P2/8 w - - 0 1",
-     "b5d6;;d5e4:b4c5 c4d6:f2f4 e5d6:a7b8 c4b2:d6f7 c4d2:d6f7 c4a3:d6f7 c4e3:d6f7 c4a5:d6f7 c4b6:d6f7 e5d4:d8c6 c5a5:f2f4 c5b5:f2f4 c5c6:f2f4 c5c7:f2f4 c5c8:f2f4 d5d4:b4c5;b4c5:e5e4 b4c3:e5e4 f2f3:c5b5 f2f4:e5e4"},
+     "b5d6;;d5e4:b4c5 c4d6:f2f4 e5d6:a7b8 c4b2:d6f7 c4d2:d6f7 c4a3:d6f7 c4e3:d6f7 c4a5:d6f7 "
+     "c4b6:d6f7 e5d4:d8c6 c5a5:f2f4 c5b5:f2f4 c5c6:f2f4 c5c7:f2f4 c5c8:f2f4 d5d4:b4c5;b4c5:e5e4 "
+     "b4c3:e5e4 f2f3:c5b5 f2f4:e5e4"},
     {"baird-0002", "baird", "Baird, Edith Elina Helen", "1899", "Brighton, Hove and Sussex Society",
      "7B/8/1K6/4bPp1/3k1NpQ/4p3/1P1N1P1p/3R4 w - - 0 1",
-     "d1a1;a1a4;e3d2:a1a4 g5f4:h4d8 e3f2:h4f2 g5h4:a1a4 h2h1q:a1a4 e5h8:h4h8 e5f6:h8f6 e5g7:h8g7 e3e2:a1a4 g4g3:a1a4;f2e3:d4e3 h8e5:d4e5 h4g3:g5f4 d1c1:e3d2"},
+     "d1a1;a1a4;e3d2:a1a4 g5f4:h4d8 e3f2:h4f2 g5h4:a1a4 h2h1q:a1a4 e5h8:h4h8 e5f6:h8f6 e5g7:h8g7 "
+     "e3e2:a1a4 g4g3:a1a4;f2e3:d4e3 h8e5:d4e5 h4g3:g5f4 d1c1:e3d2"},
     {"baird-0003", "baird", "Baird, Edith Elina Helen", "1900", "Bradford Observer Budget",
      "4RQ1N/2p1r1p1/2P2b2/1P2k1PR/1P6/3P2P1/B6N/3K4 w - - 0 1",
-     "d1d2;;f6g5:f8f4 e7e8:f8c5 e5d4:h2f3 e5f5:g5g6 e5d6:h8f7 e7e6:f8c5 g7g6:f8f6;e8e7:e5d4 f8f6:g7f6 h2f3:e5f5 d1c1:e5d4 d1c2:e5d4 a2b3:e5d4 a2c4:e5d4 e8d8:e7d7 g5g6:e5d4"},
+     "d1d2;;f6g5:f8f4 e7e8:f8c5 e5d4:h2f3 e5f5:g5g6 e5d6:h8f7 e7e6:f8c5 g7g6:f8f6;e8e7:e5d4 "
+     "f8f6:g7f6 h2f3:e5f5 d1c1:e5d4 d1c2:e5d4 a2b3:e5d4 a2c4:e5d4 e8d8:e7d7 g5g6:e5d4"},
     {"baird-0004", "baird", "Baird, Edith Elina Helen", "1891", "Hampstead and Highgate Express",
      "8/Np6/1r1R4/B2n2Pb/1p1kp3/1PR5/2P1P1pQ/4K1N1 w - - 0 1",
-     "e1d1;;b4c3:a5b6 h5e2:g1e2 b6d6:a7b5 d4c3:h2e5 h5f3:h2h8 h5g4:h2h8 h5g6:h2h8 h5f7:h2h8 h5e8:h2h8 b6b5:a7b5 b6a6:a7b5 b6c6:a7b5 e4e3:c3c4;a5b4:b6b4 a5b6:d4c3 a7b5:b6b5 h2g3:h5f3 h2f4:d4c3 h2e5:d4e5 c3d3:e4d3 c3c4:d4e3 e2e3:d4c3 g5g6:d4c3"},
-    {"baird-0005", "baird", "Baird, Edith Elina Helen", "1895", "Illustrated Sporting and Dramatic News",
+     "e1d1;;b4c3:a5b6 h5e2:g1e2 b6d6:a7b5 d4c3:h2e5 h5f3:h2h8 h5g4:h2h8 h5g6:h2h8 h5f7:h2h8 "
+     "h5e8:h2h8 b6b5:a7b5 b6a6:a7b5 b6c6:a7b5 e4e3:c3c4;a5b4:b6b4 a5b6:d4c3 a7b5:b6b5 h2g3:h5f3 "
+     "h2f4:d4c3 h2e5:d4e5 c3d3:e4d3 c3c4:d4e3 e2e3:d4c3 g5g6:d4c3"},
+    {"baird-0005", "baird", "Baird, Edith Elina Helen", "1895",
+     "Illustrated Sporting and Dramatic News",
      "B2R3B/3P4/2n1bn2/1N1k4/6p1/1PP1R1P1/2Q5/1K6 w - - 0 1",
-     "c2f2;;f6d7:e3e5 e6d7:f2f5 f6e4:e3d3 f6h5:e3e5 f6h7:e3e5 f6e8:e3e5 f6g8:e3e5 d5c5:e3e5 e6f5:f2f5 e6f7:f2f5 e6g8:f2f5;h8f6:d5c5 c2d1:d5c5 c2d3:d5c5 c2e4:f6e4 c2f5:e6f5 c2d2:d5c5 c2g2:f6e4 e3e5:d5e5 b3b4:d5c4 c3c4:d5c5"},
+     "c2f2;;f6d7:e3e5 e6d7:f2f5 f6e4:e3d3 f6h5:e3e5 f6h7:e3e5 f6e8:e3e5 f6g8:e3e5 d5c5:e3e5 "
+     "e6f5:f2f5 e6f7:f2f5 e6g8:f2f5;h8f6:d5c5 c2d1:d5c5 c2d3:d5c5 c2e4:f6e4 c2f5:e6f5 c2d2:d5c5 "
+     "c2g2:f6e4 e3e5:d5e5 b3b4:d5c4 c3c4:d5c5"},
     {"baird-0006", "baird", "Baird, Edith Elina Helen", "1888", "Kentish Express and Ashford News",
      "2B2Q2/3N4/1p3p2/1p1knR2/1P6/2P5/1K3P2/8 w - - 0 1",
      "f8d8;;d5c4:d7b6 d5e4:d7f6 d5c6:d7b8 d5d6:d7e5 d5e6:d7e5;d7b6:d5e4 f8d6:d5d6"},
     {"baird-0007", "baird", "Baird, Edith Elina Helen", "1894", "Natal Advertiser",
      "6B1/8/1Q1p3B/Rbr1k3/8/3pP3/3N1K1N/8 w - - 0 1",
-     "e3e4;;e5d4:h6g7 e5f6:b6d6 b5a4:b6b2 b5c4:b6b2 b5a6:b6b2 b5c6:b6b2 b5d7:b6b2 b5e8:b6b2 c5c1:h2g4 c5c2:h2g4 c5c3:h2g4 c5c4:h2g4 c5d5:h2g4 c5c6:h2g4 c5c7:h2g4 c5c8:h2g4 d6d5:h2f3;b6d6:e5d6 h2g4:e5f5 h6g7:e5f5"},
+     "e3e4;;e5d4:h6g7 e5f6:b6d6 b5a4:b6b2 b5c4:b6b2 b5a6:b6b2 b5c6:b6b2 b5d7:b6b2 b5e8:b6b2 "
+     "c5c1:h2g4 c5c2:h2g4 c5c3:h2g4 c5c4:h2g4 c5d5:h2g4 c5c6:h2g4 c5c7:h2g4 c5c8:h2g4 "
+     "d6d5:h2f3;b6d6:e5d6 h2g4:e5f5 h6g7:e5f5"},
     {"baird-0008", "baird", "Baird, Edith Elina Helen", "1895", "Southern Counties' Chess Journal",
      "8/2N5/5Q1K/5p2/1P2k3/1p6/1N1n1pPP/2Br1n2 w - - 0 1",
-     "c7b5;f6d4;f1h2:f6d4 d1c1:f6d4 f1e3:f6d4 f1g3:f6d4 d2b1:f6e6 d2f3:b5c3 d2c4:b5c3 e4e3:f6e5 e4f4:f6d4 e4d5:b5c3 d1e1:f6d4 f5f4:f6e6;f6d4:e4d4 f6e5:e4e5 f6e6:e4f4"},
+     "c7b5;f6d4;f1h2:f6d4 d1c1:f6d4 f1e3:f6d4 f1g3:f6d4 d2b1:f6e6 d2f3:b5c3 d2c4:b5c3 e4e3:f6e5 "
+     "e4f4:f6d4 e4d5:b5c3 d1e1:f6d4 f5f4:f6e6;f6d4:e4d4 f6e5:e4e5 f6e6:e4f4"},
     {"baird-0009", "baird", "Baird, Edith Elina Helen", "1924", "The Chess Amateur",
      "8/8/6B1/3N4/4R3/3k1N2/8/1K6 w - - 0 1",
-     "b1a2;;d3c2:e4e1;f3e1:d3d2 f3g1:d3d2 f3d2:d3d2 f3h2:d3d2 f3h4:d3d2 f3e5:d3d2 f3g5:d3d2 d5c3:d3c3 d5b4:d3c3 d5f4:d3c3 d5b6:d3c3 d5f6:d3c3 d5c7:d3c3 d5e7:d3c3 b1a1:d3c2 g6h5:d3e4 g6f7:d3e4 g6e8:d3e4 e4e1:d3c4 e4e3:d3c4 e4a4:d3e2 e4b4:d3e2 e4d4:d3e2 e4f4:d3e2 e4g4:d3e2 e4h4:d3e2 e4e5:d3c4 e4e6:d3c4 e4e7:d3c4 e4e8:d3c4"},
+     "b1a2;;d3c2:e4e1;f3e1:d3d2 f3g1:d3d2 f3d2:d3d2 f3h2:d3d2 f3h4:d3d2 f3e5:d3d2 f3g5:d3d2 "
+     "d5c3:d3c3 d5b4:d3c3 d5f4:d3c3 d5b6:d3c3 d5f6:d3c3 d5c7:d3c3 d5e7:d3c3 b1a1:d3c2 g6h5:d3e4 "
+     "g6f7:d3e4 g6e8:d3e4 e4e1:d3c4 e4e3:d3c4 e4a4:d3e2 e4b4:d3e2 e4d4:d3e2 e4f4:d3e2 e4g4:d3e2 "
+     "e4h4:d3e2 e4e5:d3c4 e4e6:d3c4 e4e7:d3c4 e4e8:d3c4"},
     {"baird-0010", "baird", "Baird, Edith Elina Helen", "1892", "Montreal Gazette",
      "1B2RQ1N/2P1r1p1/5b2/4k1PR/1P6/3P2P1/B6N/3K4 w - - 0 1",
-     "d1d2;;f6g5:f8f4 e7e8:f8c5 e5d4:h2f3 e5f5:g5g6 e5d6:c7c8q e7e6:f8c5 g7g6:f8f6;c7c8q:e5d4 c7c8n:e5d4 e8e7:e5d4 f8f6:g7f6 h2f3:e5f5 d1c1:e5d4 d1c2:e5d4 a2b3:e5d4 a2c4:e5d4 a2g8:e5d4 b8a7:e5d6 h5h4:e5f5 e8d8:e7d7 b4b5:e5d4 g5g6:e5d4"},
+     "d1d2;;f6g5:f8f4 e7e8:f8c5 e5d4:h2f3 e5f5:g5g6 e5d6:c7c8q e7e6:f8c5 g7g6:f8f6;c7c8q:e5d4 "
+     "c7c8n:e5d4 e8e7:e5d4 f8f6:g7f6 h2f3:e5f5 d1c1:e5d4 d1c2:e5d4 a2b3:e5d4 a2c4:e5d4 a2g8:e5d4 "
+     "b8a7:e5d6 h5h4:e5f5 e8d8:e7d7 b4b5:e5d4 g5g6:e5d4"},
     {"baird-0011", "baird", "Baird, Edith Elina Helen", "1893", "Weekly Gazette (Montreal)",
      "8/3K3B/p1P1P1R1/P2k1rR1/pn6/B4N2/3P2P1/1NQ5 w - - 0 1",
-     "c1f1;;b4c6:b1c3 f5g5:g6g5 b4a2:f1d3 b4c2:b1c3 b4d3:f1d3 d5e4:f1c4 d5c5:g5f5 f5e5:g5e5;a3b4:a4a3 g5f5:d5e4 c1c2:b4c2 c1c3:b4c2 c1c4:d5c4 c1c5:d5c5 d2d3:b4d3 c6c7:b4c2"},
+     "c1f1;;b4c6:b1c3 f5g5:g6g5 b4a2:f1d3 b4c2:b1c3 b4d3:f1d3 d5e4:f1c4 d5c5:g5f5 "
+     "f5e5:g5e5;a3b4:a4a3 g5f5:d5e4 c1c2:b4c2 c1c3:b4c2 c1c4:d5c4 c1c5:d5c5 d2d3:b4d3 c6c7:b4c2"},
     {"baird-0012", "baird", "Baird, Edith Elina Helen", "1895", "Weekly Gazette (Montreal)",
      "B7/2N2N2/2p5/1p4P1/1Rnnkb1R/3p4/Q2P2P1/B6K w - - 0 1",
-     "a2b3;;c4d2:b3e6 d4b3:f7d6 c4b2:b3e6 c4a3:b3e6 c4e3:b3e6 c4a5:b3e6 c4e5:f7d6 c4b6:b3e6 c4d6:b3e6 d4c2:f7d6 d4e2:f7d6 d4f3:f7d6 d4f5:a8c6 d4e6:f7d6 e4f5:b3d3;a2c4:b5c4 a8c6:e4f5 b4b5:d4b5 h4f4:e4f4 f7d6:e4e5 f7h6:e4e5 a1b2:e4f5 a1c3:e4f5 a8b7:e4f5 h4g4:e4f5 g5g6:e4f5"},
+     "a2b3;;c4d2:b3e6 d4b3:f7d6 c4b2:b3e6 c4a3:b3e6 c4e3:b3e6 c4a5:b3e6 c4e5:f7d6 c4b6:b3e6 "
+     "c4d6:b3e6 d4c2:f7d6 d4e2:f7d6 d4f3:f7d6 d4f5:a8c6 d4e6:f7d6 e4f5:b3d3;a2c4:b5c4 a8c6:e4f5 "
+     "b4b5:d4b5 h4f4:e4f4 f7d6:e4e5 f7h6:e4e5 a1b2:e4f5 a1c3:e4f5 a8b7:e4f5 h4g4:e4f5 g5g6:e4f5"},
     {"baird-0013", "baird", "Baird, Edith Elina Helen", "1891", "Weekly Gazette (Montreal)",
      "3Q4/3n1N2/4P2p/7P/R2Pk3/8/3PB2P/2BR1K2 w - - 0 1",
-     "e2g4;;d7c5:d4c5 d7e5:d4e5 d7b6:d2d3 d7f6:d2d3 d7b8:d2d3 d7f8:d2d3 e4d3:g4f5 e4f4:d4d5 e4d5:d8a8;f7d6:e4d5 d8a5:d7c5 d8g5:h6g5 d8f6:d7f6 d8a8:e4f5 d2d3:e4f5 d4d5:e4d5"},
+     "e2g4;;d7c5:d4c5 d7e5:d4e5 d7b6:d2d3 d7f6:d2d3 d7b8:d2d3 d7f8:d2d3 e4d3:g4f5 e4f4:d4d5 "
+     "e4d5:d8a8;f7d6:e4d5 d8a5:d7c5 d8g5:h6g5 d8f6:d7f6 d8a8:e4f5 d2d3:e4f5 d4d5:e4d5"},
     {"baird-0014", "baird", "Baird, Edith Elina Helen", "1889", "The Illustrated London News",
      "3R2K1/5N2/B1P1n3/Q2b2P1/4knp1/p5P1/Pr1P1R2/B4N2 w - - 0 1",
-     "a6e2;;f4e2:a5d5 e6g5:f2f4 e6d8:f2f4 d5a2:a5e5 d5c6:a5e5 b2a2:f7d6 b2d2:f7d6 f4g2:a5d5 f4d3:a5d5 f4h3:a5d5 f4h5:a5d5 f4g6:a5d5 e6d4:f2f4 e6c5:f2f4 e6c7:f2f4 e6g7:f2f4 e6f8:f2f4 e4d4:a5b4 e4f5:e2d3 d5b3:a5e5 d5c4:a5e5 b2b1:f7d6 b2c2:f7d6 b2b3:f7d6 b2b4:f7d6 b2b5:f7d6 b2b6:f7d6 b2b7:f7d6 b2b8:f7d6;a1b2:a3b2 f2f4:e6f4 a5d5:f4d5 f7d6:e4e5 a5c3:e4f5 a6d3:e4d3 a6c4:e4d4 f2e2:e4f5 a5c5:b2b5 d2d3:e4f5"},
-    {"baird-0015", "baird", "Baird, Edith Elina Helen", "1888", "Illustrated Sporting and Dramatic News",
+     "a6e2;;f4e2:a5d5 e6g5:f2f4 e6d8:f2f4 d5a2:a5e5 d5c6:a5e5 b2a2:f7d6 b2d2:f7d6 f4g2:a5d5 "
+     "f4d3:a5d5 f4h3:a5d5 f4h5:a5d5 f4g6:a5d5 e6d4:f2f4 e6c5:f2f4 e6c7:f2f4 e6g7:f2f4 e6f8:f2f4 "
+     "e4d4:a5b4 e4f5:e2d3 d5b3:a5e5 d5c4:a5e5 b2b1:f7d6 b2c2:f7d6 b2b3:f7d6 b2b4:f7d6 b2b5:f7d6 "
+     "b2b6:f7d6 b2b7:f7d6 b2b8:f7d6;a1b2:a3b2 f2f4:e6f4 a5d5:f4d5 f7d6:e4e5 a5c3:e4f5 a6d3:e4d3 "
+     "a6c4:e4d4 f2e2:e4f5 a5c5:b2b5 d2d3:e4f5"},
+    {"baird-0015", "baird", "Baird, Edith Elina Helen", "1888",
+     "Illustrated Sporting and Dramatic News",
      "1N4Q1/6P1/Rp1q2b1/2P1k1P1/2PNp3/1K4P1/8/4R3 w - - 0 1",
-     "g8f8;f8d6;b6c5:f8d6 d6c5:f8f6 d6b8:f8f6 d6f8:b8c6 d6d4:f8f6 e5d4:f8d6 d6c7:f8f6 d6e7:b8c6 g6f5:f8d6 g6h5:f8d6 g6f7:f8d6 g6h7:f8d6 g6e8:f8d6 d6d5:f8f6 d6c6:b8c6 d6e6:d4f3 d6f6:f8f6 d6d7:f8f6 d6d8:b8c6 e4e3:f8f4 b6b5:f8d6;d4f3:e5f5 b8c6:d6c6 g8d5:d6d5 g8e6:d6e6"},
-    {"baird-0016", "baird", "Baird, Edith Elina Helen; Winter-Wood, Carslake", "1909", "Illustrated Western Weekly News",
-     "3BB3/4p1K1/2pk4/R1p3N1/4P3/1PP5/8/8 w - - 0 1",
-     "b3b4;;c5b4:e4e5 d6e5:d8c7 c5c4:e4e5 e7e6:g5f7 e7e5:b4c5;g5f7:d6e6 g7g6:e7e5 d8c7:d6c7 a5a1:c5c4 a5a2:c5c4 a5a6:c5c4 a5a7:c5c4"},
+     "g8f8;f8d6;b6c5:f8d6 d6c5:f8f6 d6b8:f8f6 d6f8:b8c6 d6d4:f8f6 e5d4:f8d6 d6c7:f8f6 d6e7:b8c6 "
+     "g6f5:f8d6 g6h5:f8d6 g6f7:f8d6 g6h7:f8d6 g6e8:f8d6 d6d5:f8f6 d6c6:b8c6 d6e6:d4f3 d6f6:f8f6 "
+     "d6d7:f8f6 d6d8:b8c6 e4e3:f8f4 b6b5:f8d6;d4f3:e5f5 b8c6:d6c6 g8d5:d6d5 g8e6:d6e6"},
+    {"baird-0016", "baird", "Baird, Edith Elina Helen; Winter-Wood, Carslake", "1909",
+     "Illustrated Western Weekly News", "3BB3/4p1K1/2pk4/R1p3N1/4P3/1PP5/8/8 w - - 0 1",
+     "b3b4;;c5b4:e4e5 d6e5:d8c7 c5c4:e4e5 e7e6:g5f7 e7e5:b4c5;g5f7:d6e6 g7g6:e7e5 d8c7:d6c7 "
+     "a5a1:c5c4 a5a2:c5c4 a5a6:c5c4 a5a7:c5c4"},
     {"baird-0017", "baird", "Baird, Edith Elina Helen", "1891", "Sussex Chess Journal",
      "K7/2pQ2p1/2Pn2P1/R1n4B/2p1k1N1/2P1P3/3R3P/1N6 w - - 0 1",
-     "d2e2;;c5d7:g4f2 c5b3:g4f2 c5d3:b1d2 c5a4:g4f2 c5a6:g4f2 c5e6:g4f2 c5b7:g4f2 d6b5:b1d2 d6f5:b1d2 d6b7:b1d2 d6f7:b1d2 d6c8:b1d2 d6e8:b1d2 e4d3:g4f2 e4f3:g4f6 e4d5:e3e4;a5c5:e4f3 d7d6:c7d6 d7e6:c5e6 d2d4:e4f3 d7e7:c5e6 d7f7:d6f7"},
-    {"baird-0018", "baird", "Baird, Edith Elina Helen", "1888", "Illustrated Sporting and Dramatic News",
-     "3K2B1/5R2/1p1k3p/3b4/4P3/P1p5/1BR3Q1/8 w - - 0 1",
+     "d2e2;;c5d7:g4f2 c5b3:g4f2 c5d3:b1d2 c5a4:g4f2 c5a6:g4f2 c5e6:g4f2 c5b7:g4f2 d6b5:b1d2 "
+     "d6f5:b1d2 d6b7:b1d2 d6f7:b1d2 d6c8:b1d2 d6e8:b1d2 e4d3:g4f2 e4f3:g4f6 e4d5:e3e4;a5c5:e4f3 "
+     "d7d6:c7d6 d7e6:c5e6 d2d4:e4f3 d7e7:c5e6 d7f7:d6f7"},
+    {"baird-0018", "baird", "Baird, Edith Elina Helen", "1888",
+     "Illustrated Sporting and Dramatic News", "3K2B1/5R2/1p1k3p/3b4/4P3/P1p5/1BR3Q1/8 w - - 0 1",
      "g2d2;d2d5;c3b2:d2d5 c3d2:f7d7 d6c5:d2d5 d6e5:d2d5 d6c6:d2d5 d6e6:d2d5 b6b5:d2d5 h6h5:d2d5;"},
     {"baird-0019", "baird", "Baird, Edith Elina Helen", "1888", "Sheffield Weekly Independent",
      "1K2N1B1/2p2p1r/2P3n1/R3pkp1/2Q3n1/2NP4/8/8 w - - 0 1",
-     "c3d5;;g4f2:d5e3 g4h2:d5e3 g4e3:d5e3 g4f6:d5e3 g4h6:d5e3 g6f4:d5e7 g6h4:d5e7 g6e7:d5e7 g6f8:d5e7 g6h8:d5e7 f5e6:c4g4 h7h1:e8g7 h7h2:e8g7 h7h3:e8g7 h7h4:e8g7 h7h5:e8g7 h7h6:e8g7 h7g7:e8g7 h7h8:e8g7 e5e4:c4e4 f7f6:c4e4;g8f7:h7f7 c4g4:f5g4 e8g7:h7g7 c4e4:f5e6"},
+     "c3d5;;g4f2:d5e3 g4h2:d5e3 g4e3:d5e3 g4f6:d5e3 g4h6:d5e3 g6f4:d5e7 g6h4:d5e7 g6e7:d5e7 "
+     "g6f8:d5e7 g6h8:d5e7 f5e6:c4g4 h7h1:e8g7 h7h2:e8g7 h7h3:e8g7 h7h4:e8g7 h7h5:e8g7 h7h6:e8g7 "
+     "h7g7:e8g7 h7h8:e8g7 e5e4:c4e4 f7f6:c4e4;g8f7:h7f7 c4g4:f5g4 e8g7:h7g7 c4e4:f5e6"},
     {"baird-0020", "baird", "Baird, Edith Elina Helen", "1889", "Shoreditch Citizen",
      "1B6/2n5/p1N1P2R/P1K3N1/4Pk2/1Q2p2p/6nP/1B4R1 w - - 0 1",
-     "c6e5;;c7e6:g5e6 f4e5:b8c7 f4g5:b3e3 g2e1:e5g6 g2h4:e5d3 c7b5:g5h3 c7d5:g5h3 c7a8:g5h3 c7e8:g5h3 e3e2:b3g3;g5h3:f4f3 g1g2:h3g2 b3e3:f4e3 b3d5:e3e2 h6h4:f4g5 h6h5:f4g4 h6g6:f4g4"},
+     "c6e5;;c7e6:g5e6 f4e5:b8c7 f4g5:b3e3 g2e1:e5g6 g2h4:e5d3 c7b5:g5h3 c7d5:g5h3 c7a8:g5h3 "
+     "c7e8:g5h3 e3e2:b3g3;g5h3:f4f3 g1g2:h3g2 b3e3:f4e3 b3d5:e3e2 h6h4:f4g5 h6h5:f4g4 h6g6:f4g4"},
     {"baird-0021", "baird", "Baird, Edith Elina Helen", "1889", "Sheffield Weekly Independent",
      "5B2/7Q/2n1n3/2Pkr3/1Pp3PN/2P5/2NKb3/1B2R3 w - - 0 1",
-     "h4g6;;c6b4:c2b4 e6c5:g6f4 e6f8:g6f4 e2g4:h7d7 c6d4:g6e7 c6a5:g6e7 c6a7:g6e7 c6e7:g6e7 c6b8:g6e7 c6d8:g6e7 e6d4:g6f4 e6f4:g6f4 e6g5:g6f4 e6c7:g6f4 e6g7:g6f4 e6d8:g6f4 d5e4:h7h1 e2d1:h7d7 e2f1:h7d7 e2d3:h7d7 e2f3:h7d7 e5e3:c2e3 e5e4:h7d7 e5f5:c2e3 e5g5:c2e3 e5h5:c2e3;c2e3:e5e3 h7d7:d5e4"},
+     "h4g6;;c6b4:c2b4 e6c5:g6f4 e6f8:g6f4 e2g4:h7d7 c6d4:g6e7 c6a5:g6e7 c6a7:g6e7 c6e7:g6e7 "
+     "c6b8:g6e7 c6d8:g6e7 e6d4:g6f4 e6f4:g6f4 e6g5:g6f4 e6c7:g6f4 e6g7:g6f4 e6d8:g6f4 d5e4:h7h1 "
+     "e2d1:h7d7 e2f1:h7d7 e2d3:h7d7 e2f3:h7d7 e5e3:c2e3 e5e4:h7d7 e5f5:c2e3 e5g5:c2e3 "
+     "e5h5:c2e3;c2e3:e5e3 h7d7:d5e4"},
     {"baird-0022", "baird", "Baird, Edith Elina Helen", "1890", "East Central Times",
      "8/3K4/N7/5p2/3kpn2/PP4Q1/n2P4/8 w - - 0 1",
-     "a6c7;;a2c1:g3c3 a2c3:g3c3 a2b4:g3c3 f4e2:g3d6 f4g2:g3d6 f4d3:g3d6 f4h3:g3d6 f4d5:c7e6 f4h5:g3d6 f4e6:g3d6 f4g6:g3d6 d4c5:g3e3 d4e5:g3g7 e4e3:g3e3;g3c3:a2c3 g3e3:d4e5"},
+     "a6c7;;a2c1:g3c3 a2c3:g3c3 a2b4:g3c3 f4e2:g3d6 f4g2:g3d6 f4d3:g3d6 f4h3:g3d6 f4d5:c7e6 "
+     "f4h5:g3d6 f4e6:g3d6 f4g6:g3d6 d4c5:g3e3 d4e5:g3g7 e4e3:g3e3;g3c3:a2c3 g3e3:d4e5"},
     {"baird-0023", "baird", "Baird, Edith Elina Helen", "1895", "Morning",
      "8/4pb1N/3BkN2/1p3p2/1Qp5/K6B/8/8 w - - 0 1",
-     "h3g2;g2d5;e7d6:b4e1 e7f6:h7f8 f7h5:g2d5 f7g6:g2d5 f7e8:g2d5 f7g8:g2d5 c4c3:g2d5 f5f4:g2h3;h3f5:e6f5 h7g5:e6f6 h7f8:e6f6 b4e1:e6d6 b4d2:b5b4 b4c5:b5b4"},
+     "h3g2;g2d5;e7d6:b4e1 e7f6:h7f8 f7h5:g2d5 f7g6:g2d5 f7e8:g2d5 f7g8:g2d5 c4c3:g2d5 "
+     "f5f4:g2h3;h3f5:e6f5 h7g5:e6f6 h7f8:e6f6 b4e1:e6d6 b4d2:b5b4 b4c5:b5b4"},
     {"baird-0024", "baird", "Baird, Edith Elina Helen", "1891", "Hackney Mercury",
      "8/n7/5Q2/1PR3K1/4p1p1/n2Bk1P1/4P3/1N4R1 w - - 0 1",
-     "f6b6;c5c1 c5c2 c5c3 c5c4 c5d5 c5e5 c5f5 c5c6 c5c7 c5c8;e4d3:c5e5 a3b1:c5c2 a3b5:c5b5 a7b5:c5b5 a3c2:c5c2 a3c4:c5c4 a7c6:c5c6 a7c8:c5c8 e3f2:c5f5 e3d4:c5f5;b1a3:e4d3 f6d4:e3d4 g1f1:a3b1 g1g2:a3b1 c5d5:e4d3 f6f2:e3f2 f6f4:e3d4"},
+     "f6b6;c5c1 c5c2 c5c3 c5c4 c5d5 c5e5 c5f5 c5c6 c5c7 c5c8;e4d3:c5e5 a3b1:c5c2 a3b5:c5b5 "
+     "a7b5:c5b5 a3c2:c5c2 a3c4:c5c4 a7c6:c5c6 a7c8:c5c8 e3f2:c5f5 e3d4:c5f5;b1a3:e4d3 f6d4:e3d4 "
+     "g1f1:a3b1 g1g2:a3b1 c5d5:e4d3 f6f2:e3f2 f6f4:e3d4"},
     {"baird-0025", "baird", "Baird, Edith Elina Helen", "1893", "West Sussex Times and Standard",
      "N1KBB1Q1/1n5R/4PP2/1qP5/k3N2b/2P5/1PP2P2/1n6 w - - 0 1",
-     "g8g4;e4d2 e4g3 e4g5 e4d6;b1c3:e4c3 b7c5:e4c5 b7d8:h7a7 h4f2:e4f2 h4f6:e4f6 b5e8:e4d6 b1d2:e4d2 b1a3:b2b3 b7a5:a8b6 b7d6:e4d6 h4g3:e4g3 h4g5:e4g5 b5c6:e8c6 b5d7:e8d7;e8b5:a4b5 h7h4:b7d8 h7b7:b1c3 a8b6:a4a5 b2b3:a4a3"},
+     "g8g4;e4d2 e4g3 e4g5 e4d6;b1c3:e4c3 b7c5:e4c5 b7d8:h7a7 h4f2:e4f2 h4f6:e4f6 b5e8:e4d6 "
+     "b1d2:e4d2 b1a3:b2b3 b7a5:a8b6 b7d6:e4d6 h4g3:e4g3 h4g5:e4g5 b5c6:e8c6 b5d7:e8d7;e8b5:a4b5 "
+     "h7h4:b7d8 h7b7:b1c3 a8b6:a4a5 b2b3:a4a3"},
     {"baird-0026", "baird", "Baird, Edith Elina Helen", "1893", "Southern Counties' Chess Journal",
      "5B2/2p1p2N/K1Pk4/2N3bR/3p2P1/3Pp3/2Q3B1/4R3 w - - 0 1",
-     "c2f2;;e3f2:c5b7 d6c5:f8e7 d6e5:f2g3 g5f4:f2f4 g5h4:f2f4 g5f6:f2f6 g5h6:f2f6 e3e2:f2d4;h7g5:d6e5 h5g5:e3e2 c2b3:d6e5 c2a4:d6e5 c2a2:d6e5 c2c4:d6e5"},
+     "c2f2;;e3f2:c5b7 d6c5:f8e7 d6e5:f2g3 g5f4:f2f4 g5h4:f2f4 g5f6:f2f6 g5h6:f2f6 "
+     "e3e2:f2d4;h7g5:d6e5 h5g5:e3e2 c2b3:d6e5 c2a4:d6e5 c2a2:d6e5 c2c4:d6e5"},
     {"baird-0027", "baird", "Baird, Edith Elina Helen", "1894", "Southern Counties' Chess Journal",
      "8/4p1B1/6p1/1PP1R1p1/1N1k2B1/2r2pP1/1K1N1p2/Q4R2 w - - 0 1",
-     "g7f8;;c3c5:e5e4 d4e5:f8g7 c3c1:b2c1 c3c2:b2c2 c3a3:b2a3 c3b3:b2b3 c3d3:b4c6 c3e3:e5d5 c3c4:d2f3 e7e6:e5e4;f1f2:e7e6 e5e7:d4c5 d2b3:d4c4 b4c2:d4d3 b4c6:d4d3 b2b1:e7e6 b2a2:e7e6 g4f5:g6f5 g4e6:g5g4 g7h6:e7e6 g7h8:e7e6 f1e1:f2e1q e5e4:d4c5 e5d5:d4e3 e5e6:d4c5 b5b6:e7e6"},
+     "g7f8;;c3c5:e5e4 d4e5:f8g7 c3c1:b2c1 c3c2:b2c2 c3a3:b2a3 c3b3:b2b3 c3d3:b4c6 c3e3:e5d5 "
+     "c3c4:d2f3 e7e6:e5e4;f1f2:e7e6 e5e7:d4c5 d2b3:d4c4 b4c2:d4d3 b4c6:d4d3 b2b1:e7e6 b2a2:e7e6 "
+     "g4f5:g6f5 g4e6:g5g4 g7h6:e7e6 g7h8:e7e6 f1e1:f2e1q e5e4:d4c5 e5d5:d4e3 e5e6:d4c5 b5b6:e7e6"},
     {"baird-0028", "baird", "Baird, Edith Elina Helen", "1894", "Hackney Mercury",
      "5K2/p7/Q3B3/4P1p1/3knbR1/R5p1/6P1/N3B3 w - - 0 1",
-     "a3e3;;f4e3:a6d6 f4e5:a6a7 d4e3:a1c2 d4e5:e1c3 e4d2:a6a7 e4f2:a6a7 e4c3:a6a7 e4c5:a1c2 e4d6:a6a7 e4f6:a6a7 d4c5:a1b3;a1c2:d4e5 a6c4:d4e5 a3d3:d4e5 a3a4:d4e5 a6d6:e4d6"},
+     "a3e3;;f4e3:a6d6 f4e5:a6a7 d4e3:a1c2 d4e5:e1c3 e4d2:a6a7 e4f2:a6a7 e4c3:a6a7 e4c5:a1c2 "
+     "e4d6:a6a7 e4f6:a6a7 d4c5:a1b3;a1c2:d4e5 a6c4:d4e5 a3d3:d4e5 a3a4:d4e5 a6d6:e4d6"},
     {"baird-0029", "baird", "Baird, Edith Elina Helen", "1894", "Wallasey and Wirral Chronicle",
      "1B2K3/4p3/Q1pNN3/1p1k4/1P4pR/2P1n3/P7/1B2R3 w - - 0 1",
-     "d6c4;;b5c4:e6f4 e3c4:e6f4 d5c4:a6c6 d5e6:a6c6 e3d1:c4b6 e3f1:c4b6 e3c2:c4b6 e3g2:c4b6 e3f5:c4b6 g4g3:e6c7 c6c5:c4e3;e1e3:e7d6 e6f4:d5e5 h4h5:d5e6"},
+     "d6c4;;b5c4:e6f4 e3c4:e6f4 d5c4:a6c6 d5e6:a6c6 e3d1:c4b6 e3f1:c4b6 e3c2:c4b6 e3g2:c4b6 "
+     "e3f5:c4b6 g4g3:e6c7 c6c5:c4e3;e1e3:e7d6 e6f4:d5e5 h4h5:d5e6"},
     {"baird-0030", "baird", "Baird, Edith Elina Helen", "1895", "Brighton Society",
      "2B2N2/2Kp4/2P4P/Rb1pk3/1B3p2/8/5N2/3Q4 w - - 0 1",
-     "d1g4;;d7c6:g4g7 b5c6:b4c3 e5d4:g4f4 e5f6:g4f4 b5f1:b4c3 b5e2:b4c3 b5d3:b4c3 b5a4:b4c3 b5c4:b4c3 b5a6:b4c3 f4f3:f8d7 d5d4:g4g5 d7d6:g4g7;f8d7:e5e6 d1d5:e5d5 d1h5:e5d4 b4c3:d5d4"},
+     "d1g4;;d7c6:g4g7 b5c6:b4c3 e5d4:g4f4 e5f6:g4f4 b5f1:b4c3 b5e2:b4c3 b5d3:b4c3 b5a4:b4c3 "
+     "b5c4:b4c3 b5a6:b4c3 f4f3:f8d7 d5d4:g4g5 d7d6:g4g7;f8d7:e5e6 d1d5:e5d5 d1h5:e5d4 b4c3:d5d4"},
     {"baird-0031", "baird", "Baird, Edith Elina Helen", "1901", "Leisure Hour",
      "8/4PpN1/2pkBP2/P7/3N4/3R1P2/2Q4K/8 w - - 0 1",
-     "c2b2;;f7e6:d4e6 d6c5:b2a3 d6e5:d4e2 d6c7:g7e8 c6c5:b2b8;e7e8n:d6e5 d4c6:d6c7 c2c6:d6e5 d4e2:d6c7 d4b5:d6e5 g7e8:d6e5 d3e3:d6c7 f3f4:d6c7"},
+     "c2b2;;f7e6:d4e6 d6c5:b2a3 d6e5:d4e2 d6c7:g7e8 c6c5:b2b8;e7e8n:d6e5 d4c6:d6c7 c2c6:d6e5 "
+     "d4e2:d6c7 d4b5:d6e5 g7e8:d6e5 d3e3:d6c7 f3f4:d6c7"},
     {"baird-0032", "baird", "Baird, Edith Elina Helen", "1901", "Morning Post",
      "B3K3/8/p1n1p3/PRnkp2Q/pB4P1/N3P3/2P5/3N4 w - - 0 1",
-     "b5b7;;c5b7:d1c3 c6b4:b7d7 c6a5:b7d7 c5b3:d1c3 c5d3:d1c3 c5e4:c2c4 c5d7:d1c3 c6d4:b7d7 c6a7:b7d7 c6e7:b7d7 c6b8:b7d7 c6d8:b7d7 d5e4:h5h1 d5d6:b7d7;b4c5:a6b5 b5c5:d5d6 h5e5:d5e5 d1c3:d5d6 b4c3:d5d6 b5b6:d5d6 b5b8:d5d6 h5h1:e5e4"},
+     "b5b7;;c5b7:d1c3 c6b4:b7d7 c6a5:b7d7 c5b3:d1c3 c5d3:d1c3 c5e4:c2c4 c5d7:d1c3 c6d4:b7d7 "
+     "c6a7:b7d7 c6e7:b7d7 c6b8:b7d7 c6d8:b7d7 d5e4:h5h1 d5d6:b7d7;b4c5:a6b5 b5c5:d5d6 h5e5:d5e5 "
+     "d1c3:d5d6 b4c3:d5d6 b5b6:d5d6 b5b8:d5d6 h5h1:e5e4"},
     {"baird-0033", "baird", "Baird, Edith Elina Helen", "1895", "Brighton Society",
      "2N5/b6Q/Kp3p2/1R6/pBkr4/4PN2/1P1p4/3Bn3 w - - 0 1",
-     "b4d6;;e1f3:h7c2 d4d6:c8d6 e1c2:h7c2 e1g2:h7c2 e1d3:f3d2 a7b8:c8b6 d4d3:h7c7 d4e4:h7e4 d4f4:f3d2 d4g4:f3d2 d4h4:f3d2 d4d5:b5b4 a4a3:d1b3 f6f5:f3e5;f3e1:d2e1q f3d2:d4d2 f3d4:f6f5 c8b6:a7b6 d1a4:d2d1q f3e5:f6e5 c8d6:d4d6 d1e2:c4b3 h7c2:e1c2 h7e4:d4e4 h7g8:c4d3 h7c7:c4d3 h7f7:c4d3 b2b3:a4b3"},
+     "b4d6;;e1f3:h7c2 d4d6:c8d6 e1c2:h7c2 e1g2:h7c2 e1d3:f3d2 a7b8:c8b6 d4d3:h7c7 d4e4:h7e4 "
+     "d4f4:f3d2 d4g4:f3d2 d4h4:f3d2 d4d5:b5b4 a4a3:d1b3 f6f5:f3e5;f3e1:d2e1q f3d2:d4d2 f3d4:f6f5 "
+     "c8b6:a7b6 d1a4:d2d1q f3e5:f6e5 c8d6:d4d6 d1e2:c4b3 h7c2:e1c2 h7e4:d4e4 h7g8:c4d3 h7c7:c4d3 "
+     "h7f7:c4d3 b2b3:a4b3"},
     {"baird-0034", "baird", "Baird, Edith Elina Helen", "1895", "Newcastle Weekly Chronicle",
      "1Nb2b2/1r2p1p1/5R1Q/1P2kn1R/8/B1P3P1/3P1N2/K7 w - - 0 1",
-     "c3c4;b8c6 a3b2;g7f6:h6e3 e7f6:h6e3 g7h6:a3b2 b7b5:b8c6 b7b8:a3b2 e5d4:h6f4 c8e6:b8c6 c8d7:a3b2 b7b6:a3b2 b7a7:b8c6 b7c7:a3b2 b7d7:b8c6 e7e6:b8c6 g7g6:a3b2 g7g5:b8c6;h5f5:c8f5 f6f5:c8f5 b8c6:e5d5 h6e3:e5f6 h6f4:e5f6 f6d6:e7d6 d2d4:e5d5"},
+     "c3c4;b8c6 a3b2;g7f6:h6e3 e7f6:h6e3 g7h6:a3b2 b7b5:b8c6 b7b8:a3b2 e5d4:h6f4 c8e6:b8c6 "
+     "c8d7:a3b2 b7b6:a3b2 b7a7:b8c6 b7c7:a3b2 b7d7:b8c6 e7e6:b8c6 g7g6:a3b2 g7g5:b8c6;h5f5:c8f5 "
+     "f6f5:c8f5 b8c6:e5d5 h6e3:e5f6 h6f4:e5f6 f6d6:e7d6 d2d4:e5d5"},
     {"baird-0035", "baird", "Baird, Edith Elina Helen", "1900", "Leeds Mercury Weekly Supplement",
      "2N1Qb2/3p2pn/3R1P2/3p1kPR/2bK2p1/1p4P1/1P6/8 w - - 0 1",
-     "e8f7;;g7f6:f7h7 h7g5:f6g7 h7f6:g5g6 f8d6:c8d6 c4f1:d6d5 c4e2:d6d5 c4d3:d6d5 c4b5:d6d5 c4a6:d6d5 f8e7:c8e7 g7g6:f7d7;f6g7:f8g7 e8d7:f5g6 d6d5:c4d5 e8f8:f5g6 c8e7:f8e7 e8g6:f5g6 e8e4:d5e4 e8e5:f5g6 g5g6:h7g5"},
+     "e8f7;;g7f6:f7h7 h7g5:f6g7 h7f6:g5g6 f8d6:c8d6 c4f1:d6d5 c4e2:d6d5 c4d3:d6d5 c4b5:d6d5 "
+     "c4a6:d6d5 f8e7:c8e7 g7g6:f7d7;f6g7:f8g7 e8d7:f5g6 d6d5:c4d5 e8f8:f5g6 c8e7:f8e7 e8g6:f5g6 "
+     "e8e4:d5e4 e8e5:f5g6 g5g6:h7g5"},
     {"baird-0036", "baird", "Baird, Edith Elina Helen", "1892", "Field",
      "2Nn1B2/K6B/2p5/6P1/P2k4/1b2N1P1/pP6/Q3R3 w - - 0 1",
-     "c8e7;;b3a4:b2b4 d8e6:e7c6 d8b7:e7c6 d8f7:e7c6 d4c5:e7f5 d4e5:e3f5 b3d1:b2b4 b3c2:b2b4 b3c4:b2b4 b3d5:b2b4 b3e6:b2b4 b3f7:b2b4 b3g8:b2b4 c6c5:f8g7;e3c2:b3c2 f8g7:d4c5 a1d1:b3d1"},
+     "c8e7;;b3a4:b2b4 d8e6:e7c6 d8b7:e7c6 d8f7:e7c6 d4c5:e7f5 d4e5:e3f5 b3d1:b2b4 b3c2:b2b4 "
+     "b3c4:b2b4 b3d5:b2b4 b3e6:b2b4 b3f7:b2b4 b3g8:b2b4 c6c5:f8g7;e3c2:b3c2 f8g7:d4c5 a1d1:b3d1"},
     {"baird-0037", "baird", "Baird, Edith Elina Helen", "1893", "Nottinghamshire Guardian",
      "2B2R2/4pP2/4p3/3N1k1b/8/3K1Np1/1Q6/5R2 w - - 0 1",
-     "b2h8;h8h5;h5f3:h8h5 h5f7:h8h5 f5g4:c8e6 f5g6:d5e7 h5g4:h8h7 h5g6:h8h3 g3g2:h8h5;d5e7:f5g4 d5e3:f5g6 b2e5:f5g6 b2f6:e7f6 b2g7:h5g6 f8g8:h5g6"},
+     "b2h8;h8h5;h5f3:h8h5 h5f7:h8h5 f5g4:c8e6 f5g6:d5e7 h5g4:h8h7 h5g6:h8h3 g3g2:h8h5;d5e7:f5g4 "
+     "d5e3:f5g6 b2e5:f5g6 b2f6:e7f6 b2g7:h5g6 f8g8:h5g6"},
     {"baird-0038", "baird", "Baird, Edith Elina Helen", "1895", "Lady's Pictorial",
      "8/1p1B4/6Q1/1n1kp3/N6K/4p3/2N4B/8 w - - 0 1",
-     "h2g1;;b5a3:g6d3 b5c3:g6d3 b5d4:c2e3 b5d6:g6d3 b5a7:g6d3 b5c7:g6d3 d5c4:d7e6 e3e2:a4b6 e5e4:g6e6 b7b6:g6c6;c2e3:d5d4 d7b5:e3e2 c2b4:d5c4 a4b6:d5c5 h4g3:e3e2 h4h3:e3e2 h4g4:e3e2 h4g5:e3e2 h4h5:e3e2 h2g3:e3e2 h2f4:e3e2 g6d3:b5d4 g6f7:d5d6 g6c6:b7c6 g6e6:d5e4"},
+     "h2g1;;b5a3:g6d3 b5c3:g6d3 b5d4:c2e3 b5d6:g6d3 b5a7:g6d3 b5c7:g6d3 d5c4:d7e6 e3e2:a4b6 "
+     "e5e4:g6e6 b7b6:g6c6;c2e3:d5d4 d7b5:e3e2 c2b4:d5c4 a4b6:d5c5 h4g3:e3e2 h4h3:e3e2 h4g4:e3e2 "
+     "h4g5:e3e2 h4h5:e3e2 h2g3:e3e2 h2f4:e3e2 g6d3:b5d4 g6f7:d5d6 g6c6:b7c6 g6e6:d5e4"},
     {"baird-0039", "baird", "Baird, Edith Elina Helen", "1892", "Stamford Mercury",
      "1B5R/p5n1/P5pP/RnN3k1/8/p4P1K/P1Q1B3/8 w - - 0 1",
-     "c2c3;;b5c3:c5e4 b5d4:c5e4 b5d6:c5e6 b5c7:c5e6 g7f5:f3f4 g7h5:c3e5 g7e6:c3e5 g7e8:c3e5 g5f5:c3e5 g5h5:f3f4;c2g6:g5g6 c5e4:g5f5 c5d7:g7e6 b8e5:g7e6 c2c1:g5f6 c2b2:a3b2 c2d2:g5f6 f3f4:g5f6"},
+     "c2c3;;b5c3:c5e4 b5d4:c5e4 b5d6:c5e6 b5c7:c5e6 g7f5:f3f4 g7h5:c3e5 g7e6:c3e5 g7e8:c3e5 "
+     "g5f5:c3e5 g5h5:f3f4;c2g6:g5g6 c5e4:g5f5 c5d7:g7e6 b8e5:g7e6 c2c1:g5f6 c2b2:a3b2 c2d2:g5f6 "
+     "f3f4:g5f6"},
     {"baird-0040", "baird", "Baird, Edith Elina Helen", "1901", "The Times",
      "4N1b1/2p2p2/2N4K/r2n1k2/p7/4pPP1/Q3B3/8 w - - 0 1",
-     "e2a6;a6c8;a5a6:a2d5 d5c3:a6c8 d5b4:a6c8 d5f4:g3g4 d5b6:a6d3 d5f6:e8g7 d5e7:a6d3 f5e6:a6c8 g8h7:a6c8 a5b5:a6c8 a5c5:a6c8 e3e2:a6c8 a4a3:a6c8 f7f6:e8g7;a2d5:a5d5 c6d4:f5e5 e8g7:f5f6 a2b1:f5e6 a2c4:f5e6 e2f1:f5e6 e2d3:f5e6 a2c2:f5e6"},
+     "e2a6;a6c8;a5a6:a2d5 d5c3:a6c8 d5b4:a6c8 d5f4:g3g4 d5b6:a6d3 d5f6:e8g7 d5e7:a6d3 f5e6:a6c8 "
+     "g8h7:a6c8 a5b5:a6c8 a5c5:a6c8 e3e2:a6c8 a4a3:a6c8 f7f6:e8g7;a2d5:a5d5 c6d4:f5e5 e8g7:f5f6 "
+     "a2b1:f5e6 a2c4:f5e6 e2f1:f5e6 e2d3:f5e6 a2c2:f5e6"},
     {"baird-0041", "baird", "Baird, Edith Elina Helen", "1893", "Manchester Weekly Times",
      "6Q1/1Nn5/2p1rp2/2p5/2r1k2P/2PN3K/4PP2/1B2R3 w - - 0 1",
-     "b1a2;;c4c3:g8g4 c7b5:g8e6 c7d5:g8e6 c7a6:g8e6 c7a8:g8e6 c7e8:g8e6 e4d5:e2e4 e4f5:g8h7 c4a4:g8g4 c4b4:g8g4 c4d4:g8g4 e6e5:b7d6 e6d6:b7d6 e6e7:b7d6 e6e8:b7d6 f6f5:g8g2;g8e6:c7e6 d3b4:e4e5 d3f4:e4e5 g8g2:e4f5 g8g4:e4d5 g8g6:e4d5"},
+     "b1a2;;c4c3:g8g4 c7b5:g8e6 c7d5:g8e6 c7a6:g8e6 c7a8:g8e6 c7e8:g8e6 e4d5:e2e4 e4f5:g8h7 "
+     "c4a4:g8g4 c4b4:g8g4 c4d4:g8g4 e6e5:b7d6 e6d6:b7d6 e6e7:b7d6 e6e8:b7d6 f6f5:g8g2;g8e6:c7e6 "
+     "d3b4:e4e5 d3f4:e4e5 g8g2:e4f5 g8g4:e4d5 g8g6:e4d5"},
     {"baird-0042", "baird", "Baird, Edith Elina Helen", "1890", "Pictorial World",
      "2N5/8/5p1Q/RK3P2/3k4/R1bN1Bp1/nB4n1/8 w - - 0 1",
-     "d3e5;;f6e5:h6d2 c3b2:e5c6 d4e5:b5c4 a2c1:b2c3 a2b4:b2c3 g2e1:h6f4 g2e3:h6f4 g2f4:h6f4 g2h4:h6f4;b2c3:a2c3 a3c3:a2c3 d3c1:a2c1 d3e1:g2e1 d3f2:g3f2 d3b4:a2b4 d3c5:d4e5"},
+     "d3e5;;f6e5:h6d2 c3b2:e5c6 d4e5:b5c4 a2c1:b2c3 a2b4:b2c3 g2e1:h6f4 g2e3:h6f4 g2f4:h6f4 "
+     "g2h4:h6f4;b2c3:a2c3 a3c3:a2c3 d3c1:a2c1 d3e1:g2e1 d3f2:g3f2 d3b4:a2b4 d3c5:d4e5"},
     {"baird-0043", "baird", "Baird, Edith Elina Helen", "1893", "Bradford Observer Budget",
      "8/KpN1p2B/pr2r3/N1k1p1BR/4R3/1p3pQ1/1P6/8 w - - 0 1",
-     "e4d4;;e5d4:g5e7 c5d4:g3f2 b6b4:d4d5 b6b5:c7e6 b6c6:a5b3 b6d6:d4c4 e6c6:g3e5 e6d6:d4c4 e6f6:g3e5 e6g6:g3e5 e6h6:g3e5 f3f2:g3c3 e5e4:d4c4;g3e5:e6e5 g5e7:e6e7 e4e5:e6e5 g3f2:c5d6 g5e3:c5d6 e4c4:c5d6"},
+     "e4d4;;e5d4:g5e7 c5d4:g3f2 b6b4:d4d5 b6b5:c7e6 b6c6:a5b3 b6d6:d4c4 e6c6:g3e5 e6d6:d4c4 "
+     "e6f6:g3e5 e6g6:g3e5 e6h6:g3e5 f3f2:g3c3 e5e4:d4c4;g3e5:e6e5 g5e7:e6e7 e4e5:e6e5 g3f2:c5d6 "
+     "g5e3:c5d6 e4c4:c5d6"},
     {"baird-0044", "baird", "Baird, Edith Elina Helen", "1901", "Hereford Times",
      "4Q3/2pP1N2/1p6/3p2p1/B1kp1bR1/B3R1pK/4P1N1/8 w - - 0 1",
-     "e8e5;;d4e3:g2e3 f4e3:e5c7 f4e5:f7e5 d4d3:e2d3 b6b5:a4b3 c7c6:f7d6 c7c5:f7d6;g4f4:g5g4 f7e5:f4e5 f7d6:f4d6 a4b3:c4b5 a4b5:c4b5 e8e4:d5e4"},
+     "e8e5;;d4e3:g2e3 f4e3:e5c7 f4e5:f7e5 d4d3:e2d3 b6b5:a4b3 c7c6:f7d6 c7c5:f7d6;g4f4:g5g4 "
+     "f7e5:f4e5 f7d6:f4d6 a4b3:c4b5 a4b5:c4b5 e8e4:d5e4"},
     {"baird-0045", "baird", "Baird, Edith Elina Helen", "1901", "Eastern Daily Press",
      "8/1B3r2/4P2N/5p2/P2p1kNP/5p2/2QK2n1/4B3 w - - 0 1",
-     "d2c1;;f5g4:c2e4 g2e1:c2h2 g2h4:c2d2 f7b7:c2f5 g2e3:c2h2 f7f6:c2c7 f7c7:c2c7 f7d7:c2f5 f7e7:c2f5 f7g7:c2f5 f7h7:c2f5 f7f8:c2c7 f3f2:c2f2 d4d3:c2c4;e6f7:g2h4 c2f5:f7f5 d2d1:g2e3 e1g3:f4g3 c2e4:f5e4 c2c5:g2h4 c2c7:f7c7"},
-    {"baird-0046", "baird", "Baird, Edith Elina Helen", "1893", "Illustrated Sporting and Dramatic News",
-     "Q3R3/3P4/2P1b1P1/7B/3p2P1/3N1k2/2P4K/5N2 w - - 0 1",
-     "h2g1;;e6g4:c6c7 e6d7:c6d7 f3e2:g4g5 f3e4:c6c7 e6a2:g4g5 e6b3:g4g5 e6c4:g4g5 e6d5:g4g5 e6f5:g4f5 e6f7:g4g5 e6g8:g4g5;d7d8q:f3e2 d7d8n:f3e2 f1g3:f3e3 h2h1:f3e2 h2h3:f3e2 a8b7:f3e2 a8a1:f3e4 a8a5:f3e2 e8e7:f3e2 g4g5:f3e4 c6c7:f3e2 g6g7:f3e2"},
+     "d2c1;;f5g4:c2e4 g2e1:c2h2 g2h4:c2d2 f7b7:c2f5 g2e3:c2h2 f7f6:c2c7 f7c7:c2c7 f7d7:c2f5 "
+     "f7e7:c2f5 f7g7:c2f5 f7h7:c2f5 f7f8:c2c7 f3f2:c2f2 d4d3:c2c4;e6f7:g2h4 c2f5:f7f5 d2d1:g2e3 "
+     "e1g3:f4g3 c2e4:f5e4 c2c5:g2h4 c2c7:f7c7"},
+    {"baird-0046", "baird", "Baird, Edith Elina Helen", "1893",
+     "Illustrated Sporting and Dramatic News", "Q3R3/3P4/2P1b1P1/7B/3p2P1/3N1k2/2P4K/5N2 w - - 0 1",
+     "h2g1;;e6g4:c6c7 e6d7:c6d7 f3e2:g4g5 f3e4:c6c7 e6a2:g4g5 e6b3:g4g5 e6c4:g4g5 e6d5:g4g5 "
+     "e6f5:g4f5 e6f7:g4g5 e6g8:g4g5;d7d8q:f3e2 d7d8n:f3e2 f1g3:f3e3 h2h1:f3e2 h2h3:f3e2 a8b7:f3e2 "
+     "a8a1:f3e4 a8a5:f3e2 e8e7:f3e2 g4g5:f3e4 c6c7:f3e2 g6g7:f3e2"},
     {"baird-0047", "baird", "Baird, Edith Elina Helen", "1900", "The Westminster Gazette",
      "7Q/3p1B2/4rp1p/2pP1N1K/2N1k3/1PP3P1/4P3/8 w - - 0 1",
-     "h8e8;;e6e8:f5d6 e4d5:e8a8 e4f5:f7g6 e6e5:c4d6 e6e7:f5d6 d7d6:e8e6;f7e6:d7e6 f5d6:e6d6 h8h7:d7d6 h8b8:d7d6 h8g8:d7d6"},
+     "h8e8;;e6e8:f5d6 e4d5:e8a8 e4f5:f7g6 e6e5:c4d6 e6e7:f5d6 d7d6:e8e6;f7e6:d7e6 f5d6:e6d6 "
+     "h8h7:d7d6 h8b8:d7d6 h8g8:d7d6"},
     {"baird-0048", "baird", "Baird, Edith Elina Helen", "1894", "Kentish Mercury",
      "2N5/1B1p2B1/2r3nR/2pk1bN1/Rn6/2P5/P3P2K/6Q1 w - - 0 1",
-     "g1f1;;b4a2:c3c4 b4c2:c3c4 b4d3:c3c4 b4a6:c3c4 g6f4:c8b6 g6h4:c8b6 g6e5:c8b6 g6e7:c8b6 g6f8:c8b6 g6h8:c8b6 d5c4:e2e4 f5b1:f1f7 f5c2:f1f7 f5d3:f1f7 f5h3:e2e4 f5e4:f1f7 f5g4:e2e4 f5e6:e2e4 c5c4:a4a5 d7d6:c8b6;c3b4:d5c4 g1c5:d5c5 a4b4:f5d3 c8b6:d5d6 g1d4:c5d4 g1h1:d5c4 g1g2:d5c4 g1g3:d5c4 a4a5:d5c4 e2e4:f5e4 c3c4:d5c4"},
+     "g1f1;;b4a2:c3c4 b4c2:c3c4 b4d3:c3c4 b4a6:c3c4 g6f4:c8b6 g6h4:c8b6 g6e5:c8b6 g6e7:c8b6 "
+     "g6f8:c8b6 g6h8:c8b6 d5c4:e2e4 f5b1:f1f7 f5c2:f1f7 f5d3:f1f7 f5h3:e2e4 f5e4:f1f7 f5g4:e2e4 "
+     "f5e6:e2e4 c5c4:a4a5 d7d6:c8b6;c3b4:d5c4 g1c5:d5c5 a4b4:f5d3 c8b6:d5d6 g1d4:c5d4 g1h1:d5c4 "
+     "g1g2:d5c4 g1g3:d5c4 a4a5:d5c4 e2e4:f5e4 c3c4:d5c4"},
     {"baird-0049", "baird", "Baird, Edith Elina Helen", "1894", "Football Field",
      "4Nb2/B1p1N1Rp/2p4Q/Rp2kp1n/5p2/K2n4/3P3p/7B w - - 0 1",
-     "a7b6;;c7b6:h6d6 h5g7:h6f6 f8e7:g7e7 f8g7:e7c6 d3c1:d2d4 d3e1:d2d4 d3b2:d2d4 d3f2:d2d4 d3b4:d2d4 d3c5:e7c6 h5g3:h6f6 h5f6:h6f6 f4f3:h6e3 c6c5:e7c6;a5b5:c6b5 h6c6:f4f3 g7h7:f8h6 h1g2:h2h1q h1f3:h2h1q a7f2:d3f2 a7e3:f4f3 a7d4:e5d4 a7c5:b5b4 a5a6:b5b4 h6d6:c7d6 h6e6:e5e6 h6f6:h5f6 h6g6:h7g6 g7f7:f8h6"},
+     "a7b6;;c7b6:h6d6 h5g7:h6f6 f8e7:g7e7 f8g7:e7c6 d3c1:d2d4 d3e1:d2d4 d3b2:d2d4 d3f2:d2d4 "
+     "d3b4:d2d4 d3c5:e7c6 h5g3:h6f6 h5f6:h6f6 f4f3:h6e3 c6c5:e7c6;a5b5:c6b5 h6c6:f4f3 g7h7:f8h6 "
+     "h1g2:h2h1q h1f3:h2h1q a7f2:d3f2 a7e3:f4f3 a7d4:e5d4 a7c5:b5b4 a5a6:b5b4 h6d6:c7d6 h6e6:e5e6 "
+     "h6f6:h5f6 h6g6:h7g6 g7f7:f8h6"},
     {"baird-0050", "baird", "Baird, Edith Elina Helen", "1888", "The British Chess Magazine",
      "1n6/2PPp3/R2rP2b/3k4/4RP2/B3P1Q1/3K4/1B5b w - - 0 1",
-     "c7c8n;c8e7;b8a6:c8e7 b8d7:c8e7 h1e4:b1a2 h6f4:c8e7 d6a6:c8e7 d6e6:e4d4 d6d7:e4d4 b8c6:c8b6 h1g2:c8e7 h1f3:c8e7 h6g5:g3g5 h6g7:c8e7 h6f8:g3g5 d6b6:c8e7 d6c6:c8e7;c7b8q:d6b6 d7d8n:b8c6 a6d6:e7d6 b1a2:d5e4 g3g5:h6g5 e4d4:d5e6 e4e5:d5c4 a6a5:d5c6"},
+     "c7c8n;c8e7;b8a6:c8e7 b8d7:c8e7 h1e4:b1a2 h6f4:c8e7 d6a6:c8e7 d6e6:e4d4 d6d7:e4d4 b8c6:c8b6 "
+     "h1g2:c8e7 h1f3:c8e7 h6g5:g3g5 h6g7:c8e7 h6f8:g3g5 d6b6:c8e7 d6c6:c8e7;c7b8q:d6b6 d7d8n:b8c6 "
+     "a6d6:e7d6 b1a2:d5e4 g3g5:h6g5 e4d4:d5e6 e4e5:d5c4 a6a5:d5c6"},
     {"baird-0051", "baird", "Baird, Edith Elina Helen", "1901", "Knowledge",
      "2R5/2n5/Q3p3/b1kp4/1R3N2/p2B4/n2P3K/1br1B3 w - - 0 1",
-     "d3c2;f4d3 d2d4;a2b4:f4e6 b1c2:d2d4 a5b4:f4e6 c1e1:f4d3 c1c2:f4d3 c5b4:f4d3 a2c3:f4d3 a5b6:a6b6 c1d1:f4d3 d5d4:b4c4 e6e5:f4d3;f4e6:c5b4 a6a5:c5d6 c8c7:a5c7 e1f2:c5b4 a6b5:c5d6 b4b5:c5d4 a6b6:a5b6 a6d6:c5d6"},
+     "d3c2;f4d3 d2d4;a2b4:f4e6 b1c2:d2d4 a5b4:f4e6 c1e1:f4d3 c1c2:f4d3 c5b4:f4d3 a2c3:f4d3 "
+     "a5b6:a6b6 c1d1:f4d3 d5d4:b4c4 e6e5:f4d3;f4e6:c5b4 a6a5:c5d6 c8c7:a5c7 e1f2:c5b4 a6b5:c5d6 "
+     "b4b5:c5d4 a6b6:a5b6 a6d6:c5d6"},
     {"baird-0052", "baird", "Baird, Edith Elina Helen", "1899", "Hereford Times",
      "B7/8/2PpP3/2Bkp2Q/2pPp3/8/8/K7 w - - 0 1",
      "h5f7;c6c7 e6e7;e5d4:f7f5 d6c5:f7d7 c4c3:e6e7 e4e3:c6c7;h5e5:d6e5 h5f5:c4c3 c6c7:d5e6"},
     {"baird-0053", "baird", "Baird, Edith Elina Helen", "1901", "Daily Chronicle",
      "8/8/2n1p2B/1NpRpP2/2p1kp1R/1B2N3/2P1P2p/1Q5K w - - 0 1",
-     "e3g4;;c4b3:c2c4 e6d5:c2c3 e6f5:b5c3 e4d5:g4f6 e4f5:c2c3 c6b4:d5e5 c6d4:d5e5 c6a5:d5e5 c6a7:d5e5 c6e7:d5e5 c6b8:d5e5 c6d8:d5e5 c4c3:b5d6 f4f3:g4e3;h6f4:e5f4 b5c3:e4e3 b5d6:e4e3 b1c1:e6d5 b1f1:c6d4 h4h3:f4e3 d5d3:c4d3 c2c3:e4e3"},
+     "e3g4;;c4b3:c2c4 e6d5:c2c3 e6f5:b5c3 e4d5:g4f6 e4f5:c2c3 c6b4:d5e5 c6d4:d5e5 c6a5:d5e5 "
+     "c6a7:d5e5 c6e7:d5e5 c6b8:d5e5 c6d8:d5e5 c4c3:b5d6 f4f3:g4e3;h6f4:e5f4 b5c3:e4e3 b5d6:e4e3 "
+     "b1c1:e6d5 b1f1:c6d4 h4h3:f4e3 d5d3:c4d3 c2c3:e4e3"},
     {"baird-0054", "baird", "Baird, Edith Elina Helen", "1894", "New Zealand Mail",
      "8/2Q2p2/1p1rp3/4k1N1/1K2P3/5RP1/4n3/2B5 w - - 0 1",
-     "f3f4;g5f3;e2c1:g5f3 e2g3:g5f3 e2f4:c1b2 e2g1:c1b2 e2c3:g5f3 e2d4:g5f7 e5d4:c7d6 b6b5:g5f3 f7f6:g5f3 f7f5:c7g7;g5f7:e5e4 c7d6:e5d6 c1b2:e2d4 c1f4:e2f4 f3f5:e6f5"},
+     "f3f4;g5f3;e2c1:g5f3 e2g3:g5f3 e2f4:c1b2 e2g1:c1b2 e2c3:g5f3 e2d4:g5f7 e5d4:c7d6 b6b5:g5f3 "
+     "f7f6:g5f3 f7f5:c7g7;g5f7:e5e4 c7d6:e5d6 c1b2:e2d4 c1f4:e2f4 f3f5:e6f5"},
     {"baird-0055", "baird", "Baird, Edith Elina Helen", "1892", "Hereford Times",
      "1B6/6p1/P2n4/3p2nN/QK1k4/3P3p/b4P1N/1B1R4 w - - 0 1",
-     "a4d7;d7g7;a2b1:d7g7 g5f3:h2f3 g5e4:h2f3 g5e6:h2f3 g5f7:h2f3 g5h7:h2f3 d6c4:d3c4 d6e4:d3e4 d6b5:d7g7 d6f5:d7a7 d6b7:d7g7 d6f7:d7a7 d6c8:d7g7 d6e8:d7a7 d4e5:d3d4 a2b3:d7g7 a2c4:d7g7 g7g6:d7g7;h5g7:d4e5 b8d6:g7g6 h2f3:g5f3 h2g4:g5e6 a4c2:d4e5 a4e8:d6e8 b8a7:d4e5"},
+     "a4d7;d7g7;a2b1:d7g7 g5f3:h2f3 g5e4:h2f3 g5e6:h2f3 g5f7:h2f3 g5h7:h2f3 d6c4:d3c4 d6e4:d3e4 "
+     "d6b5:d7g7 d6f5:d7a7 d6b7:d7g7 d6f7:d7a7 d6c8:d7g7 d6e8:d7a7 d4e5:d3d4 a2b3:d7g7 a2c4:d7g7 "
+     "g7g6:d7g7;h5g7:d4e5 b8d6:g7g6 h2f3:g5f3 h2g4:g5e6 a4c2:d4e5 a4e8:d6e8 b8a7:d4e5"},
     {"baird-0056", "baird", "Baird, Edith Elina Helen", "1892", "Nottinghamshire Guardian",
      "5Q2/6p1/n5B1/r2P4/P2k1PR1/N3N2R/8/7K w - - 0 1",
-     "g4g2;;a5a4:a3b5 a5d5:e3c2 a6b4:f8b4 a6c5:f8g7 a6c7:f8b4 a6b8:f8b4 d4c3:e3f5 a5b5:a3b5 a5c5:f8g7;f8g7:d4c5 a3c2:d4c3 a3b5:a5b5 e3c2:d4d5 h1g1:d4c3 h1g2:d4c3 h1h2:d4c3 f8b4:a6b4 f8d6:d4c3 f8e7:d4c3 h3f3:d4c3 h3g3:d4c3 g4g1:d4c3 g4g3:d4c3 g4h4:d4c3 g4g5:d4c3 f4f5:d4d3"},
+     "g4g2;;a5a4:a3b5 a5d5:e3c2 a6b4:f8b4 a6c5:f8g7 a6c7:f8b4 a6b8:f8b4 d4c3:e3f5 a5b5:a3b5 "
+     "a5c5:f8g7;f8g7:d4c5 a3c2:d4c3 a3b5:a5b5 e3c2:d4d5 h1g1:d4c3 h1g2:d4c3 h1h2:d4c3 f8b4:a6b4 "
+     "f8d6:d4c3 f8e7:d4c3 h3f3:d4c3 h3g3:d4c3 g4g1:d4c3 g4g3:d4c3 g4h4:d4c3 g4g5:d4c3 f4f5:d4d3"},
     {"baird-0057", "baird", "Baird, Edith Elina Helen", "1894", "New Weekly",
      "3R4/N2p1B2/8/2p1kp2/2PRb3/B2pQ3/3N4/3K4 w - - 0 1",
-     "e3g5;;c5d4:d8e8 e5d4:a3b2 e4h1:g5g7 e4g2:g5g7 e4f3:d2f3 e4d5:d4d5 e4c6:g5g7 e4b7:g5g7 e4a8:g5g7 d7d6:d4e4 d7d5:a7c6;d2e4:f5e4 d4d7:f5f4 d2f3:e5f6 a3b2:c5d4 e3h6:f5f4 d4d5:e5f6 d4d6:f5f4 d8e8:e5f6"},
+     "e3g5;;c5d4:d8e8 e5d4:a3b2 e4h1:g5g7 e4g2:g5g7 e4f3:d2f3 e4d5:d4d5 e4c6:g5g7 e4b7:g5g7 "
+     "e4a8:g5g7 d7d6:d4e4 d7d5:a7c6;d2e4:f5e4 d4d7:f5f4 d2f3:e5f6 a3b2:c5d4 e3h6:f5f4 d4d5:e5f6 "
+     "d4d6:f5f4 d8e8:e5f6"},
     {"baird-0058", "baird", "Baird, Edith Elina Helen", "1900", "Brighton & Hove Society",
      "6K1/2R1p3/3bk1n1/3pPp2/3R4/1N6/7B/2Q5 w - - 0 1",
-     "d4e4;b3d4;f5e4:b3d4 d5e4:c1c4 g6e5:c1h6 d6e5:c1c6 d6c7:b3c5 g6f4:b3d4 g6h4:b3d4 g6f8:b3d4 g6h8:b3d4 d6a3:b3d4 d6b4:b3d4 d6c5:b3c5 d5d4:c1c4 f5f4:b3d4;b3c5:d6c5"},
+     "d4e4;b3d4;f5e4:b3d4 d5e4:c1c4 g6e5:c1h6 d6e5:c1c6 d6c7:b3c5 g6f4:b3d4 g6h4:b3d4 g6f8:b3d4 "
+     "g6h8:b3d4 d6a3:b3d4 d6b4:b3d4 d6c5:b3c5 d5d4:c1c4 f5f4:b3d4;b3c5:d6c5"},
     {"baird-0059", "baird", "Baird, Edith Elina Helen", "1890", "Glasgow Weekly Herald",
      "Q7/8/P2Np3/2Pp4/RK3PP1/3kp1bR/3p3p/3B3N w - - 0 1",
-     "d6f5;;e6f5:a8d5 g3f4:h1f2 d3e4:b4c3 g3e1:h3e3 g3f2:h1f2 g3h4:h3e3 e3e2:h1f2 d5d4:a4a3 e6e5:a8d5;a8d5:e6d5 h3g3:d3d4 a4a3:d3d4 a8h8:e6e5"},
+     "d6f5;;e6f5:a8d5 g3f4:h1f2 d3e4:b4c3 g3e1:h3e3 g3f2:h1f2 g3h4:h3e3 e3e2:h1f2 d5d4:a4a3 "
+     "e6e5:a8d5;a8d5:e6d5 h3g3:d3d4 a4a3:d3d4 a8h8:e6e5"},
     {"baird-0060", "baird", "Baird, Edith Elina Helen", "1901", "Daily Telegraph",
      "1B4KN/1pNB4/1Rp2P2/4k3/1P1p3P/3P1b1P/8/5R2 w - - 0 1",
-     "d7g4;;f3g4:h8f7 e5f6:c7d5 e5f4:c7d5 e5d6:h8f7 f3d1:h8f7 f3h1:h8f7 f3e2:h8f7 f3g2:h8f7 f3e4:h8f7 f3d5:c7e6 c6c5:h8g6;f1f3:e5d6 b6c6:b7c6 c7d5:e5d5 c7e6:e5f6 c7e8:e5d5 h8f7:e5f6 d7c8:f3h5"},
+     "d7g4;;f3g4:h8f7 e5f6:c7d5 e5f4:c7d5 e5d6:h8f7 f3d1:h8f7 f3h1:h8f7 f3e2:h8f7 f3g2:h8f7 "
+     "f3e4:h8f7 f3d5:c7e6 c6c5:h8g6;f1f3:e5d6 b6c6:b7c6 c7d5:e5d5 c7e6:e5f6 c7e8:e5d5 h8f7:e5f6 "
+     "d7c8:f3h5"},
     {"baird-0061", "baird", "Baird, Edith Elina Helen", "1888", "Morning Post",
      "2QB4/8/K1Npp1nq/p2NPk1p/P1n4P/5P2/8/8 w - - 0 1",
-     "c8b7;b7b1 b7f7;e6d5:b7f7 d6e5:b7f7 c4e5:c6d4 g6h4:b7b1 g6e5:c6e7 c4b2:b7f7 c4d2:b7f7 c4a3:b7f7 c4e3:b7f7 c4b6:b7f7 g6f4:d5e7 g6e7:b7b1 g6f8:b7b1 g6h8:b7b1 h6c1:b7f7 h6d2:b7f7 h6e3:b7f7 h6f4:b7f7 h6g5:b7b1 h6g7:b7b1 h6f8:b7b1 h6h7:b7b1 h6h8:b7b1;c8e6:f5e6 c6d4:f5e5"},
+     "c8b7;b7b1 b7f7;e6d5:b7f7 d6e5:b7f7 c4e5:c6d4 g6h4:b7b1 g6e5:c6e7 c4b2:b7f7 c4d2:b7f7 "
+     "c4a3:b7f7 c4e3:b7f7 c4b6:b7f7 g6f4:d5e7 g6e7:b7b1 g6f8:b7b1 g6h8:b7b1 h6c1:b7f7 h6d2:b7f7 "
+     "h6e3:b7f7 h6f4:b7f7 h6g5:b7b1 h6g7:b7b1 h6f8:b7b1 h6h7:b7b1 h6h8:b7b1;c8e6:f5e6 c6d4:f5e5"},
     {"baird-0062", "baird", "Baird, Edith Elina Helen", "1895", "Hampstead and Highgate Express",
      "3R4/2p5/2Pb4/R1p2P1P/4k3/2P1NNpP/3B2B1/3K4 w - - 0 1",
-     "e3g4;;e4f5:f3d4 e4d3:f3e5 e4d5:f3e5 d6f4:f3h4 d6e5:f3h4 d6e7:f3h4 d6f8:f3h4 c5c4:f3e1;e3c4:e4f5 f3d4:e4d3 f3h4:e4d3 a5a4:c5c4"},
+     "e3g4;;e4f5:f3d4 e4d3:f3e5 e4d5:f3e5 d6f4:f3h4 d6e5:f3h4 d6e7:f3h4 d6f8:f3h4 "
+     "c5c4:f3e1;e3c4:e4f5 f3d4:e4d3 f3h4:e4d3 a5a4:c5c4"},
     {"baird-0063", "baird", "Baird, Edith Elina Helen", "1892", "Hackney Mercury",
      "B2R4/B7/2Nb2p1/R3p1P1/4kP2/7P/1P5P/3KN3 w - - 0 1",
-     "e1g2;;e5f4:c6b4 e4d3:c6e5 e4f3:c6e5 e4f5:c6d4 d6a3:c6e7 d6b4:c6e7 d6c5:c6e7 d6c7:c6e7 d6e7:c6e7 d6b8:c6e7 d6f8:c6e7;c6e5:e4f5 a5e5:d6e5 e1d3:d6c5 c6e7:e4f4"},
+     "e1g2;;e5f4:c6b4 e4d3:c6e5 e4f3:c6e5 e4f5:c6d4 d6a3:c6e7 d6b4:c6e7 d6c5:c6e7 d6c7:c6e7 "
+     "d6e7:c6e7 d6b8:c6e7 d6f8:c6e7;c6e5:e4f5 a5e5:d6e5 e1d3:d6c5 c6e7:e4f4"},
     {"baird-0064", "baird", "Baird, Edith Elina Helen", "1900", "Bradford Observer Budget",
      "8/5NpK/Q7/4rR2/3Nk3/8/2PP2P1/1n2n3 w - - 0 1",
-     "d4e2;f5e5;b1d2:f5e5 e1c2:f5e5 e1g2:a6d3 e5f5:a6c4 e4f5:a6g6 b1a3:f5e5 b1c3:f5e5 e1d3:a6d3 e1f3:a6d3 e4d5:f5e5 e5a5:f7d6 e5b5:f7d6 e5c5:f7d6 e5d5:f5f4 e5e6:a6e6 e5e7:f7d6 e5e8:f7d6 g7g6:f5e5 g7g5:f5e5;f5e5:e4f4 f7d6:e4d5 a6d3:e1d3 a6c4:b1d2 a6b7:e4d4 f5f4:e4f4 a6c6:e4d4 a6a8:e4d4"},
+     "d4e2;f5e5;b1d2:f5e5 e1c2:f5e5 e1g2:a6d3 e5f5:a6c4 e4f5:a6g6 b1a3:f5e5 b1c3:f5e5 e1d3:a6d3 "
+     "e1f3:a6d3 e4d5:f5e5 e5a5:f7d6 e5b5:f7d6 e5c5:f7d6 e5d5:f5f4 e5e6:a6e6 e5e7:f7d6 e5e8:f7d6 "
+     "g7g6:f5e5 g7g5:f5e5;f5e5:e4f4 f7d6:e4d5 a6d3:e1d3 a6c4:b1d2 a6b7:e4d4 f5f4:e4f4 a6c6:e4d4 "
+     "a6a8:e4d4"},
     {"baird-0065", "baird", "Baird, Edith Elina Helen", "1893", "Hackney Mercury",
      "6K1/8/1P3B2/P1pk1N1R/P3N1pR/8/1P2P1B1/8 w - - 0 1",
-     "f6c3;;d5c4:e4d2 d5c6:e4f6 d5e6:e4c5 g4g3:e4g5 c5c4:f5d4;e4d2:d5e6 e4g5:d5c4 e4d6:d5e6 f5d4:d5c4 f6g7:d5c4 f6h8:d5c4"},
+     "f6c3;;d5c4:e4d2 d5c6:e4f6 d5e6:e4c5 g4g3:e4g5 c5c4:f5d4;e4d2:d5e6 e4g5:d5c4 e4d6:d5e6 "
+     "f5d4:d5c4 f6g7:d5c4 f6h8:d5c4"},
     {"baird-0066", "baird", "Baird, Edith Elina Helen", "1892", "Nottinghamshire Guardian",
      "3n2K1/1p6/1B1p2pN/3k2p1/B3n1N1/4pQ2/1P6/8 w - - 0 1",
-     "h6f7;;d8f7:f3f7 d8c6:a4b3 d8e6:g4e3 d5c4:f3e4 d5e6:f3e4 e3e2:f3b3;f3e4:d5e4 g8g7:d8e6 g8h7:d8e6 g8f8:d8e6 g8h8:d8e6 a4b3:d5c6 a4b5:d8e6 f3f5:g6f5"},
+     "h6f7;;d8f7:f3f7 d8c6:a4b3 d8e6:g4e3 d5c4:f3e4 d5e6:f3e4 e3e2:f3b3;f3e4:d5e4 g8g7:d8e6 "
+     "g8h7:d8e6 g8f8:d8e6 g8h8:d8e6 a4b3:d5c6 a4b5:d8e6 f3f5:g6f5"},
     {"baird-0067", "baird", "Baird, Edith Elina Helen", "1900", "Field",
      "4b1Q1/3N4/4n3/N1Bk4/4n3/1Pr4R/2P3B1/3K4 w - - 0 1",
-     "g2h1;;e8d7:h3h5 c3c2:h3d3 c3b3:c2c4 c3h3:c2c4 c3c5:h3d3 e8h5:h3h5 e8g6:g8a8 e8f7:g8a8 c3d3:h3d3 c3e3:c2c4 c3f3:c2c4 c3g3:c2c4 c3c4:b3c4;g2e4:d5e4 g8e6:d5e6 d1c1:c3c2 d1e1:c3e3 g8f7:e8f7 h3d3:c3d3 h3f3:e4f2 h3g3:e8h5 h3h5:e8h5 g8g5:e6g5 b3b4:c3c4"},
+     "g2h1;;e8d7:h3h5 c3c2:h3d3 c3b3:c2c4 c3h3:c2c4 c3c5:h3d3 e8h5:h3h5 e8g6:g8a8 e8f7:g8a8 "
+     "c3d3:h3d3 c3e3:c2c4 c3f3:c2c4 c3g3:c2c4 c3c4:b3c4;g2e4:d5e4 g8e6:d5e6 d1c1:c3c2 d1e1:c3e3 "
+     "g8f7:e8f7 h3d3:c3d3 h3f3:e4f2 h3g3:e8h5 h3h5:e8h5 g8g5:e6g5 b3b4:c3c4"},
     {"baird-0068", "baird", "Baird, Edith Elina Helen", "1895", "North London Echo",
      "2N1Q3/5pK1/4b3/1RPk1P2/4n3/1N1p4/3B4/2R5 w - - 0 1",
-     "c1e1;;e4d2:c8b6 e4c5:b5c5 e6f5:c8b6 e6c8:e8e4 e4f2:c8b6 e4c3:c8b6 e4g3:c8b6 e4g5:c8b6 e4d6:c8b6 e4f6:c8b6 d5c4:c8b6 d5e5:c5c6 e6d7:e8e4 f7f6:e8e6;e8e6:f7e6 c8b6:d5e5 c8e7:d5e5 c5c6:e4c5"},
+     "c1e1;;e4d2:c8b6 e4c5:b5c5 e6f5:c8b6 e6c8:e8e4 e4f2:c8b6 e4c3:c8b6 e4g3:c8b6 e4g5:c8b6 "
+     "e4d6:c8b6 e4f6:c8b6 d5c4:c8b6 d5e5:c5c6 e6d7:e8e4 f7f6:e8e6;e8e6:f7e6 c8b6:d5e5 c8e7:d5e5 "
+     "c5c6:e4c5"},
     {"baird-0069", "baird", "Baird, Edith Elina Helen", "1889", "The British Chess Magazine",
      "4Q3/2Np2K1/3p4/2P1P1NR/3kp3/Bp2p3/2b1B3/2R5 w - - 0 1",
-     "e8b8;;d6c5:a3b2 d6e5:b8b4 d4e5:g5e6 d4c3:b8b4 c2b1:a3b2 c2d1:a3b2 c2d3:a3b2 b3b2:b8b2 d6d5:c7b5;c1c2:b3c2 g5f3:e4f3 c7b5:d4d5 a3b2:d4c5"},
+     "e8b8;;d6c5:a3b2 d6e5:b8b4 d4e5:g5e6 d4c3:b8b4 c2b1:a3b2 c2d1:a3b2 c2d3:a3b2 b3b2:b8b2 "
+     "d6d5:c7b5;c1c2:b3c2 g5f3:e4f3 c7b5:d4d5 a3b2:d4c5"},
     {"baird-0070", "baird", "Baird, Edith Elina Helen", "1900", "Reading Observer",
      "2BQ3N/4pP2/2nP2R1/4k3/1p1p4/1KbP2P1/7B/2R5 w - - 0 1",
-     "c8b7;;e7d6:d8g5 c6d8:g3g4 c6a5:d8a5 c6a7:g3g4 c6b8:d8a5,g3g4 e5d5:d8a5 e5f5:g3g4 c3a1:c1c5 c3e1:c1c5 c3b2:c1c5 c3d2:c1c5 e7e6:g6g5;d6e7:c6d8 f7f8q:e5d5 b3c4:c3d2 c8e6:c6a5 d8a5:c6a5 d8b6:e7d6 c1f1:e5d5 g6g5:e5f6 g3g4:e5d5"},
-    {"baird-0071", "baird", "Baird, Edith Elina Helen", "1888", "Illustrated Sporting and Dramatic News",
+     "c8b7;;e7d6:d8g5 c6d8:g3g4 c6a5:d8a5 c6a7:g3g4 c6b8:d8a5,g3g4 e5d5:d8a5 e5f5:g3g4 c3a1:c1c5 "
+     "c3e1:c1c5 c3b2:c1c5 c3d2:c1c5 e7e6:g6g5;d6e7:c6d8 f7f8q:e5d5 b3c4:c3d2 c8e6:c6a5 d8a5:c6a5 "
+     "d8b6:e7d6 c1f1:e5d5 g6g5:e5f6 g3g4:e5d5"},
+    {"baird-0071", "baird", "Baird, Edith Elina Helen", "1888",
+     "Illustrated Sporting and Dramatic News",
      "6b1/2R2Q2/Kb6/N2RB2B/5r1q/3pk1nN/1Pp3Pn/2r5 w - - 0 1",
-     "c7e7;e5f4;g3h5:e5f4 h4e7:f7f4 b6a5:e5f4 g8f7:e5f4 f4f7:e5f4 h4h3:f7f4 h4h5:e5f4 h2f1:e5f4 h2f3:e5f4 h2g4:e5f4 g3f1:e5f4 g3h1:e5f4 g3e2:e5f4 g3e4:a5c4 g3f5:e5f4 e3d2:e5c3 e3e4:e5f6 h4g5:e5f4 h4f6:e5f4 b6d4:e5f4 b6c5:e5f4 b6a7:e5f4 b6c7:e5f4 b6d8:e5f4 g8h7:e5f4 c1a1:e5f4 c1b1:e5f4 c1d1:e5f4 c1e1:e5f4 c1f1:e5f4 c1g1:e5f4 c1h1:e5f4 f4f1:e5f4 f4f2:e5f4 f4f3:e5f4 f4a4:e5f4 f4b4:e5f4 f4c4:e5f4 f4d4:e5f4 f4e4:f7f2 f4g4:e5f4 f4f5:e5f4 f4f6:e5f4 h4g4:e5f4 d3d2:e5f4;e5f4:e3e4 f7f4:h4f4"},
+     "c7e7;e5f4;g3h5:e5f4 h4e7:f7f4 b6a5:e5f4 g8f7:e5f4 f4f7:e5f4 h4h3:f7f4 h4h5:e5f4 h2f1:e5f4 "
+     "h2f3:e5f4 h2g4:e5f4 g3f1:e5f4 g3h1:e5f4 g3e2:e5f4 g3e4:a5c4 g3f5:e5f4 e3d2:e5c3 e3e4:e5f6 "
+     "h4g5:e5f4 h4f6:e5f4 b6d4:e5f4 b6c5:e5f4 b6a7:e5f4 b6c7:e5f4 b6d8:e5f4 g8h7:e5f4 c1a1:e5f4 "
+     "c1b1:e5f4 c1d1:e5f4 c1e1:e5f4 c1f1:e5f4 c1g1:e5f4 c1h1:e5f4 f4f1:e5f4 f4f2:e5f4 f4f3:e5f4 "
+     "f4a4:e5f4 f4b4:e5f4 f4c4:e5f4 f4d4:e5f4 f4e4:f7f2 f4g4:e5f4 f4f5:e5f4 f4f6:e5f4 h4g4:e5f4 "
+     "d3d2:e5f4;e5f4:e3e4 f7f4:h4f4"},
     {"baird-0072", "baird", "Baird, Edith Elina Helen", "1893", "Leeds Mercury Weekly Supplement",
      "2R1Q3/8/p2p1NK1/P1pPN3/1P1k2P1/6R1/3r1P1B/1B6 w - - 0 1",
-     "e8a4;;c5b4:e5f3 d6e5:b4c5 d2f2:g3d3 d4e5:g3d3 d2d1:a4a1 d2a2:g3d3 d2b2:g3d3 d2c2:g3d3 d2e2:g3d3 d2d3:g3d3 c5c4:e5c6;e5c6:d4c4 b1a2:d6e5 e8b5:a6b5 g3c3:d4c3 g3d3:d2d3 e8e7:d2d1 e8f8:d2d1"},
+     "e8a4;;c5b4:e5f3 d6e5:b4c5 d2f2:g3d3 d4e5:g3d3 d2d1:a4a1 d2a2:g3d3 d2b2:g3d3 d2c2:g3d3 "
+     "d2e2:g3d3 d2d3:g3d3 c5c4:e5c6;e5c6:d4c4 b1a2:d6e5 e8b5:a6b5 g3c3:d4c3 g3d3:d2d3 e8e7:d2d1 "
+     "e8f8:d2d1"},
     {"baird-0073", "baird", "Baird, Edith Elina Helen", "1901", "The Westminster Gazette",
      "8/2pB4/8/2Pk2K1/3BRP2/3n2pR/3NN3/1n6 w - - 0 1",
-     "d4g1;;b1d2:e2c3 d3f4:e2f4 d3c5:e4d4 b1a3:e2c3 b1c3:e2c3 d3c1:e4e5 d3e1:e4e5 d3b2:e4e5 d3f2:e4e5 d3b4:e4e5 d3e5:e4e5 g3g2:h3d3 c7c6:d7e6;e2c3:b1c3 d4f2:g3f2 d4e3:g3g2 d7c6:d5c6 d7e6:d5c6 h3h6:b1d2 e4e5:d3e5"},
+     "d4g1;;b1d2:e2c3 d3f4:e2f4 d3c5:e4d4 b1a3:e2c3 b1c3:e2c3 d3c1:e4e5 d3e1:e4e5 d3b2:e4e5 "
+     "d3f2:e4e5 d3b4:e4e5 d3e5:e4e5 g3g2:h3d3 c7c6:d7e6;e2c3:b1c3 d4f2:g3f2 d4e3:g3g2 d7c6:d5c6 "
+     "d7e6:d5c6 h3h6:b1d2 e4e5:d3e5"},
     {"baird-0074", "baird", "Baird, Edith Elina Helen", "1889", "Evening News and Post",
      "1N6/B7/3p1P2/3k2K1/5P2/1R1Bn3/3P4/4R3 w - - 0 1",
-     "b3b6;;e3d1:b6b5 e3f1:b6b5 e3c2:b6b5 e3g2:b6b5 e3c4:b6b5 e3g4:b6b5 e3f5:b6b5 d5d4:b6d6 d5c5:b6b5 d5e6:d3c4;d2e3:d5e6 a7e3:d5e6 g5h5:d5e6 g5g6:d5e6 d3c4:d5c4 d3h7:d5c4 a7b6:d5e6 e1e2:d5e6 b3b1:d5e6 b3b2:d5e6 b3c3:d5e6 b3b4:d5e6 b3b5:d5e6 b3b7:d5e6 f4f5:d5e5 f6f7:d5e6"},
+     "b3b6;;e3d1:b6b5 e3f1:b6b5 e3c2:b6b5 e3g2:b6b5 e3c4:b6b5 e3g4:b6b5 e3f5:b6b5 d5d4:b6d6 "
+     "d5c5:b6b5 d5e6:d3c4;d2e3:d5e6 a7e3:d5e6 g5h5:d5e6 g5g6:d5e6 d3c4:d5c4 d3h7:d5c4 a7b6:d5e6 "
+     "e1e2:d5e6 b3b1:d5e6 b3b2:d5e6 b3c3:d5e6 b3b4:d5e6 b3b5:d5e6 b3b7:d5e6 f4f5:d5e5 f6f7:d5e6"},
     {"baird-0075", "baird", "Baird, Edith Elina Helen", "1891", "Pictorial World",
      "1QN5/2P2p2/3P4/1P2kP2/1P2p1K1/2r1P3/1N1b4/B2R4 w - - 0 1",
-     "c8b6;;d2e3:b6d7 c3e3:b2c4 c3c7:b2c4 e5d6:c7c8n e5f6:b8h8 d2c1:b6d7 d2e1:b6d7 c3c1:b2c4 c3c2:b2c4 c3a3:b2c4 c3b3:b2c4 c3d3:b2c4 c3c4:b2c4 c3c5:b2c4 c3c6:b2c4 f7f6:b2c4;b2c4:e5f6"},
+     "c8b6;;d2e3:b6d7 c3e3:b2c4 c3c7:b2c4 e5d6:c7c8n e5f6:b8h8 d2c1:b6d7 d2e1:b6d7 c3c1:b2c4 "
+     "c3c2:b2c4 c3a3:b2c4 c3b3:b2c4 c3d3:b2c4 c3c4:b2c4 c3c5:b2c4 c3c6:b2c4 f7f6:b2c4;b2c4:e5f6"},
     {"baird-0076", "baird", "Baird, Edith Elina Helen", "1893", "The Chess Review",
      "3Nb3/r3P1p1/R1pkp1P1/Bp5R/1p1p3Q/1K1N4/6B1/8 w - - 0 1",
-     "d3e5;;e8g6:a6c6 a7a6:d8b7 a7e7:h4d4 d6c5:a5b4 e8d7:e5f7 e8f7:a6c6 a7b7:d8b7 a7c7:a5b4 a7d7:a6c6 a7a8:d8b7 d4d3:h4b4;h4d4:d6e7 a6c6:e8c6 h4f6:g7f6 h5d5:e6d5"},
+     "d3e5;;e8g6:a6c6 a7a6:d8b7 a7e7:h4d4 d6c5:a5b4 e8d7:e5f7 e8f7:a6c6 a7b7:d8b7 a7c7:a5b4 "
+     "a7d7:a6c6 a7a8:d8b7 d4d3:h4b4;h4d4:d6e7 a6c6:e8c6 h4f6:g7f6 h5d5:e6d5"},
     {"baird-0077", "baird", "Baird, Edith Elina Helen", "1892", "Surrey Gazette",
      "4R1B1/4Bp2/1N6/3pk3/1P5N/3P2K1/8/2R5 w - - 0 1",
-     "c1d1;;e5d4:e7f6 e5e6:d1e1 d5d4:d1e1 f7f6:e7c5 f7f5:h4f3;g8f7:e5d4 e7c5:e5f6 e7g5:e5d4 e7f6:e5f6 e7d8:e5d4 g8h7:f7f5 c1a1:e5d4 c1b1:e5d4 c1e1:e5d4 c1f1:e5d4 c1g1:e5d4 c1h1:e5d4 c1c2:e5d4 c1c6:e5d4 e8d8:e5d4 b4b5:e5d4"},
+     "c1d1;;e5d4:e7f6 e5e6:d1e1 d5d4:d1e1 f7f6:e7c5 f7f5:h4f3;g8f7:e5d4 e7c5:e5f6 e7g5:e5d4 "
+     "e7f6:e5f6 e7d8:e5d4 g8h7:f7f5 c1a1:e5d4 c1b1:e5d4 c1e1:e5d4 c1f1:e5d4 c1g1:e5d4 c1h1:e5d4 "
+     "c1c2:e5d4 c1c6:e5d4 e8d8:e5d4 b4b5:e5d4"},
     {"baird-0078", "baird", "Baird, Edith Elina Helen", "1901", "The Daily News",
      "b5N1/1R3n2/R3p3/3k2p1/8/B1P2PK1/6B1/8 w - - 0 1",
-     "a6c6;f3f4;a8b7:f3f4 d5c6:f3f4 f7e5:g8e7 f7d6:c6c5 f7h6:f3f4 f7d8:f3f4 f7h8:f3f4 d5e5:b7b5 g5g4:f3f4 e6e5:g8e7;a6a5:d5c4 b7b5:d5c4 f3f4:d5c4"},
+     "a6c6;f3f4;a8b7:f3f4 d5c6:f3f4 f7e5:g8e7 f7d6:c6c5 f7h6:f3f4 f7d8:f3f4 f7h8:f3f4 d5e5:b7b5 "
+     "g5g4:f3f4 e6e5:g8e7;a6a5:d5c4 b7b5:d5c4 f3f4:d5c4"},
     {"baird-0079", "baird", "Baird, Edith Elina Helen", "1901", "The Daily News",
      "3N4/3p4/K2Br3/1N1kPR2/1p2p3/1P1r1p2/3P1P2/7Q w - - 0 1",
-     "h1d1;;d3d2:d1d2 d3b3:d1b3 e6e5:f5e5 e6d6:e5d6 d3c3:d2c3 d3e3:d2e3 d3d4:b5c7 e6f6:e5f6 e6g6:e5e6 e6h6:e5e6 e6e7:e5e6 e6e8:e5e6 e4e3:d1f3;b5c7:d5d4 h1c1:d3c3"},
+     "h1d1;;d3d2:d1d2 d3b3:d1b3 e6e5:f5e5 e6d6:e5d6 d3c3:d2c3 d3e3:d2e3 d3d4:b5c7 e6f6:e5f6 "
+     "e6g6:e5e6 e6h6:e5e6 e6e7:e5e6 e6e8:e5e6 e4e3:d1f3;b5c7:d5d4 h1c1:d3c3"},
     {"baird-0080", "baird", "Baird, Edith Elina Helen", "1894", "Wallasey and Wirral Chronicle",
      "1Q6/7p/p2pp2p/Rn1PB1nR/4k1N1/2p4P/2PPN1K1/1B6 w - - 0 1",
-     "b8c7;;e6d5:e2g3 c3d2:c2c4 d6e5:c7e5 b5c7:e2g3 g5h3:g4f6 e4d5:e2c3 b5a3:e2g3 b5d4:e2g3 b5a7:e2g3 g5f3:g4f6 g5f7:g4f6 e4f5:c7h7;b8d6:e4f5 b8b5:a6b5 e2g3:e4d5 b1a2:e4f5 b8b7:d6e5 b8h8:e4d5 d2d3:e4f5"},
+     "b8c7;;e6d5:e2g3 c3d2:c2c4 d6e5:c7e5 b5c7:e2g3 g5h3:g4f6 e4d5:e2c3 b5a3:e2g3 b5d4:e2g3 "
+     "b5a7:e2g3 g5f3:g4f6 g5f7:g4f6 e4f5:c7h7;b8d6:e4f5 b8b5:a6b5 e2g3:e4d5 b1a2:e4f5 b8b7:d6e5 "
+     "b8h8:e4d5 d2d3:e4f5"},
     {"baird-0081", "baird", "Baird, Edith Elina Helen", "1901", "Hampstead and Highgate Express",
      "b2qN3/2R5/Q4P2/2Bk1Pp1/n1pP1n2/3p1PN1/8/KB6 w - - 0 1",
-     "g3e2;;d3e2:b1e4 a4c5:c7c5 f4e2:a6e6 d8f6:e8f6 d8c7:e8c7 d8e8:a6d6 a4b2:e2c3 a4c3:e2c3 a4b6:e2c3 f4g2:a6e6 f4h3:a6e6 f4h5:a6e6 f4e6:a6e6 f4g6:a6e6 a8c6:a6c6 a8b7:a6b7 d8e7:a6a8 d8d6:a6d6 d8d7:c7d7 d8b8:a6d6 d8c8:a6d6 d3d2:b1e4 c4c3:b1a2 g5g4:e2f4;b1d3:c4d3 a6c4:d5c4 a6a8:d8a8 g3f1:a4c5 a6b7:a8b7 a6c6:a8c6 a6d6:d8d6 a6e6:f4e6 c7d7:d8d7"},
+     "g3e2;;d3e2:b1e4 a4c5:c7c5 f4e2:a6e6 d8f6:e8f6 d8c7:e8c7 d8e8:a6d6 a4b2:e2c3 a4c3:e2c3 "
+     "a4b6:e2c3 f4g2:a6e6 f4h3:a6e6 f4h5:a6e6 f4e6:a6e6 f4g6:a6e6 a8c6:a6c6 a8b7:a6b7 d8e7:a6a8 "
+     "d8d6:a6d6 d8d7:c7d7 d8b8:a6d6 d8c8:a6d6 d3d2:b1e4 c4c3:b1a2 g5g4:e2f4;b1d3:c4d3 a6c4:d5c4 "
+     "a6a8:d8a8 g3f1:a4c5 a6b7:a8b7 a6c6:a8c6 a6d6:d8d6 a6e6:f4e6 c7d7:d8d7"},
     {"baird-0082", "baird", "Baird, Edith Elina Helen", "1902", "Times",
      "8/2K4p/4p1p1/2p1k3/2PNp2B/1P4P1/5Pn1/Q3N3 w - - 0 1",
-     "a1a8;a8h8;c5d4:a8a5 g2e1:a8h8 g2h4:a8h8 e5d4:a8a1 g2e3:a8h8 g2f4:a8h8 e4e3:e1f3 g6g5:a8h8 h7h6:a8h8 h7h5:a8h8;d4e6:e5f5 e1d3:e4d3 e1f3:e4f3 d4c2:e5f5 d4e2:e5f5 d4f3:e5f5 d4b5:e5f5 d4f5:e5f5 d4c6:e5f5 h4f6:e5f6 f2f4:g2f4"},
+     "a1a8;a8h8;c5d4:a8a5 g2e1:a8h8 g2h4:a8h8 e5d4:a8a1 g2e3:a8h8 g2f4:a8h8 e4e3:e1f3 g6g5:a8h8 "
+     "h7h6:a8h8 h7h5:a8h8;d4e6:e5f5 e1d3:e4d3 e1f3:e4f3 d4c2:e5f5 d4e2:e5f5 d4f3:e5f5 d4b5:e5f5 "
+     "d4f5:e5f5 d4c6:e5f5 h4f6:e5f6 f2f4:g2f4"},
     {"baird-0084", "baird", "Baird, Edith Elina Helen", "1892", "Western Magazine",
      "3N4/8/8/R1nkpN2/p4pQ1/K7/1B2P3/5B2 w - - 0 1",
-     "b2a1;;d5c4:f5e3 d5e4:f1g2 f4f3:e2e4 e5e4:g4g8;g4f4:e5f4 a5c5:d5c5 f5d6:d5d6 a3b4:a4a3 f1g2:f4f3 f1h3:f4f3 b2c3:d5c4 b2d4:e5d4 g4f3:e5e4 g4g2:f4f3 g4g8:d5e4 a5b5:d5c4 e2e3:d5e4 e2e4:d5e4"},
+     "b2a1;;d5c4:f5e3 d5e4:f1g2 f4f3:e2e4 e5e4:g4g8;g4f4:e5f4 a5c5:d5c5 f5d6:d5d6 a3b4:a4a3 "
+     "f1g2:f4f3 f1h3:f4f3 b2c3:d5c4 b2d4:e5d4 g4f3:e5e4 g4g2:f4f3 g4g8:d5e4 a5b5:d5c4 e2e3:d5e4 "
+     "e2e4:d5e4"},
     {"baird-0085", "baird", "Baird, Edith Elina Helen", "1901", "Field",
      "8/6p1/6Q1/1K2k1P1/6P1/3pr3/B2N4/6B1 w - - 0 1",
-     "g6f7;;e5d4:f7g7 e5d6:d2c4 e3e1:f7c7 e3e2:f7c7 e3f3:f7c7 e3g3:f7c7 e3h3:f7c7 e3e4:f7c7 g7g6:f7f6;b5c5:e5f4 b5c6:e5f4 g6f5:e5d6 g6b6:e5f4 g6c6:e5f4 g6d6:e5d6 g6f6:g7f6"},
+     "g6f7;;e5d4:f7g7 e5d6:d2c4 e3e1:f7c7 e3e2:f7c7 e3f3:f7c7 e3g3:f7c7 e3h3:f7c7 e3e4:f7c7 "
+     "g7g6:f7f6;b5c5:e5f4 b5c6:e5f4 g6f5:e5d6 g6b6:e5f4 g6c6:e5f4 g6d6:e5d6 g6f6:g7f6"},
     {"baird-0086", "baird", "Baird, Edith Elina Helen", "1892", "The New Chess Review",
      "5K1B/QB1p1pN1/4p3/R2nk2P/N3n2P/4R1P1/8/8 w - - 0 1",
-     "a4b6;;e5d4:g7f5 e5d6:g7e8 e5f6:b6d7 d7d6:b6d7 f7f6:b6c4 f7f5:g7e8;a5d5:e6d5 f8f7:d7d6 a7d4:e5d4"},
+     "a4b6;;e5d4:g7f5 e5d6:g7e8 e5f6:b6d7 d7d6:b6d7 f7f6:b6c4 f7f5:g7e8;a5d5:e6d5 f8f7:d7d6 "
+     "a7d4:e5d4"},
     {"baird-0087", "baird", "Baird, Edith Elina Helen", "1901", "Sunday Special",
      "8/3p4/K2Pp3/6nQ/3k1N2/1P2N3/3B1R2/1B6 w - - 0 1",
-     "d2b4;;d4e3:b4c5 g5f3:h5c5 g5h3:h5c5 g5e4:e3c2 g5f7:h5c5 g5h7:h5c5 d4e5:h5h8 e6e5:e3f5;h5g5:e6e5 f4e2:d4c5 f4d3:e6e5 a6b5:d4e5 a6b6:d4e5 b3b4:d4e5"},
+     "d2b4;;d4e3:b4c5 g5f3:h5c5 g5h3:h5c5 g5e4:e3c2 g5f7:h5c5 g5h7:h5c5 d4e5:h5h8 "
+     "e6e5:e3f5;h5g5:e6e5 f4e2:d4c5 f4d3:e6e5 a6b5:d4e5 a6b6:d4e5 b3b4:d4e5"},
     {"baird-0088", "baird", "Baird, Edith Elina Helen", "1889", "Nottinghamshire Guardian",
      "2N2K1B/5p2/2PNpr2/1QpkP3/3r4/5P2/3P4/5R1B w - - 0 1",
-     "b5b2;;d4d2:c8e7 f6f3:c8e7 d5e5:f3f4 d5c6:b2b7 d4d3:c8e7 d4a4:c8e7 d4b4:c8e7 d4c4:c8e7 d4e4:c8e7 d4f4:c8e7 d4g4:c8e7 d4h4:c8e7 f6f4:c8e7 f6f5:c8e7 f6g6:c8e7 f6h6:c8e7 c5c4:b2b5;b5c5:d5c5 c8b6:d5e5 c8e7:d5e5 f3f4:d4e4"},
+     "b5b2;;d4d2:c8e7 f6f3:c8e7 d5e5:f3f4 d5c6:b2b7 d4d3:c8e7 d4a4:c8e7 d4b4:c8e7 d4c4:c8e7 "
+     "d4e4:c8e7 d4f4:c8e7 d4g4:c8e7 d4h4:c8e7 f6f4:c8e7 f6f5:c8e7 f6g6:c8e7 f6h6:c8e7 "
+     "c5c4:b2b5;b5c5:d5c5 c8b6:d5e5 c8e7:d5e5 f3f4:d4e4"},
     {"baird-0089", "baird", "Baird, Edith Elina Helen", "1893", "The Chess Review",
      "5B2/8/2K2p2/1p2kP1P/8/3rPp1P/2Q5/1B3b2 w - - 0 1",
-     "c2b3;b3e6;f1h3:b3e6 d3b3:f8d6 d3e3:b3e3 e5f5:b3d5 e5e4:b3e6 f1e2:b3e6 f1g2:b3e6 d3d1:b3e6 d3d2:b3e6 d3c3:b3c3 d3d4:b3e6 d3d5:b3d5 d3d6:f8d6 d3d7:b3e6 d3d8:b3e6 f3f2:b3e6 b5b4:b3e6;c2d3:f1d3 c2h2:e5f5 c2c4:b5c4 c2c5:e5e4"},
+     "c2b3;b3e6;f1h3:b3e6 d3b3:f8d6 d3e3:b3e3 e5f5:b3d5 e5e4:b3e6 f1e2:b3e6 f1g2:b3e6 d3d1:b3e6 "
+     "d3d2:b3e6 d3c3:b3c3 d3d4:b3e6 d3d5:b3d5 d3d6:f8d6 d3d7:b3e6 d3d8:b3e6 f3f2:b3e6 "
+     "b5b4:b3e6;c2d3:f1d3 c2h2:e5f5 c2c4:b5c4 c2c5:e5e4"},
     {"baird-0090", "baird", "Baird, Edith Elina Helen", "1895", "Newcastle Weekly Chronicle",
      "3b4/2R2K2/5pN1/2pkpN2/1n3P2/8/3PB3/1Q6 w - - 0 1",
-     "d2d3;;e5f4:e2f3 b4d3:b1d3 d8c7:g6e7 b4a2:b1b7 b4c2:b1b7 b4a6:b1b7 b4c6:c7d7 d8e7:g6e7 c5c4:d3c4 e5e4:d3e4;f4e5:f6e5 g6e5:f6e5 b1b4:c5b4 c7c5:d5c5 g6e7:d8e7 b1c2:b4c2 b1d3:b4d3 b1e4:d5e4 e2f3:d5c4 e2c4:d5c4 e2b5:b4c2 b1h1:e5e4 b1b3:d5e4 c7d7:d5c6 d2d4:b4d3"},
+     "d2d3;;e5f4:e2f3 b4d3:b1d3 d8c7:g6e7 b4a2:b1b7 b4c2:b1b7 b4a6:b1b7 b4c6:c7d7 d8e7:g6e7 "
+     "c5c4:d3c4 e5e4:d3e4;f4e5:f6e5 g6e5:f6e5 b1b4:c5b4 c7c5:d5c5 g6e7:d8e7 b1c2:b4c2 b1d3:b4d3 "
+     "b1e4:d5e4 e2f3:d5c4 e2c4:d5c4 e2b5:b4c2 b1h1:e5e4 b1b3:d5e4 c7d7:d5c6 d2d4:b4d3"},
     {"baird-0091", "baird", "Baird, Edith Elina Helen", "1893", "Newcastle Weekly Courant",
      "5N2/8/5B2/2KNpk2/8/6pb/4P1n1/3B2Q1 w - - 0 1",
-     "g1h1;;g2e1:e2e4 g2e3:h1f3 g2f4:e2e4 g2h4:e2e4 f5e4:d1c2 f5g4:e2e4 h3g4:h1h7 e5e4:h1h3;g1g2:h3g2 g1f1:g2f4 e2e4:f5e4"},
+     "g1h1;;g2e1:e2e4 g2e3:h1f3 g2f4:e2e4 g2h4:e2e4 f5e4:d1c2 f5g4:e2e4 h3g4:h1h7 "
+     "e5e4:h1h3;g1g2:h3g2 g1f1:g2f4 e2e4:f5e4"},
     {"baird-0092", "baird", "Baird, Edith Elina Helen", "1892", "Sussex Chess Journal",
      "4B2B/3p1K2/P2N1p1R/RN1k2p1/4p1Q1/8/P7/8 w - - 0 1",
-     "d6b7;;d5c4:g4e4 d5e5:g4g5 d5c6:g4e6 e4e3:b5a7 f6f5:b5a3 d7d6:g4e6;g4d7:d5c5 e8d7:d5c5 g4e4:d5c5 g4g5:d5c6 b5d4:d5d4 b5a7:d5d4 g4f5:d5c6"},
+     "d6b7;;d5c4:g4e4 d5e5:g4g5 d5c6:g4e6 e4e3:b5a7 f6f5:b5a3 d7d6:g4e6;g4d7:d5c5 e8d7:d5c5 "
+     "g4e4:d5c5 g4g5:d5c6 b5d4:d5d4 b5a7:d5d4 g4f5:d5c6"},
     {"baird-0093", "baird", "Baird, Edith Elina Helen", "1894", "Bradford Observer Budget",
      "8/Q7/3p2pb/1bNPN2p/3kPn1R/Kn6/1P2PP2/5BB1 w - - 0 1",
-     "a7e7;f2f3;d6c5:f2f3 d6e5:e2e3 b3c5:f2f3 f4e2:c5b3 f4d5:c5b3 b5e2:f2f3 d4c5:e7a7 b3a1:f2f3 b3c1:f2f3 b3d2:f2f3 b3a5:f2f3 f4g2:c5b3 f4d3:c5b3 f4h3:c5b3 f4e6:f2f4 b5d3:f2f3 b5a4:f2f3 b5c4:f2f3 b5a6:f2f3 b5c6:f2f3 b5d7:f2f3 b5e8:f2f3 h6g5:f2f3 h6g7:f2f3 h6f8:f2f3 g6g5:f2f3;c5b3:d4e4 c5d3:d4e4 c5d7:d4e4 e5f3:d4c4 e2e3:d4e5 f2f3:d4e5"},
+     "a7e7;f2f3;d6c5:f2f3 d6e5:e2e3 b3c5:f2f3 f4e2:c5b3 f4d5:c5b3 b5e2:f2f3 d4c5:e7a7 b3a1:f2f3 "
+     "b3c1:f2f3 b3d2:f2f3 b3a5:f2f3 f4g2:c5b3 f4d3:c5b3 f4h3:c5b3 f4e6:f2f4 b5d3:f2f3 b5a4:f2f3 "
+     "b5c4:f2f3 b5a6:f2f3 b5c6:f2f3 b5d7:f2f3 b5e8:f2f3 h6g5:f2f3 h6g7:f2f3 h6f8:f2f3 "
+     "g6g5:f2f3;c5b3:d4e4 c5d3:d4e4 c5d7:d4e4 e5f3:d4c4 e2e3:d4e5 f2f3:d4e5"},
     {"baird-0094", "baird", "Baird, Edith Elina Helen", "1901", "Birmingham Daily Post",
      "1b4b1/2pp1n2/N4K2/1B1k2P1/3Ppp2/BP6/6P1/3R1N1Q w - - 0 1",
-     "h1h5;;f7g5:h5g5 f7e5:d4e5 f7d6:a6b4 f7h6:g5h6 f7d8:g5g6 f7h8:g5g6 b8a7:a6c7 g8h7:h5f7 e4e3:h5f3 f4f3:f1e3 c7c6:b5c4 c7c5:d4c5 d7d6:a6b4;a6c7:b8c7 f1e3:f4e3 a6b4:d5d6 a3c5:e4e3 a3e7:e4e3 a3f8:e4e3 b5c4:d5c6 h1h3:g8h7"},
+     "h1h5;;f7g5:h5g5 f7e5:d4e5 f7d6:a6b4 f7h6:g5h6 f7d8:g5g6 f7h8:g5g6 b8a7:a6c7 g8h7:h5f7 "
+     "e4e3:h5f3 f4f3:f1e3 c7c6:b5c4 c7c5:d4c5 d7d6:a6b4;a6c7:b8c7 f1e3:f4e3 a6b4:d5d6 a3c5:e4e3 "
+     "a3e7:e4e3 a3f8:e4e3 b5c4:d5c6 h1h3:g8h7"},
     {"baird-0095", "baird", "Baird, Edith Elina Helen", "1888", "Pen and Pencil",
      "8/8/P2p4/4pK2/2p1P1P1/4kN2/Q4NP1/4qB2 w - - 0 1",
-     "a2a5;a5e1 a5b6;e1f2:a5c3,a5b6 e1a5:f2d1 e1f1:a5d2 e3f2:a5e1 e1d2:a5d2 e1c3:f2d1 e1b4:f2d1 e1a1:a5d2 e1b1:a5d2 e1c1:a5b6 e1d1:f2d1 e1e2:a5b6 c4c3:a5b6 d6d5:a5e1;f1c4:d6d5 f2d1:e1d1 a2b2:d6d5 a2d2:e1d2 a2e2:e1e2 g4g5:e1f2"},
+     "a2a5;a5e1 a5b6;e1f2:a5c3,a5b6 e1a5:f2d1 e1f1:a5d2 e3f2:a5e1 e1d2:a5d2 e1c3:f2d1 e1b4:f2d1 "
+     "e1a1:a5d2 e1b1:a5d2 e1c1:a5b6 e1d1:f2d1 e1e2:a5b6 c4c3:a5b6 d6d5:a5e1;f1c4:d6d5 f2d1:e1d1 "
+     "a2b2:d6d5 a2d2:e1d2 a2e2:e1e2 g4g5:e1f2"},
     {"baird-0096", "baird", "Baird, Edith Elina Helen", "1893", "Manchester Weekly Times",
      "2R5/1pn5/b2RP3/N1k2K2/1p6/2Np4/3P1P2/2Q5 w - - 0 1",
-     "c1b2;;b4c3:b2b6 c5d6:b2b4 a6c4:a5b7 a6b5:c3e4 b4b3:b2a3 b7b6:d6d5 b7b5:c3e4;c8c7:c5d6 c3a4:c5b5 c3e4:c5b5 c3b5:c5b5 f5e5:b4c3 c1a3:b4a3 c1b1:b4b3 d6d5:c5b6 d6c6:b7c6"},
+     "c1b2;;b4c3:b2b6 c5d6:b2b4 a6c4:a5b7 a6b5:c3e4 b4b3:b2a3 b7b6:d6d5 b7b5:c3e4;c8c7:c5d6 "
+     "c3a4:c5b5 c3e4:c5b5 c3b5:c5b5 f5e5:b4c3 c1a3:b4a3 c1b1:b4b3 d6d5:c5b6 d6c6:b7c6"},
     {"baird-0097", "baird", "Baird, Edith Elina Helen", "1890", "Field",
      "4Q3/1pN5/1P1p4/3pN1bR/3kP3/K2B1bP1/1P3P2/6B1 w - - 0 1",
-     "e8d8;;d5e4:d8d6 d6e5:d8d5 f3e4:f2f4 f3h5:f2f4 g5d8:c7e6 d4e5:d8h8 d4c5:c7e6 f3d1:f2f4 f3h1:f2f4 f3e2:f2f4 f3g2:f2f4 f3g4:f2f4 g5c1:c7e6 g5d2:c7e6 g5e3:c7e6 g5f4:c7e6 g5h4:c7e6 g5f6:c7e6 g5h6:c7e6 g5e7:c7e6;e5f3:d4d3 c7b5:d4c5 c7e6:d4e5 e8a4:d4e5 e8b5:d4e5 e8d7:d4c5 e8f7:d4c5 e8e6:d4c5 e8g8:d4c5"},
+     "e8d8;;d5e4:d8d6 d6e5:d8d5 f3e4:f2f4 f3h5:f2f4 g5d8:c7e6 d4e5:d8h8 d4c5:c7e6 f3d1:f2f4 "
+     "f3h1:f2f4 f3e2:f2f4 f3g2:f2f4 f3g4:f2f4 g5c1:c7e6 g5d2:c7e6 g5e3:c7e6 g5f4:c7e6 g5h4:c7e6 "
+     "g5f6:c7e6 g5h6:c7e6 g5e7:c7e6;e5f3:d4d3 c7b5:d4c5 c7e6:d4e5 e8a4:d4e5 e8b5:d4e5 e8d7:d4c5 "
+     "e8f7:d4c5 e8e6:d4c5 e8g8:d4c5"},
     {"baird-0098", "baird", "Baird, Edith Elina Helen", "1902", "I Uppnámi",
      "6B1/3N4/1pq1P3/pP1kN3/Qn1P1R2/3R1K2/2P4B/8 w - - 0 1",
-     "e5c4;;b4c2:d7f6,f4f5 b4d3:d7f6 c6b5:a4b5 c6d7:e6d7 c6c4:f4f5 c6e6:d7b6 d5c4:d4d5 b4a2:d7f6,f4f5 b4a6:d7f6,f4f5 c6b7:e6e7 c6a8:d7b6 c6c5:e6e7 c6d6:c4e3 c6c7:e6e7 c6c8:d7b6;a4b4:a5b4 d7f6:d5d6"},
+     "e5c4;;b4c2:d7f6,f4f5 b4d3:d7f6 c6b5:a4b5 c6d7:e6d7 c6c4:f4f5 c6e6:d7b6 d5c4:d4d5 "
+     "b4a2:d7f6,f4f5 b4a6:d7f6,f4f5 c6b7:e6e7 c6a8:d7b6 c6c5:e6e7 c6d6:c4e3 c6c7:e6e7 "
+     "c6c8:d7b6;a4b4:a5b4 d7f6:d5d6"},
     {"baird-0099", "baird", "Baird, Edith Elina Helen", "1901", "Liverpool Mercury",
      "2R5/8/2b2N2/P2pP2R/2rk3b/2n2K2/1Q2BP2/6B1 w - - 0 1",
-     "f3g2;;h4f2:g1f2 h4f6:f2f3 d4c5:b2b6 h4g3:f2g3 h4g5:f2f4 c6a4:b2d2 c6b5:b2d2 c6b7:b2d2 c6d7:b2d2 c6a8:b2d2 c6e8:b2d2 c4a4:b2b6 c4b4:b2b4 c4c5:b2d2;h5h4:d4e5 f6d7:h4g5 b2d2:d4c5 b2b6:c4c5 h5g5:h4g5"},
+     "f3g2;;h4f2:g1f2 h4f6:f2f3 d4c5:b2b6 h4g3:f2g3 h4g5:f2f4 c6a4:b2d2 c6b5:b2d2 c6b7:b2d2 "
+     "c6d7:b2d2 c6a8:b2d2 c6e8:b2d2 c4a4:b2b6 c4b4:b2b4 c4c5:b2d2;h5h4:d4e5 f6d7:h4g5 b2d2:d4c5 "
+     "b2b6:c4c5 h5g5:h4g5"},
     {"baird-0100", "baird", "Baird, Edith Elina Helen", "1893", "Field",
      "8/3Q4/2p1N2R/RB1p2p1/4k1p1/3nN2n/6P1/1K4B1 w - - 0 1",
-     "e3c4;d7h7;d5c4:b5c6 c6b5:d7h7 h3g1:d7h7 d3c1:d7h7 d3e1:d7h7 d3b2:d7h7 d3f2:d7h7 d3b4:d7h7 d3f4:e6c5 d3c5:d7h7 d3e5:c4d6 h3f2:d7h7 h3f4:e6g5 e4f5:d7h7 g4g3:d7h7 d5d4:b5c6 c6c5:d7h7;b5d3:e4d3 d7d5:c6d5 a5a4:d3b4 d7h7:e4e5"},
-    {"baird-0101", "baird", "Baird, Edith Elina Helen", "1894", "Illustrated Sporting and Dramatic News",
-     "3B4/6n1/4p3/3Rp3/3Nkp1R/1B6/3P1K2/8 w - - 0 1",
-     "d4f5;f5g3 f5d6;e6d5:b3c2 e6f5:d2d3 g7f5:d2d3 e4f5:b3c2 g7h5:f5d6 g7e8:f5g3;d4e2:g7h5 d4b5:g7e8 f2e2:e6d5 b3c2:e4d5 b3c4:e6d5 d2d3:e4d3"},
+     "e3c4;d7h7;d5c4:b5c6 c6b5:d7h7 h3g1:d7h7 d3c1:d7h7 d3e1:d7h7 d3b2:d7h7 d3f2:d7h7 d3b4:d7h7 "
+     "d3f4:e6c5 d3c5:d7h7 d3e5:c4d6 h3f2:d7h7 h3f4:e6g5 e4f5:d7h7 g4g3:d7h7 d5d4:b5c6 "
+     "c6c5:d7h7;b5d3:e4d3 d7d5:c6d5 a5a4:d3b4 d7h7:e4e5"},
+    {"baird-0101", "baird", "Baird, Edith Elina Helen", "1894",
+     "Illustrated Sporting and Dramatic News", "3B4/6n1/4p3/3Rp3/3Nkp1R/1B6/3P1K2/8 w - - 0 1",
+     "d4f5;f5g3 f5d6;e6d5:b3c2 e6f5:d2d3 g7f5:d2d3 e4f5:b3c2 g7h5:f5d6 g7e8:f5g3;d4e2:g7h5 "
+     "d4b5:g7e8 f2e2:e6d5 b3c2:e4d5 b3c4:e6d5 d2d3:e4d3"},
     {"baird-0102", "baird", "Baird, Edith Elina Helen", "1890", "East Central Times",
      "B7/1R6/4p2N/3p1N1P/4k1p1/3p2P1/1P2PK2/5Q2 w - - 0 1",
-     "h6f7;;d3e2:f1b1 e6f5:b7b4 e4f5:f2e3 d3d2:f1b1 d5d4:b7b5 e6e5:f7d6;e2d3:e4e5 f2g1:e4e5 f2g2:e4e5 f1g2:e4e5 f1h1:e4e5 b7b4:e4e5 b7e7:e4e5"},
+     "h6f7;;d3e2:f1b1 e6f5:b7b4 e4f5:f2e3 d3d2:f1b1 d5d4:b7b5 e6e5:f7d6;e2d3:e4e5 f2g1:e4e5 "
+     "f2g2:e4e5 f1g2:e4e5 f1h1:e4e5 b7b4:e4e5 b7e7:e4e5"},
     {"baird-0103", "baird", "Baird, Edith Elina Helen", "1891", "The British Chess Magazine",
      "2R3B1/1R2QN2/2rrpP2/2P5/2Pk2P1/3p4/1P1N1K2/2B5 w - - 0 1",
-     "f7g5;;c6c5:g5f3 c6c8:e7d6 d4c5:g5e6 d4e5:d2f3 c6a6:g5f3 c6b6:g5f3 c6c7:e7d6 d6d5:g5f3 d6d7:g5f3 d6d8:g5f3 e6e5:d2b3;e7d6:c6d6 e7e6:d6e6 d2b3:d4c4 f7e5:d4e5 b2b4:d4c3"},
+     "f7g5;;c6c5:g5f3 c6c8:e7d6 d4c5:g5e6 d4e5:d2f3 c6a6:g5f3 c6b6:g5f3 c6c7:e7d6 d6d5:g5f3 "
+     "d6d7:g5f3 d6d8:g5f3 e6e5:d2b3;e7d6:c6d6 e7e6:d6e6 d2b3:d4c4 f7e5:d4e5 b2b4:d4c3"},
     {"baird-0104", "baird", "Baird, Edith Elina Helen", "1893", "Cape Times",
      "8/3Q1N2/Bp1b4/1n6/3kp3/B3N1P1/1P3K2/8 w - - 0 1",
-     "f7d8;;b5a3:d7d6 b5c3:d8c6 b5a7:d7d6 b5c7:d8c6 d4d3:d7d6 d4e5:d7g7;a3d6:b5c3 d7b5:d6g3 d7d6:b5d6 f7e5:d4e5 a3b4:b5c7 d7c6:d6g3 d7e6:d6g3 d7b7:d6g3"},
+     "f7d8;;b5a3:d7d6 b5c3:d8c6 b5a7:d7d6 b5c7:d8c6 d4d3:d7d6 d4e5:d7g7;a3d6:b5c3 d7b5:d6g3 "
+     "d7d6:b5d6 f7e5:d4e5 a3b4:b5c7 d7c6:d6g3 d7e6:d6g3 d7b7:d6g3"},
     {"baird-0105", "baird", "Baird, Edith Elina Helen", "1891", "Western Magazine and Portfolio",
      "3R2B1/5N2/3brp2/1P6/2r1kP2/2p4P/Q1K1N3/3R2B1 w - - 0 1",
-     "d1f1;;d6f4:f1f4 e4d5:e2c3 e4f5:g8h7 d6a3:e2g3 d6b4:e2g3 d6c5:e2g3 d6e5:e2g3 d6c7:e2g3 d6e7:e2g3 d6b8:e2g3 d6f8:e2g3 c4a4:e2g3 c4b4:e2g3 c4d4:e2g3 c4c5:e2g3 c4c6:e2g3 c4c7:e2g3 c4c8:e2g3 e6e5:f7d6 e6e7:f7d6 e6e8:f7d6 f6f5:a2c4;a2c4:e4f3 f7g5:f6g5 g8h7:e4f3 a2a8:c4c6"},
+     "d1f1;;d6f4:f1f4 e4d5:e2c3 e4f5:g8h7 d6a3:e2g3 d6b4:e2g3 d6c5:e2g3 d6e5:e2g3 d6c7:e2g3 "
+     "d6e7:e2g3 d6b8:e2g3 d6f8:e2g3 c4a4:e2g3 c4b4:e2g3 c4d4:e2g3 c4c5:e2g3 c4c6:e2g3 c4c7:e2g3 "
+     "c4c8:e2g3 e6e5:f7d6 e6e7:f7d6 e6e8:f7d6 f6f5:a2c4;a2c4:e4f3 f7g5:f6g5 g8h7:e4f3 a2a8:c4c6"},
     {"baird-0106", "baird", "Baird, Edith Elina Helen", "1902", "Field",
      "3N4/1Bp3B1/1pq1RN2/1pk5/1p3P2/1P3p2/5K2/8 w - - 0 1",
-     "e6d6;;c7d6:d8e6 c6b7:d8b7 c6d6:f6e4 c5d6:g7f8 c6e4:f6e4 c6d5:d6d5 c6d7:f6e4 c6e8:d6d5;b7c6:c5d4 e6c6:c5d4 f6e4:c6e4 f6d7:c6d7 e6e5:c5d4"},
-    {"baird-0107", "baird", "Baird, Edith Elina Helen", "1891", "Illustrated Sporting and Dramatic News",
+     "e6d6;;c7d6:d8e6 c6b7:d8b7 c6d6:f6e4 c5d6:g7f8 c6e4:f6e4 c6d5:d6d5 c6d7:f6e4 "
+     "c6e8:d6d5;b7c6:c5d4 e6c6:c5d4 f6e4:c6e4 f6d7:c6d7 e6e5:c5d4"},
+    {"baird-0107", "baird", "Baird, Edith Elina Helen", "1891",
+     "Illustrated Sporting and Dramatic News",
      "2N4B/6n1/8/2pPNp1R/Q2n1kP1/3P1p1R/8/3B1K2 w - - 0 1",
-     "a4a1;;f5g4:a1c1 g7h5:a1c1 f4e5:h5f5 d4c2:h3f3 d4e2:h3f3 d4b3:h3f3 d4b5:h3f3 d4c6:h3f3 d4e6:h3f3 g7e6:a1c1 g7e8:a1c1 f4e3:a1c1 f3f2:e5g6 c5c4:a1d4;h3f3:f4e5 a4d4:c5d4 e5g6:f4e3 a4c4:f4e5"},
+     "a4a1;;f5g4:a1c1 g7h5:a1c1 f4e5:h5f5 d4c2:h3f3 d4e2:h3f3 d4b3:h3f3 d4b5:h3f3 d4c6:h3f3 "
+     "d4e6:h3f3 g7e6:a1c1 g7e8:a1c1 f4e3:a1c1 f3f2:e5g6 c5c4:a1d4;h3f3:f4e5 a4d4:c5d4 e5g6:f4e3 "
+     "a4c4:f4e5"},
     {"baird-0108", "baird", "Baird, Edith Elina Helen", "1895", "Barnet Press",
      "1B3n2/1NN3p1/5PP1/4k3/6Q1/4PrP1/5p2/5K2 w - - 0 1",
-     "b7a5;;g7f6:a5c4 f8g6:g4e6 f3e3:g4f4 f3g3:g4f4 f3f6:a5c4 e5f6:c7d5 f8e6:g4e6 f8d7:g4e6 f8h7:g4e6 e5d6:g4d4 f3f4:g4f4 f3f5:g4d4;b7d8:f3f6 c7d5:e5d5 c7a6:e5f6 c7e8:e5d5 g4e6:f8e6 b8a7:e5f6 g4d4:e5f5 g4f4:f3f4 g4g5:f3f5"},
+     "b7a5;;g7f6:a5c4 f8g6:g4e6 f3e3:g4f4 f3g3:g4f4 f3f6:a5c4 e5f6:c7d5 f8e6:g4e6 f8d7:g4e6 "
+     "f8h7:g4e6 e5d6:g4d4 f3f4:g4f4 f3f5:g4d4;b7d8:f3f6 c7d5:e5d5 c7a6:e5f6 c7e8:e5d5 g4e6:f8e6 "
+     "b8a7:e5f6 g4d4:e5f5 g4f4:f3f4 g4g5:f3f5"},
     {"baird-0109", "baird", "Baird, Edith Elina Helen", "1893", "Hackney Mercury",
      "Q7/6p1/3Pp1P1/2P1k2n/1R5P/4P1n1/7B/1BK1R3 w - - 0 1",
-     "e3e4;;h5f4:a8a1 h5f6:h2g3 e5f4:e4e5 e5f6:e4e5;b1e4:e5f6 a8f3:h5f4 a8e4:e5f6 e1d1:e5f6 e1f1:h5f4 a8a1:e5d5"},
+     "e3e4;;h5f4:a8a1 h5f6:h2g3 e5f4:e4e5 e5f6:e4e5;b1e4:e5f6 a8f3:h5f4 a8e4:e5f6 e1d1:e5f6 "
+     "e1f1:h5f4 a8a1:e5d5"},
     {"baird-0110", "baird", "Baird, Edith Elina Helen", "1901", "Devon & Exeter Gazette",
      "6B1/3N1p2/Q6p/2pk1rpR/3b3R/3P4/5pN1/5K2 w - - 0 1",
-     "g8h7;;g5h4:g2f4 d4a1:g2e3 d4b2:g2e3 d4c3:g2e3 d4e3:g2e3 d4e5:g2e3 d4f6:g2e3 d4g7:g2e3 d4h8:g2e3 f5f3:h7e4 f5f4:g2f4 f5e5:d7f6 f5f6:h7e4 c5c4:d3c4 g5g4:g2f4 f7f6:h7g8;g8f7:f5f7 h4d4:c5d4 h5g5:h6g5 h5h6:f5f6 g2e3:d4e3 g2f4:f5f4 h4f4:f5f6 a6c6:d5c6 a6d6:d5d6"},
+     "g8h7;;g5h4:g2f4 d4a1:g2e3 d4b2:g2e3 d4c3:g2e3 d4e3:g2e3 d4e5:g2e3 d4f6:g2e3 d4g7:g2e3 "
+     "d4h8:g2e3 f5f3:h7e4 f5f4:g2f4 f5e5:d7f6 f5f6:h7e4 c5c4:d3c4 g5g4:g2f4 f7f6:h7g8;g8f7:f5f7 "
+     "h4d4:c5d4 h5g5:h6g5 h5h6:f5f6 g2e3:d4e3 g2f4:f5f4 h4f4:f5f6 a6c6:d5c6 a6d6:d5d6"},
     {"baird-0111", "baird", "Baird, Edith Elina Helen", "1902", "Vanity Fair",
      "4N3/4p3/pbk5/2p5/P3R2P/1Q4BB/6n1/1K6 w - - 0 1",
-     "b3f3;e4e7 e4e1 e4e2 e4e3 e4b4 e4c4 e4d4 e4f4 e4e5;g2h4:e4h4 g2e1:e4e1 g2e3:e4e3 g2f4:e4f4 c6d5:e4b4 c6b7:e4e7 b6a5:e4b4 b6a7:e4b4 b6c7:e4b4 b6d8:e4b4 c5c4:e4c4,e4e5 a6a5:e4e7,e4e1,e4e2,e4e3,e4b4,e4c4,e4d4,e4f4,e4e5 e7e6:e4d4 e7e5:e4e5;b3b6:c6b6 b3d5:c6d5 b3e6:c6b7"},
+     "b3f3;e4e7 e4e1 e4e2 e4e3 e4b4 e4c4 e4d4 e4f4 e4e5;g2h4:e4h4 g2e1:e4e1 g2e3:e4e3 g2f4:e4f4 "
+     "c6d5:e4b4 c6b7:e4e7 b6a5:e4b4 b6a7:e4b4 b6c7:e4b4 b6d8:e4b4 c5c4:e4c4,e4e5 "
+     "a6a5:e4e7,e4e1,e4e2,e4e3,e4b4,e4c4,e4d4,e4f4,e4e5 e7e6:e4d4 e7e5:e4e5;b3b6:c6b6 b3d5:c6d5 "
+     "b3e6:c6b7"},
     {"baird-0112", "baird", "Baird, Edith Elina Helen", "1891", "Kentish Mercury",
      "8/5R1B/1BNp4/1n4P1/2k1N3/1nP5/1P6/5K1Q w - - 0 1",
-     "f7c7;;b5c3:e4d6 b5c7:e4d6 b3a1:e4d2 b3c1:e4d2 b3d2:e4d2 b3d4:e4d2 b3a5:e4d2 b3c5:e4d2 b5a3:e4d6 b5d4:e4d6 b5a7:e4d6 c4d3:c6b4 c4d5:h7g8 d6d5:c6e5;e4d6:b5d6 e4d2:b3d2 e4f2:b3d2 e4c5:b3d2 f1e1:c4d5 h1g2:c4d5 h1f3:c4d5 h7f5:c4d3 f7f2:c4d5 f7f4:c4d3 f7f6:c4d3 f7e7:c4d3"},
+     "f7c7;;b5c3:e4d6 b5c7:e4d6 b3a1:e4d2 b3c1:e4d2 b3d2:e4d2 b3d4:e4d2 b3a5:e4d2 b3c5:e4d2 "
+     "b5a3:e4d6 b5d4:e4d6 b5a7:e4d6 c4d3:c6b4 c4d5:h7g8 d6d5:c6e5;e4d6:b5d6 e4d2:b3d2 e4f2:b3d2 "
+     "e4c5:b3d2 f1e1:c4d5 h1g2:c4d5 h1f3:c4d5 h7f5:c4d3 f7f2:c4d5 f7f4:c4d3 f7f6:c4d3 f7e7:c4d3"},
     {"baird-0113", "baird", "Baird, Edith Elina Helen", "1901", "Daily Telegraph",
      "3R1Q2/3p2p1/3rp3/8/PpNkP3/3P2b1/3BP3/2K5 w - - 0 1",
-     "c4e5;f8d6;g3e5:f8f2 d4e5:f8g7 d4c5:d2e3 g3e1:f8d6 g3f2:f8d6 g3h2:f8d6 g3f4:f8d6 g3h4:f8d6 d6d5:e5f3 d6a6:e5f3 d6b6:e5f3 d6c6:e5c6 b4b3:f8d6 g7g6:f8d6 g7g5:f8d6;f8d6:g3d6 d2e3:d4c3 f8f2:g3f2 e2e3:d4d3"},
+     "c4e5;f8d6;g3e5:f8f2 d4e5:f8g7 d4c5:d2e3 g3e1:f8d6 g3f2:f8d6 g3h2:f8d6 g3f4:f8d6 g3h4:f8d6 "
+     "d6d5:e5f3 d6a6:e5f3 d6b6:e5f3 d6c6:e5c6 b4b3:f8d6 g7g6:f8d6 g7g5:f8d6;f8d6:g3d6 d2e3:d4c3 "
+     "f8f2:g3f2 e2e3:d4d3"},
     {"baird-0114", "baird", "Baird, Edith Elina Helen", "1901", "The Times",
      "2Q1K3/2N1p3/4R2B/p1r2k2/n7/2P4P/n7/1b6 w - - 0 1",
-     "c8b7;b7b1 b7f3;a2c3:b7f3 a4c3:b7f3 c5c3:b7d5 c5c7:b7d5 a2c1:b7f3 a2b4:b7f3 a4b2:b7f3 a4b6:b7f3 b1c2:b7f3 b1d3:b7f3 b1e4:b7e4 c5c4:b7d5 c5b5:b7f3 c5d5:b7d5 c5e5:b7f3 c5c6:b7b1;e6e7:f5g6 e6e1:f5g6 e6e2:f5g6 e6e3:f5g6 e6e5:f5g6 e6a6:f5e4 e6b6:f5e4 e6c6:f5e4 e6d6:f5e4 e6f6:f5e4 c8a8:c5c6"},
+     "c8b7;b7b1 b7f3;a2c3:b7f3 a4c3:b7f3 c5c3:b7d5 c5c7:b7d5 a2c1:b7f3 a2b4:b7f3 a4b2:b7f3 "
+     "a4b6:b7f3 b1c2:b7f3 b1d3:b7f3 b1e4:b7e4 c5c4:b7d5 c5b5:b7f3 c5d5:b7d5 c5e5:b7f3 "
+     "c5c6:b7b1;e6e7:f5g6 e6e1:f5g6 e6e2:f5g6 e6e3:f5g6 e6e5:f5g6 e6a6:f5e4 e6b6:f5e4 e6c6:f5e4 "
+     "e6d6:f5e4 e6f6:f5e4 c8a8:c5c6"},
     {"baird-0115", "baird", "Baird, Edith Elina Helen", "1888", "Pen & Pencil",
      "3R4/1B1Nr1p1/7Q/1RP5/n1pk4/4p3/2P5/2K2N2 w - - 0 1",
-     "f1g3;g3e2;g7h6:g3e2 a4c5:g3e2 e7d7:h6g7 a4b2:g3e2 a4c3:g3f5 a4b6:g3e2 d4c3:g3e2 e7e4:g3e2 e7e5:g3e2 e7e6:g3e2 e7f7:g3e2 e7e8:g3e2 e3e2:h6d2 c4c3:b5b4 g7g6:g3e2 g7g5:g3e2;h6e3:e7e3 h6g7:e7g7 d7e5:d4e5 d7b6:d4e5 d7f8:d4c3 h6d6:d4c3 h6f6:g7f6"},
+     "f1g3;g3e2;g7h6:g3e2 a4c5:g3e2 e7d7:h6g7 a4b2:g3e2 a4c3:g3f5 a4b6:g3e2 d4c3:g3e2 e7e4:g3e2 "
+     "e7e5:g3e2 e7e6:g3e2 e7f7:g3e2 e7e8:g3e2 e3e2:h6d2 c4c3:b5b4 g7g6:g3e2 g7g5:g3e2;h6e3:e7e3 "
+     "h6g7:e7g7 d7e5:d4e5 d7b6:d4e5 d7f8:d4c3 h6d6:d4c3 h6f6:g7f6"},
     {"baird-0116", "baird", "Baird, Edith Elina Helen", "1901", "Daily Telegraph",
      "8/1N4B1/B3pP2/K2n4/2Pk1n1R/2p3N1/2P2P2/1R6 w - - 0 1",
-     "b1b5;;d5f6:h4f4 d4c4:b5b4 d5e3:h4f4 d5b4:h4f4 d5b6:h4f4 d5c7:h4f4 d5e7:h4f4 d4e5:f6f7 e6e5:b5d5;h4f4:d5f4 b1d1:d4e5 b1e1:d5e3 f6f7:d5f6"},
+     "b1b5;;d5f6:h4f4 d4c4:b5b4 d5e3:h4f4 d5b4:h4f4 d5b6:h4f4 d5c7:h4f4 d5e7:h4f4 d4e5:f6f7 "
+     "e6e5:b5d5;h4f4:d5f4 b1d1:d4e5 b1e1:d5e3 f6f7:d5f6"},
     {"baird-0117", "baird", "Baird, Edith Elina Helen", "1889", "Hereford Times",
      "8/1B2Qp2/3p1P1B/4P1n1/1N1k4/6P1/1P1N4/2K5 w - - 0 1",
-     "b7a6;;d6e5:e7a7 g5f3:e7d6 g5h3:e7d6 g5e4:d2b3 g5e6:e7d6 g5h7:e7d6 d4e3:e7a7 d4c5:e7d6 d6d5:b4c2;e7d6:d4e3 b4c2:d4c5"},
+     "b7a6;;d6e5:e7a7 g5f3:e7d6 g5h3:e7d6 g5e4:d2b3 g5e6:e7d6 g5h7:e7d6 d4e3:e7a7 d4c5:e7d6 "
+     "d6d5:b4c2;e7d6:d4e3 b4c2:d4c5"},
     {"baird-0118", "baird", "Baird, Edith Elina Helen", "1893", "Field",
      "8/2pK2b1/4P1Q1/Rn1pk3/1P6/1N4P1/2P2Pn1/6B1 w - - 0 1",
-     "b3d2;d2f3;g2e1:f2f4 g2e3:d2f3 g2f4:d2f3 g2h4:f2f4 b5a3:d2f3 b5c3:d2f3 b5d4:d2c4 b5d6:d2f3 b5a7:d2f3 e5d4:g6g7 g7f6:d2f3 g7h6:d2f3 g7f8:d2f3 g7h8:d2f3 d5d4:g6g5 c7c6:d2f3 c7c5:d2f3;g6f5:e5f5 g6h5:e5f6 g6g5:e5e4 f2f4:g2f4"},
+     "b3d2;d2f3;g2e1:f2f4 g2e3:d2f3 g2f4:d2f3 g2h4:f2f4 b5a3:d2f3 b5c3:d2f3 b5d4:d2c4 b5d6:d2f3 "
+     "b5a7:d2f3 e5d4:g6g7 g7f6:d2f3 g7h6:d2f3 g7f8:d2f3 g7h8:d2f3 d5d4:g6g5 c7c6:d2f3 "
+     "c7c5:d2f3;g6f5:e5f5 g6h5:e5f6 g6g5:e5e4 f2f4:g2f4"},
     {"baird-0119", "baird", "Baird, Edith Elina Helen", "1902", "Vanity Fair",
      "K4Q1b/2p4N/p6P/3Pkb2/Rn6/2pp3P/1N3BB1/8 w - - 0 1",
-     "f8f7;f7c7;c3b2:f7c7 b4d5:f7d5 f5h3:b2c4 f5h7:b2c4 b4a2:f7c7,f2g3 b4c2:f7c7,f2g3 b4c6:f7c7,f2g3 e5f4:b2d3 e5d6:b2c4 f5e4:b2c4 f5g4:b2c4 f5e6:b2c4 f5g6:b2c4 f5d7:b2c4 f5c8:b2c4 h8f6:f7c7 h8g7:f7c7 c3c2:f7c7 d3d2:f7c7 a6a5:f7c7 c7c6:f7c7 c7c5:f7c7;f8b4:f5e4 a4b4:f5e4 f8f5:e5f5 b2c4:e5f4 f2g3:e5d4 f8e7:f5e6 f8g7:h8g7 f8f6:h8f6 f8e8:f5e6"},
+     "f8f7;f7c7;c3b2:f7c7 b4d5:f7d5 f5h3:b2c4 f5h7:b2c4 b4a2:f7c7,f2g3 b4c2:f7c7,f2g3 "
+     "b4c6:f7c7,f2g3 e5f4:b2d3 e5d6:b2c4 f5e4:b2c4 f5g4:b2c4 f5e6:b2c4 f5g6:b2c4 f5d7:b2c4 "
+     "f5c8:b2c4 h8f6:f7c7 h8g7:f7c7 c3c2:f7c7 d3d2:f7c7 a6a5:f7c7 c7c6:f7c7 c7c5:f7c7;f8b4:f5e4 "
+     "a4b4:f5e4 f8f5:e5f5 b2c4:e5f4 f2g3:e5d4 f8e7:f5e6 f8g7:h8g7 f8f6:h8f6 f8e8:f5e6"},
     {"baird-0120", "baird", "Baird, Edith Elina Helen", "1894", "Oldham Standard",
      "8/K7/5p1R/4N3/Q1bkp3/3N3B/1P1n1P2/6B1 w - - 0 1",
-     "h3g2;;e4d3:f2f4 f6e5:h6d6 d2b1:a4c4 d2f1:a4c4 d2b3:a4c4 d2f3:a4c4 d4d5:a4d7 e4e3:f2e3 f6f5:h6d6;a4c4:d2c4 a4c6:f6e5 a4d7:c4d5 f2f3:e4e3 f2f4:e4e3"},
+     "h3g2;;e4d3:f2f4 f6e5:h6d6 d2b1:a4c4 d2f1:a4c4 d2b3:a4c4 d2f3:a4c4 d4d5:a4d7 e4e3:f2e3 "
+     "f6f5:h6d6;a4c4:d2c4 a4c6:f6e5 a4d7:c4d5 f2f3:e4e3 f2f4:e4e3"},
     {"baird-0121", "baird", "Baird, Edith Elina Helen", "1891", "The Illustrated London News",
      "1B2R3/3Kbp2/2Pp1P2/2N3P1/3k4/Q5NR/5p2/5B2 w - - 0 1",
-     "a3a5;;d6c5:a5d2 e7f6:c5b3 d4e3:g3e2 d4d5:c5b3,c5e6 d4e5:c5e6 e7d8:c5b3 e7f8:c5b3 d6d5:g3f5;b8d6:e7d6 e8e7:d4d5 c5a4:d4d5 c5e4:d4d5 c5a6:d4d5 c5e6:f7e6 c5b7:d4d5 a3b4:d4d5 a3c3:d4c3 a3d3:d4c5 a3f3:d4c5"},
+     "a3a5;;d6c5:a5d2 e7f6:c5b3 d4e3:g3e2 d4d5:c5b3,c5e6 d4e5:c5e6 e7d8:c5b3 e7f8:c5b3 "
+     "d6d5:g3f5;b8d6:e7d6 e8e7:d4d5 c5a4:d4d5 c5e4:d4d5 c5a6:d4d5 c5e6:f7e6 c5b7:d4d5 a3b4:d4d5 "
+     "a3c3:d4c3 a3d3:d4c5 a3f3:d4c5"},
     {"baird-0122", "baird", "Baird, Edith Elina Helen", "1890", "Evening News and Post",
      "3bK3/8/rp1p2NR/p2k4/2N2B2/P1R1Pq2/6Q1/1B2n2b w - - 0 1",
-     "b1a2;c4d6 c4d2;e1g2:c4d6,c4d2 h1g2:c4d6,c4d2 f3g2:c4d2 e1c2:c4d6,c4d2 e1d3:c4d6,c4d2 d5e4:c4d6 d5c5:c4d6 d5c6:c4d6 d5e6:g6e7 f3e4:c4e5 d8h4:c4d6,c4d2 d8g5:c4d6,c4d2 d8f6:c4d6,c4d2 d8c7:c4d6,c4d2 d8e7:c4d6,c4d2 a6a7:c4d6,c4d2 a6a8:c4d6,c4d2 a5a4:c4d6,c4d2 b6b5:c4d6,c4d2;c4b6:a6b6 c4d2:f3e4 g6e7:d8e7 g2d2:e1d3 g2g5:d8g5"},
+     "b1a2;c4d6 c4d2;e1g2:c4d6,c4d2 h1g2:c4d6,c4d2 f3g2:c4d2 e1c2:c4d6,c4d2 e1d3:c4d6,c4d2 "
+     "d5e4:c4d6 d5c5:c4d6 d5c6:c4d6 d5e6:g6e7 f3e4:c4e5 d8h4:c4d6,c4d2 d8g5:c4d6,c4d2 "
+     "d8f6:c4d6,c4d2 d8c7:c4d6,c4d2 d8e7:c4d6,c4d2 a6a7:c4d6,c4d2 a6a8:c4d6,c4d2 a5a4:c4d6,c4d2 "
+     "b6b5:c4d6,c4d2;c4b6:a6b6 c4d2:f3e4 g6e7:d8e7 g2d2:e1d3 g2g5:d8g5"},
     {"baird-0123", "baird", "Baird, Edith Elina Helen", "1901", "The British Chess Magazine",
      "8/N2N4/1Q1p3K/8/2P2P2/2k1p3/1R2B3/n7 w - - 0 1",
-     "d7c5;c5a4 c5e4;d6c5:b6f6 a1c2:c5e4 a1b3:c5a4 c3d4:a7b5 d6d5:c5a4;b6e3:c3b2 a7b5:c3b2 a7c6:a1c2 d7f6:a1b3 b6d4:c3d4 b6b3:a1b3 b6b4:c3d4"},
+     "d7c5;c5a4 c5e4;d6c5:b6f6 a1c2:c5e4 a1b3:c5a4 c3d4:a7b5 d6d5:c5a4;b6e3:c3b2 a7b5:c3b2 "
+     "a7c6:a1c2 d7f6:a1b3 b6d4:c3d4 b6b3:a1b3 b6b4:c3d4"},
     {"baird-0124", "baird", "Baird, Edith Elina Helen", "1892", "The British Chess Magazine",
      "7B/Q3K3/8/2n1p1PN/2B1k3/3n4/1P2P1R1/3R1N2 w - - 0 1",
-     "e7e8;;d3b2:a7h7 d3c1:a7h7 d3e1:a7h7 d3f2:a7h7 d3b4:a7h7 d3f4:h5g3 c5b3:f1g3 c5a4:f1g3 c5a6:f1g3 c5e6:f1g3 c5b7:f1g3 c5d7:f1g3 e4d4:g2g4 e4f5:a7h7;a7c5:d3c5 d1d3:e4f5 f1g3:e4d4 e7d6:c5b7 c4g8:c5e6 a7b6:e4f5 g2f2:d3f2 g2g4:e4f5 a7d7:c5d7"},
-    {"baird-0125", "baird", "Baird, Edith Elina Helen", "1888", "Illustrated Sporting and Dramatic News",
+     "e7e8;;d3b2:a7h7 d3c1:a7h7 d3e1:a7h7 d3f2:a7h7 d3b4:a7h7 d3f4:h5g3 c5b3:f1g3 c5a4:f1g3 "
+     "c5a6:f1g3 c5e6:f1g3 c5b7:f1g3 c5d7:f1g3 e4d4:g2g4 e4f5:a7h7;a7c5:d3c5 d1d3:e4f5 f1g3:e4d4 "
+     "e7d6:c5b7 c4g8:c5e6 a7b6:e4f5 g2f2:d3f2 g2g4:e4f5 a7d7:c5d7"},
+    {"baird-0125", "baird", "Baird, Edith Elina Helen", "1888",
+     "Illustrated Sporting and Dramatic News",
      "2B5/b3K1N1/1P2P3/pp1k2pR/N1R2P2/n2prp2/3B4/1Q6 w - - 0 1",
-     "g7f5;f5e3;b5a4:f5e3 g5f4:f5e3 b5c4:c8b7 a3b1:f5e3 a3c4:c8b7 a7b6:a4b6 e3e6:c8e6 d5c4:b1a2 a3c2:b1b5 a7b8:f5e3 e3e1:b1d3 e3e2:b1d3 e3e4:c4c5 e3e5:b1d3 f3f2:f5e3 b5b4:f5e3 g5g4:f5e3;b1d3:e3d3 b1b5:a3b5 h5g5:d5c4 a4c3:d5c4 c8b7:d5c4 b1b2:d5c4 c4d4:d5d4"},
+     "g7f5;f5e3;b5a4:f5e3 g5f4:f5e3 b5c4:c8b7 a3b1:f5e3 a3c4:c8b7 a7b6:a4b6 e3e6:c8e6 d5c4:b1a2 "
+     "a3c2:b1b5 a7b8:f5e3 e3e1:b1d3 e3e2:b1d3 e3e4:c4c5 e3e5:b1d3 f3f2:f5e3 b5b4:f5e3 "
+     "g5g4:f5e3;b1d3:e3d3 b1b5:a3b5 h5g5:d5c4 a4c3:d5c4 c8b7:d5c4 b1b2:d5c4 c4d4:d5d4"},
     {"baird-0126", "baird", "Baird, Edith Elina Helen", "1895", "Brighton Society",
      "1K6/3p4/8/3Pk1B1/1P2P3/5p2/2NN1P2/8 w - - 0 1",
      "c2e1;;e5d4:g5f6 e5d6:d2c4 d7d6:e1f3;c2d4:e5d4 d2c4:e5e4 b8b7:d7d6 b8c7:d7d6 b8c8:d7d6"},
     {"baird-0127", "baird", "Baird, Edith Elina Helen", "1894", "Standard",
      "8/1N2K3/1p6/1BRpp1N1/3kn1nR/6P1/8/4B3 w - - 0 1",
-     "b7d6;;b6c5:d6f5 e4g3:e1f2 e4c5:d6f5 e4g5:e1f2 e4d6:e1f2 d4c5:g5e6 e4d2:e1f2 e4f2:e1f2 e4c3:e1f2 e4f6:e1f2 g4f2:e1f2 g4h2:e1f2 g4e3:g5e6 g4f6:e1f2 g4h6:e1f2 d4e3:d6f5;g5f3:d4e3 g5e6:d4e3"},
+     "b7d6;;b6c5:d6f5 e4g3:e1f2 e4c5:d6f5 e4g5:e1f2 e4d6:e1f2 d4c5:g5e6 e4d2:e1f2 e4f2:e1f2 "
+     "e4c3:e1f2 e4f6:e1f2 g4f2:e1f2 g4h2:e1f2 g4e3:g5e6 g4f6:e1f2 g4h6:e1f2 d4e3:d6f5;g5f3:d4e3 "
+     "g5e6:d4e3"},
     {"baird-0128", "baird", "Baird, Edith Elina Helen", "1901", "To-Day",
      "8/4p3/1R2b2K/4k3/3p4/3p1P2/3Q4/6R1 w - - 0 1",
-     "g1c1;;e5d5:d2a5 e5f5:d2g5 e5f6:d2f4 e6a2:d2g5 e6b3:d2g5 e6h3:c1c5 e6c4:d2g5 e6g4:c1c5 e6d5:d2g5 e6f5:c1c5 e6d7:c1c5 e6f7:d2g5 e6c8:c1c5 e6g8:d2g5;d2g5:e6f5 g1e1:e5d5 g1g5:e6f5"},
+     "g1c1;;e5d5:d2a5 e5f5:d2g5 e5f6:d2f4 e6a2:d2g5 e6b3:d2g5 e6h3:c1c5 e6c4:d2g5 e6g4:c1c5 "
+     "e6d5:d2g5 e6f5:c1c5 e6d7:c1c5 e6f7:d2g5 e6c8:c1c5 e6g8:d2g5;d2g5:e6f5 g1e1:e5d5 g1g5:e6f5"},
     {"baird-0129", "baird", "Baird, Edith Elina Helen", "1901", "Kingstown Society",
      "1Q1N4/2p1K3/2P4p/2kp1p2/bp5R/1R1P4/n4P2/N5B1 w - - 0 1",
-     "h4h5;;a4b3:a1b3 a4c6:d8e6 a2c1:b8b4 a2c3:b8b4 c5d4:f2f4 a4b5:b8a7 d5d4:h5f5 f5f4:f2f3;b3b4:d5d4 h4b4:d5d4 b8b4:a2b4 d8e6:c5c6 b8a7:c5b5 b3c3:b4c3 h4c4:d5c4 h4f4:h6h5 b8b7:d5d4 f2f3:d5d4 f2f4:d5d4 d3d4:c5c4"},
+     "h4h5;;a4b3:a1b3 a4c6:d8e6 a2c1:b8b4 a2c3:b8b4 c5d4:f2f4 a4b5:b8a7 d5d4:h5f5 "
+     "f5f4:f2f3;b3b4:d5d4 h4b4:d5d4 b8b4:a2b4 d8e6:c5c6 b8a7:c5b5 b3c3:b4c3 h4c4:d5c4 h4f4:h6h5 "
+     "b8b7:d5d4 f2f3:d5d4 f2f4:d5d4 d3d4:c5c4"},
     {"baird-0130", "baird", "Baird, Edith Elina Helen", "1893", "Manchester Weekly Times",
      "8/1Q1pK3/P7/2kP4/q2Np3/2P1R3/P2N4/7B w - - 0 1",
-     "e3d3;;e4d3:b7a7 a4a2:b7b5 a4d4:c3d4 a4a6:d4b3 a4d1:b7b5 a4c2:b7b5 a4b3:d4b3 a4b5:b7b5 a4c6:d4b3 a4a3:b7b5 a4b4:c3b4 a4c4:d2e4 a4a5:d4b3 e4e3:b7a7 d7d6:d4e6;d2e4:c5c4 h1e4:a4d4 d4b3:a4b3 d4e6:d7e6 b7b4:a4b4 b7b5:a4b5 b7b6:c5b6 b7a7:c5d5 b7c7:a4c6"},
-    {"baird-0131", "baird", "Baird, Edith Elina Helen", "1889", "Illustrated Sporting and Dramatic News",
-     "BbN5/6QK/4p2R/B1k5/3p1rp1/3P2N1/1P6/8 w - - 0 1",
-     "c8a7;;b8a7:g7e5 c5d6:a5b4 b8e5:g7e5 b8d6:b2b4 b8c7:g7c7 f4f1:g3e4 f4f2:g3e4 f4f3:g3e4 f4e4:g3e4 f4f5:g3e4 f4f6:g3e4 f4f7:g3e4 f4f8:g3e4 e6e5:b2b4;c8d6:b8d6 g7e5:b8e5 g7b7:f4f7 g7d7:f4f7 b2b4:c5b5"},
+     "e3d3;;e4d3:b7a7 a4a2:b7b5 a4d4:c3d4 a4a6:d4b3 a4d1:b7b5 a4c2:b7b5 a4b3:d4b3 a4b5:b7b5 "
+     "a4c6:d4b3 a4a3:b7b5 a4b4:c3b4 a4c4:d2e4 a4a5:d4b3 e4e3:b7a7 d7d6:d4e6;d2e4:c5c4 h1e4:a4d4 "
+     "d4b3:a4b3 d4e6:d7e6 b7b4:a4b4 b7b5:a4b5 b7b6:c5b6 b7a7:c5d5 b7c7:a4c6"},
+    {"baird-0131", "baird", "Baird, Edith Elina Helen", "1889",
+     "Illustrated Sporting and Dramatic News", "BbN5/6QK/4p2R/B1k5/3p1rp1/3P2N1/1P6/8 w - - 0 1",
+     "c8a7;;b8a7:g7e5 c5d6:a5b4 b8e5:g7e5 b8d6:b2b4 b8c7:g7c7 f4f1:g3e4 f4f2:g3e4 f4f3:g3e4 "
+     "f4e4:g3e4 f4f5:g3e4 f4f6:g3e4 f4f7:g3e4 f4f8:g3e4 e6e5:b2b4;c8d6:b8d6 g7e5:b8e5 g7b7:f4f7 "
+     "g7d7:f4f7 b2b4:c5b5"},
     {"baird-0132", "baird", "Baird, Edith Elina Helen", "1898", "The British Chess Magazine",
      "1K4N1/3B4/8/2pk4/6PN/B7/2P5/Q7 w - - 0 1",
-     "h4g2;;d5c4:g2e3 d5e4:d7c6 d5d6:a1d4 c5c4:g8f6;a3c5:d5c5 h4f5:d5e4 g8f6:d5c4 a1b2:d5e4 a1c3:d5e4 a1e5:d5e5"},
+     "h4g2;;d5c4:g2e3 d5e4:d7c6 d5d6:a1d4 c5c4:g8f6;a3c5:d5c5 h4f5:d5e4 g8f6:d5c4 a1b2:d5e4 "
+     "a1c3:d5e4 a1e5:d5e5"},
     {"baird-0133", "baird", "Baird, Edith Elina Helen", "1893", "Manchester Evening News",
      "1K6/1Pp3N1/4P1Pp/P2k2pR/4N3/1PBB4/7p/7Q w - - 0 1",
-     "g7f5;;d5e6:e4c5 d5c6:f5e7 g5g4:f5d4 c7c6:d3c4 c7c5:e4g5;e4g5:d5d6 h1h2:d5c6 h5g5:h6g5 e4f6:d5d6 d3c4:d5c6 d3b5:c7c5 h1g1:h2g1q"},
+     "g7f5;;d5e6:e4c5 d5c6:f5e7 g5g4:f5d4 c7c6:d3c4 c7c5:e4g5;e4g5:d5d6 h1h2:d5c6 h5g5:h6g5 "
+     "e4f6:d5d6 d3c4:d5c6 d3b5:c7c5 h1g1:h2g1q"},
     {"baird-0134", "baird", "Baird, Edith Elina Helen", "1895", "Southern Counties' Chess Journal",
      "6nN/KB1RrR2/2P2P2/5k2/4pPp1/8/4N3/8 w - - 0 1",
-     "b7c8;d7e7;g8f6:d7e7 e7d7:c8d7 e7f7:d7f7 g8h6:d7e7 f5e6:e2d4 e7e5:d7d5 e7e6:d7d5 e7e8:d7d5 e4e3:d7e7 g4g3:d7e7;f6e7:g8f6 d7e7:g8e7 e2d4:f5f4 d7d5:f5e6"},
+     "b7c8;d7e7;g8f6:d7e7 e7d7:c8d7 e7f7:d7f7 g8h6:d7e7 f5e6:e2d4 e7e5:d7d5 e7e6:d7d5 e7e8:d7d5 "
+     "e4e3:d7e7 g4g3:d7e7;f6e7:g8f6 d7e7:g8e7 e2d4:f5f4 d7d5:f5e6"},
     {"baird-0135", "baird", "Baird, Edith Elina Helen", "1901", "Birmingham Daily Post",
      "1nBR1N2/3n1P2/p1p3pN/R1p1k1B1/2P5/1P3P2/4K3/8 w - - 0 1",
-     "h6g8;;d7f8:a5c5 d7b6:f8g6 d7f6:f8g6 e5d4:g5f6 e5f5:a5c5 e5d6:g5f4;d8d7:b8d7 h6g4:e5d6 h6f5:g6f5 e2d2:e5d6 e2d3:e5d6 e2e3:e5d6"},
+     "h6g8;;d7f8:a5c5 d7b6:f8g6 d7f6:f8g6 e5d4:g5f6 e5f5:a5c5 e5d6:g5f4;d8d7:b8d7 h6g4:e5d6 "
+     "h6f5:g6f5 e2d2:e5d6 e2d3:e5d6 e2e3:e5d6"},
     {"baird-0136", "baird", "Baird, Edith Elina Helen", "1889", "Field",
      "3N1Q2/4p3/5N2/2p1k3/R1p5/4PP2/4K3/2B5 w - - 0 1",
      "e3e4;;e7f6:f8c5 e5d4:c1b2 e5d6:c1f4 c4c3:f8e7 e7e6:d8c6;f8e7:e5f5"},
     {"baird-0137", "baird", "Baird, Edith Elina Helen", "1889", "The British Chess Magazine",
      "1Q6/N5n1/8/2Pk1bRB/3P4/4nP2/1B2K3/4N3 w - - 0 1",
-     "e1g2;;e3g2:b8b3 g7h5:b8g8 e3d1:b8b3 e3f1:b8b3 e3c2:b8b3 e3c4:g2f4 e3g4:b8b3 g7e6:g2e3 g7e8:h5f7 d5c4:g2e3 d5e6:b8d6;g5f5:d5e6 e2e3:d5c4 e1c2:e3c4 h5f7:g7e6 b8e5:d5c4 b8d6:d5c4 b8b3:e3c4 b8b7:d5c4 b8d8:d5c4 b8g8:g7e6"},
+     "e1g2;;e3g2:b8b3 g7h5:b8g8 e3d1:b8b3 e3f1:b8b3 e3c2:b8b3 e3c4:g2f4 e3g4:b8b3 g7e6:g2e3 "
+     "g7e8:h5f7 d5c4:g2e3 d5e6:b8d6;g5f5:d5e6 e2e3:d5c4 e1c2:e3c4 h5f7:g7e6 b8e5:d5c4 b8d6:d5c4 "
+     "b8b3:e3c4 b8b7:d5c4 b8d8:d5c4 b8g8:g7e6"},
     {"baird-0138", "baird", "Baird, Edith Elina Helen", "1891", "Newcastle Weekly Chronicle",
      "4QB2/5n2/2pr4/4P1bR/3k4/6NN/B2PK3/3R4 w - - 0 1",
-     "e8b8;;f7e5:b8d6 g5d2:b8b4 d4e5:f8g7 f7h6:b8d6 f7d8:b8d6 f7h8:b8d6 d4c5:d2d4 g5e3:b8b4 g5f4:b8b4 g5h4:b8b4 g5f6:b8b4 g5h6:b8b4 g5e7:b8b4 g5d8:b8b4 d6d5:b8b2 d6e6:b8b2 d6f6:b8b2 d6g6:b8b2 d6h6:b8b2 d6d7:b8b2 d6d8:b8b2 c6c5:b8b2;"},
+     "e8b8;;f7e5:b8d6 g5d2:b8b4 d4e5:f8g7 f7h6:b8d6 f7d8:b8d6 f7h8:b8d6 d4c5:d2d4 g5e3:b8b4 "
+     "g5f4:b8b4 g5h4:b8b4 g5f6:b8b4 g5h6:b8b4 g5e7:b8b4 g5d8:b8b4 d6d5:b8b2 d6e6:b8b2 d6f6:b8b2 "
+     "d6g6:b8b2 d6h6:b8b2 d6d7:b8b2 d6d8:b8b2 c6c5:b8b2;"},
     {"baird-0139", "baird", "Baird, Edith Elina Helen", "1895", "Hereford Times",
      "8/1K2B3/6P1/4krPN/3R4/3pp2B/1P6/Q7 w - - 0 1",
-     "h5f6;d4e4;f5g5:d4e4 f5f6:e7f6 e5d4:b2b3 e5e6:d4e4 f5f1:d4e4 f5f2:d4e4 f5f3:d4e4 f5f4:d4d5 d3d2:d4e4 e3e2:d4e4;e7f6:f5f6 a1a2:e5d4 a1a3:e5d4 a1a6:e5d4"},
+     "h5f6;d4e4;f5g5:d4e4 f5f6:e7f6 e5d4:b2b3 e5e6:d4e4 f5f1:d4e4 f5f2:d4e4 f5f3:d4e4 f5f4:d4d5 "
+     "d3d2:d4e4 e3e2:d4e4;e7f6:f5f6 a1a2:e5d4 a1a3:e5d4 a1a6:e5d4"},
     {"baird-0141", "baird", "Baird, Edith Elina Helen", "1891", "Sussex Chess Journal",
      "4R3/K2N4/B1P2p1B/2P1p1b1/Qn1pk1P1/R3P3/N5P1/8 w - - 0 1",
-     "a3d3;;d4e3:a4b4 b4a2:a4d4 b4d3:a4d4 b4a6:a4d4 b4c6:a4c6 g5e3:d7f6 g5h6:d7f6 b4c2:a2c3 b4d5:a4d4 e4d5:a2c3 g5f4:d7f6 g5h4:d3d4 f6f5:e8e5;d7f6:g5f6 a4b4:e4d5 e8e5:f6e5 a6d3:e4e3"},
+     "a3d3;;d4e3:a4b4 b4a2:a4d4 b4d3:a4d4 b4a6:a4d4 b4c6:a4c6 g5e3:d7f6 g5h6:d7f6 b4c2:a2c3 "
+     "b4d5:a4d4 e4d5:a2c3 g5f4:d7f6 g5h4:d3d4 f6f5:e8e5;d7f6:g5f6 a4b4:e4d5 e8e5:f6e5 a6d3:e4e3"},
     {"baird-0142", "baird", "Baird, Edith Elina Helen", "1893", "Newcastle Weekly Chronicle",
      "4n3/5B2/2n1P2R/1RPkPrr1/K4bp1/1P1N1PP1/2N5/5Q2 w - - 0 1",
-     "f1g2;f3g4;g4f3:g2f3 c6e5:d3b4 f4g3:f3f4 f4e5:f3f4 f5e5:d3f4 f5f7:f3g4 c6b4:f3g4 c6d4:c2b4 c6a5:f3g4 c6a7:f3g4 c6e7:f3g4 c6b8:f3g4 c6d8:f3g4 e8d6:c5d6 e8f6:e6e7 e8c7:f3g4 e8g7:f3g4 f4c1:f3f4 f4d2:f3f4 f4e3:f3f4 f5f6:f3g4 g5h5:f3g4 g5g6:f3g4 g5g7:f3g4 g5g8:f3g4;d3f4:f5f4 f1e2:f4e3 f1h1:g5h5 e6e7:f5f7"},
+     "f1g2;f3g4;g4f3:g2f3 c6e5:d3b4 f4g3:f3f4 f4e5:f3f4 f5e5:d3f4 f5f7:f3g4 c6b4:f3g4 c6d4:c2b4 "
+     "c6a5:f3g4 c6a7:f3g4 c6e7:f3g4 c6b8:f3g4 c6d8:f3g4 e8d6:c5d6 e8f6:e6e7 e8c7:f3g4 e8g7:f3g4 "
+     "f4c1:f3f4 f4d2:f3f4 f4e3:f3f4 f5f6:f3g4 g5h5:f3g4 g5g6:f3g4 g5g7:f3g4 g5g8:f3g4;d3f4:f5f4 "
+     "f1e2:f4e3 f1h1:g5h5 e6e7:f5f7"},
     {"baird-0143", "baird", "Baird, Edith Elina Helen", "1893", "Newcastle Weekly Chronicle",
      "5N2/Q1n1pp2/1N5P/b1P1knR1/4p3/2P3P1/8/B3K2B w - - 0 1",
-     "g5h5;;a5c3:a1c3 a5b6:c3c4 c7b5:a7e7 c7d5:b6d7 c7a6:a7e7 c7e6:f8d7 c7a8:a7e7 c7e8:a7e7 e5f6:b6d7 a5b4:c3b4 e4e3:b6d7 e7e6:f8d7 f7f6:a7c7;g5f5:e5f5 a7c7:e5f6 b6d7:e5d5 f8d7:e5e6 e1d1:e5f6 e1f1:e5f6 e1e2:e5f6 a1b2:e5f6 h1g2:e5f6 a7b8:e5f6 a7b7:e5f6 h6h7:e5f6"},
+     "g5h5;;a5c3:a1c3 a5b6:c3c4 c7b5:a7e7 c7d5:b6d7 c7a6:a7e7 c7e6:f8d7 c7a8:a7e7 c7e8:a7e7 "
+     "e5f6:b6d7 a5b4:c3b4 e4e3:b6d7 e7e6:f8d7 f7f6:a7c7;g5f5:e5f5 a7c7:e5f6 b6d7:e5d5 f8d7:e5e6 "
+     "e1d1:e5f6 e1f1:e5f6 e1e2:e5f6 a1b2:e5f6 h1g2:e5f6 a7b8:e5f6 a7b7:e5f6 h6h7:e5f6"},
     {"baird-0144", "baird", "Baird, Edith Elina Helen", "1893", "The British Chess Magazine",
      "4N1N1/1K6/8/3k4/2p5/P1Q3P1/8/8 w - - 0 1",
-     "e8g7;;d5e4:g8f6 d5c5:c3e5 d5d6:c3d4;e8c7:d5e4 g8f6:d5e6 g8h6:d5e6 g8e7:d5e6 c3e5:d5e5 c3e3:c4c3"},
+     "e8g7;;d5e4:g8f6 d5c5:c3e5 d5d6:c3d4;e8c7:d5e4 g8f6:d5e6 g8h6:d5e6 g8e7:d5e6 c3e5:d5e5 "
+     "c3e3:c4c3"},
     {"baird-0145", "baird", "Baird, Edith Elina Helen", "1894", "The Morning",
      "8/3p1QB1/B2pp3/8/2p1k1pN/8/1N3P2/4K3 w - - 0 1",
-     "b2a4;;e4d3:f7g6 e4d5:a6b7 c4c3:a4c3 g4g3:f7f3 d6d5:a4c5 e6e5:f7c4;a6c4:e6e5 f7e6:d7e6 a6b7:d6d5 f7f3:g4f3 f7f4:e4f4 f7f5:e6f5 f2f3:e4d5"},
+     "b2a4;;e4d3:f7g6 e4d5:a6b7 c4c3:a4c3 g4g3:f7f3 d6d5:a4c5 e6e5:f7c4;a6c4:e6e5 f7e6:d7e6 "
+     "a6b7:d6d5 f7f3:g4f3 f7f4:e4f4 f7f5:e6f5 f2f3:e4d5"},
     {"baird-0146", "baird", "Baird, Edith Elina Helen", "1894", "The Times Weekly Edition",
      "6B1/2p1ppN1/8/3k1b1R/Q2p4/5P2/K6B/8 w - - 0 1",
-     "g7e6;;f7e6:h5f5 d5e6:a4c6 d4d3:a4e4 c7c6:a4b3 c7c5:e6c7 f7f6:h5f5;g8f7:d5c5 h5f5:e7e5 a4b5:c7c5 a4c6:d5c6 a4c4:d5c4"},
+     "g7e6;;f7e6:h5f5 d5e6:a4c6 d4d3:a4e4 c7c6:a4b3 c7c5:e6c7 f7f6:h5f5;g8f7:d5c5 h5f5:e7e5 "
+     "a4b5:c7c5 a4c6:d5c6 a4c4:d5c4"},
     {"baird-0147", "baird", "Baird, Edith Elina Helen", "1895", "Rossendale Free Press",
      "8/6n1/3P2Q1/1B1k1r1R/1p4N1/1Np3P1/2P5/4K3 w - - 0 1",
-     "b5d7;;g7h5:g6e6 f5h5:g6d3 g7e6:g6e6 g7e8:g6e6 d5c4:g4e3 d5e4:d7c6 f5e5:g4e3 f5g5:g6d3;g6f5:g7f5 h5f5:g7f5 b5c6:d5c6 d6d7:g7e6"},
-    {"baird-0148", "baird", "Baird, Edith Elina Helen", "1902", "Illustrated Sporting and Dramatic News",
-     "8/8/2R1P3/5p2/3k1B2/1B6/4P3/4K3 w - - 0 1",
-     "c6b6;;d4c3:f4e5 d4e4:b6b4 d4c5:f4e3;e1d1:d4e4 e1f1:d4e4 e1d2:d4e4 e1f2:d4e4 b3a2:d4e4 b3c2:d4d5 b3d5:d4d5 c6c1:d4e4 c6c2:d4e4 c6c4:d4d5 c6c7:d4e4 c6c8:d4e4 e2e3:d4e4 e6e7:d4e4"},
+     "b5d7;;g7h5:g6e6 f5h5:g6d3 g7e6:g6e6 g7e8:g6e6 d5c4:g4e3 d5e4:d7c6 f5e5:g4e3 "
+     "f5g5:g6d3;g6f5:g7f5 h5f5:g7f5 b5c6:d5c6 d6d7:g7e6"},
+    {"baird-0148", "baird", "Baird, Edith Elina Helen", "1902",
+     "Illustrated Sporting and Dramatic News", "8/8/2R1P3/5p2/3k1B2/1B6/4P3/4K3 w - - 0 1",
+     "c6b6;;d4c3:f4e5 d4e4:b6b4 d4c5:f4e3;e1d1:d4e4 e1f1:d4e4 e1d2:d4e4 e1f2:d4e4 b3a2:d4e4 "
+     "b3c2:d4d5 b3d5:d4d5 c6c1:d4e4 c6c2:d4e4 c6c4:d4d5 c6c7:d4e4 c6c8:d4e4 e2e3:d4e4 e6e7:d4e4"},
     {"baird-0149", "baird", "Baird, Edith Elina Helen", "1901", "Pall Mall Gazette",
      "B5Q1/5N2/2r1r3/6P1/2k5/1R1NPP2/P1P1p3/2R1K3 w - - 0 1",
-     "c2c3;;e6e3:f7e5 c4d3:c3c4 c4d5:c3c4 c6c5:d3b2 c6a6:f7e5 c6b6:f7e5 c6d6:f7e5 c6c7:f7e5 c6c8:f7e5 e6e4:f7e5 e6e5:f7e5 e6d6:f7e5 e6f6:f7e5 e6g6:f7e5 e6h6:f7e5 e6e7:f7e5 e6e8:f7e5;a8c6:e6e3 e1e2:e6e3 d3b2:c4c5 f7e5:c4d5 a8b7:e6e3 b3b4:c4c3 a2a3:e6e3 a2a4:e6e3 g5g6:e6e3"},
+     "c2c3;;e6e3:f7e5 c4d3:c3c4 c4d5:c3c4 c6c5:d3b2 c6a6:f7e5 c6b6:f7e5 c6d6:f7e5 c6c7:f7e5 "
+     "c6c8:f7e5 e6e4:f7e5 e6e5:f7e5 e6d6:f7e5 e6f6:f7e5 e6g6:f7e5 e6h6:f7e5 e6e7:f7e5 "
+     "e6e8:f7e5;a8c6:e6e3 e1e2:e6e3 d3b2:c4c5 f7e5:c4d5 a8b7:e6e3 b3b4:c4c3 a2a3:e6e3 a2a4:e6e3 "
+     "g5g6:e6e3"},
     {"baird-0150", "baird", "Baird, Edith Elina Helen", "1901", "Sunday Special",
      "8/3p1p2/NK5p/3Bk2P/4Pr2/B3p1Q1/8/4N3 w - - 0 1",
-     "a6b8;;e5d4:a3b2 e5f6:b8d7 e3e2:g3c3 d7d6:a3b2 f7f6:e1f3 f7f5:g3g7;g3f4:e5f4 e1f3:e5f6 a6c7:e5f6 b6a5:e5f6 b6b5:e5f6 b6a7:e5f6 b6b7:e5f6 b6c7:e5f6 a3b2:e5d6 a3e7:e5d4 g3g5:h6g5"},
+     "a6b8;;e5d4:a3b2 e5f6:b8d7 e3e2:g3c3 d7d6:a3b2 f7f6:e1f3 f7f5:g3g7;g3f4:e5f4 e1f3:e5f6 "
+     "a6c7:e5f6 b6a5:e5f6 b6b5:e5f6 b6a7:e5f6 b6b7:e5f6 b6c7:e5f6 a3b2:e5d6 a3e7:e5d4 g3g5:h6g5"},
     {"baird-0151", "baird", "Baird, Edith Elina Helen", "1901", "The Daily News",
      "3K1R2/5B2/5k1P/1P2bp2/2b5/3p1R1N/3P1P2/B2Q4 w - - 0 1",
-     "d1a4;;c4b5:a4h4 c4f7:a4a6 e5a1:a4a1 c4a2:a4h4 c4b3:a4h4 c4d5:a4h4 c4e6:a4h4 e5b2:a1b2 e5c3:a1c3 e5d4:a1d4 f5f4:f3f4;a1e5:f6e5 f7c4:f6g6 f3f5:f6f5 f7d5:f6g6 d1e1:c4f7 d1g1:c4f7 f3g3:c4f7"},
+     "d1a4;;c4b5:a4h4 c4f7:a4a6 e5a1:a4a1 c4a2:a4h4 c4b3:a4h4 c4d5:a4h4 c4e6:a4h4 e5b2:a1b2 "
+     "e5c3:a1c3 e5d4:a1d4 f5f4:f3f4;a1e5:f6e5 f7c4:f6g6 f3f5:f6f5 f7d5:f6g6 d1e1:c4f7 d1g1:c4f7 "
+     "f3g3:c4f7"},
     {"baird-0152", "baird", "Baird, Edith Elina Helen", "1894", "Hampstead and Highgate Express",
      "3K4/3N4/8/2Q2p2/3P1r2/3pkB2/3pP3/7N w - - 0 1",
-     "d7b6;b6c4 b6d5;d3e2:c5c3 d2d1q:b6c4 f4f3:c5e5 f4d4:b6d5 f4e4:b6d5 f4g4:b6d5 f4h4:b6d5;d7f6:d2d1q c5e7:f4e4 c5e5:f4e4 d4d5:f4d4"},
+     "d7b6;b6c4 b6d5;d3e2:c5c3 d2d1q:b6c4 f4f3:c5e5 f4d4:b6d5 f4e4:b6d5 f4g4:b6d5 "
+     "f4h4:b6d5;d7f6:d2d1q c5e7:f4e4 c5e5:f4e4 d4d5:f4d4"},
     {"baird-0153", "baird", "Baird, Edith Elina Helen", "1894", "Birmingham Weekly Mercury",
      "1B6/1Q6/1KN3p1/3kn1pR/1P6/3P1n1B/4bN2/3R4 w - - 0 1",
-     "b6a6;b7b5;g6h5:b7b5 e5d3:b7b5 e5c6:b7d7 e2d1:b7b5 e2d3:b7b5 f3e1:b7b5 f3g1:b7b5 f3d2:b7b5 f3h2:b7b5 f3d4:c6e7 f3h4:b7b5 e5c4:b7b5 e5g4:b7d7 e5d7:b7d7 e5f7:b7b5 e2f1:b7b5 g5g4:b7d7;c6e5:d5d4 b8e5:f3e5 h5g5:f3g5 c6d4:d5d4 c6a5:d5d4 c6a7:d5d4 c6e7:d5d4 c6d8:d5d4 b6a7:e5c6 h3e6:d5e6 b7a6:e5d7 b7c8:e5c4 d1c1:e5c4 b7d7:e5d7 b7e7:e5c4 b7f7:e5f7"},
+     "b6a6;b7b5;g6h5:b7b5 e5d3:b7b5 e5c6:b7d7 e2d1:b7b5 e2d3:b7b5 f3e1:b7b5 f3g1:b7b5 f3d2:b7b5 "
+     "f3h2:b7b5 f3d4:c6e7 f3h4:b7b5 e5c4:b7b5 e5g4:b7d7 e5d7:b7d7 e5f7:b7b5 e2f1:b7b5 "
+     "g5g4:b7d7;c6e5:d5d4 b8e5:f3e5 h5g5:f3g5 c6d4:d5d4 c6a5:d5d4 c6a7:d5d4 c6e7:d5d4 c6d8:d5d4 "
+     "b6a7:e5c6 h3e6:d5e6 b7a6:e5d7 b7c8:e5c4 d1c1:e5c4 b7d7:e5d7 b7e7:e5c4 b7f7:e5f7"},
     {"baird-0154", "baird", "Baird, Edith Elina Helen", "1889", "Glasgow Weekly Herald",
      "2R1R3/4b3/2pp4/N1PP1pNQ/K2k1B2/3P4/2P3B1/8 w - - 0 1",
-     "f4d2;;d6c5:a5c6 c6d5:g5f3 e7g5:a5b3 d4c5:d2e3 d4e5:h5h8 e7f6:a5b3 e7d8:a5b3 e7f8:a5b3 f5f4:g5e6;a5c6:d4c3 e8e7:d4c3 a5b3:d4c3 g5e6:d4c3 a4b4:d6c5 h5h8:e7f6"},
+     "f4d2;;d6c5:a5c6 c6d5:g5f3 e7g5:a5b3 d4c5:d2e3 d4e5:h5h8 e7f6:a5b3 e7d8:a5b3 e7f8:a5b3 "
+     "f5f4:g5e6;a5c6:d4c3 e8e7:d4c3 a5b3:d4c3 g5e6:d4c3 a4b4:d6c5 h5h8:e7f6"},
     {"baird-0155", "baird", "Baird, Edith Elina Helen", "1888", "Chess Monthly",
      "2B1N3/8/1K6/1P1k1NpR/5P2/P2rP3/1P3n2/1Q6 w - - 0 1",
-     "b1f1;;g5f4:f5d6 d3a3:e8f6 d3e3:e8f6 f2d1:f1d3 f2h1:f1d3 f2h3:f1d3 f2e4:f1d3 f2g4:f1d3 d5c4:c8e6 d5e4:f1g2 d3d1:e8f6 d3d2:e8f6 d3b3:e8f6 d3c3:e8f6 d3d4:e8f6 g5g4:f5d6;b1d3:f2d3 f5d6:d3e3 e8f6:d5c4"},
+     "b1f1;;g5f4:f5d6 d3a3:e8f6 d3e3:e8f6 f2d1:f1d3 f2h1:f1d3 f2h3:f1d3 f2e4:f1d3 f2g4:f1d3 "
+     "d5c4:c8e6 d5e4:f1g2 d3d1:e8f6 d3d2:e8f6 d3b3:e8f6 d3c3:e8f6 d3d4:e8f6 g5g4:f5d6;b1d3:f2d3 "
+     "f5d6:d3e3 e8f6:d5c4"},
     {"baird-0156", "baird", "Baird, Edith Elina Helen", "1896", "Manchester Weekly Times",
      "1B5K/2np1QP1/3P4/4k3/RN1bP3/7p/1N1R2rp/7B w - - 0 1",
-     "b4a6;;c7a6:f7f5 d4b2:f7f5 g2d2:b2c4 g2g7:b2c4 e5e4:d2e2 e5d6:f7f6 c7b5:f7f5 c7d5:f7f5 c7e6:f7f5 c7a8:f7f5 c7e8:f7f5 d4g1:f7f5 d4f2:f7f5 d4c3:f7f5 d4e3:f7f5 d4c5:f7f5 d4b6:f7f5 d4a7:f7f5 g2g1:b2c4 g2e2:b2c4 g2f2:b2c4 g2g3:b2c4 g2g4:b2c4 g2g5:b2c4 g2g6:b2c4;b8c7:e5e4 b2d3:e5d6 b2c4:e5e4 b4a2:e5d6 b4c2:e5d6 b4d3:e5d6 b4d5:e5d6 b4c6:d7c6 a4a5:e5e4 a4a6:e5e4 f7f5:e5d6"},
+     "b4a6;;c7a6:f7f5 d4b2:f7f5 g2d2:b2c4 g2g7:b2c4 e5e4:d2e2 e5d6:f7f6 c7b5:f7f5 c7d5:f7f5 "
+     "c7e6:f7f5 c7a8:f7f5 c7e8:f7f5 d4g1:f7f5 d4f2:f7f5 d4c3:f7f5 d4e3:f7f5 d4c5:f7f5 d4b6:f7f5 "
+     "d4a7:f7f5 g2g1:b2c4 g2e2:b2c4 g2f2:b2c4 g2g3:b2c4 g2g4:b2c4 g2g5:b2c4 g2g6:b2c4;b8c7:e5e4 "
+     "b2d3:e5d6 b2c4:e5e4 b4a2:e5d6 b4c2:e5d6 b4d3:e5d6 b4d5:e5d6 b4c6:d7c6 a4a5:e5e4 a4a6:e5e4 "
+     "f7f5:e5d6"},
     {"baird-0157", "baird", "Baird, Edith Elina Helen", "1890", "Glasgow Weekly Herald",
      "4R2Q/4N3/4prP1/R2n4/5kNP/K1P2P2/2P1p3/4B3 w - - 0 1",
-     "g4h2;;d5c3:h8h6 d5e7:h8h6 f6g6:h8d4 d5e3:h8h6 d5b4:h8h6 d5b6:h8h6 d5c7:h8h6 f4e3:e7d5 f4e5:e1g3 f6f5:h8d4 f6f7:h8d4 f6f8:h8d4 e6e5:h8h6;e7d5:f4f3 h8f6:d5f6 a5a4:f4f3 h8h6:f4f3"},
+     "g4h2;;d5c3:h8h6 d5e7:h8h6 f6g6:h8d4 d5e3:h8h6 d5b4:h8h6 d5b6:h8h6 d5c7:h8h6 f4e3:e7d5 "
+     "f4e5:e1g3 f6f5:h8d4 f6f7:h8d4 f6f8:h8d4 e6e5:h8h6;e7d5:f4f3 h8f6:d5f6 a5a4:f4f3 h8h6:f4f3"},
     {"baird-0158", "baird", "Baird, Edith Elina Helen", "1894", "Nottinghamshire Guardian",
      "8/1B4B1/1Kp2p2/4pQ2/1N1k3N/8/3P4/4n3 w - - 0 1",
-     "f5f1;;e1c2:f1d3 e1g2:f1d3 e1d3:f1d3 e1f3:f1d3 d4e4:f1c4 e5e4:g7f6 c6c5:h4f5 f6f5:f1f4;b7c6:d4c4 g7f6:d4c4 b6c6:d4c4 h4g2:d4c4 h4f3:d4c4 h4g6:d4c4 f5c2:e1c2 f5d3:e1d3 f5e4:d4e4 f5g4:e5e4 f5d7:d4c4 b7a6:c6c5 b7a8:d4c4 g7h6:d4c4 g7f8:d4c4 g7h8:d4c4 f5f2:d4c4 f5f3:e1f3"},
+     "f5f1;;e1c2:f1d3 e1g2:f1d3 e1d3:f1d3 e1f3:f1d3 d4e4:f1c4 e5e4:g7f6 c6c5:h4f5 "
+     "f6f5:f1f4;b7c6:d4c4 g7f6:d4c4 b6c6:d4c4 h4g2:d4c4 h4f3:d4c4 h4g6:d4c4 f5c2:e1c2 f5d3:e1d3 "
+     "f5e4:d4e4 f5g4:e5e4 f5d7:d4c4 b7a6:c6c5 b7a8:d4c4 g7h6:d4c4 g7f8:d4c4 g7h8:d4c4 f5f2:d4c4 "
+     "f5f3:e1f3"},
     {"baird-0159", "baird", "Baird, Edith Elina Helen", "1901", "The Daily News",
      "1B3R2/5B1K/3n4/N2p1pN1/3k1p1R/P7/1P2PP2/6Q1 w - - 0 1",
-     "f7e8;;d6e8:f2f3 d6c4:a5b3 d6e4:g5e6 d6b5:f2f3 d6b7:f2f3 d6f7:f2f3 d6c8:f2f3 d4c5:b8a7 d4e5:a5c6;g5f3:d4c5 h7g6:d4c5 f7h5:d4c5 f7g6:d4c5 f7g8:d4c5 b8a7:d4e5 g1c1:d4e5 g1e1:d4e5 f8c8:d4e5 f8e8:d4c5 f2f3:d4e5"},
+     "f7e8;;d6e8:f2f3 d6c4:a5b3 d6e4:g5e6 d6b5:f2f3 d6b7:f2f3 d6f7:f2f3 d6c8:f2f3 d4c5:b8a7 "
+     "d4e5:a5c6;g5f3:d4c5 h7g6:d4c5 f7h5:d4c5 f7g6:d4c5 f7g8:d4c5 b8a7:d4e5 g1c1:d4e5 g1e1:d4e5 "
+     "f8c8:d4e5 f8e8:d4c5 f2f3:d4e5"},
     {"baird-0160", "baird", "Baird, Edith Elina Helen", "1888", "Morning Post",
      "3Q4/2pNp3/2p3PK/2Pk4/BB2b1PN/2P5/3n4/4R3 w - - 0 1",
-     "h4g2;;e4g2:d7b6 e4g6:d7b6 d2b1:a4b3 d2f1:a4b3 d2b3:a4b3 d2f3:a4b3 d2c4:g2f4 d5c4:d7e5 d5e6:g2f4 e4b1:d7b6 e4c2:d7b6 e4d3:d7b6 e4f3:d7b6 e4f5:d7b6 e7e6:g2e3 e7e5:d8g8;d7f8:d5e5 d8g8:e7e6"},
+     "h4g2;;e4g2:d7b6 e4g6:d7b6 d2b1:a4b3 d2f1:a4b3 d2b3:a4b3 d2f3:a4b3 d2c4:g2f4 d5c4:d7e5 "
+     "d5e6:g2f4 e4b1:d7b6 e4c2:d7b6 e4d3:d7b6 e4f3:d7b6 e4f5:d7b6 e7e6:g2e3 e7e5:d8g8;d7f8:d5e5 "
+     "d8g8:e7e6"},
     {"baird-0161", "baird", "Baird, Edith Elina Helen", "1896", "Vegetarian Review",
      "2B5/8/1N2p3/1N5K/4k3/1P2p1P1/4P3/8 w - - 0 1",
      "b6d7;;e4d5:c8b7 e4f5:b5d6 e6e5:d7f6;c8e6:e4e5 h5g4:e4e5 h5g5:e4e5 h5g6:e4e5"},
@@ -490,496 +762,754 @@ constexpr LibraryEntry kEntries[] = {
      "h3e3;;c7b6:e3c1 c6b6:d4d6 c6c5:d4c4 e7e6:e3e6 e7e5:e3h6;"},
     {"baird-0163", "baird", "Baird, Edith Elina Helen", "1888", "The Illustrated London News",
      "5B2/b2n4/1R1p1nP1/1K1kp3/7N/3N3p/1Q4r1/7B w - - 0 1",
-     "b2d2;d3c5;d7b6:d3c5 d7f8:d3c5 a7b6:d3c5 f6e4:d3f4 f6g4:d3c5 f6h5:d3c5 f6h7:d3c5 f6e8:d3c5 f6g8:d3c5 d7c5:d3c5 d7b8:d3c5 d5d4:d3f2 d5e4:d3f2 d5e6:b6d6 a7b8:d3c5 h3h2:d3c5 e5e4:b6d6;h1g2:h3g2 b6d6:d5e4 d3b4:d5e4 b2b4:d7b6"},
+     "b2d2;d3c5;d7b6:d3c5 d7f8:d3c5 a7b6:d3c5 f6e4:d3f4 f6g4:d3c5 f6h5:d3c5 f6h7:d3c5 f6e8:d3c5 "
+     "f6g8:d3c5 d7c5:d3c5 d7b8:d3c5 d5d4:d3f2 d5e4:d3f2 d5e6:b6d6 a7b8:d3c5 h3h2:d3c5 "
+     "e5e4:b6d6;h1g2:h3g2 b6d6:d5e4 d3b4:d5e4 b2b4:d7b6"},
     {"baird-0164", "baird", "Baird, Edith Elina Helen", "1893", "Glasgow Weekly Herald",
      "7b/B6p/6p1/pK1kn1nR/Q1N2P2/P2P1pNB/8/3R4 w - - 0 1",
-     "b5a6;a4b5;g6h5:a4b5 e5d3:a4b5 e5c4:d3c4 g5h3:a4d7 e5g4:a4d7 e5c6:a4b5 e5d7:a4d7 e5f7:a4b5 g5e4:d3e4 g5e6:a4d7 g5f7:a4b5 h8f6:a4b5 h8g7:a4b5 f3f2:a4b5 h7h6:a4b5;b5a5:e5c6 c4e3:d5d6 c4b6:d5d6 a4b4:a5b4"},
-    {"baird-0165", "baird", "Baird, Edith Elina Helen", "1893", "Illustrated Sporting and Dramatic News",
-     "4Q3/N7/4n3/1p1kP1BR/1P2n2K/2p1R1P1/2N5/8 w - - 0 1",
-     "a7c8;;e4g3:c8b6 e4g5:c8b6 e6g5:c8b6 d5e5:g5d8 e4d2:c8b6 e4f2:c8b6 e4c5:c8b6 e4d6:c8b6 e4f6:c8b6 e6d4:c8b6 e6f4:c8b6 e6c5:c8b6 e6c7:c8b6 e6g7:c8b6 e6d8:c8b6 e6f8:c8b6 d5c4:e8e6;e3e4:d5e4 e8e6:d5e6 e8c6:d5e5 e8d7:d5e5"},
+     "b5a6;a4b5;g6h5:a4b5 e5d3:a4b5 e5c4:d3c4 g5h3:a4d7 e5g4:a4d7 e5c6:a4b5 e5d7:a4d7 e5f7:a4b5 "
+     "g5e4:d3e4 g5e6:a4d7 g5f7:a4b5 h8f6:a4b5 h8g7:a4b5 f3f2:a4b5 h7h6:a4b5;b5a5:e5c6 c4e3:d5d6 "
+     "c4b6:d5d6 a4b4:a5b4"},
+    {"baird-0165", "baird", "Baird, Edith Elina Helen", "1893",
+     "Illustrated Sporting and Dramatic News", "4Q3/N7/4n3/1p1kP1BR/1P2n2K/2p1R1P1/2N5/8 w - - 0 1",
+     "a7c8;;e4g3:c8b6 e4g5:c8b6 e6g5:c8b6 d5e5:g5d8 e4d2:c8b6 e4f2:c8b6 e4c5:c8b6 e4d6:c8b6 "
+     "e4f6:c8b6 e6d4:c8b6 e6f4:c8b6 e6c5:c8b6 e6c7:c8b6 e6g7:c8b6 e6d8:c8b6 e6f8:c8b6 "
+     "d5c4:e8e6;e3e4:d5e4 e8e6:d5e6 e8c6:d5e5 e8d7:d5e5"},
     {"baird-0166", "baird", "Baird, Edith Elina Helen", "1891", "The British Chess Magazine",
      "8/K3N3/1RN1p3/2k1pb1R/2p3p1/2b3B1/1PQ5/8 w - - 0 1",
-     "c6d4;;e5d4:g3d6 c3b2:d4b3 c3d4:b2b4 f5c2:d4e6 c5d4:g3f2 c3e1:d4b3 c3d2:d4b3 c3b4:d4b3 c3a5:d4b3 f5d3:d4e6 f5e4:d4e6 f5g6:d4e6 f5h7:d4e6 e5e4:d4e6;c2c3:c5d6"},
+     "c6d4;;e5d4:g3d6 c3b2:d4b3 c3d4:b2b4 f5c2:d4e6 c5d4:g3f2 c3e1:d4b3 c3d2:d4b3 c3b4:d4b3 "
+     "c3a5:d4b3 f5d3:d4e6 f5e4:d4e6 f5g6:d4e6 f5h7:d4e6 e5e4:d4e6;c2c3:c5d6"},
     {"baird-0167", "baird", "Baird, Edith Elina Helen", "1902", "The Daily News",
      "B6B/3R4/3b4/1nN1pP2/p2k4/1P5K/8/2Q5 w - - 0 1",
-     "d7g7;g7g4;a4b3:g7g4 d6c5:c1d2 b5a3:g7g4 b5c3:c1g1 b5a7:g7g4 b5c7:g7g4 d6c7:g7g4 d6e7:g7g4 d6b8:g7g4 d6f8:g7g4 a4a3:g7g4 e5e4:g7d7;c5a4:d4d3 h8e5:d4e5 d7d6:b5d6 c5e4:a4b3 c5e6:d4d3 c1d2:d4c5 c1e3:d4e3 c1g1:d4c3 c1c4:d4e3 d7h7:d6e7"},
-    {"baird-0168", "baird", "Baird, Edith Elina Helen", "1890", "Illustrated Sporting and Dramatic News",
-     "1Q6/4p3/2Pp4/1K4N1/2NkP3/3P4/3B4/4n3 w - - 0 1",
-     "c4e5;;d6e5:b8d8 e1d3:e5f3 d4e5:b8h8 e1c2:g5f3 e1g2:g5f3 e1f3:g5f3 d6d5:g5e6 e7e6:b8d6;b8d6:e7d6 c4b2:e1d3 g5e6:d4d3 b8a7:d4d3 b8b6:d4d3"},
+     "d7g7;g7g4;a4b3:g7g4 d6c5:c1d2 b5a3:g7g4 b5c3:c1g1 b5a7:g7g4 b5c7:g7g4 d6c7:g7g4 d6e7:g7g4 "
+     "d6b8:g7g4 d6f8:g7g4 a4a3:g7g4 e5e4:g7d7;c5a4:d4d3 h8e5:d4e5 d7d6:b5d6 c5e4:a4b3 c5e6:d4d3 "
+     "c1d2:d4c5 c1e3:d4e3 c1g1:d4c3 c1c4:d4e3 d7h7:d6e7"},
+    {"baird-0168", "baird", "Baird, Edith Elina Helen", "1890",
+     "Illustrated Sporting and Dramatic News", "1Q6/4p3/2Pp4/1K4N1/2NkP3/3P4/3B4/4n3 w - - 0 1",
+     "c4e5;;d6e5:b8d8 e1d3:e5f3 d4e5:b8h8 e1c2:g5f3 e1g2:g5f3 e1f3:g5f3 d6d5:g5e6 "
+     "e7e6:b8d6;b8d6:e7d6 c4b2:e1d3 g5e6:d4d3 b8a7:d4d3 b8b6:d4d3"},
     {"baird-0169", "baird", "Baird, Edith Elina Helen", "1893", "Newcastle Weekly Chronicle",
      "1BB5/5Q2/3p1p2/4Rpp1/4Nk2/2P5/3P1PnK/4N1R1 w - - 0 1",
-     "e4c5;;d6c5:f7c4 f6e5:f7f5 d6e5:f7c4 g2e1:e5f5 f4e5:e1d3 g2e3:c5d3 g2h4:c5d3 f4g4:e5e4 g5g4:e5f5 d6d5:e5e4;e5f5:f4g4 f7f6:g2h4"},
+     "e4c5;;d6c5:f7c4 f6e5:f7f5 d6e5:f7c4 g2e1:e5f5 f4e5:e1d3 g2e3:c5d3 g2h4:c5d3 f4g4:e5e4 "
+     "g5g4:e5f5 d6d5:e5e4;e5f5:f4g4 f7f6:g2h4"},
     {"baird-0170", "baird", "Baird, Edith Elina Helen", "1889", "Leeds Mercury Weekly Supplement",
      "2B5/7n/3p2R1/6nR/1QbpkN2/8/3KP2B/4N3 w - - 0 1",
-     "f4d5;;c4e2:d5c3 c4d5:h5h4 e4d5:c8b7 g5f3:e2f3 g5h3:g6e6 g5e6:g6e6 g5f7:g6g4 h7f6:d5f6 h7f8:d5f6 c4a2:d5c3 c4b3:d5c3 c4d3:d5c3 c4b5:d5c3 c4a6:d5c3 d4d3:b4c4;b4c4:h7f6 b4b7:d6d5"},
+     "f4d5;;c4e2:d5c3 c4d5:h5h4 e4d5:c8b7 g5f3:e2f3 g5h3:g6e6 g5e6:g6e6 g5f7:g6g4 h7f6:d5f6 "
+     "h7f8:d5f6 c4a2:d5c3 c4b3:d5c3 c4d3:d5c3 c4b5:d5c3 c4a6:d5c3 d4d3:b4c4;b4c4:h7f6 b4b7:d6d5"},
     {"baird-0171", "baird", "Baird, Edith Elina Helen", "1893", "Times Weekly Edition",
      "8/K2QN3/4p1N1/2pb1r2/3k1PR1/3n1B2/1P3P2/3R2B1 w - - 0 1",
-     "f3e2;;f5f4:g4f4 d4c4:d7a4 d4e4:f2f3 f5e5:f4e5 f5g5:f4g5 f5h5:f4f5 f5f6:f4f5 f5f7:f4f5 f5f8:f4f5 c5c4:f2f3 e6e5:d7d5;e7f5:d4c4 f3d5:e6d5 d7d5:e6d5 e7c6:d4c4 a7a6:d4c4 a7b6:d4c4 f3h1:d4c4 f3g2:d4c4 d7a4:c5c4 d7b5:d5e4 d7d6:d4c4 d7d8:d4c4"},
+     "f3e2;;f5f4:g4f4 d4c4:d7a4 d4e4:f2f3 f5e5:f4e5 f5g5:f4g5 f5h5:f4f5 f5f6:f4f5 f5f7:f4f5 "
+     "f5f8:f4f5 c5c4:f2f3 e6e5:d7d5;e7f5:d4c4 f3d5:e6d5 d7d5:e6d5 e7c6:d4c4 a7a6:d4c4 a7b6:d4c4 "
+     "f3h1:d4c4 f3g2:d4c4 d7a4:c5c4 d7b5:d5e4 d7d6:d4c4 d7d8:d4c4"},
     {"baird-0172", "baird", "Baird, Edith Elina Helen", "1894", "Times Weekly Edition",
      "B3n3/1N1p3N/3PkB2/8/1K1P4/3p1R2/8/5Q2 w - - 0 1",
-     "f1g2;g2a2 g2g8;e8d6:b7d8 e8f6:f3f6 e8c7:g2g8 e8g7:g2a2 e6d5:f3e3 e6f7:b7d8 d3d2:g2g8;b7d8:e6d6 h7g5:e6d5 b4c5:e6f7 f6e5:e8d6 f3e3:e6f7 f3f5:e6f7"},
+     "f1g2;g2a2 g2g8;e8d6:b7d8 e8f6:f3f6 e8c7:g2g8 e8g7:g2a2 e6d5:f3e3 e6f7:b7d8 "
+     "d3d2:g2g8;b7d8:e6d6 h7g5:e6d5 b4c5:e6f7 f6e5:e8d6 f3e3:e6f7 f3f5:e6f7"},
     {"baird-0173", "baird", "Baird, Edith Elina Helen", "1893", "Black and White",
      "Q7/1r1N2N1/4p3/1p1kP3/1PR3n1/2P5/3K4/8 w - - 0 1",
-     "g7f5;;b5c4:a8b7 e6f5:a8g8 g4e5:d7b6 d5c4:a8a2 g4f2:f5e3 g4h2:f5e3 g4e3:f5e3 g4f6:f5e3 g4h6:f5e3;a8b7:d5c4 c4g4:d5c6 d7b6:d5e5 c4d4:d5c6 c4c5:d5e4 a8a6:b7b6 a8c8:b7c7"},
+     "g7f5;;b5c4:a8b7 e6f5:a8g8 g4e5:d7b6 d5c4:a8a2 g4f2:f5e3 g4h2:f5e3 g4e3:f5e3 g4f6:f5e3 "
+     "g4h6:f5e3;a8b7:d5c4 c4g4:d5c6 d7b6:d5e5 c4d4:d5c6 c4c5:d5e4 a8a6:b7b6 a8c8:b7c7"},
     {"baird-0174", "baird", "Baird, Edith Elina Helen", "1889", "Evening News and Post",
      "4R3/1B3N2/4n1Q1/B7/Rn2pk1P/2P5/8/3K4 w - - 0 1",
-     "f7e5;;f4e5:a5c7 b4a2:a4e4 b4c2:a4e4 b4d3:a4e4 b4d5:a4e4 b4a6:a4e4 b4c6:a4e4 e6d4:g6g5 e6c5:g6g5 e6g5:g6g5 e6c7:g6g5 e6g7:g6g5 e6d8:g6g5 e6f8:g6g5 f4e3:g6g3 e4e3:e5d3;g6e4:f4g3 a5c7:e6c7 g6g4:f4g4"},
-    {"baird-0175", "baird", "Baird, Edith Elina Helen", "1892", "Illustrated Sporting and Dramatic News",
+     "f7e5;;f4e5:a5c7 b4a2:a4e4 b4c2:a4e4 b4d3:a4e4 b4d5:a4e4 b4a6:a4e4 b4c6:a4e4 e6d4:g6g5 "
+     "e6c5:g6g5 e6g5:g6g5 e6c7:g6g5 e6g7:g6g5 e6d8:g6g5 e6f8:g6g5 f4e3:g6g3 e4e3:e5d3;g6e4:f4g3 "
+     "a5c7:e6c7 g6g4:f4g4"},
+    {"baird-0175", "baird", "Baird, Edith Elina Helen", "1892",
+     "Illustrated Sporting and Dramatic News",
      "3B2K1/1P6/QR1p2NR/5k2/2N3p1/6p1/3PP1n1/7B w - - 0 1",
-     "a6a4;;g2e1:a4d7 g2e3:a4d7 g2f4:g6h4 g2h4:a4d7 f5e4:c4e3 f5e6:g6e7 d6d5:a4c2;c4d6:f5e6 h1g2:f5e6 b6d6:f5e4 c4e3:g2e3 g8f7:f5e4 a6b5:f5e4 a6a5:f5e4 e2e4:f5e4"},
+     "a6a4;;g2e1:a4d7 g2e3:a4d7 g2f4:g6h4 g2h4:a4d7 f5e4:c4e3 f5e6:g6e7 d6d5:a4c2;c4d6:f5e6 "
+     "h1g2:f5e6 b6d6:f5e4 c4e3:g2e3 g8f7:f5e4 a6b5:f5e4 a6a5:f5e4 e2e4:f5e4"},
     {"baird-0176", "baird", "Baird, Edith Elina Helen", "1890", "Rossendale Free Press",
      "1B1R2B1/2p5/6P1/1p6/1P1nk3/1n1N1p2/2N5/3K1Q2 w - - 0 1",
-     "f1h3;;d4c2:h3e6 e4d3:h3f3 b3a1:d8d4 b3c1:d8d4 b3d2:d8d4 b3a5:d8d4 b3c5:d8d4 d4e2:h3e6 d4f5:h3g4 d4c6:h3g4 d4e6:h3e6 f3f2:g8d5 c7c6:d3f2 c7c5:d3f2;g8d5:e4f5"},
+     "f1h3;;d4c2:h3e6 e4d3:h3f3 b3a1:d8d4 b3c1:d8d4 b3d2:d8d4 b3a5:d8d4 b3c5:d8d4 d4e2:h3e6 "
+     "d4f5:h3g4 d4c6:h3g4 d4e6:h3e6 f3f2:g8d5 c7c6:d3f2 c7c5:d3f2;g8d5:e4f5"},
     {"baird-0177", "baird", "Baird, Edith Elina Helen", "1892", "Cricket and Football Field",
      "6K1/3p2N1/2P1P3/3k4/3p1P2/1P2P3/2Q5/8 w - - 0 1",
-     "g7e8;;d7c6:c2f5 d4e3:c2c4 d7e6:e3e4 d5e6:c2e4 d4d3:c2c4 d7d6:e8c7;e6d7:d4d3 c6d7:d4d3 e3e4:d5d6"},
+     "g7e8;;d7c6:c2f5 d4e3:c2c4 d7e6:e3e4 d5e6:c2e4 d4d3:c2c4 d7d6:e8c7;e6d7:d4d3 c6d7:d4d3 "
+     "e3e4:d5d6"},
     {"baird-0178", "baird", "Baird, Edith Elina Helen", "1892", "Rossendale Free Press",
      "1n1bk1NR/1P2P3/1P2p1K1/1pN5/b7/3B4/8/3R4 w - - 0 1",
-     "c5e4;e4f6;a4d1:e4f6 d8b6:e4f6 d8e7:g8f6 b8a6:e4f6 b8c6:e4f6 b8d7:e4d6 e8d7:d3b5 a4c2:e4f6 a4b3:e4f6 d8c7:e4f6 b5b4:e4f6 e6e5:e4f6;e7d8q:e8d8 d3b5:b8d7 c5d7:b8d7 g8f6:e8e7 g8h6:e8e7 g6f6:b8d7 g6g7:a4c2 d1f1:b8d7"},
+     "c5e4;e4f6;a4d1:e4f6 d8b6:e4f6 d8e7:g8f6 b8a6:e4f6 b8c6:e4f6 b8d7:e4d6 e8d7:d3b5 a4c2:e4f6 "
+     "a4b3:e4f6 d8c7:e4f6 b5b4:e4f6 e6e5:e4f6;e7d8q:e8d8 d3b5:b8d7 c5d7:b8d7 g8f6:e8e7 g8h6:e8e7 "
+     "g6f6:b8d7 g6g7:a4c2 d1f1:b8d7"},
     {"baird-0179", "baird", "Baird, Edith Elina Helen", "1894", "Cape Times Weekly Edition",
      "1NQ5/1p6/1p4K1/1N1k1P2/2p5/n3P2b/2p4B/1nR2B2 w - - 0 1",
-     "c1e1;e3e4;c2c1q:e3e4 a3b5:c8c4 h3f1:e3e4 h3f5:c8f5 b1d2:b5c3 b1c3:b5c3 d5e4:c8b7 h3g2:f1g2 h3g4:e3e4 c4c3:e3e4;f1h3:d5e4 c8b7:d5c5 c8c4:a3c4 b5c3:b1c3 b5c7:d5e4 f1g2:h3g2 h2d6:d5e4 c8e6:d5c5 c8c6:b7c6 e3e4:d5e4"},
+     "c1e1;e3e4;c2c1q:e3e4 a3b5:c8c4 h3f1:e3e4 h3f5:c8f5 b1d2:b5c3 b1c3:b5c3 d5e4:c8b7 h3g2:f1g2 "
+     "h3g4:e3e4 c4c3:e3e4;f1h3:d5e4 c8b7:d5c5 c8c4:a3c4 b5c3:b1c3 b5c7:d5e4 f1g2:h3g2 h2d6:d5e4 "
+     "c8e6:d5c5 c8c6:b7c6 e3e4:d5e4"},
     {"baird-0180", "baird", "Baird, Edith Elina Helen", "1895", "Oldham Standard",
      "8/5p2/1R3rp1/Br2k1K1/3pP3/1B6/4R3/Q7 w - - 0 1",
-     "a1c3;;d4c3:a5c3 b5b3:c3c5 b5a5:c3a5 b5b6:c3c5 f6b6:c3g3 b5b4:c3c5 b5c5:c3c5 b5d5:e4d5 f6f1:c3c7 f6f2:c3c7 f6f3:c3c7 f6f4:c3c7 f6f5:e4f5 f6c6:c3g3 f6d6:c3g3 f6e6:c3g3;a1d4:e5d4 b6b5:e5d6 a1c1:b5a5 b6e6:f6e6"},
+     "a1c3;;d4c3:a5c3 b5b3:c3c5 b5a5:c3a5 b5b6:c3c5 f6b6:c3g3 b5b4:c3c5 b5c5:c3c5 b5d5:e4d5 "
+     "f6f1:c3c7 f6f2:c3c7 f6f3:c3c7 f6f4:c3c7 f6f5:e4f5 f6c6:c3g3 f6d6:c3g3 f6e6:c3g3;a1d4:e5d4 "
+     "b6b5:e5d6 a1c1:b5a5 b6e6:f6e6"},
     {"baird-0181", "baird", "Baird, Edith Elina Helen", "1894", "Brighton Society",
      "8/1p6/1P2p3/3kP1K1/P1nbN1N1/8/3R4/2R4Q w - - 0 1",
-     "h1h6;;c4d2:e4f6 c4e5:g4f6 c4b6:e4f6 d5e4:h6h1 c4b2:e4f6 c4a3:e4f6 c4e3:e4f6 c4a5:e4f6 c4d6:e4f6 d5c6:h6e6;c1c4:d5c4 d2d4:d5d4 e4f2:d5c5 e4c3:d5c5 e4g3:d5c5 e4c5:d5c5 e4d6:d5c5 e4f6:d5c5 g4f6:d5c6 g5f4:d5c6 g5h4:d5c6 g5h5:d5c6 g5f6:d5c6 g5h6:d5c6 h1g2:d5c6 h1f3:d5c6 c1c2:d5c6 c1c3:d5c6 h1d1:d5c6 h1e1:d5c6 h1f1:d5c6 h1g1:d5c6 h1h2:d5c6 h1h3:d5c6 h1h4:d5c6 h1h5:d5c6 h1h7:d5c6 h1h8:d5c6 d2d1:d5c6 d2d3:d5c6 a4a5:d5c6"},
+     "h1h6;;c4d2:e4f6 c4e5:g4f6 c4b6:e4f6 d5e4:h6h1 c4b2:e4f6 c4a3:e4f6 c4e3:e4f6 c4a5:e4f6 "
+     "c4d6:e4f6 d5c6:h6e6;c1c4:d5c4 d2d4:d5d4 e4f2:d5c5 e4c3:d5c5 e4g3:d5c5 e4c5:d5c5 e4d6:d5c5 "
+     "e4f6:d5c5 g4f6:d5c6 g5f4:d5c6 g5h4:d5c6 g5h5:d5c6 g5f6:d5c6 g5h6:d5c6 h1g2:d5c6 h1f3:d5c6 "
+     "c1c2:d5c6 c1c3:d5c6 h1d1:d5c6 h1e1:d5c6 h1f1:d5c6 h1g1:d5c6 h1h2:d5c6 h1h3:d5c6 h1h4:d5c6 "
+     "h1h5:d5c6 h1h7:d5c6 h1h8:d5c6 d2d1:d5c6 d2d3:d5c6 a4a5:d5c6"},
     {"baird-0182", "baird", "Baird, Edith Elina Helen", "1902", "West Sussex Times And Standard",
      "1n1B2B1/8/pN1k1pnR/N1p5/4p3/Q4PK1/8/8 w - - 0 1",
-     "a3e3;;e4f3:e3e6 g6f4:e3f4 g6h4:e3f4 g6e5:h6f6 g6e7:e3f4 g6f8:e3f4 g6h8:e3f4 b8c6:a5c4 b8d7:b6c4 d6e5:e3c5 c5c4:e3d4 f6f5:e3f4;a3c5:d6c5 a5c4:d6c6 a5b7:d6c6 b6c4:d6d7 b6c8:d6d7 g8d5:d6e5 a3d3:e4d3 h6h7:g6e7"},
+     "a3e3;;e4f3:e3e6 g6f4:e3f4 g6h4:e3f4 g6e5:h6f6 g6e7:e3f4 g6f8:e3f4 g6h8:e3f4 b8c6:a5c4 "
+     "b8d7:b6c4 d6e5:e3c5 c5c4:e3d4 f6f5:e3f4;a3c5:d6c5 a5c4:d6c6 a5b7:d6c6 b6c4:d6d7 b6c8:d6d7 "
+     "g8d5:d6e5 a3d3:e4d3 h6h7:g6e7"},
     {"baird-0183", "baird", "Baird, Edith Elina Helen", "1901", "Leisure Hour",
      "4R3/p1p3B1/Q2Pb3/3k3B/N5P1/1K2n3/4R1P1/8 w - - 0 1",
-     "h5f7;;c7d6:a6b7 e3g2:f7e6 e3g4:f7e6 e6f7:e2d2 e3d1:f7e6 e3f1:f7e6 e3c2:f7e6 e3c4:f7e6 e3f5:f7e6 d5e4:a6c4 c7c6:a6d3 c7c5:a4c3;d6c7:e6f5 e2e3:e6f5 a4c3:d5c5 a6d3:d5c6 a6c4:e3c4 e2d2:d5e4 a6c6:d5c6 d6d7:e6f5"},
+     "h5f7;;c7d6:a6b7 e3g2:f7e6 e3g4:f7e6 e6f7:e2d2 e3d1:f7e6 e3f1:f7e6 e3c2:f7e6 e3c4:f7e6 "
+     "e3f5:f7e6 d5e4:a6c4 c7c6:a6d3 c7c5:a4c3;d6c7:e6f5 e2e3:e6f5 a4c3:d5c5 a6d3:d5c6 a6c4:e3c4 "
+     "e2d2:d5e4 a6c6:d5c6 d6d7:e6f5"},
     {"baird-0184", "baird", "Baird, Edith Elina Helen", "1893", "Hereford Times",
      "1n6/2P3R1/1N6/Q1Bpk3/2P2b2/2R3pB/3N2K1/8 w - - 0 1",
-     "c3f3;;d5c4:a5c3 f4d2:g7e7 b8a6:b6d7 b8c6:b6d7 b8d7:b6d7 e5f6:c5d4 f4e3:c7b8q,g7e7 f4g5:c7b8q,g7g5 f4h6:c7b8q,g7e7 d5d4:c5e7;c7b8q:e5f6 c7c8q:e5f6 b6d5:b8c6 b6d7:b8d7 c5d4:e5d4 g7g6:f4d2 g7e7:e5f6 g7f7:f4d2"},
+     "c3f3;;d5c4:a5c3 f4d2:g7e7 b8a6:b6d7 b8c6:b6d7 b8d7:b6d7 e5f6:c5d4 f4e3:c7b8q,g7e7 "
+     "f4g5:c7b8q,g7g5 f4h6:c7b8q,g7e7 d5d4:c5e7;c7b8q:e5f6 c7c8q:e5f6 b6d5:b8c6 b6d7:b8d7 "
+     "c5d4:e5d4 g7g6:f4d2 g7e7:e5f6 g7f7:f4d2"},
     {"baird-0185", "baird", "Baird, Edith Elina Helen", "1891", "Nottinghamshire Guardian",
      "2N5/5pP1/8/3kbn2/QP1P3p/2PR1P1B/6K1/2R2N2 w - - 0 1",
-     "d3e3;;f5e3:f1e3 f5d4:c3c4 f5g7:a4b5 e5d4:c3c4 e5g7:a4b5 f5g3:a4b5 f5d6:c8b6 f5h6:a4b5 f5e7:a4b5 d5c4:c8b6 d5e6:a4c6 e5h2:a4b5 e5g3:a4b5 e5f4:a4b5 e5d6:c8b6 e5f6:a4b5 e5c7:a4b5 e5b8:a4b5 f7f6:g7g8q;h3f5:h4h3 c8b6:d5e6 a4b3:d5c6 a4b5:d5e6 a4c6:d5c6 a4d7:d5c4 a4e8:d5c4 c1e1:d5c4 a4a2:d5c6 c3c4:d5e6"},
+     "d3e3;;f5e3:f1e3 f5d4:c3c4 f5g7:a4b5 e5d4:c3c4 e5g7:a4b5 f5g3:a4b5 f5d6:c8b6 f5h6:a4b5 "
+     "f5e7:a4b5 d5c4:c8b6 d5e6:a4c6 e5h2:a4b5 e5g3:a4b5 e5f4:a4b5 e5d6:c8b6 e5f6:a4b5 e5c7:a4b5 "
+     "e5b8:a4b5 f7f6:g7g8q;h3f5:h4h3 c8b6:d5e6 a4b3:d5c6 a4b5:d5e6 a4c6:d5c6 a4d7:d5c4 a4e8:d5c4 "
+     "c1e1:d5c4 a4a2:d5c6 c3c4:d5e6"},
     {"baird-0186", "baird", "Baird, Edith Elina Helen", "1888", "Field",
      "5R2/2p1B3/2Q1pn2/2p1k3/2P4P/5b2/1KN4P/1B3R2 w - - 0 1",
-     "c2d4;;c5d4:c6c7 f3c6:d4c6 e5d4:c6c5 f6e4:d4f3 f6g4:d4f3 f6d5:d4f3 f6h5:d4f3 f6d7:d4f3 f6h7:d4f3 f6e8:d4f3 f6g8:d4f3 e5f4:c6e4 f3d1:e7f6 f3h1:e7f6 f3e2:e7f6 f3g2:e7f6 f3e4:e7f6 f3g4:e7f6 f3d5:e7f6 f3h5:e7f6;c6f3:f6d5 e7f6:e5f5 c6e6:e5e6 c6c7:e5e4 c2e1:f3c6 e7d6:c7d6"},
+     "c2d4;;c5d4:c6c7 f3c6:d4c6 e5d4:c6c5 f6e4:d4f3 f6g4:d4f3 f6d5:d4f3 f6h5:d4f3 f6d7:d4f3 "
+     "f6h7:d4f3 f6e8:d4f3 f6g8:d4f3 e5f4:c6e4 f3d1:e7f6 f3h1:e7f6 f3e2:e7f6 f3g2:e7f6 f3e4:e7f6 "
+     "f3g4:e7f6 f3d5:e7f6 f3h5:e7f6;c6f3:f6d5 e7f6:e5f5 c6e6:e5e6 c6c7:e5e4 c2e1:f3c6 e7d6:c7d6"},
     {"baird-0187", "baird", "Baird, Edith Elina Helen", "1888", "Morning Post",
      "8/3R3B/8/1N1b4/1PP2p1B/4kP2/1K1N2nR/1Qn5 w - - 0 1",
-     "b5d4;;g2h4:d4c2 d5f3:d2f1 d5c4:d2c4 e3d2:b1c1 e3d4:b1e4 c1a2:b1d3 c1e2:b1d3 c1b3:b1d3 c1d3:b1d3 g2e1:d4f5 d5e4:d2f1 d5c6:d2f1 d5e6:d2f1 d5b7:d2f1 d5f7:d2f1 d5a8:d2f1 d5g8:d2f1;d7d5:e3e2 b2c1:g2e1 b1d3:c1d3 b1e4:d5e4"},
+     "b5d4;;g2h4:d4c2 d5f3:d2f1 d5c4:d2c4 e3d2:b1c1 e3d4:b1e4 c1a2:b1d3 c1e2:b1d3 c1b3:b1d3 "
+     "c1d3:b1d3 g2e1:d4f5 d5e4:d2f1 d5c6:d2f1 d5e6:d2f1 d5b7:d2f1 d5f7:d2f1 d5a8:d2f1 "
+     "d5g8:d2f1;d7d5:e3e2 b2c1:g2e1 b1d3:c1d3 b1e4:d5e4"},
     {"baird-0188", "baird", "Baird, Edith Elina Helen", "1894", "Manchester Weekly Times",
      "1B6/8/3N3Q/2rPp3/R1Pk3P/2b4N/2P5/3B2K1 w - - 0 1",
-     "h3f4;f4e2 f4e6;e5f4:h6f4 c5c4:b8a7 c5d5:f4e6 d4e3:f4e6 c3a1:f4e2 c3e1:f4e2 c3b2:f4e2 c3d2:f4e2 c3b4:f4e2 c3a5:f4e2 c5a5:f4e6 c5b5:f4e6 c5c6:f4e6 c5c7:f4e6 c5c8:f4e6 e5e4:d6f5;d6f5:d4e4 h6d2:c3d2 h6e3:d4e3 h6f4:e5f4"},
-    {"baird-0189", "baird", "Baird, Edith Elina Helen", "1894", "Illustrated Sporting and Dramatic News",
-     "2R5/1N6/2n1p3/3k4/P3r3/4PQ2/1K6/8 w - - 0 1",
-     "f3g2;;c6b4:c8c5 c6d4:c8c5 c6a5:c8c5 c6e5:c8c5 c6a7:c8c5 c6e7:c8c5 c6b8:c8c5 c6d8:c8c5 d5c4:g2e4 d5e5:g2g5 e6e5:g2g8;f3e4:d5e4 b2c3:d5e5 f3h5:e4e5 c8c7:d5e5"},
+     "h3f4;f4e2 f4e6;e5f4:h6f4 c5c4:b8a7 c5d5:f4e6 d4e3:f4e6 c3a1:f4e2 c3e1:f4e2 c3b2:f4e2 "
+     "c3d2:f4e2 c3b4:f4e2 c3a5:f4e2 c5a5:f4e6 c5b5:f4e6 c5c6:f4e6 c5c7:f4e6 c5c8:f4e6 "
+     "e5e4:d6f5;d6f5:d4e4 h6d2:c3d2 h6e3:d4e3 h6f4:e5f4"},
+    {"baird-0189", "baird", "Baird, Edith Elina Helen", "1894",
+     "Illustrated Sporting and Dramatic News", "2R5/1N6/2n1p3/3k4/P3r3/4PQ2/1K6/8 w - - 0 1",
+     "f3g2;;c6b4:c8c5 c6d4:c8c5 c6a5:c8c5 c6e5:c8c5 c6a7:c8c5 c6e7:c8c5 c6b8:c8c5 c6d8:c8c5 "
+     "d5c4:g2e4 d5e5:g2g5 e6e5:g2g8;f3e4:d5e4 b2c3:d5e5 f3h5:e4e5 c8c7:d5e5"},
     {"baird-0190", "baird", "Baird, Edith Elina Helen", "1889", "Norwich Mercury",
      "1N6/8/3pp3/Q1pk4/8/2P2P2/1K2P3/5B2 w - - 0 1",
-     "a5d8;;d5c4:e2e4 d5e5:d8g5 c5c4:d8a5 e6e5:d8g8;a5c7:d5e5 a5a2:d5e5 a5a7:d5e5 a5a8:d5e5 e2e4:d5e5"},
+     "a5d8;;d5c4:e2e4 d5e5:d8g5 c5c4:d8a5 e6e5:d8g8;a5c7:d5e5 a5a2:d5e5 a5a7:d5e5 a5a8:d5e5 "
+     "e2e4:d5e5"},
     {"baird-0191", "baird", "Baird, Edith Elina Helen", "1891", "Surrey Gazette",
      "8/5K2/1P1pR3/1P1k1p2/N3rP2/3P4/1n4B1/B2R1N2 w - - 0 1",
-     "e6f6;;b2d1:f6f5 b2d3:f1e3 b2a4:f6f5 b2c4:d3e4 d5d4:f6d6;d3e4:d5c4 g2e4:f5e4 e6e4:f5e4 e6d6:d5d6 f1e3:d5d4 d1c1:b2d1 e6e5:d6e5"},
+     "e6f6;;b2d1:f6f5 b2d3:f1e3 b2a4:f6f5 b2c4:d3e4 d5d4:f6d6;d3e4:d5c4 g2e4:f5e4 e6e4:f5e4 "
+     "e6d6:d5d6 f1e3:d5d4 d1c1:b2d1 e6e5:d6e5"},
     {"baird-0192", "baird", "Baird, Edith Elina Helen", "1890", "Hereford Times",
      "8/1NBn4/8/Rb1p4/3k1P2/3P2p1/1K2P2b/4Q3 w - - 0 1",
-     "b7d6;;b5d3:e2e3 d7c5:d6f5 d7e5:c7b6 d7b6:c7b6 d7f6:c7b6 d7b8:c7b6 d7f8:c7b6 d4e3:d6f5 d4c5:e1c3 h2g1:e1g1 b5a4:d6f5 b5c4:d6f5 b5a6:d6f5 b5c6:d6f5 g3g2:e1f2;e1g3:h2g3 e1d2:h2g1 e1f2:g3f2 e1c3:d4e3 c7b6:d7b6 e1g1:h2g1 e2e3:d4d3"},
+     "b7d6;;b5d3:e2e3 d7c5:d6f5 d7e5:c7b6 d7b6:c7b6 d7f6:c7b6 d7b8:c7b6 d7f8:c7b6 d4e3:d6f5 "
+     "d4c5:e1c3 h2g1:e1g1 b5a4:d6f5 b5c4:d6f5 b5a6:d6f5 b5c6:d6f5 g3g2:e1f2;e1g3:h2g3 e1d2:h2g1 "
+     "e1f2:g3f2 e1c3:d4e3 c7b6:d7b6 e1g1:h2g1 e2e3:d4d3"},
     {"baird-0193", "baird", "Baird, Edith Elina Helen", "1892", "The Illustrated London News",
      "8/3p1K2/3p1P2/4P1N1/1P1kp3/2N4R/1Q6/5B2 w - - 0 1",
-     "h3h5;;d6e5:b2d2 d4e5:g5e6 d4e3:c3d5 e4e3:g5f3 d6d5:c3d1;e5d6:d4e5 c3e4:d4d5 c3b1:d4d5 c3d1:d4d5 c3a2:d4d5 c3e2:d4d5 c3a4:d4d5 c3b5:d4d5 c3d5:d4d5 g5f3:e4f3 g5e6:d7e6 f7g6:d4e5 f7e7:d4e5 f7g7:d4e5 f7e8:d4e5 f7f8:d4e5 f7g8:d4e5 f1e2:d4e5 f1b5:d4e5 f1a6:d4e5 b2a1:d4e5 b2c2:d6d5 b2d2:d4e5 b2e2:d6d5 b2f2:d4e5 b2h2:e4e3 b2b3:d4e5 h3h1:d4e5 h3h2:d4e5 h3e3:d4e5 h3g3:d4e5 h3h4:d4e5 h3h6:d4e5 h3h7:d4e5 h3h8:d4e5"},
+     "h3h5;;d6e5:b2d2 d4e5:g5e6 d4e3:c3d5 e4e3:g5f3 d6d5:c3d1;e5d6:d4e5 c3e4:d4d5 c3b1:d4d5 "
+     "c3d1:d4d5 c3a2:d4d5 c3e2:d4d5 c3a4:d4d5 c3b5:d4d5 c3d5:d4d5 g5f3:e4f3 g5e6:d7e6 f7g6:d4e5 "
+     "f7e7:d4e5 f7g7:d4e5 f7e8:d4e5 f7f8:d4e5 f7g8:d4e5 f1e2:d4e5 f1b5:d4e5 f1a6:d4e5 b2a1:d4e5 "
+     "b2c2:d6d5 b2d2:d4e5 b2e2:d6d5 b2f2:d4e5 b2h2:e4e3 b2b3:d4e5 h3h1:d4e5 h3h2:d4e5 h3e3:d4e5 "
+     "h3g3:d4e5 h3h4:d4e5 h3h6:d4e5 h3h7:d4e5 h3h8:d4e5"},
     {"baird-0194", "baird", "Baird, Edith Elina Helen", "1888", "Leeds Mercury Weekly Supplement",
      "3r4/1n6/P4Q2/P2Br2p/RN1k4/8/NK3P1q/6B1 w - - 0 1",
-     "a2c1;c1b3;b7a5:f6b6 h2g1:c1b3 h2f2:g1f2 d8d5:b4d3 b7c5:c1e2 b7d6:c1b3 d4c5:f6b6 h2g3:f2g3 h2f4:c1b3 h2h1:c1b3 h2g2:c1b3 h2h3:f2f3 h2h4:c1b3 d8d6:c1b3 d8d7:c1b3 d8a8:c1b3 d8b8:c1b3 d8c8:c1b3 d8e8:c1b3 d8f8:c1b3 d8g8:c1b3 d8h8:c1b3 h5h4:c1b3;b4d3:d4d3 f6b6:b7c5"},
+     "a2c1;c1b3;b7a5:f6b6 h2g1:c1b3 h2f2:g1f2 d8d5:b4d3 b7c5:c1e2 b7d6:c1b3 d4c5:f6b6 h2g3:f2g3 "
+     "h2f4:c1b3 h2h1:c1b3 h2g2:c1b3 h2h3:f2f3 h2h4:c1b3 d8d6:c1b3 d8d7:c1b3 d8a8:c1b3 d8b8:c1b3 "
+     "d8c8:c1b3 d8e8:c1b3 d8f8:c1b3 d8g8:c1b3 d8h8:c1b3 h5h4:c1b3;b4d3:d4d3 f6b6:b7c5"},
     {"baird-0195", "baird", "Baird, Edith Elina Helen", "1892", "The Chess Review",
      "3R4/7Q/3pnK2/3k4/P6N/1P1N4/8/1B6 w - - 0 1",
-     "h4f5;h7h1 h7b7;e6d8:h7h1 e6d4:f5e7 e6f4:h7b7 e6c5:d3b4 e6g5:h7b7 e6c7:h7h1 e6g7:h7h1 e6f8:h7h1,h7b7 d5e4:h7h1 d5c6:d8d6;d8d6:d5d6 h7e4:d5e4 h7f5:d5c6 h7b7:d5d4"},
+     "h4f5;h7h1 h7b7;e6d8:h7h1 e6d4:f5e7 e6f4:h7b7 e6c5:d3b4 e6g5:h7b7 e6c7:h7h1 e6g7:h7h1 "
+     "e6f8:h7h1,h7b7 d5e4:h7h1 d5c6:d8d6;d8d6:d5d6 h7e4:d5e4 h7f5:d5c6 h7b7:d5d4"},
     {"baird-0196", "baird", "Baird, Edith Elina Helen", "1890", "The British Chess Magazine",
      "Q6n/2NR2p1/2RN4/K3k3/8/p1p3P1/Pn2B3/B7 w - - 0 1",
-     "e2d3;;b2d3:a1c3 b2d1:d6c4 b2a4:d6c4 b2c4:d6c4 h8g6:d6f7 h8f7:d6f7 e5d4:d6c4 e5f6:d6f7 c3c2:d6c4 g7g6:a8h8 g7g5:a8h8;d7e7:e5f6 a8e8:e5f6 a8f8:b2c4"},
+     "e2d3;;b2d3:a1c3 b2d1:d6c4 b2a4:d6c4 b2c4:d6c4 h8g6:d6f7 h8f7:d6f7 e5d4:d6c4 e5f6:d6f7 "
+     "c3c2:d6c4 g7g6:a8h8 g7g5:a8h8;d7e7:e5f6 a8e8:e5f6 a8f8:b2c4"},
     {"baird-0197", "baird", "Baird, Edith Elina Helen", "1900", "Leisure Hour",
      "8/8/N5nQ/1PPk2PB/6P1/2K5/6NB/8 w - - 0 1",
-     "h6h7;;g6f4:h7f5 g6h4:h5f7 g6e5:g2f4 g6e7:h5f7 g6f8:h7f5 g6h8:h7f5 d5e4:h7b7 d5e6:a6c7;h5g6:d5e6 h6g7:g6f4"},
+     "h6h7;;g6f4:h7f5 g6h4:h5f7 g6e5:g2f4 g6e7:h5f7 g6f8:h7f5 g6h8:h7f5 d5e4:h7b7 "
+     "d5e6:a6c7;h5g6:d5e6 h6g7:g6f4"},
     {"baird-0198", "baird", "Baird, Edith Elina Helen", "1893", "Standard",
      "2b5/2N5/2p2p2/3R1P1N/1P1pkP2/8/1b2BK2/8 w - - 0 1",
-     "c7e8;e8f6;c6d5:e8d6 c8f5:e8f6 e4d5:h5f6 b2a1:e8f6 b2c1:e8f6 b2a3:e8f6 b2c3:e8f6 c8a6:e8f6 c8e6:e8f6 c8b7:e8f6 c8d7:e8f6 d4d3:e2f3 c6c5:e8f6;h5f6:e4f4 h5g3:e4f4 e2d3:e4d3 e2f3:e4d3 d5e5:f6e5"},
+     "c7e8;e8f6;c6d5:e8d6 c8f5:e8f6 e4d5:h5f6 b2a1:e8f6 b2c1:e8f6 b2a3:e8f6 b2c3:e8f6 c8a6:e8f6 "
+     "c8e6:e8f6 c8b7:e8f6 c8d7:e8f6 d4d3:e2f3 c6c5:e8f6;h5f6:e4f4 h5g3:e4f4 e2d3:e4d3 e2f3:e4d3 "
+     "d5e5:f6e5"},
     {"baird-0199", "baird", "Baird, Edith Elina Helen", "1890", "The British Chess Magazine",
      "8/4p3/7N/3kp1N1/Q1p5/4P3/2n2K2/1B6 w - - 0 1",
-     "g5e4;;c2e3:a4d7 d5e4:a4c4 c2a1:a4d7 c2e1:a4d7 c2a3:a4d7 c2b4:a4d7 c2d4:a4d7 d5e6:a4c6 c4c3:b1a2 e7e6:a4a8;a4b5:d5d6 a4c6:d5c6 a4d7:d5c5"},
+     "g5e4;;c2e3:a4d7 d5e4:a4c4 c2a1:a4d7 c2e1:a4d7 c2a3:a4d7 c2b4:a4d7 c2d4:a4d7 d5e6:a4c6 "
+     "c4c3:b1a2 e7e6:a4a8;a4b5:d5d6 a4c6:d5c6 a4d7:d5c5"},
     {"baird-0200", "baird", "Baird, Edith Elina Helen", "1894", "Cape Times Weekly Edition",
      "3RR2B/3b4/B3PpN1/2QP4/2N1k3/1P5p/2K4P/8 w - - 0 1",
-     "c5g1;;d7e6:g1g4 d7e8:g1g4 e4d5:a6b7 e4f3:c4d2 e4f5:c4d6 d7a4:g1g4 d7b5:g1g4 d7c6:g1g4 d7c8:g1g4 f6f5:g1h1;c4d2:e4f5 c4d6:e4f3 g6h4:e4f4 c5f2:f6f5 c5e3:e4f5 d5d6:e4f3"},
+     "c5g1;;d7e6:g1g4 d7e8:g1g4 e4d5:a6b7 e4f3:c4d2 e4f5:c4d6 d7a4:g1g4 d7b5:g1g4 d7c6:g1g4 "
+     "d7c8:g1g4 f6f5:g1h1;c4d2:e4f5 c4d6:e4f3 g6h4:e4f4 c5f2:f6f5 c5e3:e4f5 d5d6:e4f3"},
     {"baird-0201", "baird", "Baird, Edith Elina Helen", "1900", "The Times",
      "8/3p4/3n4/N1Np1p2/1QPk1b1R/P7/2K2P2/6B1 w - - 0 1",
-     "b4b8;;d5c4:b8d6 d6c4:a5b3 d4c5:b8a7 d6e4:c5b3 d6b5:f2f3 d6b7:f2f3 d6f7:f2f3 d6c8:f2f3 d6e8:f2f3 d4e5:b8h8;a5b3:d4e5 a5c6:d7c6 c5d3:d5c4 b4c3:d4c5 b4b2:d4c5 f2f3:d4e5"},
+     "b4b8;;d5c4:b8d6 d6c4:a5b3 d4c5:b8a7 d6e4:c5b3 d6b5:f2f3 d6b7:f2f3 d6f7:f2f3 d6c8:f2f3 "
+     "d6e8:f2f3 d4e5:b8h8;a5b3:d4e5 a5c6:d7c6 c5d3:d5c4 b4c3:d4c5 b4b2:d4c5 f2f3:d4e5"},
     {"baird-0202", "baird", "Baird, Edith Elina Helen", "1892", "Surrey Gazette",
      "6B1/4B3/4p3/2P2N2/2pPkn2/3R1RPP/3Q1p2/5K2 w - - 0 1",
-     "d2a2;;c4d3:f3f4 e6f5:f3e3 f4d3:a2a8 f4h3:a2a8 e4f5:g8h7 f4e2:a2a8 f4g2:a2a8 f4d5:f5d6 f4h5:a2a8 f4g6:a2a8 e4d5:a2a8 c4c3:f5d6 e6e5:f5d6;d2f4:e4d5 g8e6:f4e6 f3f4:e4d5 f5d6:e4d5 d2e3:e4d5 d3e3:e4d5"},
+     "d2a2;;c4d3:f3f4 e6f5:f3e3 f4d3:a2a8 f4h3:a2a8 e4f5:g8h7 f4e2:a2a8 f4g2:a2a8 f4d5:f5d6 "
+     "f4h5:a2a8 f4g6:a2a8 e4d5:a2a8 c4c3:f5d6 e6e5:f5d6;d2f4:e4d5 g8e6:f4e6 f3f4:e4d5 f5d6:e4d5 "
+     "d2e3:e4d5 d3e3:e4d5"},
     {"baird-0203", "baird", "Baird, Edith Elina Helen", "1902", "Shoreditch Citizen",
      "1B6/2n5/R2np3/1P2k1N1/4P3/N5Pb/2P2Q2/1RK5 w - - 0 1",
-     "c2c4;f2b2;d6c4:a3c4 d6e4:g5f7 d6b5:b1b5 c7b5:b1b5 c7a6:f2b2 d6f5:a6e6 d6b7:f2b2 d6f7:f2b2 d6c8:f2b2 d6e8:f2b2 c7d5:b8d6 c7a8:b8d6,f2b2 c7e8:f2b2 h3f1:f2b2 h3g2:f2b2 h3g4:f2b2 h3f5:f2b2;b8c7:h3f5 a6d6:e5d6 a3c4:d6c4 f2d4:e5d4 b1b4:d6e4 f2f4:e5d4 f2f6:e5f6 c2c3:d6e4"},
+     "c2c4;f2b2;d6c4:a3c4 d6e4:g5f7 d6b5:b1b5 c7b5:b1b5 c7a6:f2b2 d6f5:a6e6 d6b7:f2b2 d6f7:f2b2 "
+     "d6c8:f2b2 d6e8:f2b2 c7d5:b8d6 c7a8:b8d6,f2b2 c7e8:f2b2 h3f1:f2b2 h3g2:f2b2 h3g4:f2b2 "
+     "h3f5:f2b2;b8c7:h3f5 a6d6:e5d6 a3c4:d6c4 f2d4:e5d4 b1b4:d6e4 f2f4:e5d4 f2f6:e5f6 c2c3:d6e4"},
     {"baird-0204", "baird", "Baird, Edith Elina Helen", "1894", "Glasgow Weekly Herald",
      "3Rb3/1Ppn4/4P3/2Nkr1p1/Q3N1P1/2P1bR2/5p2/5K1B w - - 0 1",
-     "a4a6;;e3c5:e4f6 e5e4:f3f5 e5e6:a6e6 e3c1:f3d3 e3d2:f3d3 e3d4:c3c4 e3f4:f3d3 e8h5:d8d7 e8g6:d8d7 e8f7:d8d7 e5f5:f3f5 c7c6:a6a2;a4d7:e8d7 d8d7:e8d7 a4b3:d5c6 a4a2:d5c6 c3c4:d5d4"},
+     "a4a6;;e3c5:e4f6 e5e4:f3f5 e5e6:a6e6 e3c1:f3d3 e3d2:f3d3 e3d4:c3c4 e3f4:f3d3 e8h5:d8d7 "
+     "e8g6:d8d7 e8f7:d8d7 e5f5:f3f5 c7c6:a6a2;a4d7:e8d7 d8d7:e8d7 a4b3:d5c6 a4a2:d5c6 c3c4:d5d4"},
     {"baird-0205", "baird", "Baird, Edith Elina Helen", "1889", "Kentish Mercury",
      "4R3/N2p4/N1PPn3/K2k2PR/5p2/1PPB4/7B/Q7 w - - 0 1",
-     "a7c8;;d7c6:c3c4 e6g5:d3e4 d5c6:d3e4 e6d4:d3e4 e6c5:a6b4 e6c7:d3e4 e6g7:d3e4 e6d8:d3e4 e6f8:d3e4 d5e5:c3c4 f4f3:c8e7;h2f4:e6f4 a7b5:f4f3 a1e1:d5d6 c3c4:d5d6"},
+     "a7c8;;d7c6:c3c4 e6g5:d3e4 d5c6:d3e4 e6d4:d3e4 e6c5:a6b4 e6c7:d3e4 e6g7:d3e4 e6d8:d3e4 "
+     "e6f8:d3e4 d5e5:c3c4 f4f3:c8e7;h2f4:e6f4 a7b5:f4f3 a1e1:d5d6 c3c4:d5d6"},
     {"baird-0206", "baird", "Baird, Edith Elina Helen", "1890", "Pictorial World",
      "1K2R3/3p2R1/1B1Pb1B1/4P1P1/3p1k1p/2N4P/1N2Pn2/6Q1 w - - 0 1",
-     "g6h7;;d4c3:g1h2 f2h3:b2d3 e6h3:c3d5 f4e5:g1h2 f2d1:b2d3 f2h1:b2d3 f2d3:b2d3 f2e4:b2d3 f2g4:b2d3 f4e3:g1c1 e6a2:g1f2 e6b3:g1f2 e6c4:g1f2 e6g4:c3d5 e6d5:c3d5 e6f5:g1f2 e6f7:g1f2 e6g8:g1f2 d4d3:g1h2;g1f2:f4g5 b2d3:f2d3 g1c1:f4g3"},
+     "g6h7;;d4c3:g1h2 f2h3:b2d3 e6h3:c3d5 f4e5:g1h2 f2d1:b2d3 f2h1:b2d3 f2d3:b2d3 f2e4:b2d3 "
+     "f2g4:b2d3 f4e3:g1c1 e6a2:g1f2 e6b3:g1f2 e6c4:g1f2 e6g4:c3d5 e6d5:c3d5 e6f5:g1f2 e6f7:g1f2 "
+     "e6g8:g1f2 d4d3:g1h2;g1f2:f4g5 b2d3:f2d3 g1c1:f4g3"},
     {"baird-0207", "baird", "Baird, Edith Elina Helen", "1900", "The Daily News",
      "R3K3/8/8/5N2/4P3/PkpB3Q/p3np2/2B3b1 w - - 0 1",
-     "h3g3;g3b8 g3g8;a2a1q:g3g8 f2f1q:g3g8 e2c1:g3b8 e2g3:f5d4 e2d4:f5d4 e2f4:f5d4 g1h2:g3g8 c3c2:d3e2;f5d4:e2d4 h3h6:c3c2 h3h7:c3c2 h3h8:e2c1 a8b8:b3a4"},
+     "h3g3;g3b8 g3g8;a2a1q:g3g8 f2f1q:g3g8 e2c1:g3b8 e2g3:f5d4 e2d4:f5d4 e2f4:f5d4 g1h2:g3g8 "
+     "c3c2:d3e2;f5d4:e2d4 h3h6:c3c2 h3h7:c3c2 h3h8:e2c1 a8b8:b3a4"},
     {"baird-0208", "baird", "Baird, Edith Elina Helen", "1901", "Liverpool Mercury",
      "3Q4/B2b4/1R5K/2n5/p1R1Pp1N/p2NkP2/P7/5B2 w - - 0 1",
-     "c4c2;;c5d3:b6b3 c5e4:b6e6 c5b3:b6b3 c5a6:b6a6 c5e6:b6e6 c5b7:b6b7 e3d4:h4f5 d7h3:c2e2 d7g4:c2e2 d7b5:c2e2 d7f5:c2e2 d7c6:c2e2 d7e6:c2e2 d7c8:c2e2 d7e8:c2e2;b6b2:a3b2"},
+     "c4c2;;c5d3:b6b3 c5e4:b6e6 c5b3:b6b3 c5a6:b6a6 c5e6:b6e6 c5b7:b6b7 e3d4:h4f5 d7h3:c2e2 "
+     "d7g4:c2e2 d7b5:c2e2 d7f5:c2e2 d7c6:c2e2 d7e6:c2e2 d7c8:c2e2 d7e8:c2e2;b6b2:a3b2"},
     {"baird-0209", "baird", "Baird, Edith Elina Helen", "1900", "Reading Observer",
      "1K3Qn1/4p3/7p/2BpkP1B/7P/2P3N1/5n1P/2N2R2 w - - 0 1",
-     "f8d8;;f2d1:c5d4 f2h1:c5d4 f2d3:c5d4 f2h3:c5d4 f2e4:c5d4 f2g4:c5d4 g8f6:d8c7 e5f4:c1d3 e5f6:c5d4 d5d4:d8d4 e7e6:c5d6;f8e7:g8e7 f1f2:d5d4 c1d3:f2d3 b8a7:d5d4 b8b7:d5d4 b8a8:d5d4 c5d4:e5d6 f8g7:g8f6 f1e1:e5f4"},
+     "f8d8;;f2d1:c5d4 f2h1:c5d4 f2d3:c5d4 f2h3:c5d4 f2e4:c5d4 f2g4:c5d4 g8f6:d8c7 e5f4:c1d3 "
+     "e5f6:c5d4 d5d4:d8d4 e7e6:c5d6;f8e7:g8e7 f1f2:d5d4 c1d3:f2d3 b8a7:d5d4 b8b7:d5d4 b8a8:d5d4 "
+     "c5d4:e5d6 f8g7:g8f6 f1e1:e5f4"},
     {"baird-0210", "baird", "Baird, Edith Elina Helen", "1894", "Times Weekly Edition",
      "3N4/3PK3/br2p3/2k5/B2RPP2/1pBp4/1P1N4/8 w - - 0 1",
-     "c3a5;;c5d4:a5b6 a6c4:d4c4 a6b5:d2b3 a6b7:d4c4 a6c8:d4c4 b6b4:d8e6 b6b5:d4c4 b6c6:d2b3 b6d6:d2b3 b6b7:d8e6 b6b8:d8e6 e6e5:d4d5;d2b3:b6b3 d8e6:b6e6 d8b7:b6b7 d4c4:a6c4 d4d5:e6d5"},
+     "c3a5;;c5d4:a5b6 a6c4:d4c4 a6b5:d2b3 a6b7:d4c4 a6c8:d4c4 b6b4:d8e6 b6b5:d4c4 b6c6:d2b3 "
+     "b6d6:d2b3 b6b7:d8e6 b6b8:d8e6 e6e5:d4d5;d2b3:b6b3 d8e6:b6e6 d8b7:b6b7 d4c4:a6c4 d4d5:e6d5"},
     {"baird-0211", "baird", "Baird, Edith Elina Helen", "1900", "Brighton & Hove Society",
      "1K6/8/8/3kPB1N/P7/8/N3P3/Q7 w - - 0 1",
      "a1g1;;d5e5:g1c5 d5c4:f5e6 d5c6:a2b4;a1d4:d5d4 a1c1:d5d4"},
     {"baird-0212", "baird", "Baird, Edith Elina Helen", "1894", "Standard",
      "K6Q/N2p1P2/7P/2P1P3/1p1k4/1B4N1/3B4/8 w - - 0 1",
-     "h8d8;;d4c5:d2e3 d4e5:d8h8 d4d3:d8d7 d7d6:d8d6 d7d5:d8d5;f7f8q:d7d5 h8f6:d7d5 h8b8:d7d5 h8f8:d7d5"},
+     "h8d8;;d4c5:d2e3 d4e5:d8h8 d4d3:d8d7 d7d6:d8d6 d7d5:d8d5;f7f8q:d7d5 h8f6:d7d5 h8b8:d7d5 "
+     "h8f8:d7d5"},
     {"baird-0213", "baird", "Baird, Edith Elina Helen", "1891", "Hackney Mercury",
      "1n3b2/3P4/3p1p2/RB1k2p1/8/P1p1K3/rN5Q/4R1B1 w - - 0 1",
-     "h2h7;h7f5;c3b2:h7f5 b8d7:b5d7 a2b2:h7f5 a2a3:h7f5 b8a6:h7f5 b8c6:b5c4 d5c5:e3e4 d5e5:h7e4 d5e6:e3d4 f8h6:h7f5 f8e7:h7f5 f8g7:h7f5 a2a1:h7f5 c3c2:h7f5 g5g4:h7f5 f6f5:h7f5;d7d8n:a2b2 e3d3:a2b2 b5a4:d5e6 b5c4:d5c6 e1d1:d5e6 h2h1:d5e6 h2c2:d5e6 h2g2:d5e6"},
+     "h2h7;h7f5;c3b2:h7f5 b8d7:b5d7 a2b2:h7f5 a2a3:h7f5 b8a6:h7f5 b8c6:b5c4 d5c5:e3e4 d5e5:h7e4 "
+     "d5e6:e3d4 f8h6:h7f5 f8e7:h7f5 f8g7:h7f5 a2a1:h7f5 c3c2:h7f5 g5g4:h7f5 f6f5:h7f5;d7d8n:a2b2 "
+     "e3d3:a2b2 b5a4:d5e6 b5c4:d5c6 e1d1:d5e6 h2h1:d5e6 h2c2:d5e6 h2g2:d5e6"},
     {"baird-0214", "baird", "Baird, Edith Elina Helen", "1891", "Glasgow Weekly Herald",
      "8/1K1p1p2/4kP2/6B1/4NP2/2P5/2B1R3/Q7 w - - 0 1",
-     "a1h1;;e6d5:c2b3 e6f5:e4f2 d7d6:e4c5 d7d5:h1h3;b7c7:d7d6 a1d1:d7d5 a1f1:d7d6 a1g1:d7d6 a1a2:d7d5 a1a6:d7d6 a1a8:d7d6 c3c4:d7d5"},
+     "a1h1;;e6d5:c2b3 e6f5:e4f2 d7d6:e4c5 d7d5:h1h3;b7c7:d7d6 a1d1:d7d5 a1f1:d7d6 a1g1:d7d6 "
+     "a1a2:d7d5 a1a6:d7d6 a1a8:d7d6 c3c4:d7d5"},
     {"baird-0215", "baird", "Baird, Edith Elina Helen", "1889", "Field",
      "4N1B1/N3R3/P1p5/2k5/1n4nQ/2B5/R3K3/8 w - - 0 1",
-     "e7e6;;b4a2:e6c6 b4a6:e6c6 b4c2:e6c6 b4d3:e6c6 b4d5:e6c6 g4f2:h4d4 g4h2:h4d4 g4e3:h4d4 g4e5:h4d4 g4f6:h4d4 g4h6:h4d4 c5c4:e6c6 c5d5:e6e5 c5b6:c3d4;c3b4:c5b4 h4g4:b4c2 c3d4:c5d4 h4f2:g4f2 h4g5:b4d5 h4f6:g4f6 a2a5:c5b6 h4h6:g4h6 e7e5:b4d5 e7b7:b4d5 e7c7:c5b6"},
+     "e7e6;;b4a2:e6c6 b4a6:e6c6 b4c2:e6c6 b4d3:e6c6 b4d5:e6c6 g4f2:h4d4 g4h2:h4d4 g4e3:h4d4 "
+     "g4e5:h4d4 g4f6:h4d4 g4h6:h4d4 c5c4:e6c6 c5d5:e6e5 c5b6:c3d4;c3b4:c5b4 h4g4:b4c2 c3d4:c5d4 "
+     "h4f2:g4f2 h4g5:b4d5 h4f6:g4f6 a2a5:c5b6 h4h6:g4h6 e7e5:b4d5 e7b7:b4d5 e7c7:c5b6"},
     {"baird-0216", "baird", "Baird, Edith Elina Helen", "1891", "Kentish Mercury",
      "8/BK2N3/Rn6/4kPR1/6P1/8/3P4/7Q w - - 0 1",
-     "g5g7;;b6a4:e7g6 b6c4:e7g6 b6d5:e7g6 b6d7:e7g6 b6a8:e7g6 b6c8:e7g6 e5d4:h1d5 e5f4:a7b8 e5d6:h1d5 e5f6:h1a1;a6b6:e5f4"},
+     "g5g7;;b6a4:e7g6 b6c4:e7g6 b6d5:e7g6 b6d7:e7g6 b6a8:e7g6 b6c8:e7g6 e5d4:h1d5 e5f4:a7b8 "
+     "e5d6:h1d5 e5f6:h1a1;a6b6:e5f4"},
     {"baird-0218", "baird", "Baird, Edith Elina Helen", "1897", "Brighton Society",
      "N7/1K3R1p/3p4/2Bk4/P2Prp2/r1n5/p1B3Q1/8 w - - 0 1",
-     "g2g8;f7f5;d6c5:f7d7 a2a1q:f7f5 c3a4:f7f5 a3a4:f7f5 e4d4:f7f5 c3b1:f7f5 c3d1:f7f5 c3e2:f7f5 c3b5:f7f5 d5c4:a8b6 d5e6:a8c7 a3b3:c2b3 e4e1:f7f5 e4e2:f7f5 e4e3:f7f5 e4e5:f7f5 e4e6:a8b6 e4e7:f7e7 e4e8:f7f5 f4f3:f7f5 h7h6:f7f5 h7h5:f7f5;g2e4:c3e4 a8b6:d5e6 a8c7:d5c4 c2b3:a3b3 g2g5:e4e5 f7f5:d5e6"},
+     "g2g8;f7f5;d6c5:f7d7 a2a1q:f7f5 c3a4:f7f5 a3a4:f7f5 e4d4:f7f5 c3b1:f7f5 c3d1:f7f5 c3e2:f7f5 "
+     "c3b5:f7f5 d5c4:a8b6 d5e6:a8c7 a3b3:c2b3 e4e1:f7f5 e4e2:f7f5 e4e3:f7f5 e4e5:f7f5 e4e6:a8b6 "
+     "e4e7:f7e7 e4e8:f7f5 f4f3:f7f5 h7h6:f7f5 h7h5:f7f5;g2e4:c3e4 a8b6:d5e6 a8c7:d5c4 c2b3:a3b3 "
+     "g2g5:e4e5 f7f5:d5e6"},
     {"baird-0219", "baird", "Baird, Edith Elina Helen", "1888", "Wit and Wisdom",
      "4N3/B3p3/2P5/2pkn2R/K5P1/4PN2/3P4/5B2 w - - 0 1",
      "f1g2;;d5c6:f3e5 d5c4:f3e5 d5e4:f3e5 d5e6:f3g5 c5c4:f3d4 e7e6:f3e5;f3e5:c5c4 h5e5:d5c6"},
     {"baird-0220", "baird", "Baird, Edith Elina Helen", "1893", "Hampstead and Highgate Express",
      "6Q1/1K6/8/3N4/BPk1p2R/2P2n2/P2n4/N2R4 w - - 0 1",
-     "g8g3;;f3h4:d5b6 c4d5:a4b3 d2b1:g3c7 d2f1:g3c7 d2b3:a2b3 f3e1:d5b6 f3g1:d5b6 f3h2:d5b6 f3d4:d5b6 f3e5:d5b6 f3g5:d5b6 c4d3:a4b5;d1d2:f3d2 h4e4:d2e4 d5f4:c4c3 b7a6:f3d4 b7b6:f3d4 a4b5:c4b5 h4h3:e4e3 g8c8:c4d5"},
-    {"baird-0221", "baird", "Baird, Edith Elina Helen", "1888", "Illustrated Sporting and Dramatic News",
+     "g8g3;;f3h4:d5b6 c4d5:a4b3 d2b1:g3c7 d2f1:g3c7 d2b3:a2b3 f3e1:d5b6 f3g1:d5b6 f3h2:d5b6 "
+     "f3d4:d5b6 f3e5:d5b6 f3g5:d5b6 c4d3:a4b5;d1d2:f3d2 h4e4:d2e4 d5f4:c4c3 b7a6:f3d4 b7b6:f3d4 "
+     "a4b5:c4b5 h4h3:e4e3 g8c8:c4d5"},
+    {"baird-0221", "baird", "Baird, Edith Elina Helen", "1888",
+     "Illustrated Sporting and Dramatic News",
      "7Q/4p3/2RnBp2/2b5/K2kp2R/2N3n1/2P2P1B/4N3 w - - 0 1",
-     "h8b8;;d4c3:b8b4 g3f1:c3e2 g3h1:c3e2 g3e2:c3e2 g3f5:c3e2 g3h5:c3e2 d6c4:c3b5 d6b5:c3b5 d6f5:c3b5 d6b7:c3b5 d6f7:c3b5 d6c8:c3b5 d6e8:c3b5 d4e5:h4e4 c5a3:e1f3 c5b4:e1f3 c5b6:e1f3 c5a7:e1f3 f6f5:b8h8;h2g3:d4c3 h8f6:e7f6 e1f3:d4c3 c3b1:d4e5 c3d1:d4e5 c3a2:d4e5 a4b3:d4e5"},
+     "h8b8;;d4c3:b8b4 g3f1:c3e2 g3h1:c3e2 g3e2:c3e2 g3f5:c3e2 g3h5:c3e2 d6c4:c3b5 d6b5:c3b5 "
+     "d6f5:c3b5 d6b7:c3b5 d6f7:c3b5 d6c8:c3b5 d6e8:c3b5 d4e5:h4e4 c5a3:e1f3 c5b4:e1f3 c5b6:e1f3 "
+     "c5a7:e1f3 f6f5:b8h8;h2g3:d4c3 h8f6:e7f6 e1f3:d4c3 c3b1:d4e5 c3d1:d4e5 c3a2:d4e5 a4b3:d4e5"},
     {"baird-0222", "baird", "Baird, Edith Elina Helen", "1902", "Daily Gleaner",
      "4R2b/p2KN3/6P1/1RBNkpp1/4p3/4rp2/2b5/8 w - - 0 1",
-     "d5f6;e7d5;h8f6:c5e3 e5f6:c5d4 e5f4:c5d6 c2b1:e7d5 c2d1:e7d5 c2b3:e7d5 c2d3:e7d5 c2a4:e7d5 h8g7:e7d5 e3e1:e7d5 e3e2:e7d5 e3a3:e7d5 e3b3:e7d5 e3c3:e7d5 e3d3:e7d5 f3f2:e7d5 f5f4:f6g4 g5g4:e7d5 a7a6:e7d5 a7a5:e7d5;e7f5:e5f5 c5e3:f5f4 c5a7:f5f4 e7c6:e5d5 e7c8:e5d5 e7g8:e5d5 c5d4:e5d4 c5b6:f5f4 c5d6:e5d4 b5b4:c2a4 e8f8:h8f6 g6g7:h8g7"},
+     "d5f6;e7d5;h8f6:c5e3 e5f6:c5d4 e5f4:c5d6 c2b1:e7d5 c2d1:e7d5 c2b3:e7d5 c2d3:e7d5 c2a4:e7d5 "
+     "h8g7:e7d5 e3e1:e7d5 e3e2:e7d5 e3a3:e7d5 e3b3:e7d5 e3c3:e7d5 e3d3:e7d5 f3f2:e7d5 f5f4:f6g4 "
+     "g5g4:e7d5 a7a6:e7d5 a7a5:e7d5;e7f5:e5f5 c5e3:f5f4 c5a7:f5f4 e7c6:e5d5 e7c8:e5d5 e7g8:e5d5 "
+     "c5d4:e5d4 c5b6:f5f4 c5d6:e5d4 b5b4:c2a4 e8f8:h8f6 g6g7:h8g7"},
     {"baird-0223", "baird", "Baird, Edith Elina Helen", "1895", "Brighton Society",
      "8/N2P3K/1r3N2/P1k3p1/b2R1pR1/1p1p1nn1/1Bp5/2Q5 w - - 0 1",
-     "c1e3;;f4e3:d4d5 c2c1q:e3c1 f3d4:e3d4 a4d7:f6d7 b6f6:b2a3 f3e1:e3e5 f3g1:e3e5 f3d2:e3e5 f3h2:e3e5 f3h4:e3e5 f3e5:e3e5 g3f1:f6e4 g3h1:f6e4 g3e2:f6e4 g3e4:f6e4 g3f5:f6e4 g3h5:f6e4 a4b5:b2a3 a4c6:e3e7 b6b4:e3e7 b6b5:e3e7 b6a6:b2a3 b6c6:b2a3 b6d6:b2a3 b6e6:b2a3 b6b7:e3e7 b6b8:e3e7 d3d2:e3c3;d7d8q:b6b7 c1f4:g5f4 g4g5:f3g5 f6e4:g3e4"},
+     "c1e3;;f4e3:d4d5 c2c1q:e3c1 f3d4:e3d4 a4d7:f6d7 b6f6:b2a3 f3e1:e3e5 f3g1:e3e5 f3d2:e3e5 "
+     "f3h2:e3e5 f3h4:e3e5 f3e5:e3e5 g3f1:f6e4 g3h1:f6e4 g3e2:f6e4 g3e4:f6e4 g3f5:f6e4 g3h5:f6e4 "
+     "a4b5:b2a3 a4c6:e3e7 b6b4:e3e7 b6b5:e3e7 b6a6:b2a3 b6c6:b2a3 b6d6:b2a3 b6e6:b2a3 b6b7:e3e7 "
+     "b6b8:e3e7 d3d2:e3c3;d7d8q:b6b7 c1f4:g5f4 g4g5:f3g5 f6e4:g3e4"},
     {"baird-0224", "baird", "Baird, Edith Elina Helen", "1888", "Shoreditch Citizen",
      "4R3/8/3PB3/1K2k2P/8/3P2NR/7B/8 w - - 0 1",
-     "e8e7;;e5d6:g3f5 e5d4:g3e2 e5f4:g3e4 e5f6:g3e4;g3e2:e5f6 g3e4:e5d4 g3f5:e5f6 b5c5:e5f6 b5b6:e5f6 b5c6:e5f6 h3h4:e5f6 h5h6:e5f6 d6d7:e5f6"},
+     "e8e7;;e5d6:g3f5 e5d4:g3e2 e5f4:g3e4 e5f6:g3e4;g3e2:e5f6 g3e4:e5d4 g3f5:e5f6 b5c5:e5f6 "
+     "b5b6:e5f6 b5c6:e5f6 h3h4:e5f6 h5h6:e5f6 d6d7:e5f6"},
     {"baird-0225", "baird", "Baird, Edith Elina Helen", "1895", "Manchester Weekly Times",
      "8/7Q/2R1R3/3brp2/3pk2K/8/4P1N1/8 w - - 0 1",
-     "h7b7;;d5c6:b7c6 d5e6:c6e6 e5e6:c6e6 d5a2:c6c4 d5b3:c6c4 d5c4:c6c4 d4d3:c6c4 f5f4:b7h7;h7f5:e4f5 e6e5:e4e5 h7c7:d5e6"},
+     "h7b7;;d5c6:b7c6 d5e6:c6e6 e5e6:c6e6 d5a2:c6c4 d5b3:c6c4 d5c4:c6c4 d4d3:c6c4 "
+     "f5f4:b7h7;h7f5:e4f5 e6e5:e4e5 h7c7:d5e6"},
     {"baird-0226", "baird", "Baird, Edith Elina Helen", "1892", "Glasgow Weekly Herald",
      "7b/3QPp2/2p1r2R/2P2k1N/5P2/2pKBP2/2N5/5n2 w - - 0 1",
-     "d3e2;;f1e3:c2e3 f1d2:h5g3 f1h2:h5g3 f1g3:h5g3 h8d4:c2d4 h8e5:d7d3 h8f6:h6f6 h8g7:h5g7 f7f6:c2d4;e7e8q:h8e5 e7e8n:h8e5 d7e6:f7e6 h6e6:f7e6 c2d4:h8d4 h5g3:f1g3 h5g7:h8g7 d3c4:f1d2 e3c1:h8e5 d7c8:h8e5 h6f6:h8f6 d7d5:c6d5"},
+     "d3e2;;f1e3:c2e3 f1d2:h5g3 f1h2:h5g3 f1g3:h5g3 h8d4:c2d4 h8e5:d7d3 h8f6:h6f6 h8g7:h5g7 "
+     "f7f6:c2d4;e7e8q:h8e5 e7e8n:h8e5 d7e6:f7e6 h6e6:f7e6 c2d4:h8d4 h5g3:f1g3 h5g7:h8g7 d3c4:f1d2 "
+     "e3c1:h8e5 d7c8:h8e5 h6f6:h8f6 d7d5:c6d5"},
     {"baird-0227", "baird", "Baird, Edith Elina Helen", "1888", "Clifton Chronicle",
      "8/5R2/3nP3/P1k2pNR/Qp5K/1P2Prp1/6B1/6B1 w - - 0 1",
-     "a4d7;;d6f7:g5e4 f3e3:g1e3 d6c4:g5e4 d6e4:g5e4 d6b5:g5e4 d6b7:g5e4 d6c8:g5e4 d6e8:g5e4 c5d5:f7f5 f3f1:d7c6 f3f2:d7c6 f3f4:e3f4 f5f4:g5e4;f7f5:d6f5 a4c6:c5c6 f7c7:c5d5 f7d7:d6b5 e3e4:f3f2"},
+     "a4d7;;d6f7:g5e4 f3e3:g1e3 d6c4:g5e4 d6e4:g5e4 d6b5:g5e4 d6b7:g5e4 d6c8:g5e4 d6e8:g5e4 "
+     "c5d5:f7f5 f3f1:d7c6 f3f2:d7c6 f3f4:e3f4 f5f4:g5e4;f7f5:d6f5 a4c6:c5c6 f7c7:c5d5 f7d7:d6b5 "
+     "e3e4:f3f2"},
     {"baird-0228", "baird", "Baird, Edith Elina Helen", "1893", "Hereford Times",
      "6Q1/5p2/3P1N2/R3pk1P/8/8/3KN1n1/7B w - - 0 1",
-     "f6e4;;f5e4:g8g4 g2e1:g8c8 g2e3:g8c8 g2f4:e2d4 g2h4:g8c8 f5e6:g8c8 f7f6:e4g3;a5e5:f5e5 e2d4:f5f6 g8g3:g2f4 g8g4:f5f6 g8g5:f5g5 g8e8:f5g5"},
+     "f6e4;;f5e4:g8g4 g2e1:g8c8 g2e3:g8c8 g2f4:e2d4 g2h4:g8c8 f5e6:g8c8 f7f6:e4g3;a5e5:f5e5 "
+     "e2d4:f5f6 g8g3:g2f4 g8g4:f5f6 g8g5:f5g5 g8e8:f5g5"},
     {"baird-0229", "baird", "Baird, Edith Elina Helen", "1889", "Pen and Pencil",
      "5Q2/1n6/3pp3/1K6/3kp3/1pbN4/1R2R3/B3N3 w - - 0 1",
-     "d3b4;;c3e1:b2d2 c3b2:a1b2 c3b4:b2d2 b7a5:f8d6 b7c5:f8d6 b7d8:f8d6 d4e5:e1f3 c3d2:b2d2 e4e3:f8f4 d6d5:b4c6 e6e5:b2d2;f8d6:b7d6 f8g7:e6e5 f8f6:e6e5 f8h8:e6e5"},
+     "d3b4;;c3e1:b2d2 c3b2:a1b2 c3b4:b2d2 b7a5:f8d6 b7c5:f8d6 b7d8:f8d6 d4e5:e1f3 c3d2:b2d2 "
+     "e4e3:f8f4 d6d5:b4c6 e6e5:b2d2;f8d6:b7d6 f8g7:e6e5 f8f6:e6e5 f8h8:e6e5"},
     {"baird-0230", "baird", "Baird, Edith Elina Helen", "1894", "Leeds Mercury Weekly Supplement",
      "8/8/4P1p1/1p1P2p1/1P1N2B1/P1pk1N1R/Qn3p1K/2B2R2 w - - 0 1",
-     "d4b3;;b2d1:b3c5 b2a4:f3d2 b2c4:b3c5 d3c2:f3d4 d3e2:f3d2 d3c4:b3c5 d3e4:b3c5 c3c2:f3d2;f3g5:d3d4 f3d2:d3d4 a2b1:d3c4 g4f5:g6f5 f1d1:d3e4 f1e1:f2e1q"},
-    {"baird-0231", "baird", "Baird, Edith Elina Helen", "1895", "Illustrated Sporting and Dramatic News",
-     "B1N5/2p5/4P3/1p6/P1k5/Qp2P3/1p1K4/1N6 w - - 0 1",
-     "a3e7;b1a3;b5a4:b1a3 b5b4:e7c7 c7c6:c8b6 c7c5:e7h4;a3b3:c4b3 b1c3:b5b4 c8b6:c7b6 c8d6:c7d6 a3b4:c4b4 a3c5:c4c5 a3d6:c7d6 a3f8:b5b4 a8d5:c4d5 a4a5:b5b4"},
-    {"baird-0232", "baird", "Baird, Edith Elina Helen", "1902", "Illustrated Sporting and Dramatic News",
-     "6B1/3N3p/7B/p3P1p1/Rp1nk3/3R2P1/8/1Q1K4 w - - 0 1",
-     "b1c2;;d4c2:g8h7 d4e2:g8h7 d4b3:g8h7 d4f3:g8h7 d4b5:g8h7 d4f5:g8d5 d4c6:g8h7 d4e6:g8h7 e4f5:d3d4 b4b3:d3b3 g5g4:d3e3;h6g5:e4f5 a4b4:a5b4 a4a5:b4b3 g8d5:e4d5 d3a3:d4c2 d3b3:d4c2 d3c3:d4c2 d3e3:e4e3"},
+     "d4b3;;b2d1:b3c5 b2a4:f3d2 b2c4:b3c5 d3c2:f3d4 d3e2:f3d2 d3c4:b3c5 d3e4:b3c5 "
+     "c3c2:f3d2;f3g5:d3d4 f3d2:d3d4 a2b1:d3c4 g4f5:g6f5 f1d1:d3e4 f1e1:f2e1q"},
+    {"baird-0231", "baird", "Baird, Edith Elina Helen", "1895",
+     "Illustrated Sporting and Dramatic News", "B1N5/2p5/4P3/1p6/P1k5/Qp2P3/1p1K4/1N6 w - - 0 1",
+     "a3e7;b1a3;b5a4:b1a3 b5b4:e7c7 c7c6:c8b6 c7c5:e7h4;a3b3:c4b3 b1c3:b5b4 c8b6:c7b6 c8d6:c7d6 "
+     "a3b4:c4b4 a3c5:c4c5 a3d6:c7d6 a3f8:b5b4 a8d5:c4d5 a4a5:b5b4"},
+    {"baird-0232", "baird", "Baird, Edith Elina Helen", "1902",
+     "Illustrated Sporting and Dramatic News", "6B1/3N3p/7B/p3P1p1/Rp1nk3/3R2P1/8/1Q1K4 w - - 0 1",
+     "b1c2;;d4c2:g8h7 d4e2:g8h7 d4b3:g8h7 d4f3:g8h7 d4b5:g8h7 d4f5:g8d5 d4c6:g8h7 d4e6:g8h7 "
+     "e4f5:d3d4 b4b3:d3b3 g5g4:d3e3;h6g5:e4f5 a4b4:a5b4 a4a5:b4b3 g8d5:e4d5 d3a3:d4c2 d3b3:d4c2 "
+     "d3c3:d4c2 d3e3:e4e3"},
     {"baird-0233", "baird", "Baird, Edith Elina Helen", "1889", "The Illustrated London News",
      "3R2K1/5N2/B1P1n3/Q2b2P1/4knp1/p5P1/pr1P1R2/B4N2 w - - 0 1",
-     "a6e2;;f4e2:a5d5 e6g5:f2f4 e6d8:f2f4 d5c6:a5e5 b2d2:f7d6 f4g2:a5d5 f4d3:a5d5 f4h3:a5d5 f4h5:a5d5 f4g6:a5d5 e6d4:f2f4 e6c5:f2f4 e6c7:f2f4 e6g7:f2f4 e6f8:f2f4 e4d4:a5b4 e4f5:e2d3 d5b3:a5e5 d5c4:a5e5 b2b1:f7d6 b2c2:f7d6 b2b3:f7d6 b2b4:f7d6 b2b5:f7d6 b2b6:f7d6 b2b7:f7d6 b2b8:f7d6;a1b2:a3b2 f2f4:e6f4 a5d5:f4d5 f7d6:e4e5 a5c3:e4f5 a6d3:e4d3 a6c4:e4d4 f2e2:e4f5 a5c5:b2b5 d2d3:e4f5"},
+     "a6e2;;f4e2:a5d5 e6g5:f2f4 e6d8:f2f4 d5c6:a5e5 b2d2:f7d6 f4g2:a5d5 f4d3:a5d5 f4h3:a5d5 "
+     "f4h5:a5d5 f4g6:a5d5 e6d4:f2f4 e6c5:f2f4 e6c7:f2f4 e6g7:f2f4 e6f8:f2f4 e4d4:a5b4 e4f5:e2d3 "
+     "d5b3:a5e5 d5c4:a5e5 b2b1:f7d6 b2c2:f7d6 b2b3:f7d6 b2b4:f7d6 b2b5:f7d6 b2b6:f7d6 b2b7:f7d6 "
+     "b2b8:f7d6;a1b2:a3b2 f2f4:e6f4 a5d5:f4d5 f7d6:e4e5 a5c3:e4f5 a6d3:e4d3 a6c4:e4d4 f2e2:e4f5 "
+     "a5c5:b2b5 d2d3:e4f5"},
     {"baird-0234", "baird", "Baird, Edith Elina Helen", "1897", "New Zealand Mail",
      "8/Q7/2p1p1N1/2p5/3k4/5P2/1P2B3/3K2b1 w - - 0 1",
-     "a7a5;a5d2;d4e3:a5c5 d4d5:a5d8 g1f2:a5d2 g1h2:a5d2 g1e3:a5d8 c5c4:a5e5 e6e5:a5d2;a7c5:d4c5 a7d7:d4e3 a7g7:d4e3 b2b4:d4c3"},
-    {"baird-0235", "baird", "Baird, Edith Elina Helen", "1890", "Illustrated Sporting and Dramatic News",
-     "8/3n2K1/8/2p5/Q3N1B1/2Bkpb1R/4p1R1/8 w - - 0 1",
-     "a4b3;;e2e1q:b3d5 f3g2:e4f2 f3e4:g4e2 f3g4:e4f2 d3e4:b3c4 d7e5:e4c5 d7b6:e4c5 d7f6:e4c5 d7b8:e4c5 d7f8:e4c5 c5c4:b3b1;a4d7:d3c2 e4f2:d3c3 c3e1:c5c4 a4b5:d3c2"},
+     "a7a5;a5d2;d4e3:a5c5 d4d5:a5d8 g1f2:a5d2 g1h2:a5d2 g1e3:a5d8 c5c4:a5e5 e6e5:a5d2;a7c5:d4c5 "
+     "a7d7:d4e3 a7g7:d4e3 b2b4:d4c3"},
+    {"baird-0235", "baird", "Baird, Edith Elina Helen", "1890",
+     "Illustrated Sporting and Dramatic News", "8/3n2K1/8/2p5/Q3N1B1/2Bkpb1R/4p1R1/8 w - - 0 1",
+     "a4b3;;e2e1q:b3d5 f3g2:e4f2 f3e4:g4e2 f3g4:e4f2 d3e4:b3c4 d7e5:e4c5 d7b6:e4c5 d7f6:e4c5 "
+     "d7b8:e4c5 d7f8:e4c5 c5c4:b3b1;a4d7:d3c2 e4f2:d3c3 c3e1:c5c4 a4b5:d3c2"},
     {"baird-0236", "baird", "Baird, Edith Elina Helen", "1901", "Reading Observer",
      "rN6/p4p2/P4P2/4k1pP/RB1N2B1/1K6/2P5/3R4 w - - 0 1",
-     "b4c3;d4e2 d4f3 d4b5 d4c6 d4e6;a8b8:d4b5 e5f6:d4c6 e5e4:d4f5 e5f4:d4f5 e5d5:d4e6 e5d6:d4e6;d4c6:e5f4"},
+     "b4c3;d4e2 d4f3 d4b5 d4c6 d4e6;a8b8:d4b5 e5f6:d4c6 e5e4:d4f5 e5f4:d4f5 e5d5:d4e6 "
+     "e5d6:d4e6;d4c6:e5f4"},
     {"baird-0237", "baird", "Baird, Edith Elina Helen", "1901", "Womanhood",
      "2K4N/2P2p2/2p1k3/2BNp3/1P6/5P2/4Q3/1B6 w - - 0 1",
-     "b1h7;;c6d5:e2a6 e6d5:e2a2 e5e4:e2e4 f7f6:d5f4 f7f5:h7g8;e2e5:e6e5 d5f4:e6f6 c8d8:f7f5 b1c2:f7f5 b1f5:e6f5 b1g6:f7g6 e2c4:f7f5 e2a6:e5e4 e2e4:f7f5 f3f4:f7f6"},
+     "b1h7;;c6d5:e2a6 e6d5:e2a2 e5e4:e2e4 f7f6:d5f4 f7f5:h7g8;e2e5:e6e5 d5f4:e6f6 c8d8:f7f5 "
+     "b1c2:f7f5 b1f5:e6f5 b1g6:f7g6 e2c4:f7f5 e2a6:e5e4 e2e4:f7f5 f3f4:f7f6"},
     {"baird-0238", "baird", "Baird, Edith Elina Helen", "1902", "Daily Telegraph",
      "8/8/PpPNP1P1/1N1k2K1/3P4/8/4P3/1R6 w - - 0 1",
-     "d6f5;;d5c6:f5e7 d5e6:b5c7 d5c4:f5e3 d5e4:b5c3;d6c8:d5e4 g5f5:d5c6 g5f6:d5c6 b1c1:d5e6 e2e4:d5e6 a6a7:d5e6"},
+     "d6f5;;d5c6:f5e7 d5e6:b5c7 d5c4:f5e3 d5e4:b5c3;d6c8:d5e4 g5f5:d5c6 g5f6:d5c6 b1c1:d5e6 "
+     "e2e4:d5e6 a6a7:d5e6"},
     {"baird-0239", "baird", "Baird, Edith Elina Helen", "1895", "Brooklyn Daily Eagle",
      "2R2B2/2b1N3/3p2p1/Rp1PN1p1/3k2K1/P7/3PP3/7Q w - - 0 1",
-     "h1b1;;d6e5:b1b4 c7a5:e5f3 d4e5:f8g7 d4c5:b1g1 c7b6:e5f3 c7b8:e5f3 c7d8:e5f3 b5b4:e7c6;a5b5:d6e5 c8c7:d6e5 e7c6:d4c5 h1f3:d6e5 h1e4:d4e4 f8g7:d6e5 h1a1:d4e4 h1g1:d4e5 e2e3:d4c5"},
+     "h1b1;;d6e5:b1b4 c7a5:e5f3 d4e5:f8g7 d4c5:b1g1 c7b6:e5f3 c7b8:e5f3 c7d8:e5f3 "
+     "b5b4:e7c6;a5b5:d6e5 c8c7:d6e5 e7c6:d4c5 h1f3:d6e5 h1e4:d4e4 f8g7:d6e5 h1a1:d4e4 h1g1:d4e5 "
+     "e2e3:d4c5"},
     {"baird-0240", "baird", "Baird, Edith Elina Helen", "1888", "Field",
      "2K3N1/2B5/1p1P3Q/R1rk1p2/4N3/P4B2/3n4/3R4 w - - 0 1",
-     "h6e3;e4d2;f5e4:e3e4 b6a5:e4d2 c5a5:e4d2 d5c4:e4d2 d5e5:e4d2 d5c6:g8e7 d5e6:e4g5 c5b5:e4d2 f5f4:e4d2 b6b5:e4d2;e4d2:d5d4 d1d2:d5c4 a5c5:b6c5"},
+     "h6e3;e4d2;f5e4:e3e4 b6a5:e4d2 c5a5:e4d2 d5c4:e4d2 d5e5:e4d2 d5c6:g8e7 d5e6:e4g5 c5b5:e4d2 "
+     "f5f4:e4d2 b6b5:e4d2;e4d2:d5d4 d1d2:d5c4 a5c5:b6c5"},
     {"baird-0241", "baird", "Baird, Edith Elina Helen", "1900", "Manchester Weekly Times",
      "4N3/Q2pR1pB/2p3n1/3kp3/2n5/3p2K1/1B6/2R5 w - - 0 1",
-     "a7a4;a4c4;c4b2:h7g8 g6e7:a4c4 c4d2:h7g8 c4a3:h7g8 c4e3:h7g8 c4a5:h7g8 c4b6:h7g8 c4d6:e8c7 g6f4:a4c4 g6h4:a4c4 g6f8:a4c4 g6h8:a4c4 d5e4:e7e5 d5c5:a4a5 d3d2:a4c4 e5e4:a4c4 c6c5:a4a8 d7d6:a4c4;h7g6:d3d2 e8c7:d5d6 a7d4:e5d4 a7c5:d5c5 h7g8:d5e4 a7a2:d5e4"},
+     "a7a4;a4c4;c4b2:h7g8 g6e7:a4c4 c4d2:h7g8 c4a3:h7g8 c4e3:h7g8 c4a5:h7g8 c4b6:h7g8 c4d6:e8c7 "
+     "g6f4:a4c4 g6h4:a4c4 g6f8:a4c4 g6h8:a4c4 d5e4:e7e5 d5c5:a4a5 d3d2:a4c4 e5e4:a4c4 c6c5:a4a8 "
+     "d7d6:a4c4;h7g6:d3d2 e8c7:d5d6 a7d4:e5d4 a7c5:d5c5 h7g8:d5e4 a7a2:d5e4"},
     {"baird-0242", "baird", "Baird, Edith Elina Helen", "1901", "Daily Telegraph",
      "6Qn/5p1r/2Pp4/2pkP3/3N2R1/KP3n2/B3R1N1/8 w - - 0 1",
-     "g8a8;c6c7;c5d4:b3b4 d6e5:a8d8 f3d4:g2f4 f3e5:g2e3 f3e1:c6c7 f3g1:c6c7 f3d2:c6c7 f3h2:c6c7 f3h4:c6c7 f3g5:c6c7 h8g6:c6c7 h7h1:c6c7 h7h2:c6c7 h7h3:c6c7 h7h4:c6c7 h7h5:c6c7 h7h6:c6c7 h7g7:c6c7 c5c4:a8a5 f7f6:c6c7 f7f5:c6c7;g2e3:d5e5 g2f4:d5d4 g8b8:h7h6 g8d8:h7h6 g8e8:c5c4 g8f8:h7h6 b3b4:c5c4"},
+     "g8a8;c6c7;c5d4:b3b4 d6e5:a8d8 f3d4:g2f4 f3e5:g2e3 f3e1:c6c7 f3g1:c6c7 f3d2:c6c7 f3h2:c6c7 "
+     "f3h4:c6c7 f3g5:c6c7 h8g6:c6c7 h7h1:c6c7 h7h2:c6c7 h7h3:c6c7 h7h4:c6c7 h7h5:c6c7 h7h6:c6c7 "
+     "h7g7:c6c7 c5c4:a8a5 f7f6:c6c7 f7f5:c6c7;g2e3:d5e5 g2f4:d5d4 g8b8:h7h6 g8d8:h7h6 g8e8:c5c4 "
+     "g8f8:h7h6 b3b4:c5c4"},
     {"baird-0243", "baird", "Baird, Edith Elina Helen", "1889", "Art and Literature",
      "2R3Q1/8/K3p3/nN1kpNpp/1p4rR/3p2p1/8/6B1 w - - 0 1",
-     "c8c4;f5e3;g5h4:f5e3 a5c4:g8a8 g4c4:f5e7 g4h4:f5e3 d5c4:g8e6 a5b3:f5e3 a5c6:f5e3 a5b7:f5e3 g4d4:f5e3 g4e4:c4c5 g4f4:f5e3 d3d2:f5e3 g3g2:f5e3 b4b3:f5e3 e5e4:c4c5;h4g4:h5g4 b5c3:b4c3 f5e3:d5e4 f5e7:d5e4 c8c5:d5e4 c8d8:d5e4 g8d8:d5e4"},
+     "c8c4;f5e3;g5h4:f5e3 a5c4:g8a8 g4c4:f5e7 g4h4:f5e3 d5c4:g8e6 a5b3:f5e3 a5c6:f5e3 a5b7:f5e3 "
+     "g4d4:f5e3 g4e4:c4c5 g4f4:f5e3 d3d2:f5e3 g3g2:f5e3 b4b3:f5e3 e5e4:c4c5;h4g4:h5g4 b5c3:b4c3 "
+     "f5e3:d5e4 f5e7:d5e4 c8c5:d5e4 c8d8:d5e4 g8d8:d5e4"},
     {"baird-0244", "baird", "Baird, Edith Elina Helen", "1902", "Dublin Evening Mail",
      "8/2p5/1pK1P2N/1P2k1p1/1Q1Rr1B1/3pn3/3N1n2/2B1R3 w - - 0 1",
-     "b4e7;;f2g4:d4e4 e3g4:d2f3 e4d4:e7g5 e4g4:d2f3 e5d4:c1b2 f2d1:d4e4 f2h1:d4e4 f2h3:d4e4 e3d1:d2f3 e3f1:d2f3 e3c2:d2f3 e3g2:d2f3 e3c4:d2f3 e3d5:d2f3 e3f5:d2f3 e5f4:e7c7 e4f4:d4d5;"},
+     "b4e7;;f2g4:d4e4 e3g4:d2f3 e4d4:e7g5 e4g4:d2f3 e5d4:c1b2 f2d1:d4e4 f2h1:d4e4 f2h3:d4e4 "
+     "e3d1:d2f3 e3f1:d2f3 e3c2:d2f3 e3g2:d2f3 e3c4:d2f3 e3d5:d2f3 e3f5:d2f3 e5f4:e7c7 e4f4:d4d5;"},
     {"baird-0245", "baird", "Baird, Edith Elina Helen", "1892", "Pictorial World",
      "1B6/4pK2/B1p1P3/1p1k1NpR/7p/2PN3P/1P1R4/Q7 w - - 0 1",
-     "a1b1;;d5c4:b1a2 d5e4:d3e1 b5b4:b1h1 g5g4:f5d6 c6c5:d3e5;f5e7:d5e4 h5g5:c6c5 d3e5:d5e4 f5e3:d5e4 f5g3:h4g3 f5d6:e7d6 a1e1:d5c4 a1h1:d5c4 a1a2:d5e4 b2b3:d5e4 c3c4:d5e4"},
+     "a1b1;;d5c4:b1a2 d5e4:d3e1 b5b4:b1h1 g5g4:f5d6 c6c5:d3e5;f5e7:d5e4 h5g5:c6c5 d3e5:d5e4 "
+     "f5e3:d5e4 f5g3:h4g3 f5d6:e7d6 a1e1:d5c4 a1h1:d5c4 a1a2:d5e4 b2b3:d5e4 c3c4:d5e4"},
     {"baird-0246", "baird", "Baird, Edith Elina Helen", "1892", "Field",
      "8/8/2P1PP2/1Qr1kNp1/6B1/2N2K2/1B6/8 w - - 0 1",
      "f5e7;c3e4;c5b5:c3b5 e5f6:c3d5 e5d4:c3e2 e5d6:b5b8 c5d5:c3e4;b5c5:e5f6 c3e4:e5e6 b5e2:e5f6"},
     {"baird-0247", "baird", "Baird, Edith Elina Helen", "1901", "Brighton & Hove Society",
      "6r1/1p6/6p1/1Q2N3/3pk3/6PB/3P1b1r/1K3R2 w - - 0 1",
-     "e5f3;f3g5;f2g3:f3g5 h2h3:f3g5 e4f3:b5d3 f2e1:f3g5 f2g1:f3g5 f2e3:d2d3 h2h1:f3g5 h2g2:f3g5 g8g7:f3g5 g8a8:f3g5 g8b8:f3g5 g8c8:f3g5 g8d8:f3g5 g8e8:f3g5 g8f8:f3g5 g8h8:f3g5 d4d3:b5b7 g6g5:b5f5 b7b6:f3g5;b5b7:e4e5 e5f7:d4d3 h3e6:g8d8 b5c6:b7c6 f1e1:f2e1 b5d5:e4d5 d2d3:e4e3"},
+     "e5f3;f3g5;f2g3:f3g5 h2h3:f3g5 e4f3:b5d3 f2e1:f3g5 f2g1:f3g5 f2e3:d2d3 h2h1:f3g5 h2g2:f3g5 "
+     "g8g7:f3g5 g8a8:f3g5 g8b8:f3g5 g8c8:f3g5 g8d8:f3g5 g8e8:f3g5 g8f8:f3g5 g8h8:f3g5 d4d3:b5b7 "
+     "g6g5:b5f5 b7b6:f3g5;b5b7:e4e5 e5f7:d4d3 h3e6:g8d8 b5c6:b7c6 f1e1:f2e1 b5d5:e4d5 d2d3:e4e3"},
     {"baird-0248", "baird", "Baird, Edith Elina Helen", "1900", "Daily Telegraph",
      "8/2n2N2/7P/P5N1/R1PkBp2/5p1Q/P4K2/2B5 w - - 0 1",
-     "h3c8;;c7b5:c4b5 c7d5:c4d5 c7a6:c1b2 c7e6:c1b2 c7a8:c1b2 c7e8:c1b2 d4c3:c8h8 d4c5:g5e6;h3f3:d4c5 c1b2:d4c5 h3f5:c7d5 h3d7:c7d5 c4c5:d4c5"},
+     "h3c8;;c7b5:c4b5 c7d5:c4d5 c7a6:c1b2 c7e6:c1b2 c7a8:c1b2 c7e8:c1b2 d4c3:c8h8 "
+     "d4c5:g5e6;h3f3:d4c5 c1b2:d4c5 h3f5:c7d5 h3d7:c7d5 c4c5:d4c5"},
     {"baird-0249", "baird", "Baird, Edith Elina Helen", "1893", "Newcastle Weekly Courant",
      "4Q1B1/8/8/2pP4/2pk3p/1p4nR/1p1NPr2/1K1R2B1 w - - 0 1",
-     "e8b8;;g3e2:g1f2 g3f1:b8f4 g3h1:b8f4 g3e4:d2b3 g3f5:b8f4 g3h5:g1f2 d4c3:d2e4 d4e3:b8e5 c4c3:g1f2;d2b3:d4c3 g1f2:d4c3 h3g3:h4g3 h3h4:g3e4 b1b2:c4c3 d2f1:d4c3 d2f3:d4c3 d2e4:d4e3 g8f7:d4c3 d1c1:b2c1q d1e1:d4c3 d1f1:d4c3 e8e3:d4e3 e8e4:g3e4 e8e5:d4e5 e8e6:d4c3 e8e7:d4c3 d5d6:d4c3"},
+     "e8b8;;g3e2:g1f2 g3f1:b8f4 g3h1:b8f4 g3e4:d2b3 g3f5:b8f4 g3h5:g1f2 d4c3:d2e4 d4e3:b8e5 "
+     "c4c3:g1f2;d2b3:d4c3 g1f2:d4c3 h3g3:h4g3 h3h4:g3e4 b1b2:c4c3 d2f1:d4c3 d2f3:d4c3 d2e4:d4e3 "
+     "g8f7:d4c3 d1c1:b2c1q d1e1:d4c3 d1f1:d4c3 e8e3:d4e3 e8e4:g3e4 e8e5:d4e5 e8e6:d4c3 e8e7:d4c3 "
+     "d5d6:d4c3"},
     {"baird-0250", "baird", "Baird, Edith Elina Helen", "1901", "Brighton & Hove Society",
      "6Q1/2N1Rp2/4bP2/2p2n2/R1pk1B2/1P3n2/2P5/2K4B w - - 0 1",
-     "g8h7;;f5e7:h7d3 f3e1:c7b5 f3g1:c7b5 f3d2:c7b5 f3h2:c7b5 f3h4:c7b5 f3e5:c7b5 f3g5:c7b5 f5e3:h7d3 f5g3:h7d3 f5h4:h7d3 f5d6:h7d3 f5h6:h7d3 f5g7:h7d3 d4c3:c7b5 d4e4:a4c4 e6d5:c7b5 e6d7:a4c4 e6c8:a4c4;c7e6:f7e6 h1f3:f5d6 a4c4:e6c4 c7b5:d4e4 g8g1:d4e4 g8g6:f7g6 g8a8:f5d6"},
+     "g8h7;;f5e7:h7d3 f3e1:c7b5 f3g1:c7b5 f3d2:c7b5 f3h2:c7b5 f3h4:c7b5 f3e5:c7b5 f3g5:c7b5 "
+     "f5e3:h7d3 f5g3:h7d3 f5h4:h7d3 f5d6:h7d3 f5h6:h7d3 f5g7:h7d3 d4c3:c7b5 d4e4:a4c4 e6d5:c7b5 "
+     "e6d7:a4c4 e6c8:a4c4;c7e6:f7e6 h1f3:f5d6 a4c4:e6c4 c7b5:d4e4 g8g1:d4e4 g8g6:f7g6 g8a8:f5d6"},
     {"baird-0251", "baird", "Baird, Edith Elina Helen", "1902", "Field",
      "3R3B/N1n3N1/8/P2pPQ2/1p1k4/1P6/2P2P2/2K5 w - - 0 1",
-     "d8c8;;c7b5:a7b5,g7e6,f5f4 c7a6:a7b5,g7e6,f5f4 c7e6:g7e6,a7b5 c7a8:a7b5,g7e6,f5f4 c7e8:a7b5,g7e6,f5f4 d4c3:a7b5,f5d3 d4c5:g7e6;a7c6:d4c5 g7e6:c7e6 c1b2:d4c5 c1d2:d4c5 f5f3:d4c5 f5f4:d4c5 f5g5:d4c5"},
+     "d8c8;;c7b5:a7b5,g7e6,f5f4 c7a6:a7b5,g7e6,f5f4 c7e6:g7e6,a7b5 c7a8:a7b5,g7e6,f5f4 "
+     "c7e8:a7b5,g7e6,f5f4 d4c3:a7b5,f5d3 d4c5:g7e6;a7c6:d4c5 g7e6:c7e6 c1b2:d4c5 c1d2:d4c5 "
+     "f5f3:d4c5 f5f4:d4c5 f5g5:d4c5"},
     {"baird-0252", "baird", "Baird, Edith Elina Helen", "1901", "The Daily News",
      "4K3/3R1N2/7R/3B1p2/1Pbk1r2/8/2P4B/3N1n2 w - - 0 1",
-     "h6h4;h4f4;f1h2:h4f4 c4d5:h4f4 f4h4:h2e5 f1d2:h2g1 f1e3:h4f4 f1g3:h2g1 c4a2:h4f4 c4e2:h4f4 c4b3:h4f4 c4d3:c2c3 c4b5:h4f4 c4a6:h4f4 f4e4:h2e5 f4g4:h2e5;h2f4:c4d5 h2g1:f4f2 d5h1:c4d5 d5g2:c4d5 d5f3:c4d5 d5c6:c4d5 d5b7:c4d5 d5a8:c4d5 c2c3:d4d3"},
+     "h6h4;h4f4;f1h2:h4f4 c4d5:h4f4 f4h4:h2e5 f1d2:h2g1 f1e3:h4f4 f1g3:h2g1 c4a2:h4f4 c4e2:h4f4 "
+     "c4b3:h4f4 c4d3:c2c3 c4b5:h4f4 c4a6:h4f4 f4e4:h2e5 f4g4:h2e5;h2f4:c4d5 h2g1:f4f2 d5h1:c4d5 "
+     "d5g2:c4d5 d5f3:c4d5 d5c6:c4d5 d5b7:c4d5 d5a8:c4d5 c2c3:d4d3"},
     {"baird-0253", "baird", "Baird, Edith Elina Helen", "1893", "The Chess Review",
      "2r1B3/4b3/8/N1PkPP1R/1p6/4R3/4N3/K5B1 w - - 0 1",
-     "f5f6;e5e6;e7c5:e8f7 e7f6:e5f6 c8c5:e8f7 c8e8:e5e6 d5c5:e3d3 d5e6:e2f4 e7d6:e5d6 e7d8:e5e6 e7f8:e5e6 c8c6:e5e6 c8c7:e5e6 c8a8:e5e6 c8b8:e5e6 c8d8:e5e6 b4b3:e5e6;e2f4:d5d4 e8c6:c8c6 e8f7:d5c5"},
+     "f5f6;e5e6;e7c5:e8f7 e7f6:e5f6 c8c5:e8f7 c8e8:e5e6 d5c5:e3d3 d5e6:e2f4 e7d6:e5d6 e7d8:e5e6 "
+     "e7f8:e5e6 c8c6:e5e6 c8c7:e5e6 c8a8:e5e6 c8b8:e5e6 c8d8:e5e6 b4b3:e5e6;e2f4:d5d4 e8c6:c8c6 "
+     "e8f7:d5c5"},
     {"baird-0254", "baird", "Baird, Edith Elina Helen", "1895", "South Australian Chronicle",
      "3R2R1/2p1K2n/3rP3/3k4/3p1P2/1P6/2Q5/8 w - - 0 1",
-     "e7f7;;d6d8:g8d8 h7g5:g8g5 h7f6:g8g5 h7f8:g8g5 d6d7:d8d7 d4d3:c2c4 c7c6:c2f5 c7c5:c2g2;d8d6:c7d6 c2f5:d5c6 c2g2:d5c5 c2c4:d5e4 c2c6:d5c6 d8d7:d6d7 g8g1:d6d8 g8g2:d6d8 g8g3:d6d8 g8g4:d6d8 g8g5:h7g5 g8g6:d6d8 g8g7:d6d8 b3b4:d4d3"},
+     "e7f7;;d6d8:g8d8 h7g5:g8g5 h7f6:g8g5 h7f8:g8g5 d6d7:d8d7 d4d3:c2c4 c7c6:c2f5 "
+     "c7c5:c2g2;d8d6:c7d6 c2f5:d5c6 c2g2:d5c5 c2c4:d5e4 c2c6:d5c6 d8d7:d6d7 g8g1:d6d8 g8g2:d6d8 "
+     "g8g3:d6d8 g8g4:d6d8 g8g5:h7g5 g8g6:d6d8 g8g7:d6d8 b3b4:d4d3"},
     {"baird-0255", "baird", "Baird, Edith Elina Helen", "1900", "Manchester Weekly Times",
      "1K6/B3p3/1NBPp3/4k3/4nNPP/4Rb2/3P3Q/5R2 w - - 0 1",
-     "c6e8;;e7d6:b6d7 f3g4:f4e2 e5d6:b6c4 e5d4:f4e6 e5f6:f4h5 f3d1:f4e2 f3h1:f4e2 f3e2:f4e2 f3g2:f4e2;f4e2:e5f6 f4d3:e5f6 f4d5:e5d4 f4h5:e5d4 f4g6:e5f6 b6c4:e5f6 b6d7:e5d6 b6c8:e5f6 b8b7:e5f6 b8c7:e5f6 c6a4:e5f6 c6b5:e5f6"},
+     "c6e8;;e7d6:b6d7 f3g4:f4e2 e5d6:b6c4 e5d4:f4e6 e5f6:f4h5 f3d1:f4e2 f3h1:f4e2 f3e2:f4e2 "
+     "f3g2:f4e2;f4e2:e5f6 f4d3:e5f6 f4d5:e5d4 f4h5:e5d4 f4g6:e5f6 b6c4:e5f6 b6d7:e5d6 b6c8:e5f6 "
+     "b8b7:e5f6 b8c7:e5f6 c6a4:e5f6 c6b5:e5f6"},
     {"baird-0256", "baird", "Baird, Edith Elina Helen", "1893", "The Times Weekly Edition",
      "nK6/6Q1/4p3/1p1k3N/1P6/3P4/3P4/8 w - - 0 1",
-     "g7e7;e7c5;a8b6:e7c5 a8c7:e7c5 d5d4:e7d6 d5e5:e7c5 d5c6:e7e6 e6e5:e7d7;g7e5:d5e5 g7c7:a8c7 g7d7:d5e5"},
+     "g7e7;e7c5;a8b6:e7c5 a8c7:e7c5 d5d4:e7d6 d5e5:e7c5 d5c6:e7e6 e6e5:e7d7;g7e5:d5e5 g7c7:a8c7 "
+     "g7d7:d5e5"},
     {"baird-0257", "baird", "Baird, Edith Elina Helen", "1901", "To-Day",
      "8/Q3p3/1n2P3/B3kNP1/1P2n3/4R1P1/B2NK3/8 w - - 0 1",
-     "f5d4;;e5d4:d2f3 b6a4:a5c7 b6c4:a7c5 b6d5:d2c4 b6d7:a5c7 b6a8:a7c5 b6c8:a7c5 e5d6:a7b8;a5b6:e5f5 a7b6:e5f5 e3e4:e5f5 d2f3:e5f5 f5g7:e5d6 a7b8:e5f5 a7b7:e5f5 a7c7:e5f5"},
+     "f5d4;;e5d4:d2f3 b6a4:a5c7 b6c4:a7c5 b6d5:d2c4 b6d7:a5c7 b6a8:a7c5 b6c8:a7c5 "
+     "e5d6:a7b8;a5b6:e5f5 a7b6:e5f5 e3e4:e5f5 d2f3:e5f5 f5g7:e5d6 a7b8:e5f5 a7b7:e5f5 a7c7:e5f5"},
     {"baird-0258", "baird", "Baird, Edith Elina Helen", "1901", "Daily Chronicle",
      "4R3/pK4Q1/B2p4/3pnP1p/N2k1p1p/N6n/2P2PP1/6B1 w - - 0 1",
-     "g7g5;;h3g1:g5f4 h3f2:g5f4 h3g5:f2f3 e5d3:c2c3 e5f3:c2c3 e5c4:a3b5 e5g4:c2c3 e5c6:c2c3 e5g6:c2c3 e5d7:c2c3 e5f7:c2c3 d4e4:f2f3 f4f3:g5e3;g7e5:d6e5 e8e5:d6e5 a6d3:a7a6 g7h6:d4e4 g7g4:h5g4 c2c3:d4e4 f2f3:h3g1"},
+     "g7g5;;h3g1:g5f4 h3f2:g5f4 h3g5:f2f3 e5d3:c2c3 e5f3:c2c3 e5c4:a3b5 e5g4:c2c3 e5c6:c2c3 "
+     "e5g6:c2c3 e5d7:c2c3 e5f7:c2c3 d4e4:f2f3 f4f3:g5e3;g7e5:d6e5 e8e5:d6e5 a6d3:a7a6 g7h6:d4e4 "
+     "g7g4:h5g4 c2c3:d4e4 f2f3:h3g1"},
     {"baird-0260", "baird", "Baird, Edith Elina Helen", "1893", "Rossendale Free Press",
      "8/4Q3/1KN1P3/3k2P1/3p4/P2p3p/7B/3N1B2 w - - 0 1",
-     "e7b7;;d5e6:c6d4 d5c4:c6a5 d5e4:c6e7 d3d2:c6d8;d1f2:d5c4 d1c3:d4c3 f1g2:h3g2 e7d6:d5e4 e7d7:d5e4 e7f7:d5e4"},
+     "e7b7;;d5e6:c6d4 d5c4:c6a5 d5e4:c6e7 d3d2:c6d8;d1f2:d5c4 d1c3:d4c3 f1g2:h3g2 e7d6:d5e4 "
+     "e7d7:d5e4 e7f7:d5e4"},
     {"baird-0261", "baird", "Baird, Edith Elina Helen", "1892", "Leeds Mercury Weekly Supplement",
      "2R5/B2K1P1Q/8/3kbpR1/8/P5Pp/P3P2P/1N3B2 w - - 0 1",
-     "c8e8;;e5g3:e2e4 d5c4:e2e4 d5e4:b1c3 e5a1:e2e4 e5b2:e2e4 e5c3:e2e4 e5d4:e2e4 e5f4:e2e4 e5d6:e2e4 e5f6:e2e4 e5c7:e2e4 e5g7:e2e4 e5b8:e2e4 e5h8:e2e4 f5f4:h7d3,e2e4;g5f5:d5e4 b1c3:e5c3 f1g2:h3g2 h7g6:e5f6 h7h4:e5f4 h7h6:e5f6 e2e4:d5e4"},
+     "c8e8;;e5g3:e2e4 d5c4:e2e4 d5e4:b1c3 e5a1:e2e4 e5b2:e2e4 e5c3:e2e4 e5d4:e2e4 e5f4:e2e4 "
+     "e5d6:e2e4 e5f6:e2e4 e5c7:e2e4 e5g7:e2e4 e5b8:e2e4 e5h8:e2e4 f5f4:h7d3,e2e4;g5f5:d5e4 "
+     "b1c3:e5c3 f1g2:h3g2 h7g6:e5f6 h7h4:e5f4 h7h6:e5f6 e2e4:d5e4"},
     {"baird-0262", "baird", "Baird, Edith Elina Helen", "1901", "Knowledge",
      "2R2bb1/3Q4/2pP2N1/R1PkBp2/4n2K/1P2prp1/n1N1P1B1/8 w - - 0 1",
-     "e5f6;;e4c5:g2f3 e4d6:g2f3 e4f6:d7f5 f8d6:g6e7 a2c1:c2b4 a2c3:c2b4 a2b4:c2b4 e4d2:d7f5 e4f2:d7f5 e4c3:d7f5 e4g5:d7f5 f8h6:g6e7 f8e7:g6e7 f8g7:g6e7 g8e6:d7c6 g8f7:d7f7 g8h7:d7f7 f3f1:c2e3 f3f2:c2e3 f3f4:g6f4 f5f4:d7f5;c2e3:f3e3 d7c6:d5e6 c2b4:a2b4 e5a1:a2c3 e5b2:a2c3 e5c3:a2c3 e5f4:f3f4 e5g7:f8g7 e5h8:f8g7 d7f7:g8f7"},
+     "e5f6;;e4c5:g2f3 e4d6:g2f3 e4f6:d7f5 f8d6:g6e7 a2c1:c2b4 a2c3:c2b4 a2b4:c2b4 e4d2:d7f5 "
+     "e4f2:d7f5 e4c3:d7f5 e4g5:d7f5 f8h6:g6e7 f8e7:g6e7 f8g7:g6e7 g8e6:d7c6 g8f7:d7f7 g8h7:d7f7 "
+     "f3f1:c2e3 f3f2:c2e3 f3f4:g6f4 f5f4:d7f5;c2e3:f3e3 d7c6:d5e6 c2b4:a2b4 e5a1:a2c3 e5b2:a2c3 "
+     "e5c3:a2c3 e5f4:f3f4 e5g7:f8g7 e5h8:f8g7 d7f7:g8f7"},
     {"baird-0263", "baird", "Baird, Edith Elina Helen", "1890", "Hereford Times",
      "7Q/3p4/B1P5/N3P3/b2krN2/5P1K/3B4/8 w - - 0 1",
-     "h8b8;b8d6;d7c6:b8d6 a4c6:a5b3 e4f4:b8d6 e4e5:b8b4 d4c5:b8a7 a4d1:b8d6 a4c2:b8d6 a4b3:a5b3 a4b5:b8d6 e4e1:b8d6 e4e2:b8d6 e4e3:b8d6 d7d6:b8d6 d7d5:f4e6;a5b3:a4b3"},
+     "h8b8;b8d6;d7c6:b8d6 a4c6:a5b3 e4f4:b8d6 e4e5:b8b4 d4c5:b8a7 a4d1:b8d6 a4c2:b8d6 a4b3:a5b3 "
+     "a4b5:b8d6 e4e1:b8d6 e4e2:b8d6 e4e3:b8d6 d7d6:b8d6 d7d5:f4e6;a5b3:a4b3"},
     {"baird-0264", "baird", "Baird, Edith Elina Helen", "1899", "Womanhood",
      "5N2/3pp3/1N5P/2B1k3/4p1Pb/3pQ3/3P4/3K4 w - - 0 1",
-     "d1c1;;e5f6:e3f4 h4e1:e3g5 h4f2:e3g5 h4g3:e3g5 h4g5:e3g5 h4f6:e3g3 d7d6:c5d4 d7d5:b6d7 e7e6:f8d7;b6d7:e5d5 f8d7:e5e6 e3e4:e5e4 b6c4:e5d5 b6d5:e5d5 e3f2:h4f2 e3d4:e5f4 e3f4:e5f4 e3g5:h4g5 c5d4:e5d6 e3f3:e4f3 e3g3:h4g3 h6h7:e5f6"},
+     "d1c1;;e5f6:e3f4 h4e1:e3g5 h4f2:e3g5 h4g3:e3g5 h4g5:e3g5 h4f6:e3g3 d7d6:c5d4 d7d5:b6d7 "
+     "e7e6:f8d7;b6d7:e5d5 f8d7:e5e6 e3e4:e5e4 b6c4:e5d5 b6d5:e5d5 e3f2:h4f2 e3d4:e5f4 e3f4:e5f4 "
+     "e3g5:h4g5 c5d4:e5d6 e3f3:e4f3 e3g3:h4g3 h6h7:e5f6"},
     {"baird-0265", "baird", "Baird, Edith Elina Helen", "1889", "Vanity Fair",
      "6K1/4p2p/3P2nR/QN2k1p1/1N4P1/5P2/4PB2/8 w - - 0 1",
-     "a5d8;;e7d6:d8d6 g6f4:f2d4 g6h4:f2g3 g6f8:f2g3 g6h8:f2g3 e5f4:b4d3 e5e6:d8e7 e5f6:d8e7 e7e6:d8g5;h6g6:h7g6 b5d4:e5d6 b5c7:e5d6 a5c7:e7e6 a5a1:e5e6 a5a7:e7d6"},
+     "a5d8;;e7d6:d8d6 g6f4:f2d4 g6h4:f2g3 g6f8:f2g3 g6h8:f2g3 e5f4:b4d3 e5e6:d8e7 e5f6:d8e7 "
+     "e7e6:d8g5;h6g6:h7g6 b5d4:e5d6 b5c7:e5d6 a5c7:e7e6 a5a1:e5e6 a5a7:e7d6"},
     {"baird-0266", "baird", "Baird, Edith Elina Helen", "1892", "Football Field",
      "8/1PB5/3rk1P1/1P4Q1/8/1KPp4/8/1B6 w - - 0 1",
-     "g5f4;;e6d5:f4f5 e6d7:f4f7 e6e7:f4f7 d6d4:f4f7 d6d5:f4f7 d6a6:f4f7 d6b6:f4f7 d6c6:f4f7 d6d7:f4e5 d6d8:f4f7 d3d2:f4d6;g5f6:e6f6 g5f5:e6f5"},
+     "g5f4;;e6d5:f4f5 e6d7:f4f7 e6e7:f4f7 d6d4:f4f7 d6d5:f4f7 d6a6:f4f7 d6b6:f4f7 d6c6:f4f7 "
+     "d6d7:f4e5 d6d8:f4f7 d3d2:f4d6;g5f6:e6f6 g5f5:e6f5"},
     {"baird-0267", "baird", "Baird, Edith Elina Helen", "1900", "Leeds Mercury Weekly Supplement",
      "2B5/3n2K1/1Ppk1pN1/3n1R2/8/P5N1/7B/3Q4 w - - 0 1",
-     "d1b3;;d5b6:g3e4 d7b6:g3e4 d5c3:g3e4 d5e3:g3e4 d5b4:g3e4 d5f4:g3e4 d5c7:g3e4 d5e7:g3e4 d7c5:g3e4 d7e5:g3e4 d7b8:g3e4 d7f8:g3e4 d6c5:b3b4 d6e6:f5f6 c6c5:b3d5;d1d5:c6d5 f5d5:c6d5 f5f6:d6c5 g3e4:d6e6 d1d2:d6e6 d1d4:d6e6"},
+     "d1b3;;d5b6:g3e4 d7b6:g3e4 d5c3:g3e4 d5e3:g3e4 d5b4:g3e4 d5f4:g3e4 d5c7:g3e4 d5e7:g3e4 "
+     "d7c5:g3e4 d7e5:g3e4 d7b8:g3e4 d7f8:g3e4 d6c5:b3b4 d6e6:f5f6 c6c5:b3d5;d1d5:c6d5 f5d5:c6d5 "
+     "f5f6:d6c5 g3e4:d6e6 d1d2:d6e6 d1d4:d6e6"},
     {"baird-0268", "baird", "Baird, Edith Elina Helen", "1891", "Nottinghamshire Guardian",
      "8/1n4Q1/2P1p1K1/4N3/3kP1nR/PBp3B1/2RNPP2/8 w - - 0 1",
-     "b3a4;;c3d2:c2c4 g4f2:g3f2 g4e5:g7e5 g4h2:d2b3 g4e3:d2b3 g4f6:d2b3 g4h6:d2b3 b7a5:g7a7 b7c5:e5f3 b7d6:g7a7 b7d8:g7a7 d4c5:e5d7;e5g4:d4c5 b3e6:d4c5 c2c3:d4c3 h4g4:d4c5 g7b7:g4e5 d2f3:d4c5 e5d3:e6e5 e5f3:d4c5 e5d7:e6e5 b3a2:d4c5 g7f8:g4e5 h4h5:d4c5 g7d7:d4c5"},
+     "b3a4;;c3d2:c2c4 g4f2:g3f2 g4e5:g7e5 g4h2:d2b3 g4e3:d2b3 g4f6:d2b3 g4h6:d2b3 b7a5:g7a7 "
+     "b7c5:e5f3 b7d6:g7a7 b7d8:g7a7 d4c5:e5d7;e5g4:d4c5 b3e6:d4c5 c2c3:d4c3 h4g4:d4c5 g7b7:g4e5 "
+     "d2f3:d4c5 e5d3:e6e5 e5f3:d4c5 e5d7:e6e5 b3a2:d4c5 g7f8:g4e5 h4h5:d4c5 g7d7:d4c5"},
     {"baird-0269", "baird", "Baird, Edith Elina Helen", "1892", "Standard",
      "NnB3R1/5R2/5N2/4k3/2Ppp1pr/1r4n1/1Q5B/6K1 w - - 0 1",
-     "g8g6;;b3b2:h2g3 h4h2:f6g4 b8a6:f6d7 b8c6:f6d7 b8d7:f6d7 e5f4:f6g4 e5d6:f6d7 b3a3:b2b8 b3c3:b2b8 b3d3:b2b8 b3e3:b2b8 b3f3:b2b8 b3b4:h2g3 b3b5:h2g3 b3b6:h2g3 b3b7:h2g3 h4h3:f6g4 h4h5:f6g4 h4h6:f6g4 h4h7:f6g4 h4h8:f6g4 e4e3:h2g3;b2d4:e5d4 h2g3:b3g3"},
+     "g8g6;;b3b2:h2g3 h4h2:f6g4 b8a6:f6d7 b8c6:f6d7 b8d7:f6d7 e5f4:f6g4 e5d6:f6d7 b3a3:b2b8 "
+     "b3c3:b2b8 b3d3:b2b8 b3e3:b2b8 b3f3:b2b8 b3b4:h2g3 b3b5:h2g3 b3b6:h2g3 b3b7:h2g3 h4h3:f6g4 "
+     "h4h5:f6g4 h4h6:f6g4 h4h7:f6g4 h4h8:f6g4 e4e3:h2g3;b2d4:e5d4 h2g3:b3g3"},
     {"baird-0270", "baird", "Baird, Edith Elina Helen", "1898", "Field",
      "Q7/2p4B/2K5/4pP2/3pk3/3pPp2/7B/8 w - - 0 1",
      "h2f4;c6c7 f5f6;d4e3:a8a4 e5f4:a8e8 d3d2:f5f6 f3f2:c6c7;c6c7:e4e3 h2g1:f3f2 f5f6:e4e3"},
     {"baird-0271", "baird", "Baird, Edith Elina Helen", "1902", "Daily Telegraph",
      "B3R3/2p5/2RP4/2pknp2/5p2/1PK5/3N4/8 w - - 0 1",
-     "d2c4;e8e5;c7d6:c6d6 e5c4:b3c4 e5c6:e8e5 e5d3:c6c7 e5f3:c6c7 e5g4:c6c7 e5g6:c6c7 e5d7:c6c7 e5f7:c6c7 d5e4:c6c7 f4f3:e8e5;c6c5:d5c5 e8e5:d5e5"},
+     "d2c4;e8e5;c7d6:c6d6 e5c4:b3c4 e5c6:e8e5 e5d3:c6c7 e5f3:c6c7 e5g4:c6c7 e5g6:c6c7 e5d7:c6c7 "
+     "e5f7:c6c7 d5e4:c6c7 f4f3:e8e5;c6c5:d5c5 e8e5:d5e5"},
     {"baird-0272", "baird", "Baird, Edith Elina Helen", "1895", "Lady's Pictorial",
      "4K3/4P3/2Rrkp2/3bp3/8/1B2Q1N1/2N1n3/8 w - - 0 1",
-     "c6b6;;e2g3:c2d4 d5b3:e3b3 d6b6:e3b6 e2c1:c2d4 e2g1:c2d4 e2c3:c2d4 e2d4:c2d4 e2f4:c2d4 d5c4:b3c4 d6c6:b6c6 e5e4:e3e4 f6f5:e3h6;b3d5:e6d5 c6d6:e6d6 c2d4:e2d4 e3c5:e2g3 e3d3:e2d4 e3f3:e2f4 e3e4:d5b3 c6a6:d6a6"},
+     "c6b6;;e2g3:c2d4 d5b3:e3b3 d6b6:e3b6 e2c1:c2d4 e2g1:c2d4 e2c3:c2d4 e2d4:c2d4 e2f4:c2d4 "
+     "d5c4:b3c4 d6c6:b6c6 e5e4:e3e4 f6f5:e3h6;b3d5:e6d5 c6d6:e6d6 c2d4:e2d4 e3c5:e2g3 e3d3:e2d4 "
+     "e3f3:e2f4 e3e4:d5b3 c6a6:d6a6"},
     {"baird-0273", "baird", "Baird, Edith Elina Helen", "1895", "Manchester Weekly Times",
      "4K3/2p5/8/2Pk4/P2B3N/2P2P2/2B5/8 w - - 0 1",
-     "h4g2;;d5c4:g2e3 d5c6:c2e4 d5e6:g2f4 c7c6:c2b3;h4f5:d5e6 h4g6:d5c4 e8d7:d5c4 e8e7:d5c4 e8d8:d5c4 c2b1:d5c4 c2b3:d5c6 c2d3:c7c6 c2g6:d5c4 c2h7:d5c4"},
+     "h4g2;;d5c4:g2e3 d5c6:c2e4 d5e6:g2f4 c7c6:c2b3;h4f5:d5e6 h4g6:d5c4 e8d7:d5c4 e8e7:d5c4 "
+     "e8d8:d5c4 c2b1:d5c4 c2b3:d5c6 c2d3:c7c6 c2g6:d5c4 c2h7:d5c4"},
     {"baird-0274", "baird", "Baird, Edith Elina Helen", "1901", "The British Chess Magazine",
      "4N3/8/4pp2/2Q3N1/K4kr1/6p1/6PR/8 w - - 0 1",
-     "e8g7;g7e6 g7h5;g3h2:g7h5 f6g5:c5d4 g4g5:c5d4 g4h4:h2h4 e6e5:c5c1 f6f5:g7e6;g5e6:f4e4 g5h3:f4e4 e8d6:g3h2"},
+     "e8g7;g7e6 g7h5;g3h2:g7h5 f6g5:c5d4 g4g5:c5d4 g4h4:h2h4 e6e5:c5c1 f6f5:g7e6;g5e6:f4e4 "
+     "g5h3:f4e4 e8d6:g3h2"},
     {"baird-0275", "baird", "Baird, Edith Elina Helen", "1894", "Bristol Times and Mirror",
      "1K6/3p4/1Rb2N2/P1kp1PQ1/3R1P2/1p3N2/1P2P3/8 w - - 0 1",
-     "f3d2;;c5d4:g5g1 c5d6:f6e4 c6a4:d4d5 c6b5:d2b3 c6b7:d2b3 c6a8:d2b3 d7d6:d2b3;f6d7:c5d6 d4d5:c6d5 f6e4:d5e4 g5g8:d7d6"},
+     "f3d2;;c5d4:g5g1 c5d6:f6e4 c6a4:d4d5 c6b5:d2b3 c6b7:d2b3 c6a8:d2b3 d7d6:d2b3;f6d7:c5d6 "
+     "d4d5:c6d5 f6e4:d5e4 g5g8:d7d6"},
     {"baird-0276", "baird", "Baird, Edith Elina Helen", "1891", "The Illustrated London News",
      "3KR2B/1B3p2/8/P3N2R/3k2p1/P5P1/3PP3/1N6 w - - 0 1",
-     "d2d3;e5f7 e5f3 e5c6;d4e3:e5g4 d4c5:e5f7 f7f6:e5c6 f7f5:e5d7;e5g4:d4c4 e5f7:d4c4 e5d3:d4c4 e5f3:d4c4 e5c4:d4c4 e5c6:d4c4 e5g6:d4c4 e5d7:d4c4 h8f6:d4c5 e2e3:d4c5"},
+     "d2d3;e5f7 e5f3 e5c6;d4e3:e5g4 d4c5:e5f7 f7f6:e5c6 f7f5:e5d7;e5g4:d4c4 e5f7:d4c4 e5d3:d4c4 "
+     "e5f3:d4c4 e5c4:d4c4 e5c6:d4c4 e5g6:d4c4 e5d7:d4c4 h8f6:d4c5 e2e3:d4c5"},
     {"baird-0277", "baird", "Baird, Edith Elina Helen", "1893", "Standard",
      "5b2/4p3/1Q6/3k4/7R/Pp1bPP2/6B1/4K3 w - - 0 1",
-     "h4c4;c4c5;d3c4:f3f4 d5c4:b6c6 d5e5:c4c5 d3b1:c4c5 d3f1:c4c5 d3c2:c4c5 d3e2:c4c5 d3e4:c4c5 d3f5:c4c5 d3g6:c4c5 d3h7:c4c5 f8h6:c4c5 f8g7:c4c5 b3b2:c4c5 e7e6:b6d4 e7e5:b6c6;h4d4:d5e5 e3e4:d3e4 f3f4:d3e4"},
+     "h4c4;c4c5;d3c4:f3f4 d5c4:b6c6 d5e5:c4c5 d3b1:c4c5 d3f1:c4c5 d3c2:c4c5 d3e2:c4c5 d3e4:c4c5 "
+     "d3f5:c4c5 d3g6:c4c5 d3h7:c4c5 f8h6:c4c5 f8g7:c4c5 b3b2:c4c5 e7e6:b6d4 e7e5:b6c6;h4d4:d5e5 "
+     "e3e4:d3e4 f3f4:d3e4"},
     {"baird-0278", "baird", "Baird, Edith Elina Helen", "1895", "Brighton Society",
      "3K1Bb1/2p1p3/3kp2R/P5N1/8/N3P3/6B1/8 w - - 0 1",
-     "h6h5;;d6c5:f8e7 d6e5:g5e4 g8f7:g5f7 g8h7:g5f7 e6e5:f8e7 c7c6:g5e4 c7c5:a3c4;f8e7:d6e5 h6e6:g8e6 a3c4:d6c5 g5f7:g8f7"},
-    {"baird-0279", "baird", "Baird, Edith Elina Helen", "1889", "English Mechanic and World of Science",
-     "2R3B1/8/2n1P3/3kP1NR/1p1n1B2/1P3P2/8/Q6K w - - 0 1",
-     "f4e3;;d4b3:e6e7 d4f3:e6e7 d4e6:g8e6 c6e5:a1d4 d5e5:g5e4 d4c2:e6e7 d4e2:e6e7 d4b5:e6e7 d4f5:e6e7 c6a5:a1d4 c6a7:a1d4 c6e7:a1d4 c6b8:a1d4 c6d8:a1d4 d5c5:a1a5;a1c3:b4c3 a1a7:c6a7"},
+     "h6h5;;d6c5:f8e7 d6e5:g5e4 g8f7:g5f7 g8h7:g5f7 e6e5:f8e7 c7c6:g5e4 c7c5:a3c4;f8e7:d6e5 "
+     "h6e6:g8e6 a3c4:d6c5 g5f7:g8f7"},
+    {"baird-0279", "baird", "Baird, Edith Elina Helen", "1889",
+     "English Mechanic and World of Science", "2R3B1/8/2n1P3/3kP1NR/1p1n1B2/1P3P2/8/Q6K w - - 0 1",
+     "f4e3;;d4b3:e6e7 d4f3:e6e7 d4e6:g8e6 c6e5:a1d4 d5e5:g5e4 d4c2:e6e7 d4e2:e6e7 d4b5:e6e7 "
+     "d4f5:e6e7 c6a5:a1d4 c6a7:a1d4 c6e7:a1d4 c6b8:a1d4 c6d8:a1d4 d5c5:a1a5;a1c3:b4c3 a1a7:c6a7"},
     {"baird-0280", "baird", "Baird, Edith Elina Helen", "1894", "South Western World",
      "Q1B5/8/3p4/3N1p2/2p1kP2/2n1B3/2R3K1/8 w - - 0 1",
-     "a8a3;;c3d5:c2c4 e4d5:a3a8 c3b1:d5f6 c3d1:d5f6 c3a2:d5f6 c3e2:d5f6 c3a4:d5f6 c3b5:d5f6 e4d3:c8f5;c8f5:e4f5"},
+     "a8a3;;c3d5:c2c4 e4d5:a3a8 c3b1:d5f6 c3d1:d5f6 c3a2:d5f6 c3e2:d5f6 c3a4:d5f6 c3b5:d5f6 "
+     "e4d3:c8f5;c8f5:e4f5"},
     {"baird-0281", "baird", "Baird, Edith Elina Helen", "1901", "Field",
      "4R3/p1K3N1/2pp3p/3k2bQ/1RN5/p7/P1n1PP1P/BB2n3 w - - 0 1",
-     "g7e6;;c2a1:e2e4 c2b4:c4e3 e1g2:h5f3 e1d3:h5f3 e1f3:h5f3 c2e3:c4e3 c2d4:e2e4 d5e4:c4e3 c6c5:e6f4 a7a6:c4b6 a7a5:c4b6;h5g5:h6g5 h5f7:d5c5 e8e5:d6e5 e2e4:d5c5"},
+     "g7e6;;c2a1:e2e4 c2b4:c4e3 e1g2:h5f3 e1d3:h5f3 e1f3:h5f3 c2e3:c4e3 c2d4:e2e4 d5e4:c4e3 "
+     "c6c5:e6f4 a7a6:c4b6 a7a5:c4b6;h5g5:h6g5 h5f7:d5c5 e8e5:d6e5 e2e4:d5c5"},
     {"baird-0282", "baird", "Baird, Edith Elina Helen", "1892", "Nottinghamshire Guardian",
      "8/1N3P2/2r5/1P1k3B/4N2R/1p3K2/1B6/4R3 w - - 0 1",
-     "h5g6;;c6g6:e4c3 d5c4:e4c3 d5e6:e4f6 c6c1:e4f6 c6c2:e4f6 c6c3:e4c3 c6c4:e4f6 c6c5:e4f6 c6a6:e4c3 c6b6:e4c3 c6d6:e4c3 c6e6:e4c3 c6f6:e4f6 c6c7:e4f6 c6c8:e4f6;f7f8q:d5c4 f7f8n:d5c4 e4c3:c6c3 e4c5:c6f6 e4d6:c6c3 e4f6:c6f6 e1d1:d5e6 e1e3:d5e6 h4f4:d5c4"},
+     "h5g6;;c6g6:e4c3 d5c4:e4c3 d5e6:e4f6 c6c1:e4f6 c6c2:e4f6 c6c3:e4c3 c6c4:e4f6 c6c5:e4f6 "
+     "c6a6:e4c3 c6b6:e4c3 c6d6:e4c3 c6e6:e4c3 c6f6:e4f6 c6c7:e4f6 c6c8:e4f6;f7f8q:d5c4 f7f8n:d5c4 "
+     "e4c3:c6c3 e4c5:c6f6 e4d6:c6c3 e4f6:c6f6 e1d1:d5e6 e1e3:d5e6 h4f4:d5c4"},
     {"baird-0283", "baird", "Baird, Edith Elina Helen", "1895", "Standard",
      "8/1p4N1/1Q1N4/3kp3/8/6P1/2K5/8 w - - 0 1",
-     "d6f5;;d5c4:f5e3 d5e4:b6b7 e5e4:b6b5;d6b7:d5e4 d6e4:d5e4 c2b1:e5e4 c2c1:e5e4 c2d1:e5e4 c2b2:e5e4 c2d2:e5e4 c2b3:e5e4 c2c3:e5e4 c2d3:e5e4 b6c5:d5c5 b6b5:d5d6 g3g4:e5e4"},
+     "d6f5;;d5c4:f5e3 d5e4:b6b7 e5e4:b6b5;d6b7:d5e4 d6e4:d5e4 c2b1:e5e4 c2c1:e5e4 c2d1:e5e4 "
+     "c2b2:e5e4 c2d2:e5e4 c2b3:e5e4 c2c3:e5e4 c2d3:e5e4 b6c5:d5c5 b6b5:d5d6 g3g4:e5e4"},
     {"baird-0284", "baird", "Baird, Edith Elina Helen", "1890", "The British Chess Magazine",
      "8/4K3/1N3P2/R1n5/3pkPB1/4P3/6P1/2Q5 w - - 0 1",
-     "b6a4;;d4e3:c1c4 c5a4:g4f5 c5b3:g4f5 c5d3:g4f3,g4f5 c5a6:g4f5 c5e6:g4f5 c5b7:g4f5 c5d7:g4f5 e4d3:a4c5 e4d5:g4f3 d4d3:a4c3;a5c5:e4d3 b6d7:d4d3 g4f5:e4f5 c1c2:d4d3 c1c3:d4c3 c1c4:e4e3 a5b5:e4d3"},
+     "b6a4;;d4e3:c1c4 c5a4:g4f5 c5b3:g4f5 c5d3:g4f3,g4f5 c5a6:g4f5 c5e6:g4f5 c5b7:g4f5 c5d7:g4f5 "
+     "e4d3:a4c5 e4d5:g4f3 d4d3:a4c3;a5c5:e4d3 b6d7:d4d3 g4f5:e4f5 c1c2:d4d3 c1c3:d4c3 c1c4:e4e3 "
+     "a5b5:e4d3"},
     {"baird-0285", "baird", "Baird, Edith Elina Helen", "1894", "The British Chess Magazine",
      "3N3K/8/1N1P4/4kP2/1P6/8/3B4/1B6 w - - 0 1",
      "f5f6;;e5d6:d2f4 e5f6:b6d7 e5d4:d8c6;h8g7:e5d6 h8h7:e5d6 h8g8:e5d6 b1c2:e5d6 d2e3:e5d6"},
     {"baird-0286", "baird", "Baird, Edith Elina Helen", "1895", "Times Weekly Edition",
      "r1bN2R1/pPk5/p1pp4/P1N2p2/4PB2/8/K7/8 w - - 0 1",
-     "e4e5;;d6c5:e5e6 d6e5:f4e5 c8b7:d8e6 c7b8:c5a6 c8e6:d8e6 c8d7:c5a6 a8b8:e5d6 d6d5:e5e6;b7a8q:f5e4 b7a8n:c7b8 b7c8q:a8c8 b7b8q:a8b8 c5a6:c7d7 f4d6:c7d6 d8e6:c8e6 d8f7:c8e6"},
+     "e4e5;;d6c5:e5e6 d6e5:f4e5 c8b7:d8e6 c7b8:c5a6 c8e6:d8e6 c8d7:c5a6 a8b8:e5d6 "
+     "d6d5:e5e6;b7a8q:f5e4 b7a8n:c7b8 b7c8q:a8c8 b7b8q:a8b8 c5a6:c7d7 f4d6:c7d6 d8e6:c8e6 "
+     "d8f7:c8e6"},
     {"baird-0287", "baird", "Baird, Edith Elina Helen", "1893", "Glasgow Weekly Herald",
      "1Q4B1/5N2/p2pn3/1Pk5/4P3/P7/1P1N1K2/8 w - - 0 1",
-     "f7d8;d8e6;a6b5:b8a7 e6d8:d2b3 e6d4:b2b4 e6f4:d2b3 e6g5:d2b3 e6c7:d2b3 e6g7:d2b3 e6f8:d2b3 c5d4:b8d6 a6a5:d8e6 d6d5:d8e6;b8d6:c5b5 d2b3:c5c4 f7e5:d6e5 f7g5:a6b5 f2e3:a6a5 b8a7:c5b5 b8b6:c5b6 b2b4:c5d4"},
+     "f7d8;d8e6;a6b5:b8a7 e6d8:d2b3 e6d4:b2b4 e6f4:d2b3 e6g5:d2b3 e6c7:d2b3 e6g7:d2b3 e6f8:d2b3 "
+     "c5d4:b8d6 a6a5:d8e6 d6d5:d8e6;b8d6:c5b5 d2b3:c5c4 f7e5:d6e5 f7g5:a6b5 f2e3:a6a5 b8a7:c5b5 "
+     "b8b6:c5b6 b2b4:c5d4"},
     {"baird-0288", "baird", "Baird, Edith Elina Helen", "1891", "Hereford Times",
      "1N5K/2n3B1/2pP3p/2Pk3B/P3N1R1/7Q/b1n5/2R5 w - - 0 1",
-     "b8a6;;c7a6:h5f7 c2a1:a6c7 c2e1:a6c7 c2a3:a6c7 c2e3:a6c7 c2b4:a6c7 c2d4:a6c7 c7b5:h5f7 c7e6:e4c3 c7a8:h5f7 c7e8:h5f7 d5c4:e4f6 d5e6:g4g5 a2b1:h3b3 a2b3:h3b3 a2c4:a6c7;e4c3:d5c5 e4f6:d5c5 h5f7:c7e6 c1d1:c2d4 h3b3:a2b3 h3c3:c2d4 g4g5:h6g5"},
+     "b8a6;;c7a6:h5f7 c2a1:a6c7 c2e1:a6c7 c2a3:a6c7 c2e3:a6c7 c2b4:a6c7 c2d4:a6c7 c7b5:h5f7 "
+     "c7e6:e4c3 c7a8:h5f7 c7e8:h5f7 d5c4:e4f6 d5e6:g4g5 a2b1:h3b3 a2b3:h3b3 a2c4:a6c7;e4c3:d5c5 "
+     "e4f6:d5c5 h5f7:c7e6 c1d1:c2d4 h3b3:a2b3 h3c3:c2d4 g4g5:h6g5"},
     {"baird-0289", "baird", "Baird, Edith Elina Helen", "1900", "Field",
      "2N2Q2/7B/r1PPb3/1p1k1p2/1PR5/8/2NK3B/3n4 w - - 0 1",
-     "f8g8;;b5c4:g8g2 e6g8:h7g8 a6c6:c4d4 d5c4:g8e6 d1b2:c2e3 d1f2:c2e3 d1c3:c2e3 d1e3:c2e3 e6f7:g8f7 a6a1:c8b6 a6a2:c8b6 a6a3:c8b6 a6a4:c8b6 a6a5:c8b6 a6b6:c8b6 a6a7:c8b6 a6a8:c8b6 f5f4:c4c5;h7f5:e6f5 f8f5:e6f5 c2e3:d1e3 c8b6:a6b6 c8e7:d5c4 f8e7:b5c4 c4d4:d5c6 c4c5:d5e4 f8e8:b5c4"},
+     "f8g8;;b5c4:g8g2 e6g8:h7g8 a6c6:c4d4 d5c4:g8e6 d1b2:c2e3 d1f2:c2e3 d1c3:c2e3 d1e3:c2e3 "
+     "e6f7:g8f7 a6a1:c8b6 a6a2:c8b6 a6a3:c8b6 a6a4:c8b6 a6a5:c8b6 a6b6:c8b6 a6a7:c8b6 a6a8:c8b6 "
+     "f5f4:c4c5;h7f5:e6f5 f8f5:e6f5 c2e3:d1e3 c8b6:a6b6 c8e7:d5c4 f8e7:b5c4 c4d4:d5c6 c4c5:d5e4 "
+     "f8e8:b5c4"},
     {"baird-0290", "baird", "Baird, Edith Elina Helen", "1893", "Times Weekly Edition",
      "7B/3pp3/4R3/RPpk1PQ1/8/3r3p/4P2K/3N1B2 w - - 0 1",
-     "g5g8;;d7e6:g8e6 d3d1:e2e4 d5c4:e6e4 d3d2:d1e3 d3a3:e2e4 d3b3:e2e4 d3c3:e2e4 d3e3:d1e3 d3f3:e2e4 d3g3:e2e4 d3d4:d1e3 c5c4:b5b6 d7d6:e6e7;e2d3:d7e6 d1c3:d5c4 d1e3:d3e3 g5c1:d7e6 g5d2:d5c4 g5f4:d7e6 g5h4:d7e6 g5g3:d5c4 g5g4:d7e6 e2e4:d5c4"},
+     "g5g8;;d7e6:g8e6 d3d1:e2e4 d5c4:e6e4 d3d2:d1e3 d3a3:e2e4 d3b3:e2e4 d3c3:e2e4 d3e3:d1e3 "
+     "d3f3:e2e4 d3g3:e2e4 d3d4:d1e3 c5c4:b5b6 d7d6:e6e7;e2d3:d7e6 d1c3:d5c4 d1e3:d3e3 g5c1:d7e6 "
+     "g5d2:d5c4 g5f4:d7e6 g5h4:d7e6 g5g3:d5c4 g5g4:d7e6 e2e4:d5c4"},
     {"baird-0291", "baird", "Baird, Edith Elina Helen", "1924", "The Chess Amateur",
-     "8/7k/8/5K2/8/3R4/8/1B6 w - - 0 1",
-     "f5f6;;h7h6:d3h3 h7g8:d3d8 h7h8:d3d8;"},
-    {"baird-0292", "baird", "Dawson, Thomas Rayner; Baird, Edith Elina Helen", "1924", "The Chess Amateur",
-     "8/4N2k/6R1/8/4n2N/8/2K5/8 w - - 0 1",
-     "h4f5;g6h6;e4d2:g6h6 e4f2:g6h6 e4c3:g6h6 e4g3:g6h6 e4c5:g6h6 e4g5:g6h6 e4d6:g6h6 e4f6:g6h6 h7h8:g6h6;"},
+     "8/7k/8/5K2/8/3R4/8/1B6 w - - 0 1", "f5f6;;h7h6:d3h3 h7g8:d3d8 h7h8:d3d8;"},
+    {"baird-0292", "baird", "Dawson, Thomas Rayner; Baird, Edith Elina Helen", "1924",
+     "The Chess Amateur", "8/4N2k/6R1/8/4n2N/8/2K5/8 w - - 0 1",
+     "h4f5;g6h6;e4d2:g6h6 e4f2:g6h6 e4c3:g6h6 e4g3:g6h6 e4c5:g6h6 e4g5:g6h6 e4d6:g6h6 e4f6:g6h6 "
+     "h7h8:g6h6;"},
     {"baird-0293", "baird", "Baird, Edith Elina Helen", "1919", "The Times Weekly Edition",
      "8/8/8/3p2p1/2ppk1B1/6QK/3Pp1PP/4N3 w - - 0 1",
-     "e1f3;f3g5;e2e1q:f3g5 e4d3:g4f5 c4c3:f3g5 d4d3:g3e5;e1c2:e2e1q e1d3:c4d3 g3f2:e4e5 g3e5:e4e5 g4f3:e4f5 g4f5:e4f5 g4e6:g5g4 g4d7:g5g4 g4c8:g5g4 g3e3:d4e3 g3f3:e4e5 d2d3:c4d3"},
-    {"baird-0294", "baird", "Baird, Edith Elina Helen", "1906", "Les Tours de Force sur l'Échiquier",
-     "R6Q/6p1/2K5/8/8/2B3p1/rb6/kq5R w - - 0 1",
-     "c3g7;g7b2;b2g7:h8g7 b1h1:h8h1 a2a8:h8a8 b2c3:g7c3 b2d4:g7d4 b2e5:g7e5 b2f6:g7f6 b1c1:h1c1 b1d1:h1d1 b1e1:h1e1 b1f1:h1f1 b1g1:h1g1 a2a3:a8a3 a2a4:a8a4 a2a5:a8a5 a2a6:a8a6 a2a7:a8a7 g3g2:g7b2;c3b2:a1b2 h1b1:a1b1 a8a2:a1a2 h8h7:g7g6 h8b8:b1h1 h8g8:b1h1"},
-    {"baird-0295", "baird", "Baird, Edith Elina Helen", "1902", "Illustrated Sporting and Dramatic News",
-     "8/8/3p1n2/1p6/2k5/1N1N1Q2/1K6/8 w - - 0 1",
-     "f3e2;;f6e4:e2e4 f6g4:e2e4 f6d5:e2e4 f6h5:e2e4 f6d7:e2e4 f6h7:e2e4 f6e8:e2e4 f6g8:e2e4 c4d5:d3b4 b5b4:d3f4 d6d5:e2c2;b3d2:c4d4 b3a5:c4d4 d3c1:c4b4 d3e1:c4b4 d3f2:c4b4 d3b4:c4b4 d3f4:c4b4 d3c5:d6c5 b2c2:d6d5 f3e4:f6e4 f3c6:c4d3 f3f4:c4d5"},
+     "e1f3;f3g5;e2e1q:f3g5 e4d3:g4f5 c4c3:f3g5 d4d3:g3e5;e1c2:e2e1q e1d3:c4d3 g3f2:e4e5 g3e5:e4e5 "
+     "g4f3:e4f5 g4f5:e4f5 g4e6:g5g4 g4d7:g5g4 g4c8:g5g4 g3e3:d4e3 g3f3:e4e5 d2d3:c4d3"},
+    {"baird-0294", "baird", "Baird, Edith Elina Helen", "1906",
+     "Les Tours de Force sur l'Échiquier", "R6Q/6p1/2K5/8/8/2B3p1/rb6/kq5R w - - 0 1",
+     "c3g7;g7b2;b2g7:h8g7 b1h1:h8h1 a2a8:h8a8 b2c3:g7c3 b2d4:g7d4 b2e5:g7e5 b2f6:g7f6 b1c1:h1c1 "
+     "b1d1:h1d1 b1e1:h1e1 b1f1:h1f1 b1g1:h1g1 a2a3:a8a3 a2a4:a8a4 a2a5:a8a5 a2a6:a8a6 a2a7:a8a7 "
+     "g3g2:g7b2;c3b2:a1b2 h1b1:a1b1 a8a2:a1a2 h8h7:g7g6 h8b8:b1h1 h8g8:b1h1"},
+    {"baird-0295", "baird", "Baird, Edith Elina Helen", "1902",
+     "Illustrated Sporting and Dramatic News", "8/8/3p1n2/1p6/2k5/1N1N1Q2/1K6/8 w - - 0 1",
+     "f3e2;;f6e4:e2e4 f6g4:e2e4 f6d5:e2e4 f6h5:e2e4 f6d7:e2e4 f6h7:e2e4 f6e8:e2e4 f6g8:e2e4 "
+     "c4d5:d3b4 b5b4:d3f4 d6d5:e2c2;b3d2:c4d4 b3a5:c4d4 d3c1:c4b4 d3e1:c4b4 d3f2:c4b4 d3b4:c4b4 "
+     "d3f4:c4b4 d3c5:d6c5 b2c2:d6d5 f3e4:f6e4 f3c6:c4d3 f3f4:c4d5"},
     {"baird-0296", "baird", "Baird, Edith Elina Helen", "1882", "Youth",
      "8/5N2/1K1p4/5p2/3k1b1Q/5P2/B7/3N4 w - - 0 1",
      "f7e5;h4f4;d6e5:h4d8 d4e5:h4h8 d6d5:h4f4;h4f4:d4d3 a2c4:d4c4 h4e1:d4d3 h4f2:d4d3"},
     {"baird-0297", "baird", "Baird, Edith Elina Helen", "1893", "Montreal Gazette",
      "3N4/B7/4PP2/1Nrpk1P1/1Qn1P3/6K1/2P2P2/8 w - - 0 1",
-     "b5d6;;d5e4:b4c5 c4d6:f2f4 e5d6:a7b8 c4b2:d6f7 c4d2:d6f7 c4a3:d6f7 c4e3:d6f7 c4a5:d6f7 c4b6:d6f7 e5d4:d8c6 c5a5:f2f4 c5b5:f2f4 c5c6:f2f4 c5c7:f2f4 c5c8:f2f4 d5d4:b4c5;b4c5:e5e4 b4c3:e5e4 f2f3:c5b5 f2f4:e5e4"},
+     "b5d6;;d5e4:b4c5 c4d6:f2f4 e5d6:a7b8 c4b2:d6f7 c4d2:d6f7 c4a3:d6f7 c4e3:d6f7 c4a5:d6f7 "
+     "c4b6:d6f7 e5d4:d8c6 c5a5:f2f4 c5b5:f2f4 c5c6:f2f4 c5c7:f2f4 c5c8:f2f4 d5d4:b4c5;b4c5:e5e4 "
+     "b4c3:e5e4 f2f3:c5b5 f2f4:e5e4"},
     {"baird-0298", "baird", "Baird, Edith Elina Helen", "1902", "",
      "8/3R4/2nN3B/2P1P3/2Bk4/K5P1/1P6/6N1 w - - 0 1",
-     "d7c7;;c6e5:g1e2 d4c5:h6e3 d4e5:h6g7 c6b4:g1f3 c6a5:g1f3 c6a7:g1f3 c6e7:g1f3 c6b8:g1f3 c6d8:g1f3;g1e2:d4c5 g1f3:d4c5"},
+     "d7c7;;c6e5:g1e2 d4c5:h6e3 d4e5:h6g7 c6b4:g1f3 c6a5:g1f3 c6a7:g1f3 c6e7:g1f3 c6b8:g1f3 "
+     "c6d8:g1f3;g1e2:d4c5 g1f3:d4c5"},
     {"baird-0299", "baird", "Baird, Edith Elina Helen", "1889", "Vanity Fair",
      "K4Q1b/2p4N/p6P/3Pkb2/Rn6/q1pp3P/1N3BB1/8 w - - 0 1",
-     "f8f7;f7c7;c3b2:f7c7 b4d5:f7d5 a3b2:f7c7 f5h3:b2c4 f5h7:b2c4 a3a4:f7c7 b4a2:f2g3 b4c2:f2g3 b4c6:f2g3 e5f4:b2d3 e5d6:b2c4 f5e4:b2c4 f5g4:b2c4 f5e6:b2c4 f5g6:b2c4 f5d7:b2c4 f5c8:b2c4 h8f6:f7c7 h8g7:f7c7 a3a1:f7c7 a3a2:f7c7 a3b3:f7c7 c3c2:f7c7 d3d2:f7c7 a6a5:f7c7 c7c6:f7c7 c7c5:f7c7;f8f5:e5f5 b2c4:e5f4 f2g3:e5d4 f8e7:f5e6 f8g7:h8g7 f8f6:h8f6 f8e8:f5e6"},
+     "f8f7;f7c7;c3b2:f7c7 b4d5:f7d5 a3b2:f7c7 f5h3:b2c4 f5h7:b2c4 a3a4:f7c7 b4a2:f2g3 b4c2:f2g3 "
+     "b4c6:f2g3 e5f4:b2d3 e5d6:b2c4 f5e4:b2c4 f5g4:b2c4 f5e6:b2c4 f5g6:b2c4 f5d7:b2c4 f5c8:b2c4 "
+     "h8f6:f7c7 h8g7:f7c7 a3a1:f7c7 a3a2:f7c7 a3b3:f7c7 c3c2:f7c7 d3d2:f7c7 a6a5:f7c7 c7c6:f7c7 "
+     "c7c5:f7c7;f8f5:e5f5 b2c4:e5f4 f2g3:e5d4 f8e7:f5e6 f8g7:h8g7 f8f6:h8f6 f8e8:f5e6"},
     {"baird-0300", "baird", "Baird, Edith Elina Helen", "1889", "Shoreditch Citizen",
      "rB6/2n5/R2np3/1P2k1N1/4P3/N5Pb/2P2Q2/1RK5 w - - 0 1",
-     "c2c4;f2b2;d6c4:a3c4 d6e4:g5f7 d6b5:b1b5 c7b5:b1b5 c7a6:f2b2 a8a6:f2b2 a8b8:f2b2 d6f5:a6e6 d6b7:f2b2 d6f7:f2b2 d6c8:f2b2 d6e8:f2b2 c7d5:b8d6 c7e8:f2b2 h3f1:f2b2 h3g2:f2b2 h3g4:f2b2 h3f5:f2b2 a8a7:f2b2;b8c7:h3f5 a6d6:e5d6 a3c4:d6c4 f2d4:e5d4 b1b4:d6e4 f2f4:e5d4 f2f6:e5f6 c2c3:d6e4"},
+     "c2c4;f2b2;d6c4:a3c4 d6e4:g5f7 d6b5:b1b5 c7b5:b1b5 c7a6:f2b2 a8a6:f2b2 a8b8:f2b2 d6f5:a6e6 "
+     "d6b7:f2b2 d6f7:f2b2 d6c8:f2b2 d6e8:f2b2 c7d5:b8d6 c7e8:f2b2 h3f1:f2b2 h3g2:f2b2 h3g4:f2b2 "
+     "h3f5:f2b2 a8a7:f2b2;b8c7:h3f5 a6d6:e5d6 a3c4:d6c4 f2d4:e5d4 b1b4:d6e4 f2f4:e5d4 f2f6:e5f6 "
+     "c2c3:d6e4"},
     {"baird-0301", "baird", "Baird, Edith Elina Helen", "1889", "Vanity Fair",
      "4N3/4p3/pbk5/r1p5/P3R2P/1Q4BB/6n1/1K6 w - - 0 1",
-     "b3f3;e4e7 e4e1 e4e2 e4e3 e4b4 e4c4 e4d4 e4f4 e4e5;g2h4:e4h4 a5a4:e4b4 g2e1:e4e1 g2e3:e4e3 g2f4:e4f4 c6d5:e4b4 c6b7:e4e7 b6a7:e4b4 b6c7:e4b4 b6d8:e4b4 a5b5:e4b4 c5c4:e4c4 e7e6:e4d4 e7e5:e4e5;b3b6:c6b6 b3d5:c6d5 b3e6:c6b7"},
+     "b3f3;e4e7 e4e1 e4e2 e4e3 e4b4 e4c4 e4d4 e4f4 e4e5;g2h4:e4h4 a5a4:e4b4 g2e1:e4e1 g2e3:e4e3 "
+     "g2f4:e4f4 c6d5:e4b4 c6b7:e4e7 b6a7:e4b4 b6c7:e4b4 b6d8:e4b4 a5b5:e4b4 c5c4:e4c4 e7e6:e4d4 "
+     "e7e5:e4e5;b3b6:c6b6 b3d5:c6d5 b3e6:c6b7"},
     {"baird-0302", "baird", "Baird, Edith Elina Helen", "1890", "East Central Times",
      "3N4/2p1qP2/2Pk1P2/4p3/3PB3/K7/8/6Q1 w - - 0 1",
-     "g1g5;;e5d4:g5d5 e7f6:g5f6 e7d8:g5e5 e7f7:g5e5 e7f8:g5e5 e7e6:d8b7 e7d7:g5e5 e7e8:f7e8n;f7f8q:e7f8 d8b7:d6e6 g1h2:e7f6 g1g3:e7f6"},
+     "g1g5;;e5d4:g5d5 e7f6:g5f6 e7d8:g5e5 e7f7:g5e5 e7f8:g5e5 e7e6:d8b7 e7d7:g5e5 "
+     "e7e8:f7e8n;f7f8q:e7f8 d8b7:d6e6 g1h2:e7f6 g1g3:e7f6"},
     {"baird-0303", "baird", "Baird, Edith Elina Helen", "1892", "Field",
      "3R3B/N1n3N1/8/P2ppQ2/1p1k4/1P6/2P2P2/2K5 w - - 0 1",
-     "f5c8;;c7b5:c8c4 c7a6:c8c4 c7e6:c8c4 c7a8:c8c4 c7e8:c8c4 d4c3:a7b5 d4e4:c8g4 d4c5:g7e6 e5e4:g7e6;a7c6:d4c5 g7e6:c7e6 c1b2:d4c5 c1d2:d4c5 f5d3:d4c5 f5h3:d4c5 f5f3:d4c5 f5g5:d4c5 d8c8:d4c5"},
+     "f5c8;;c7b5:c8c4 c7a6:c8c4 c7e6:c8c4 c7a8:c8c4 c7e8:c8c4 d4c3:a7b5 d4e4:c8g4 d4c5:g7e6 "
+     "e5e4:g7e6;a7c6:d4c5 g7e6:c7e6 c1b2:d4c5 c1d2:d4c5 f5d3:d4c5 f5h3:d4c5 f5f3:d4c5 f5g5:d4c5 "
+     "d8c8:d4c5"},
     {"baird-0304", "baird", "Baird, Edith Elina Helen", "1895", "Brooklyn Daily Eagle",
      "8/2K1p1B1/1p6/1Rpkpp1R/1Q6/5p2/5P2/8 w - - 0 1",
-     "b4c3;;d5e4:c3c4 d5e6:c3c4 e5e4:c3b3 f5f4:h5e5 e7e6:c3d3;b4c5:b6c5 b5c5:b6c5 h5f5:d5e6 c7d7:e7e6 g7h8:e7e6 b4b3:d5d4 b4a4:e7e6 b4c4:d5c4 h5h1:f5f4 h5h4:f5f4 h5g5:e7e6 h5h8:f5f4"},
+     "b4c3;;d5e4:c3c4 d5e6:c3c4 e5e4:c3b3 f5f4:h5e5 e7e6:c3d3;b4c5:b6c5 b5c5:b6c5 h5f5:d5e6 "
+     "c7d7:e7e6 g7h8:e7e6 b4b3:d5d4 b4a4:e7e6 b4c4:d5c4 h5h1:f5f4 h5h4:f5f4 h5g5:e7e6 h5h8:f5f4"},
     {"baird-0305", "baird", "Baird, Edith Elina Helen", "1899", "Womanhood",
-     "8/2R1BB2/8/4k3/8/2K2P2/8/8 w - - 0 1",
-     "e7g5;;e5f5:c7c5 e5d6:g5f4;c7c4:e5f5 c7c5:e5f4"},
+     "8/2R1BB2/8/4k3/8/2K2P2/8/8 w - - 0 1", "e7g5;;e5f5:c7c5 e5d6:g5f4;c7c4:e5f5 c7c5:e5f4"},
     {"baird-0306", "baird", "Baird, Edith Elina Helen", "1901", "Hereford Times",
      "3N4/8/2P2P2/R1b1k1K1/2p1P3/2N1p1p1/p3P1B1/B7 w - - 0 1",
-     "g5h5;;e5f6:c3d5 e5d4:c3b5 e5f4:c3d5 e5d6:c3b5;a5c5:e5d6 c3b5:c4c3 d8b7:e5e6 d8f7:e5e6 g5g4:e5f6 g5h4:e5f6 g5g6:e5f4 g5h6:e5f4 a1b2:a2a1q g2h1:g3g2 g2f3:g3g2 c6c7:e5d6 f6f7:e5d6"},
+     "g5h5;;e5f6:c3d5 e5d4:c3b5 e5f4:c3d5 e5d6:c3b5;a5c5:e5d6 c3b5:c4c3 d8b7:e5e6 d8f7:e5e6 "
+     "g5g4:e5f6 g5h4:e5f6 g5g6:e5f4 g5h6:e5f4 a1b2:a2a1q g2h1:g3g2 g2f3:g3g2 c6c7:e5d6 f6f7:e5d6"},
     {"baird-0307", "baird", "Baird, Edith Elina Helen", "1893", "Newcastle Weekly Courant",
      "K1N5/8/3P1P2/2pk1B1R/P2P4/6N1/5Q2/8 w - - 0 1",
-     "f2b2;;c5d4:b2b5 d5c4:c8b6 d5c6:b2g2,b2b7 c5c4:f5d7;d4c5:d5c4 c8e7:d5c4 f5d3:d5e6 f5h3:d5c4 f5g4:d5c4 f5e6:d5e6 f5g6:d5c4 f5d7:d5c4 f2c2:d5d4 f2d2:c5d4 f2e2:d5d4"},
+     "f2b2;;c5d4:b2b5 d5c4:c8b6 d5c6:b2g2,b2b7 c5c4:f5d7;d4c5:d5c4 c8e7:d5c4 f5d3:d5e6 f5h3:d5c4 "
+     "f5g4:d5c4 f5e6:d5e6 f5g6:d5c4 f5d7:d5c4 f2c2:d5d4 f2d2:c5d4 f2e2:d5d4"},
     {"baird-0308", "baird", "Baird, Edith Elina Helen", "1888", "Pen & Pencil",
      "8/1Q1p4/4pp2/R1p1k1pR/8/4K3/8/8 w - - 0 1",
-     "b7b4;;e5d5:b4c5 e5f5:b4e4 e5d6:b4c5 f6f5:b4d4 d7d6:b4e4 d7d5:b4f4;b7d7:e5f5 b7e4:e5d6 b7c7:e5f5"},
+     "b7b4;;e5d5:b4c5 e5f5:b4e4 e5d6:b4c5 f6f5:b4d4 d7d6:b4e4 d7d5:b4f4;b7d7:e5f5 b7e4:e5d6 "
+     "b7c7:e5f5"},
     {"baird-0309", "baird", "Baird, Edith Elina Helen", "1895", "A1 (New Zealand)",
      "8/3p4/1Q2p3/3k4/8/N5N1/3K4/8 w - - 0 1",
-     "a3c2;;d5c4:c2e3 d5e5:b6d4 e6e5:c2e3 d7d6:b6b5;d2c3:e6e5 d2d3:e6e5 d2e3:e6e5 b6c5:d5c5 b6b5:d5d6 b6d6:d5d6"},
+     "a3c2;;d5c4:c2e3 d5e5:b6d4 e6e5:c2e3 d7d6:b6b5;d2c3:e6e5 d2d3:e6e5 d2e3:e6e5 b6c5:d5c5 "
+     "b6b5:d5d6 b6d6:d5d6"},
     {"baird-0310", "baird", "Baird, Edith Elina Helen", "1901", "Manchester Weekly Times",
      "8/1p1K4/pQp5/q2kp3/p7/N7/3P4/1B2N1B1 w - - 0 1",
-     "a3c4;c4e3;a5d2:b6c5 a5b6:c4b6 d5c4:b1a2 a5c3:b6c5 a5b4:c4e3 a5b5:c4e3 a5c5:b6c5 a4a3:c4e3 e5e4:b6d4 c6c5:b6e6;b6a5:b7b5 b6c6:b7c6 b1a2:d5e4 b1e4:d5e4 b6d4:e5d4 b6c5:a5c5 b6b3:a4b3"},
+     "a3c4;c4e3;a5d2:b6c5 a5b6:c4b6 d5c4:b1a2 a5c3:b6c5 a5b4:c4e3 a5b5:c4e3 a5c5:b6c5 a4a3:c4e3 "
+     "e5e4:b6d4 c6c5:b6e6;b6a5:b7b5 b6c6:b7c6 b1a2:d5e4 b1e4:d5e4 b6d4:e5d4 b6c5:a5c5 b6b3:a4b3"},
     {"baird-0311", "baird", "Baird, Edith Elina Helen", "1895", "Liverpool Mercury",
      "1b6/4Q1p1/4p3/R2pk1B1/1n2r1R1/2P1N1n1/8/1K1B4 w - - 0 1",
-     "d1c2;;b4c2:a5d5 e4e3:g5f4 e4g4:e3g4 g3f1:g4e4 g3h1:g4e4 g3e2:g4e4 g3f5:g4e4 g3h5:g4e4 b4a2:a5d5 b4d3:a5d5 b4a6:a5d5 b4c6:a5d5 b8d6:e7g7 b8a7:e7c7 b8c7:e7c7 e4c4:e3c4 e4d4:c3d4 e4f4:g5f4 g7g6:g5f6;a5d5:b4d5 e7e6:e5e6 e7g7:e5d6 e3c4:e4c4 g5f4:e4f4 g5f6:g7f6 e7c7:b8c7"},
+     "d1c2;;b4c2:a5d5 e4e3:g5f4 e4g4:e3g4 g3f1:g4e4 g3h1:g4e4 g3e2:g4e4 g3f5:g4e4 g3h5:g4e4 "
+     "b4a2:a5d5 b4d3:a5d5 b4a6:a5d5 b4c6:a5d5 b8d6:e7g7 b8a7:e7c7 b8c7:e7c7 e4c4:e3c4 e4d4:c3d4 "
+     "e4f4:g5f4 g7g6:g5f6;a5d5:b4d5 e7e6:e5e6 e7g7:e5d6 e3c4:e4c4 g5f4:e4f4 g5f6:g7f6 e7c7:b8c7"},
     {"baird-0312", "baird", "Baird, Edith Elina Helen", "1895", "Manchester Weekly Times",
      "1b6/n5K1/1B2p3/4kp2/R2N4/8/1N5P/2R3nB w - - 0 1",
-     "c1d1;;g1e2:d4f3 g1f3:d4f3 g1h3:d4f3 a7b5:d4c6 a7c6:d4c6 a7c8:d4c6 e5f4:d4f3 e5d6:d4c6 b8d6:b2d3 b8c7:b6c7 f5f4:b2c4;b2d3:e5d6 b2c4:e5f4 d4b5:a7b5 d4c6:a7c6 b6c5:g1f3 b6c7:b8c7"},
+     "c1d1;;g1e2:d4f3 g1f3:d4f3 g1h3:d4f3 a7b5:d4c6 a7c6:d4c6 a7c8:d4c6 e5f4:d4f3 e5d6:d4c6 "
+     "b8d6:b2d3 b8c7:b6c7 f5f4:b2c4;b2d3:e5d6 b2c4:e5f4 d4b5:a7b5 d4c6:a7c6 b6c5:g1f3 b6c7:b8c7"},
     {"baird-0313", "baird", "Baird, Edith Elina Helen", "1895", "Rossendale Free Press",
      "6B1/1KN2p1Q/2P5/4k3/R1p5/4P3/8/8 w - - 0 1",
      "c7e8;;e5d5:h7f5 e5e6:h7e4 c4c3:h7e4 f7f6:a4a5 f7f5:h7e7;a4a5:e5d6"},
     {"baird-0314", "baird", "Baird, Edith Elina Helen", "1892", "Surrey Gazette",
      "8/1B2p3/2pB3Q/3k3K/2p1p3/3p4/4N3/8 w - - 0 1",
-     "b7c8;h6e6;e7d6:h6g5 d3e2:h6d2 d3d2:h6d2,h6e6 c4c3:h6e6 e4e3:h6e6 c6c5:c8b7 e7e6:h6e6 e7e5:h6e6;b7c6:d5c6 e2c3:d5d4 e2f4:d5d4 h6e6:d5e6"},
-    {"baird-0315", "baird", "Baird, Edith Elina Helen", "1890", "Illustrated Sporting and Dramatic News",
-     "1Q6/3Kp3/1PppB3/6nR/P1Nk2p1/6P1/2P5/3NB3 w - - 0 1",
-     "c4d2;;g5e6:e1f2 g5f3:e1f2 g5h3:b8h8 g5e4:d2b3 g5f7:e1f2 g5h7:e1f2 d4c5:d2b3 d4e5:b8h8 c6c5:b8h8 d6d5:e1f2;b8d6:e7d6 e1f2:d4e4 e1c3:d4c5 b8h8:d4c5"},
+     "b7c8;h6e6;e7d6:h6g5 d3e2:h6d2 d3d2:h6d2,h6e6 c4c3:h6e6 e4e3:h6e6 c6c5:c8b7 e7e6:h6e6 "
+     "e7e5:h6e6;b7c6:d5c6 e2c3:d5d4 e2f4:d5d4 h6e6:d5e6"},
+    {"baird-0315", "baird", "Baird, Edith Elina Helen", "1890",
+     "Illustrated Sporting and Dramatic News", "1Q6/3Kp3/1PppB3/6nR/P1Nk2p1/6P1/2P5/3NB3 w - - 0 1",
+     "c4d2;;g5e6:e1f2 g5f3:e1f2 g5h3:b8h8 g5e4:d2b3 g5f7:e1f2 g5h7:e1f2 d4c5:d2b3 d4e5:b8h8 "
+     "c6c5:b8h8 d6d5:e1f2;b8d6:e7d6 e1f2:d4e4 e1c3:d4c5 b8h8:d4c5"},
     {"baird-0316", "baird", "Baird, Edith Elina Helen", "1901", "The Times",
      "8/2K4p/4p1p1/2p1k2r/2PNp2B/1P4P1/5Pn1/Q3N3 w - - 0 1",
-     "a1a8;a8h8;c5d4:a8a5 g2e1:a8h8 g2h4:a8h8 h5h4:a8h8 e5d4:a8a1 g2e3:a8h8 g2f4:a8h8 h5f5:d4c6 h5g5:a8h8 h5h6:a8h8 e4e3:e1f3 g6g5:a8h8 h7h6:a8h8;d4e6:e5f5 e1d3:e4d3 e1f3:e4f3 d4c2:e5f5 d4e2:e5f5 d4f3:e5f5 d4b5:e5f5 d4f5:e5f5 d4c6:e5f5 h4f6:e5f6 f2f4:g2f4"},
+     "a1a8;a8h8;c5d4:a8a5 g2e1:a8h8 g2h4:a8h8 h5h4:a8h8 e5d4:a8a1 g2e3:a8h8 g2f4:a8h8 h5f5:d4c6 "
+     "h5g5:a8h8 h5h6:a8h8 e4e3:e1f3 g6g5:a8h8 h7h6:a8h8;d4e6:e5f5 e1d3:e4d3 e1f3:e4f3 d4c2:e5f5 "
+     "d4e2:e5f5 d4f3:e5f5 d4b5:e5f5 d4f5:e5f5 d4c6:e5f5 h4f6:e5f6 f2f4:g2f4"},
     {"baird-0317", "baird", "Baird, Edith Elina Helen", "1901", "Eastern Daily Press",
      "n3N2B/1n6/1R2P2p/2Pk1pbQ/1K1p1P2/8/3PN1b1/1B6 w - - 0 1",
-     "b4b5;;b7c5:b6d6 a8b6:e8c7 g5f4:e2f4 b7a5:b6d6 b7d6:b6d6 b7d8:b6d6 a8c7:e8c7 g2f1:h5f3 g2h1:h5h1 g2f3:h5f3 g2h3:h5f3 g2e4:b1a2 g5h4:h5f5 g5f6:e8f6 g5e7:h5f5 g5d8:h5f5 d4d3:e2c3;h8d4:a8b6 h5g5:a8b6 e2c3:d4c3 e2g3:a8b6 e8f6:g5f6 e8c7:a8c7 b1a2:d5e4 b1c2:a8b6 b1d3:a8b6 h5f3:g2f3 h5f7:a8b6 h8f6:a8b6 h8g7:a8b6 b6a6:a8b6 b6d6:b7d6 d2d3:a8b6 e6e7:a8b6"},
-    {"baird-0318", "baird", "Baird, Edith Elina Helen", "1889", "Illustrated Sporting and Dramatic News",
+     "b4b5;;b7c5:b6d6 a8b6:e8c7 g5f4:e2f4 b7a5:b6d6 b7d6:b6d6 b7d8:b6d6 a8c7:e8c7 g2f1:h5f3 "
+     "g2h1:h5h1 g2f3:h5f3 g2h3:h5f3 g2e4:b1a2 g5h4:h5f5 g5f6:e8f6 g5e7:h5f5 g5d8:h5f5 "
+     "d4d3:e2c3;h8d4:a8b6 h5g5:a8b6 e2c3:d4c3 e2g3:a8b6 e8f6:g5f6 e8c7:a8c7 b1a2:d5e4 b1c2:a8b6 "
+     "b1d3:a8b6 h5f3:g2f3 h5f7:a8b6 h8f6:a8b6 h8g7:a8b6 b6a6:a8b6 b6d6:b7d6 d2d3:a8b6 e6e7:a8b6"},
+    {"baird-0318", "baird", "Baird, Edith Elina Helen", "1889",
+     "Illustrated Sporting and Dramatic News",
      "2NbN3/p1PBP1p1/1p3p2/n2k2n1/3p4/1PR1RPB1/3K4/3Q4 w - - 0 1",
-     "g3d6;;d4c3:d2c1,d2e1,d2c2,d2e2,d2c3 d4e3:d2c1,d2e1,d2c2,d2e2,d2e3 a5b3:d1b3 g5f3:d1f3 d8c7:e8c7 d8e7:c8e7 a5c4:b3c4 a5c6:d7c6 a5b7:d7c6 g5h3:d7e6 g5e4:f3e4 g5e6:d7e6 g5f7:d7e6 g5h7:d7e6 d4d3:c3d3,e3d3 b6b5:c3c5 f6f5:e3e5 a7a6:c8b6 g7g6:e8f6;c8b6:a7b6 e8f6:g7f6 d7c6:a5c6 d7e6:g5e6 e3e5:f6e5 b3b4:a5c4"},
+     "g3d6;;d4c3:d2c1,d2e1,d2c2,d2e2,d2c3 d4e3:d2c1,d2e1,d2c2,d2e2,d2e3 a5b3:d1b3 g5f3:d1f3 "
+     "d8c7:e8c7 d8e7:c8e7 a5c4:b3c4 a5c6:d7c6 a5b7:d7c6 g5h3:d7e6 g5e4:f3e4 g5e6:d7e6 g5f7:d7e6 "
+     "g5h7:d7e6 d4d3:c3d3,e3d3 b6b5:c3c5 f6f5:e3e5 a7a6:c8b6 g7g6:e8f6;c8b6:a7b6 e8f6:g7f6 "
+     "d7c6:a5c6 d7e6:g5e6 e3e5:f6e5 b3b4:a5c4"},
     {"baird-0319", "baird", "Baird, Edith Elina Helen", "1901", "Birmingham Daily Post",
      "4N2K/2R4B/4p3/3rk1p1/3rPp2/1pR3P1/1QP4B/8 w - - 0 1",
-     "c7c5;;b3c2:b2b8 f4g3:h2g3 d4e4:c3e3 d5c5:c3c5 d4d1:c3d3 d4d2:c3d3 d4d3:c3d3 d4a4:c3c4 d4b4:c3c4 d4c4:c3c4 f4f3:g3g4 g5g4:g3f4;g3f4:g5f4 c3c5:b3c2"},
-    {"baird-0320", "baird", "Baird, Edith Elina Helen", "1889", "Illustrated Sporting and Dramatic News",
-     "2b1B3/2pp4/5PnN/R1Pkp3/4p1Q1/1P6/2N5/3K4 w - - 0 1",
-     "h6g8;;g6f4:g8e7 g6h4:g8e7 g6e7:g8e7 g6f8:g8e7 g6h8:g8e7 d5c6:g4e4 c8a6:g4d7 c8b7:g4d7 e4e3:c2b4 c7c6:e8f7 d7d6:c5c6;g4d7:c8d7 e8g6:d5c6 c2e3:d5d4 c2b4:d5d4 e8f7:d5c6"},
+     "c7c5;;b3c2:b2b8 f4g3:h2g3 d4e4:c3e3 d5c5:c3c5 d4d1:c3d3 d4d2:c3d3 d4d3:c3d3 d4a4:c3c4 "
+     "d4b4:c3c4 d4c4:c3c4 f4f3:g3g4 g5g4:g3f4;g3f4:g5f4 c3c5:b3c2"},
+    {"baird-0320", "baird", "Baird, Edith Elina Helen", "1889",
+     "Illustrated Sporting and Dramatic News", "2b1B3/2pp4/5PnN/R1Pkp3/4p1Q1/1P6/2N5/3K4 w - - 0 1",
+     "h6g8;;g6f4:g8e7 g6h4:g8e7 g6e7:g8e7 g6f8:g8e7 g6h8:g8e7 d5c6:g4e4 c8a6:g4d7 c8b7:g4d7 "
+     "e4e3:c2b4 c7c6:e8f7 d7d6:c5c6;g4d7:c8d7 e8g6:d5c6 c2e3:d5d4 c2b4:d5d4 e8f7:d5c6"},
     {"baird-0321", "baird", "Baird, Edith Elina Helen", "1893", "Kentish Mercury",
      "2R2N2/1Qn5/4p3/b1kp2K1/rR6/p7/n1PP1NB1/1q2B3 w - - 0 1",
-     "b7a6;f2d3 d2d4;a2b4:f8e6 b1c2:d2d4 a5b4:f8e6 b1e1:f2d3 b1b4:f8e6 a4b4:f8e6 c5b4:f2d3 a2c1:d2d4 a2c3:f2d3 a5b6:a6b6 b1a1:f2d3 b1c1:f2d3 b1d1:f2d3 b1b2:f2d3 b1b3:d2d4 d5d4:f2d3 e6e5:f2d3;f8e6:c5d6 b7d5:e6d5 b7c7:a5c7 f2d3:c5d6 f2e4:d5e4 f8d7:c5d6 b7c6:c5c6 b7b5:c5d6 b7b6:a5b6 d2d4:c5d6"},
+     "b7a6;f2d3 d2d4;a2b4:f8e6 b1c2:d2d4 a5b4:f8e6 b1e1:f2d3 b1b4:f8e6 a4b4:f8e6 c5b4:f2d3 "
+     "a2c1:d2d4 a2c3:f2d3 a5b6:a6b6 b1a1:f2d3 b1c1:f2d3 b1d1:f2d3 b1b2:f2d3 b1b3:d2d4 d5d4:f2d3 "
+     "e6e5:f2d3;f8e6:c5d6 b7d5:e6d5 b7c7:a5c7 f2d3:c5d6 f2e4:d5e4 f8d7:c5d6 b7c6:c5c6 b7b5:c5d6 "
+     "b7b6:a5b6 d2d4:c5d6"},
     {"baird-0322", "baird", "Baird, Edith Elina Helen", "1894", "Hereford Times",
      "K7/1p1p4/Npk5/5p2/P4P1n/3R2Q1/8/8 w - - 0 1",
-     "g3e3;e3c1;b7a6:e3c1 h4g2:e3c1 h4f3:e3c1 h4g6:e3c1 b6b5:e3c5 d7d6:e3e8 d7d5:e3e6;g3e1:b6b5 d3d6:c6d6 g3g2:h4g2 g3f3:h4f3 g3g6:h4g6 g3g7:b6b5 g3g8:b6b5"},
+     "g3e3;e3c1;b7a6:e3c1 h4g2:e3c1 h4f3:e3c1 h4g6:e3c1 b6b5:e3c5 d7d6:e3e8 d7d5:e3e6;g3e1:b6b5 "
+     "d3d6:c6d6 g3g2:h4g2 g3f3:h4f3 g3g6:h4g6 g3g7:b6b5 g3g8:b6b5"},
     {"baird-0323", "baird", "Baird, Edith Elina Helen", "1901", "Daily Chronicle",
      "bnQ3N1/r1P1q3/p3NP2/8/RP2kBP1/K2p4/BP3rPn/5R2 w - - 0 1",
-     "c8e8;e8g6;h2f1:e8g6 h2g4:e8g6 e7b4:a4b4 e7f6:g8f6 f2f1:e8g6 f2b2:e8g6 f2g2:e8g6 f2f4:f1e1 a7c7:e8g6 e7e6:b4b5 e7c7:e8g6 e7e8:b4b5 h2f3:e8g6 b8c6:e8g6 b8d7:e8g6 e7c5:b4c5 e7d6:e8g6 e7d8:e8g6 e7f8:e8g6 a8d5:e8g6 a8c6:e8g6 a8b7:e8g6 f2c2:e8g6 f2d2:e8g6 f2e2:e8g6 f2f3:e8g6 a7b7:e8g6 e7d7:e8g6 e7f7:b4b5 e7g7:b4b5 e7h7:b4b5 d3d2:e8g6 a6a5:e8g6;f1e1:f2e2"},
-    {"baird-0324", "baird", "Baird, Edith Elina Helen", "1892", "Illustrated Sporting and Dramatic News",
-     "8/3p4/3p4/p1P5/K2k1N1R/1P1N4/2BB1P2/3R4 w - - 0 1",
-     "d3e5;;d6c5:e5f3 d6e5:d2b4 d4c5:d2e3 d4e5:d2c3 d6d5:f4d3;c5d6:d4e4 d3e1:d4c5 d3b4:a5b4 f4e2:d4d5 f4g2:d4d5 f4h3:d4d5 f4d5:d4d5 f4h5:d4d5 f4e6:d4d5 f4g6:d4d5 d2c3:d4c3 d1e1:d6c5 f2f3:d6c5"},
+     "c8e8;e8g6;h2f1:e8g6 h2g4:e8g6 e7b4:a4b4 e7f6:g8f6 f2f1:e8g6 f2b2:e8g6 f2g2:e8g6 f2f4:f1e1 "
+     "a7c7:e8g6 e7e6:b4b5 e7c7:e8g6 e7e8:b4b5 h2f3:e8g6 b8c6:e8g6 b8d7:e8g6 e7c5:b4c5 e7d6:e8g6 "
+     "e7d8:e8g6 e7f8:e8g6 a8d5:e8g6 a8c6:e8g6 a8b7:e8g6 f2c2:e8g6 f2d2:e8g6 f2e2:e8g6 f2f3:e8g6 "
+     "a7b7:e8g6 e7d7:e8g6 e7f7:b4b5 e7g7:b4b5 e7h7:b4b5 d3d2:e8g6 a6a5:e8g6;f1e1:f2e2"},
+    {"baird-0324", "baird", "Baird, Edith Elina Helen", "1892",
+     "Illustrated Sporting and Dramatic News", "8/3p4/3p4/p1P5/K2k1N1R/1P1N4/2BB1P2/3R4 w - - 0 1",
+     "d3e5;;d6c5:e5f3 d6e5:d2b4 d4c5:d2e3 d4e5:d2c3 d6d5:f4d3;c5d6:d4e4 d3e1:d4c5 d3b4:a5b4 "
+     "f4e2:d4d5 f4g2:d4d5 f4h3:d4d5 f4d5:d4d5 f4h5:d4d5 f4e6:d4d5 f4g6:d4d5 d2c3:d4c3 d1e1:d6c5 "
+     "f2f3:d6c5"},
     {"baird-0325", "baird", "Baird, Edith Elina Helen", "1889", "Nottinghamshire Guardian",
      "2RKR3/N2p2N1/2p1p3/3P4/1p1k1p2/1P1p1B2/3Q4/8 w - - 0 1",
-     "d8d7;;e6d5:d2b4 c6d5:d2f4 d4c5:d2f2 d4e5:d2b2 c6c5:a7c6 e6e5:g7e6;a7c6:d7c6 g7e6:d7e6 c8c6:d7c6 e8e6:d7e6 a7b5:d4c5 g7f5:d4e5"},
+     "d8d7;;e6d5:d2b4 c6d5:d2f4 d4c5:d2f2 d4e5:d2b2 c6c5:a7c6 e6e5:g7e6;a7c6:d7c6 g7e6:d7e6 "
+     "c8c6:d7c6 e8e6:d7e6 a7b5:d4c5 g7f5:d4e5"},
     {"baird-0326", "baird", "Baird, Edith Elina Helen", "1890", "Hereford Times",
      "4r3/5r2/2P1Rp2/4b3/2pk4/Q3NPP1/p1P1b3/4R1K1 w - - 0 1",
-     "a3a5;e3f5;a2a1q:e3f5 e2f3:e3f5 e5g3:e3f5 e8e6:e3f5 d4e3:a5c3 e2d1:e3f5 e2f1:e3f5 e2d3:c2c3 e5f4:e3f5 e5d6:e3f5 e5c7:e3f5 e5b8:e3f5 f7a7:e3f5 f7b7:e3f5 f7c7:e3f5 f7d7:e3f5 f7e7:e3f5 f7g7:e3f5 f7h7:e3f5 f7f8:e3f5 e8e7:e3f5 e8a8:e3f5 e8b8:e3f5 e8c8:e3f5 e8d8:e3f5 e8f8:e3f5 e8g8:e3f5 e8h8:e3f5 c4c3:a5b6 f6f5:a5e5;e1e2:a2a1q e3f5:d4d5 a3b2:d4c5 e6d6:e5d6"},
+     "a3a5;e3f5;a2a1q:e3f5 e2f3:e3f5 e5g3:e3f5 e8e6:e3f5 d4e3:a5c3 e2d1:e3f5 e2f1:e3f5 e2d3:c2c3 "
+     "e5f4:e3f5 e5d6:e3f5 e5c7:e3f5 e5b8:e3f5 f7a7:e3f5 f7b7:e3f5 f7c7:e3f5 f7d7:e3f5 f7e7:e3f5 "
+     "f7g7:e3f5 f7h7:e3f5 f7f8:e3f5 e8e7:e3f5 e8a8:e3f5 e8b8:e3f5 e8c8:e3f5 e8d8:e3f5 e8f8:e3f5 "
+     "e8g8:e3f5 e8h8:e3f5 c4c3:a5b6 f6f5:a5e5;e1e2:a2a1q e3f5:d4d5 a3b2:d4c5 e6d6:e5d6"},
     {"baird-0328", "baird", "Baird, Edith Elina Helen", "1902", "The Times",
      "6N1/3B2p1/1P3bP1/2pkp3/2p5/2Q2p2/1P3P1B/K7 w - - 0 1",
-     "b2b3;;c4b3:c3d3 d5e4:c3c4 d5d6:c3d2 f6h4:c3e5 f6g5:c3e5 f6e7:c3e5 f6d8:c3e5 e5e4:b3c4;g8f6:g7f6 c3e5:f6e5 c3c4:d5c4 g8e7:d5d6 a1b1:e5e4 a1a2:e5e4 h2g3:e5e4 c3d2:d5e4 c3d3:c4d3 c3e3:e5e4"},
+     "b2b3;;c4b3:c3d3 d5e4:c3c4 d5d6:c3d2 f6h4:c3e5 f6g5:c3e5 f6e7:c3e5 f6d8:c3e5 "
+     "e5e4:b3c4;g8f6:g7f6 c3e5:f6e5 c3c4:d5c4 g8e7:d5d6 a1b1:e5e4 a1a2:e5e4 h2g3:e5e4 c3d2:d5e4 "
+     "c3d3:c4d3 c3e3:e5e4"},
     {"baird-0329", "baird", "Baird, Edith Elina Helen", "", "",
      "2R4K/5B2/2n1P3/3kP1NR/1p1n1B2/1P1P4/8/Q7 w - - 0 1",
-     "f4e3;;d4b3:e6e7 d4e6:f7e6 c6e5:a1d4 d5e5:g5e4 d4c2:e6e7 d4e2:e6e7 d4f3:e6e7 d4b5:e6e7 d4f5:e6e7 c6a5:a1d4 c6a7:a1d4 c6e7:a1d4 c6b8:a1d4 c6d8:a1d4 d5c5:a1a5;g5e4:d4e6 a1c3:b4c3 a1c1:d4c2 a1a7:c6a7"},
+     "f4e3;;d4b3:e6e7 d4e6:f7e6 c6e5:a1d4 d5e5:g5e4 d4c2:e6e7 d4e2:e6e7 d4f3:e6e7 d4b5:e6e7 "
+     "d4f5:e6e7 c6a5:a1d4 c6a7:a1d4 c6e7:a1d4 c6b8:a1d4 c6d8:a1d4 d5c5:a1a5;g5e4:d4e6 a1c3:b4c3 "
+     "a1c1:d4c2 a1a7:c6a7"},
     {"baird-0330", "baird", "Baird, Edith Elina Helen", "", "",
      "1Q2B3/3N4/1p3p2/1Rnk1p2/5P2/2P3K1/3P4/8 w - - 0 1",
      "b8d8;;d5c4:d7b6 d5e4:d7f6 d5c6:d7c5 d5d6:d7c5 d5e6:d7f8;d7f6:d5c4 b8d6:d5d6"},
@@ -988,148 +1518,199 @@ constexpr LibraryEntry kEntries[] = {
      "b8d8;;d5c4:d7b6 d5e4:d7f6 d5c6:d7c5 d5d6:d7c5 d5e6:d7f8;d7f6:d5c4 b8d6:d5d6"},
     {"baird-0332", "baird", "Baird, Edith Elina Helen", "", "",
      "1K1Q4/p2Np3/P5P1/1PPk4/BB2b1PN/2P5/3n4/4R3 w - - 0 1",
-     "h4g2;;e4g2:d7b6 e4g6:d7b6 d2b1:a4b3 d2f1:a4b3 d2b3:a4b3 d2f3:a4b3 d2c4:g2f4 d5c4:d7e5 d5e6:g2f4 e4b1:d7b6 e4c2:d7b6 e4d3:d7b6 e4f3:d7b6 e4f5:d7b6 e7e6:g2e3 e7e5:d8g8;d7f8:d5e5 d8g8:e7e6"},
+     "h4g2;;e4g2:d7b6 e4g6:d7b6 d2b1:a4b3 d2f1:a4b3 d2b3:a4b3 d2f3:a4b3 d2c4:g2f4 d5c4:d7e5 "
+     "d5e6:g2f4 e4b1:d7b6 e4c2:d7b6 e4d3:d7b6 e4f3:d7b6 e4f5:d7b6 e7e6:g2e3 e7e5:d8g8;d7f8:d5e5 "
+     "d8g8:e7e6"},
     {"baird-0333", "baird", "Baird, Edith Elina Helen", "", "",
      "8/1pQ3N1/8/3kpN2/8/6P1/2K5/8 w - - 0 1",
      "c7b6;;d5c4:f5e3 d5e4:b6b7 e5e4:b6b5;c2c3:b7b5 c2d3:e5e4 c7d6:d5c4 c7c4:d5c4"},
     {"baird-0334", "baird", "Baird, Edith Elina Helen", "", "",
      "4K3/4p2p/3P2nR/QN2k3/1N4PP/5P2/1P3B2/3B4 w - - 0 1",
-     "a5d8;;e7d6:d8d6 g6h4:f2g3 g6f4:f2d4 g6f8:f2g3 g6h8:f2g3 e5f4:b4d3 e5e6:d8e7 e5f6:d8e7 e7e6:d8g5;h6g6:h7g6 b5c7:e5f6 f2d4:e5f4 a5c7:e7e6 a5a7:e7d6"},
+     "a5d8;;e7d6:d8d6 g6h4:f2g3 g6f4:f2d4 g6f8:f2g3 g6h8:f2g3 e5f4:b4d3 e5e6:d8e7 e5f6:d8e7 "
+     "e7e6:d8g5;h6g6:h7g6 b5c7:e5f6 f2d4:e5f4 a5c7:e7e6 a5a7:e7d6"},
     {"baird-0335", "baird", "Baird, Edith Elina Helen", "", "",
      "8/2R3B1/K1PP4/3k3N/1P5P/2P2NR1/6B1/8 w - - 0 1",
      "c7d7;;d5c6:f3e5 d5c4:f3d2 d5e4:f3d4 d5e6:f3d4;f3d4:d5c4 f3g5:d5c4 h5f4:d5e4"},
     {"baird-0336", "baird", "Baird, Edith Elina Helen", "", "",
      "3N4/Q7/2K1BP2/4k3/3Rr1PP/4n3/2PN1n2/2B1R3 w - - 0 1",
-     "a7g7;;f2g4:d4e4 e3c2:d2f3 e3g4:d2f3 e4d4:g7g5 e4g4:d2f3 e5d4:c1b2 f2d1:d4e4 f2h1:d4e4 f2d3:d4e4 f2h3:d4e4 e3d1:d2f3 e3f1:d2f3 e3g2:d2f3 e3c4:d2f3 e3d5:d2f3 e3f5:d2f3 e5f4:g7c7 e4f4:d4d5;d4e4:f2e4 d2f3:e5f4 d8f7:e5f6 c1b2:e5f6 a7c5:e3d5 a7b8:e5f6 a7a5:e3d5 a7c7:e5f6 a7e7:e4d4 a7f7:e4d4 g4g5:e4d4"},
+     "a7g7;;f2g4:d4e4 e3c2:d2f3 e3g4:d2f3 e4d4:g7g5 e4g4:d2f3 e5d4:c1b2 f2d1:d4e4 f2h1:d4e4 "
+     "f2d3:d4e4 f2h3:d4e4 e3d1:d2f3 e3f1:d2f3 e3g2:d2f3 e3c4:d2f3 e3d5:d2f3 e3f5:d2f3 e5f4:g7c7 "
+     "e4f4:d4d5;d4e4:f2e4 d2f3:e5f4 d8f7:e5f6 c1b2:e5f6 a7c5:e3d5 a7b8:e5f6 a7a5:e3d5 a7c7:e5f6 "
+     "a7e7:e4d4 a7f7:e4d4 g4g5:e4d4"},
     {"baird-0337", "baird", "Baird, Edith Elina Helen", "", "",
      "3R4/1N1b4/B3Pp1Q/K2n1P2/2Pk1n2/2p3N1/4PP2/BR6 w - - 0 1",
-     "b1b5;;f4e2:b5d5 f4e6:b5d5 d7b5:h6f4 d7e6:h6f4 d4c4:b5b4 f4g2:b5d5 f4d3:b5d5 f4h3:b5d5 f4h5:b5d5 f4g6:b5d5 d5e3:h6f4 d5b4:h6f4 d5b6:h6f4 d5c7:h6f4 d5e7:h6f4 d4e5:a1c3 d7c6:h6f4 d7c8:h6f4 d7e8:h6f4;a1c3:d4c3 h6f4:d5f4 h6f6:d5f6 d8d7:d4e5 h6h1:f4g2 h6h4:d4e5"},
+     "b1b5;;f4e2:b5d5 f4e6:b5d5 d7b5:h6f4 d7e6:h6f4 d4c4:b5b4 f4g2:b5d5 f4d3:b5d5 f4h3:b5d5 "
+     "f4h5:b5d5 f4g6:b5d5 d5e3:h6f4 d5b4:h6f4 d5b6:h6f4 d5c7:h6f4 d5e7:h6f4 d4e5:a1c3 d7c6:h6f4 "
+     "d7c8:h6f4 d7e8:h6f4;a1c3:d4c3 h6f4:d5f4 h6f6:d5f6 d8d7:d4e5 h6h1:f4g2 h6h4:d4e5"},
     {"baird-0338", "baird", "Baird, Edith Elina Helen", "", "",
      "8/Q2Kp3/1PppP2p/P5nR/3kP1p1/6P1/3NB3/3NB3 w - - 0 1",
-     "a7b8;;g5e4:d2b3 g5e6:e1f2 g5f3:e1f2 g5h3:b8h8 g5f7:e1f2 g5h7:e1f2 d4c5:d2b3 d4e5:b8h8 c6c5:b8h8 d6d5:e1f2;h5g5:h6g5 e1f2:d4e5 a7a8:d6d5"},
+     "a7b8;;g5e4:d2b3 g5e6:e1f2 g5f3:e1f2 g5h3:b8h8 g5f7:e1f2 g5h7:e1f2 d4c5:d2b3 d4e5:b8h8 "
+     "c6c5:b8h8 d6d5:e1f2;h5g5:h6g5 e1f2:d4e5 a7a8:d6d5"},
     {"baird-0339", "baird", "Baird, Edith Elina Helen", "", "",
      "1K6/3p4/1Rb2N2/P1kp1P2/3R1P1B/1p1p1N2/1P6/8 w - - 0 1",
-     "f3d2;;c5d4:h4f2 c5d6:f6e4 c6a4:d4d5 c6b5:d2b3 c6b7:d2b3 c6a8:d2b3 d7d6:d2b3;f6d7:c5d6 d4d5:c6d5 f6e4:d5e4 h4e1:d3d2"},
+     "f3d2;;c5d4:h4f2 c5d6:f6e4 c6a4:d4d5 c6b5:d2b3 c6b7:d2b3 c6a8:d2b3 d7d6:d2b3;f6d7:c5d6 "
+     "d4d5:c6d5 f6e4:d5e4 h4e1:d3d2"},
     {"baird-0340", "baird", "Baird, Edith Elina Helen", "", "",
      "5B2/2N5/1q1P2K1/P1k5/1NPR4/4P3/1P4R1/5Q1B w - - 0 1",
-     "f1a1;;b6a5:a1a5 b6c7:d6c7 b6b4:g2g5 b6d6:f8d6 c5b4:a1a3 b6a7:d6d7 b6b5:d6d7 b6a6:c7a6 b6c6:b4d3 b6b7:d6d7 b6b8:c7a6;b4d3:c5c6 c7a6:b6a6 c7e6:c5b4 f1e1:b6a5 f1f5:c5b4 f1f6:c5b4 g2g5:c5b4 d4d5:c5b4"},
+     "f1a1;;b6a5:a1a5 b6c7:d6c7 b6b4:g2g5 b6d6:f8d6 c5b4:a1a3 b6a7:d6d7 b6b5:d6d7 b6a6:c7a6 "
+     "b6c6:b4d3 b6b7:d6d7 b6b8:c7a6;b4d3:c5c6 c7a6:b6a6 c7e6:c5b4 f1e1:b6a5 f1f5:c5b4 f1f6:c5b4 "
+     "g2g5:c5b4 d4d5:c5b4"},
     {"baird-0341", "baird", "Baird, Edith Elina Helen", "1907", "????",
      "1k6/RNb5/K1R5/8/8/8/8/8 w - - 0 1",
-     "b7c5;;b8c8:a7a8 c7h2:c5d7 c7g3:c5d7 c7f4:c5d7 c7a5:c5d7 c7e5:c5d7 c7b6:c5d7 c7d6:c5d7 c7d8:c5d7;c6c7:b8c7 b7d6:c7d6 a7a8:b8a8"},
+     "b7c5;;b8c8:a7a8 c7h2:c5d7 c7g3:c5d7 c7f4:c5d7 c7a5:c5d7 c7e5:c5d7 c7b6:c5d7 c7d6:c5d7 "
+     "c7d8:c5d7;c6c7:b8c7 b7d6:c7d6 a7a8:b8a8"},
     {"baird-0342", "baird", "Baird, Edith Elina Helen", "1920", "The Chess Amateur",
      "1b1K4/4N3/p2kp3/Q7/8/8/8/8 w - - 0 1",
-     "a5c3;c3d4;b8a7:c3c7 b8c7:c3c7 a6a5:c3d4 e6e5:c3c6;e7c8:d6c6 a5b4:d6e5 a5b6:d6e5 a5c7:b8c7 a5a3:d6e5 a5c5:d6c5 a5d5:e6d5 a5e5:d6e5"},
+     "a5c3;c3d4;b8a7:c3c7 b8c7:c3c7 a6a5:c3d4 e6e5:c3c6;e7c8:d6c6 a5b4:d6e5 a5b6:d6e5 a5c7:b8c7 "
+     "a5a3:d6e5 a5c5:d6c5 a5d5:e6d5 a5e5:d6e5"},
     {"baird-0343", "baird", "Baird, Edith Elina Helen", "1921", "The Chess Amateur",
      "8/8/4p1K1/7N/6kp/3Q4/8/7n w - - 0 1",
-     "d3f1;;h1f2:f1g2 h1g3:h5f6 h4h3:f1f4 e6e5:f1f5;h5f6:g4f4 d3e2:g4h3 d3e4:g4h3 d3f5:e6f5 d3d1:g4h3 d3e3:h1g3 d3f3:g4f3 d3h3:g4h3"},
+     "d3f1;;h1f2:f1g2 h1g3:h5f6 h4h3:f1f4 e6e5:f1f5;h5f6:g4f4 d3e2:g4h3 d3e4:g4h3 d3f5:e6f5 "
+     "d3d1:g4h3 d3e3:h1g3 d3f3:g4f3 d3h3:g4h3"},
     {"baird-0344", "baird", "Baird, Edith Elina Helen", "1923", "The Chess Amateur",
      "4Nk2/4RN2/3K4/2R5/8/8/8/8 w - - 0 1",
-     "c5h5;h5h8;f8g8:h5h8;f7e5:f8g8 f7g5:f8g8 f7d8:f8g8 f7h8:f8g8 e8f6:f8g7 d6e6:f8g8 d6d7:f8g8 c5c1:f8g8 c5c2:f8g8 c5c3:f8g8 c5c4:f8g8 c5a5:f8g8 c5b5:f8g8 c5d5:f8g8 c5e5:f8g8 c5f5:f8g8 c5c6:f8g8 c5c7:f8g8 c5c8:f8g8 e7a7:f8g8 e7b7:f8g8 e7d7:f8g8"},
+     "c5h5;h5h8;f8g8:h5h8;f7e5:f8g8 f7g5:f8g8 f7d8:f8g8 f7h8:f8g8 e8f6:f8g7 d6e6:f8g8 d6d7:f8g8 "
+     "c5c1:f8g8 c5c2:f8g8 c5c3:f8g8 c5c4:f8g8 c5a5:f8g8 c5b5:f8g8 c5d5:f8g8 c5e5:f8g8 c5f5:f8g8 "
+     "c5c6:f8g8 c5c7:f8g8 c5c8:f8g8 e7a7:f8g8 e7b7:f8g8 e7d7:f8g8"},
     {"baird-0345", "baird", "Baird, Edith Elina Helen", "1923", "The Chess Amateur",
      "8/7n/6B1/8/1R2N3/3k4/8/1K2R3 w - - 0 1",
      "g6e8;e8b5;h7g5:e8b5 h7f6:e8b5 h7f8:e8b5;e1e3:d3e3 b4d4:d3d4"},
     {"baird-0346", "baird", "Baird, Edith Elina Helen", "1924", "The Chess Amateur",
      "1K6/8/3k1N2/4R3/3N4/6B1/8/8 w - - 0 1",
-     "b8a7;;d6c7:e5e8;d4c2:d6c6 d4e2:d6c6 d4b3:d6c6 d4f3:d6c6 d4b5:d6c6 d4f5:d6c6 d4c6:d6c6 f6e4:d6d7 f6g4:d6d7 f6h5:d6d7 f6d7:d6d7 f6h7:d6d7 f6e8:d6d7 f6g8:d6d7 b8a8:d6c7 g3e1:d6e5 g3f2:d6e5 g3h4:d6e5 e5e1:d6c5 e5e2:d6c5 e5e3:d6c5 e5e4:d6c5 e5a5:d6e7 e5b5:d6e7 e5d5:d6e7 e5f5:d6e7 e5g5:d6e7 e5h5:d6e7 e5e6:d6c5 e5e8:d6c5"},
+     "b8a7;;d6c7:e5e8;d4c2:d6c6 d4e2:d6c6 d4b3:d6c6 d4f3:d6c6 d4b5:d6c6 d4f5:d6c6 d4c6:d6c6 "
+     "f6e4:d6d7 f6g4:d6d7 f6h5:d6d7 f6d7:d6d7 f6h7:d6d7 f6e8:d6d7 f6g8:d6d7 b8a8:d6c7 g3e1:d6e5 "
+     "g3f2:d6e5 g3h4:d6e5 e5e1:d6c5 e5e2:d6c5 e5e3:d6c5 e5e4:d6c5 e5a5:d6e7 e5b5:d6e7 e5d5:d6e7 "
+     "e5f5:d6e7 e5g5:d6e7 e5h5:d6e7 e5e6:d6c5 e5e8:d6c5"},
     {"baird-0347", "baird", "Baird, Edith Elina Helen", "1924", "The Chess Amateur",
-     "6k1/8/4K3/8/2R5/8/B7/8 w - - 0 1",
-     "e6f6;;g8h7:c4h4 g8f8:c4c8 g8h8:c4h4;"},
+     "6k1/8/4K3/8/2R5/8/B7/8 w - - 0 1", "e6f6;;g8h7:c4h4 g8f8:c4c8 g8h8:c4h4;"},
     {"baird-0348", "baird", "Baird, Edith Elina Helen", "1907", "",
      "k7/P1R5/bKP5/8/8/8/8/8 w - - 0 1",
-     "c7b7;b7b8;a6b7:c6b7 a6f1:b7b8 a6e2:b7b8 a6d3:b7b8 a6c4:b7b8 a6b5:b7b8;c7d7:a6c8 c7e7:a6c8 c7f7:a6c8 c7c8:a6c8"},
+     "c7b7;b7b8;a6b7:c6b7 a6f1:b7b8 a6e2:b7b8 a6d3:b7b8 a6c4:b7b8 a6b5:b7b8;c7d7:a6c8 c7e7:a6c8 "
+     "c7f7:a6c8 c7c8:a6c8"},
     {"baird-0349", "baird", "Baird, Edith Elina Helen", "1907", "",
      "k1N5/PrB5/N1K5/8/8/8/8/8 w - - 0 1",
-     "c7b8;;b7a7:c8b6 b7b8:a7b8q,a6c7 b7b1:a6c7 b7b2:a6c7 b7b3:a6c7 b7b4:a6c7 b7b5:a6c7 b7b6:c8b6 b7c7:a6c7 b7d7:c8b6 b7e7:c8b6 b7f7:c8b6 b7g7:c8b6 b7h7:c8b6;"},
+     "c7b8;;b7a7:c8b6 b7b8:a7b8q,a6c7 b7b1:a6c7 b7b2:a6c7 b7b3:a6c7 b7b4:a6c7 b7b5:a6c7 b7b6:c8b6 "
+     "b7c7:a6c7 b7d7:c8b6 b7e7:c8b6 b7f7:c8b6 b7g7:c8b6 b7h7:c8b6;"},
     {"baird-0350", "baird", "Baird, Edith Elina Helen", "1907", "Norwich Mercury",
      "1K6/8/1B6/1B6/1k6/1n6/1Q6/8 w - - 0 1",
-     "b8b7;;b4b5:b2b3;b2b3:b4b3 b8a7:b4b5 b8c7:b4b5 b8a8:b4b5 b8c8:b4b5 b5f1:b4a4 b5e2:b4a4 b5d3:b4a4 b5a4:b4a4 b5c4:b4c4 b5a6:b4a4 b5c6:b4c4 b5d7:b4c4 b5e8:b4c4"},
+     "b8b7;;b4b5:b2b3;b2b3:b4b3 b8a7:b4b5 b8c7:b4b5 b8a8:b4b5 b8c8:b4b5 b5f1:b4a4 b5e2:b4a4 "
+     "b5d3:b4a4 b5a4:b4a4 b5c4:b4c4 b5a6:b4a4 b5c6:b4c4 b5d7:b4c4 b5e8:b4c4"},
     {"baird-0351", "baird", "Baird, Edith Elina Helen", "1907", "Girl's Own Paper",
      "8/8/3Q4/2p1B3/2K1k3/3R4/8/8 w - - 0 1",
-     "d6f8;f8f4;e4e5:d3e3;d6c5:e4f5 c4c5:e4f5 e5a1:e4f5 e5b2:e4f5 e5h2:e4f5 e5c3:e4f5 e5g3:e4f5 e5f4:e4f5 e5f6:e4f5 e5g7:e4f5 e5h8:e4f5 d6c7:e4f5 d6e7:e4f5 d6b8:e4f5 d3a3:e4f5 d3b3:e4f5 d3c3:e4f5 d3f3:e4f3 d3g3:e4f5 d3h3:e4f5 d6d5:e4f5 d6g6:e4e5 d6d7:e4e5"},
+     "d6f8;f8f4;e4e5:d3e3;d6c5:e4f5 c4c5:e4f5 e5a1:e4f5 e5b2:e4f5 e5h2:e4f5 e5c3:e4f5 e5g3:e4f5 "
+     "e5f4:e4f5 e5f6:e4f5 e5g7:e4f5 e5h8:e4f5 d6c7:e4f5 d6e7:e4f5 d6b8:e4f5 d3a3:e4f5 d3b3:e4f5 "
+     "d3c3:e4f5 d3f3:e4f3 d3g3:e4f5 d3h3:e4f5 d6d5:e4f5 d6g6:e4e5 d6d7:e4e5"},
     {"baird-0352", "baird", "Baird, Edith Elina Helen", "1907", "Morning Post",
      "8/6N1/5BkN/6P1/8/6P1/8/6K1 w - - 0 1",
      "g7e6;;g6h5:e6f4 g6h7:e6f8;g1f1:g6h7 g1h1:g6h7 g1f2:g6h7 g1g2:g6h7 g1h2:g6h7 g3g4:g6h7"},
     {"baird-0353", "baird", "Baird, Edith Elina Helen", "", "The British Chess Magazine",
      "5BK1/5B2/5p2/6k1/7N/4P2P/5PP1/8 w - - 0 1",
-     "f8g7;;g5h4:g7f6 f6f5:h4f3;h4f3:g5f5 h4f5:g5f5 g8g7:g5h4 g8h7:g5h4 f8e7:g5h6 f2f4:g5h4 g2g3:f6f5"},
+     "f8g7;;g5h4:g7f6 f6f5:h4f3;h4f3:g5f5 h4f5:g5f5 g8g7:g5h4 g8h7:g5h4 f8e7:g5h6 f2f4:g5h4 "
+     "g2g3:f6f5"},
     {"baird-0354", "baird", "Baird, Edith Elina Helen", "", "The British Chess Magazine",
      "3Q4/1BNn4/p2K4/k7/n7/R7/1BP5/8 w - - 0 1",
-     "b7c6;;d7c5:c7d5 d7e5:c7d5 d7b6:b2c3 d7f6:c7d5 d7b8:c7d5 d7f8:c7d5 a5b4:a3a4 a5b6:c7b5;d8d7:a5b6 c7d5:a5b5 b2c3:a5b6"},
+     "b7c6;;d7c5:c7d5 d7e5:c7d5 d7b6:b2c3 d7f6:c7d5 d7b8:c7d5 d7f8:c7d5 a5b4:a3a4 "
+     "a5b6:c7b5;d8d7:a5b6 c7d5:a5b5 b2c3:a5b6"},
     {"baird-0355", "baird", "Baird, Edith Elina Helen", "1920", "Morning Post",
      "8/5p2/1N1B1P2/2N5/1n1k2n1/6Q1/8/6K1 w - - 0 1",
-     "g3e1;;g4f6:e1e5 b4a2:e1d2 b4c2:e1d2 b4d3:c5b3 b4d5:e1d2 b4a6:e1d2 b4c6:e1d2 g4f2:e1e5 g4h2:e1e5 g4e3:e1a1 g4e5:e1e5 g4h6:e1e5;g3g4:d4c3 c5b3:d4e4 g1h1:g4f2 g1g2:g4e3 g3f4:d4c3 g3e5:g4e5 g3c3:d4c3 g3d3:b4d3 g3f3:g4e3"},
+     "g3e1;;g4f6:e1e5 b4a2:e1d2 b4c2:e1d2 b4d3:c5b3 b4d5:e1d2 b4a6:e1d2 b4c6:e1d2 g4f2:e1e5 "
+     "g4h2:e1e5 g4e3:e1a1 g4e5:e1e5 g4h6:e1e5;g3g4:d4c3 c5b3:d4e4 g1h1:g4f2 g1g2:g4e3 g3f4:d4c3 "
+     "g3e5:g4e5 g3c3:d4c3 g3d3:b4d3 g3f3:g4e3"},
     {"baird-0356", "baird", "Baird, Edith Elina Helen", "1902", "Boy's Own Paper",
      "8/3N4/3PP3/1p1k1K2/1p6/1N1p3p/B2P3B/8 w - - 0 1",
-     "f5g4;;d5e6:b3c5 d5c4:d7b6 d5e4:d7f6 d5c6:b3a5;b3d4:b4b3 b3a5:b4b3 d7e5:d5d6 d7b6:d5c6 d7b8:d5c4 f5g5:d5e4 f5f6:d5e4 f5g6:d5e4 h2g3:h3h2 h2f4:h3h2 h2e5:h3h2 e6e7:d5c6"},
+     "f5g4;;d5e6:b3c5 d5c4:d7b6 d5e4:d7f6 d5c6:b3a5;b3d4:b4b3 b3a5:b4b3 d7e5:d5d6 d7b6:d5c6 "
+     "d7b8:d5c4 f5g5:d5e4 f5f6:d5e4 f5g6:d5e4 h2g3:h3h2 h2f4:h3h2 h2e5:h3h2 e6e7:d5c6"},
     {"baird-0357", "baird", "Baird, Edith Elina Helen", "", "Norwich Mercury",
      "8/1b3N2/1pP2p2/1B1k1p2/1B2Rp2/1p3K2/8/8 w - - 0 1",
-     "e4e6;e6d6;b7c6:e6d6 d5e6:b5c4 d5d4:e6d6 b7a6:e6d6 b7a8:e6d6 b7c8:e6d6 b3b2:e6d6;b5c4:d5c6 e4d4:d5d4"},
+     "e4e6;e6d6;b7c6:e6d6 d5e6:b5c4 d5d4:e6d6 b7a6:e6d6 b7a8:e6d6 b7c8:e6d6 b3b2:e6d6;b5c4:d5c6 "
+     "e4d4:d5d4"},
     {"baird-0358", "baird", "Baird, Edith Elina Helen", "1889", "The British Chess Magazine",
      "6Br/4Kn2/2p4p/N1P1R3/P1Pk1rpR/p2p4/1P5N/2BQ2b1 w - - 0 1",
-     "d1f3;f3f4;g4f3:h2f3 a3b2:c1b2 f7e5:a5b3 g1h2:f3e3 f4f3:h2f3 h8g8:f3f4 d4e5:f3f4 f7g5:a5c6 f7d6:a5c6 f7d8:f3f4 g1f2:f3f4 g1e3:f3e3 f4e4:f3e4 f4f5:f3e4 f4f6:f3e4 h8h7:f3f4 a3a2:f3f4 d3d2:f3c3 g4g3:f3f4 h6h5:f3f4;a5c6:d4c4 d1g1:d4e5 d1d3:d4d3 d1e1:d3d2 d1d2:f7e5 e5d5:c6d5"},
+     "d1f3;f3f4;g4f3:h2f3 a3b2:c1b2 f7e5:a5b3 g1h2:f3e3 f4f3:h2f3 h8g8:f3f4 d4e5:f3f4 f7g5:a5c6 "
+     "f7d6:a5c6 f7d8:f3f4 g1f2:f3f4 g1e3:f3e3 f4e4:f3e4 f4f5:f3e4 f4f6:f3e4 h8h7:f3f4 a3a2:f3f4 "
+     "d3d2:f3c3 g4g3:f3f4 h6h5:f3f4;a5c6:d4c4 d1g1:d4e5 d1d3:d4d3 d1e1:d3d2 d1d2:f7e5 e5d5:c6d5"},
     {"baird-0359", "baird", "Baird, Edith Elina Helen", "1923", "The Chess Amateur",
      "8/2R5/1N1P1K2/3p4/1PPkpP2/2nP2R1/3P1N2/8 w - - 0 1",
-     "c7c5;;e4d3:g3d3 d5c4:c5c4 c3b1:c5d5 c3d1:c5d5 c3a2:c5d5 c3e2:c5d5 c3a4:c5d5 c3b5:c5d5 e4e3:d2e3;d2c3:d4c3 d3e4:c3e4 c4d5:c3d5"},
+     "c7c5;;e4d3:g3d3 d5c4:c5c4 c3b1:c5d5 c3d1:c5d5 c3a2:c5d5 c3e2:c5d5 c3a4:c5d5 c3b5:c5d5 "
+     "e4e3:d2e3;d2c3:d4c3 d3e4:c3e4 c4d5:c3d5"},
     {"baird-0360", "baird", "Baird, Edith Elina Helen", "1921", "The Chess Amateur",
      "1b6/4Np2/5P1p/1R2N2k/7P/6K1/8/8 w - - 0 1",
      "e7d5;d5f4;b8e5:d5f4 b8d6:d5f4 b8a7:d5f4 b8c7:d5f4;e7f5:b8e5 e7g6:f7g6"},
     {"baird-0361", "baird", "Baird, Edith Elina Helen", "1888", "Illustrated Sporting",
      "3b4/4p3/BP1P4/1p1k1N2/N1R4R/n2prp2/K2P3B/1Q6 w - - 0 1",
-     "h4h6;f5e3;b5a4:f5e3 e7d6:f5e3 b5c4:a6b7 a3b1:f5e3 a3c4:a6b7 d8b6:a4b6 d5c4:b1b3 a3c2:b1b5 d8c7:f5e3 e3e1:b1d3 e3e2:b1d3 e3e4:c4c5 e3e5:b1d3 e3e6:b1d3 f3f2:f5e3 b5b4:f5e3 e7e6:f5e3 e7e5:f5e3;f5e3:d5e6 a4c3:d5e6 a6b7:d5e6 a6c8:b5c4 c4c5:d5e6 h4d4:d5e6"},
+     "h4h6;f5e3;b5a4:f5e3 e7d6:f5e3 b5c4:a6b7 a3b1:f5e3 a3c4:a6b7 d8b6:a4b6 d5c4:b1b3 a3c2:b1b5 "
+     "d8c7:f5e3 e3e1:b1d3 e3e2:b1d3 e3e4:c4c5 e3e5:b1d3 e3e6:b1d3 f3f2:f5e3 b5b4:f5e3 e7e6:f5e3 "
+     "e7e5:f5e3;f5e3:d5e6 a4c3:d5e6 a6b7:d5e6 a6c8:b5c4 c4c5:d5e6 h4d4:d5e6"},
     {"baird-0362", "baird", "Baird, Edith Elina Helen", "", "",
      "5B2/2K5/3NQ3/4N1pR/pP1kp3/p5P1/8/7B w - - 0 1",
-     "e6a2;;d4e5:f8g7 d4c3:d6b5 d4e3:d6f5 e4e3:a2a1 g5g4:a2d2;d6e4:d4e3 d6b5:d4e3 d6f5:d4c3 e6b3:a4b3 e6c4:d4e3"},
+     "e6a2;;d4e5:f8g7 d4c3:d6b5 d4e3:d6f5 e4e3:a2a1 g5g4:a2d2;d6e4:d4e3 d6b5:d4e3 d6f5:d4c3 "
+     "e6b3:a4b3 e6c4:d4e3"},
     {"baird-0363", "baird", "Baird, Edith Elina Helen", "1907", "",
      "4q1k1/4BNP1/4B1K1/8/8/8/8/8 w - - 0 1",
-     "e7f6;;e8f7:e6f7 e8e6:f7h6 e8a4:f7e5,f7g5,f7d6,f7h6,f7d8,f7h8 e8b5:f7e5,f7g5,f7d6,f7h6,f7d8,f7h8 e8c6:f7d6,f7h6 e8d7:f7h6 e8e7:f7h6 e8a8:f7e5,f7g5,f7d6,f7h6,f7d8,f7h8 e8b8:f7e5,f7g5,f7d6,f7h6,f7d8,f7h8 e8c8:f7h6 e8d8:f7d8,f7e5,f7g5,f7d6,f7h6,f7h8 e8f8:f7h6;e6a2:e8c6 e6b3:e8c6 e6c4:e8c6 e6d5:e8c6 e6d7:e8f7 e7a3:e8e6 e7b4:e8e6 e7h4:e8e6 e7c5:e8e6 e7g5:e8e6 e7d6:e8e6 e7d8:e8e6 e7f8:e8e6"},
+     "e7f6;;e8f7:e6f7 e8e6:f7h6 e8a4:f7e5,f7g5,f7d6,f7h6,f7d8,f7h8 "
+     "e8b5:f7e5,f7g5,f7d6,f7h6,f7d8,f7h8 e8c6:f7d6,f7h6 e8d7:f7h6 e8e7:f7h6 "
+     "e8a8:f7e5,f7g5,f7d6,f7h6,f7d8,f7h8 e8b8:f7e5,f7g5,f7d6,f7h6,f7d8,f7h8 e8c8:f7h6 "
+     "e8d8:f7d8,f7e5,f7g5,f7d6,f7h6,f7h8 e8f8:f7h6;e6a2:e8c6 e6b3:e8c6 e6c4:e8c6 e6d5:e8c6 "
+     "e6d7:e8f7 e7a3:e8e6 e7b4:e8e6 e7h4:e8e6 e7c5:e8e6 e7g5:e8e6 e7d6:e8e6 e7d8:e8e6 e7f8:e8e6"},
     {"baird-0364", "baird", "Baird, Edith Elina Helen", "", "Hereford Times",
      "8/5BKP/6p1/6k1/6P1/6Q1/8/8 w - - 0 1",
-     "g7f8;;g5f6:g3f4 g5h6:g3h4;g7g8:g5f6 g7h8:g5f6 g3f2:g5g4 g3h2:g5g4 g3f4:g5f4 g3f3:g5h4 g3h3:g5f4"},
+     "g7f8;;g5f6:g3f4 g5h6:g3h4;g7g8:g5f6 g7h8:g5f6 g3f2:g5g4 g3h2:g5g4 g3f4:g5f4 g3f3:g5h4 "
+     "g3h3:g5f4"},
     {"baird-0365", "baird", "Baird, Edith Elina Helen", "", "",
      "k2b1N2/P7/KB6/1N6/8/8/8/8 w - - 0 1",
-     "f8d7;;d8b6:d7b6 d8h4:b5c7 d8g5:b5c7 d8f6:b5c7 d8c7:b5c7 d8e7:b5c7;b5c7:d8c7 f8e6:d8b6 f8g6:d8b6 f8h7:d8b6"},
+     "f8d7;;d8b6:d7b6 d8h4:b5c7 d8g5:b5c7 d8f6:b5c7 d8c7:b5c7 d8e7:b5c7;b5c7:d8c7 f8e6:d8b6 "
+     "f8g6:d8b6 f8h7:d8b6"},
     {"baird-0366", "baird", "Baird, Edith Elina Helen", "1907", "",
      "k1K5/rNB5/P1R5/8/8/8/8/8 w - - 0 1",
-     "c7b8;;a7a6:c6a6 a7b7:a6b7;c7h2:a7b7 c7g3:a7b7 c7f4:a7b7 c7a5:a7b7 c7e5:a7b7 c7b6:a7a6 c7d6:a7b7 c7d8:a7b7 c6b6:a7b7 c6d6:a7b7 c6e6:a7b7 c6f6:a7b7 c6g6:a7b7 c6h6:a7b7"},
+     "c7b8;;a7a6:c6a6 a7b7:a6b7;c7h2:a7b7 c7g3:a7b7 c7f4:a7b7 c7a5:a7b7 c7e5:a7b7 c7b6:a7a6 "
+     "c7d6:a7b7 c7d8:a7b7 c6b6:a7b7 c6d6:a7b7 c6e6:a7b7 c6f6:a7b7 c6g6:a7b7 c6h6:a7b7"},
     {"baird-0367", "baird", "Baird, Edith Elina Helen", "1907", "",
      "k7/P7/K1P5/bNP5/8/8/8/8 w - - 0 1",
      "c6c7;c7c8q;a5c7:b5c7 a5e1:c7c8q a5d2:c7c8q a5c3:c7c8q a5b4:c7c8q a5b6:c7c8q;b5c7:a5c7"},
     {"baird-0368", "baird", "Baird, Edith Elina Helen", "1907", "",
      "k1q5/NRB5/K1P5/8/8/8/8/8 w - - 0 1",
-     "a7b5;;c8b7:c6b7 c8c7:b5c7 c8h3:b7a7,b7b8 c8g4:b7a7,b7b8 c8f5:b7a7,b7b8 c8e6:b7a7,b7b8 c8d7:b7a7,b7b8 c8b8:b7b8 c8d8:b7a7 c8e8:b7a7 c8f8:b7a7 c8g8:b7a7 c8h8:b7a7;"},
+     "a7b5;;c8b7:c6b7 c8c7:b5c7 c8h3:b7a7,b7b8 c8g4:b7a7,b7b8 c8f5:b7a7,b7b8 c8e6:b7a7,b7b8 "
+     "c8d7:b7a7,b7b8 c8b8:b7b8 c8d8:b7a7 c8e8:b7a7 c8f8:b7a7 c8g8:b7a7 c8h8:b7a7;"},
     {"baird-0369", "baird", "Baird, Edith Elina Helen", "1907", "",
      "5N2/4BPk1/4K1P1/8/8/8/8/8 w - - 0 1",
-     "e7g5;;g7f8:g5h6 g7h8:g5f6;e6d5:g7h6 e6e5:g7h6 e6f5:g7h6 e6d6:g7h6 e6d7:g7h6 e7a3:g7h6 e7b4:g7h6 e7c5:g7h6 e7d6:g7h6 e7f6:g7h6"},
+     "e7g5;;g7f8:g5h6 g7h8:g5f6;e6d5:g7h6 e6e5:g7h6 e6f5:g7h6 e6d6:g7h6 e6d7:g7h6 e7a3:g7h6 "
+     "e7b4:g7h6 e7c5:g7h6 e7d6:g7h6 e7f6:g7h6"},
     {"baird-0370", "baird", "Baird, Edith Elina Helen", "1907", "",
      "5N1k/5P1b/6R1/6K1/8/8/8/8 w - - 0 1",
-     "g5h6;;h7g6:f8g6 h7g8:f7g8q,g6g8;f8h7:h8h7 f8e6:h7g6 f8d7:h7g6 g5f4:h7g6 g5g4:h7g6 g5h4:h7g6 g5f5:h7g6 g5h5:h7g6 g5f6:h7g6 g6h6:h8g7 g6g7:h8g7 g6g8:h7g8"},
+     "g5h6;;h7g6:f8g6 h7g8:f7g8q,g6g8;f8h7:h8h7 f8e6:h7g6 f8d7:h7g6 g5f4:h7g6 g5g4:h7g6 g5h4:h7g6 "
+     "g5f5:h7g6 g5h5:h7g6 g5f6:h7g6 g6h6:h8g7 g6g7:h8g7 g6g8:h7g8"},
     {"baird-0371", "baird", "Baird, Edith Elina Helen", "1907", "",
      "5k2/4NPr1/4K1Q1/8/8/8/8/8 w - - 0 1",
-     "e6f6;g6g7;g7g6:e7g6 g7f7:g6f7 g7h7:g6g8 g7g8:f7g8q,g6g8;g6g7:f8g7 e7d5:g7g6 e7f5:g7g6 e7c6:g7g6 e7c8:g7g6 e6d6:g7g6 e6d7:g7g6"},
+     "e6f6;g6g7;g7g6:e7g6 g7f7:g6f7 g7h7:g6g8 g7g8:f7g8q,g6g8;g6g7:f8g7 e7d5:g7g6 e7f5:g7g6 "
+     "e7c6:g7g6 e7c8:g7g6 e6d6:g7g6 e6d7:g7g6"},
     {"baird-0372", "baird", "Baird, Edith Elina Helen", "1907", "",
-     "kNK5/rR6/P7/8/8/8/8/8 w - - 0 1",
-     "b8c6;b7a7 b7b8;a7a6:b7b8 a7b7:a6b7;b7a7:a8a7"},
+     "kNK5/rR6/P7/8/8/8/8/8 w - - 0 1", "b8c6;b7a7 b7b8;a7a6:b7b8 a7b7:a6b7;b7a7:a8a7"},
     {"baird-0373", "baird", "Baird, Edith Elina Helen", "1907", "",
      "1k6/N1p5/R1K5/1P6/8/8/8/8 w - - 0 1",
      "a7c8;;b8c8:a6a8;a6a1:b8a8 a6a2:b8a8 a6a3:b8a8 a6a4:b8a8 a6a5:b8a8"},
-    {"baird-0374", "baird", "Baird, Edith Elina Helen", "", "",
-     "kbQ5/Np6/bK6/8/8/8/8/8 w - - 0 1",
+    {"baird-0374", "baird", "Baird, Edith Elina Helen", "", "", "kbQ5/Np6/bK6/8/8/8/8/8 w - - 0 1",
      "a7b5;b5c7;a6b5:c8b7;c8b7:a6b7 c8b8:a8b8 a7c6:b7c6"},
     {"baird-0375", "baird", "Baird, Edith Elina Helen", "1907", "",
      "kn6/N1K5/pP6/8/8/8/8/8 w - - 0 1",
      "a7c8;b6b7;b8c6:b6b7 b8d7:b6b7 a6a5:b6b7;a7b5:a6b5 a7c6:b8c6 b6b7:a8a7"},
     {"baird-0376", "baird", "Baird, Edith Elina Helen", "1907", "",
      "5K1k/5Q1B/6r1/8/8/8/8/8 w - - 0 1",
-     "h7g8;f7h7;g6g8:f7g8 g6g1:f7h5,f7h7 g6g2:f7h5,f7h7 g6g3:f7h5,f7h7 g6g4:f7h5,f7h7 g6g5:f7h7 g6a6:f7g7,f7h7 g6b6:f7g7,f7h7 g6c6:f7g7,f7h7 g6d6:f7g7,f7h7 g6e6:f7g7,f7h7 g6f6:f7f6 g6h6:f7g7 g6g7:f7g7;f7g8:g6g8 f7g7:g6g7"},
+     "h7g8;f7h7;g6g8:f7g8 g6g1:f7h5,f7h7 g6g2:f7h5,f7h7 g6g3:f7h5,f7h7 g6g4:f7h5,f7h7 g6g5:f7h7 "
+     "g6a6:f7g7,f7h7 g6b6:f7g7,f7h7 g6c6:f7g7,f7h7 g6d6:f7g7,f7h7 g6e6:f7g7,f7h7 g6f6:f7f6 "
+     "g6h6:f7g7 g6g7:f7g7;f7g8:g6g8 f7g7:g6g7"},
     {"baird-0377", "baird", "Baird, Edith Elina Helen", "1907", "",
      "kNK5/1p6/1R6/8/8/8/8/8 w - - 0 1",
      "b8c6;;b7c6:b6a6;b8a6:a8a7 b8d7:a8a7 c8c7:a8a7 b6b1:a8a7 b6b2:a8a7 b6b3:a8a7 b6a6:b7a6"},
     {"baird-0378", "baird", "Baird, Edith Elina Helen", "", "",
      "4R3/3p2Q1/K2p4/3pnP1p/N2k1p1p/7n/1NP2PP1/6B1 w - - 0 1",
-     "g7g5;;h3g1:g5f4 h3f2:g5f4 h3g5:f2f3 e5d3:c2c3 e5f3:c2c3 e5c4:c2c3 e5g4:c2c3 e5c6:c2c3 e5g6:c2c3 e5f7:c2c3 d4e4:f2f3 f4f3:g5e3;g7e5:d6e5 e8e5:d6e5 g7h6:d4e4 g7g4:h5g4 c2c3:d4e4 f2f3:h3g1"},
+     "g7g5;;h3g1:g5f4 h3f2:g5f4 h3g5:f2f3 e5d3:c2c3 e5f3:c2c3 e5c4:c2c3 e5g4:c2c3 e5c6:c2c3 "
+     "e5g6:c2c3 e5f7:c2c3 d4e4:f2f3 f4f3:g5e3;g7e5:d6e5 e8e5:d6e5 g7h6:d4e4 g7g4:h5g4 c2c3:d4e4 "
+     "f2f3:h3g1"},
     {"baird-0380", "baird", "Baird, Edith Elina Helen", "", "",
      "1K1Q2n1/p3p3/Rp5p/3pkP1B/7P/B1P3N1/5n1P/2N2R2 w - - 0 1",
-     "a3c5;;b6c5:d8c7 f2d1:c5d4 f2h1:c5d4 f2d3:c5d4 f2h3:c5d4 f2e4:c5d4 f2g4:c5d4 g8f6:d8c7 e5f4:c1d3 e5f6:c5d4 d5d4:d8d4 b6b5:d8c7 e7e6:c5d6;d8b6:a7b6 d8e7:g8e7 f1f2:e5f6 c1d3:f2d3 a3d6:e7d6 d8c7:e5f6 d8d6:e7d6"},
+     "a3c5;;b6c5:d8c7 f2d1:c5d4 f2h1:c5d4 f2d3:c5d4 f2h3:c5d4 f2e4:c5d4 f2g4:c5d4 g8f6:d8c7 "
+     "e5f4:c1d3 e5f6:c5d4 d5d4:d8d4 b6b5:d8c7 e7e6:c5d6;d8b6:a7b6 d8e7:g8e7 f1f2:e5f6 c1d3:f2d3 "
+     "a3d6:e7d6 d8c7:e5f6 d8d6:e7d6"},
     {"baird-0381", "baird", "Baird, Edith Elina Helen", "", "",
      "K2R2Q1/3N3P/1prP4/R1n4b/4kNP1/1P2P3/1P1p4/3B4 w - - 0 1",
      "g8e6;;c5e6:a5e5;d7f6:e4e3 g8c4:e4e3 g8d5:e4e3 a5a4:e4e3 d8e8:h5e8 g8e8:h5e8"},
@@ -1138,145 +1719,203 @@ constexpr LibraryEntry kEntries[] = {
      "d6c8;c8b6;d2d1q:c8b6 c6b4:c8e7 c6a5:c8e7 c6e5:c8e7 c6a7:c8e7 c6e7:c8e7 c6b8:c8e7 c6d8:c8e7;"},
     {"baird-0386", "baird", "Baird, Edith Elina Helen", "1905", "Norwich Mercury",
      "8/r2p3N/n2PR2p/pnPk1N1K/p2p2Rp/B2P3B/8/8 w - - 0 1",
-     "g4g5;f5e7;h6g5:f5e7 d7e6:f5e7 b5a3:f5e7 b5d6:f5e7 a6c5:f5e7 d5e6:f5h6 b5c3:f5e7 b5c7:f5e7 a6b4:f5e7 a6c7:f5e7 a6b8:f5e7 d5c6:h3g2 a7b7:f5e7 a7c7:f5e7 a7a8:f5e7;g4d4:d5e6 f5e7:d5e6 h7f6:d5e6 h3g2:d5e6 e6e5:d5e5"},
+     "g4g5;f5e7;h6g5:f5e7 d7e6:f5e7 b5a3:f5e7 b5d6:f5e7 a6c5:f5e7 d5e6:f5h6 b5c3:f5e7 b5c7:f5e7 "
+     "a6b4:f5e7 a6c7:f5e7 a6b8:f5e7 d5c6:h3g2 a7b7:f5e7 a7c7:f5e7 a7a8:f5e7;g4d4:d5e6 f5e7:d5e6 "
+     "h7f6:d5e6 h3g2:d5e6 e6e5:d5e5"},
     {"baird-0387", "baird", "Baird, Edith Elina Helen", "", "Field",
      "1K3b2/1P2N1P1/1pp2p2/8/1B1k1rpQ/1B1r1pN1/2P2pbp/8 w - - 0 1",
-     "h4h6;h6f4;f2f1q:h6f4 h2h1q:h6f4 f8e7:h6f4 f8g7:h6f4 d3b3:h6f4 d4e3:e7f5 d4e5:e7c6 g2f1:h6f4 g2h1:h6f4 g2h3:h6f4 d3d1:h6f4 d3d2:h6f4 d3c3:h6f4 d3e3:e7c6 f4e4:e7c6 f4f5:e7c6 b6b5:h6f4 c6c5:h6f4 f6f5:h6f4;e7c6:d4e3 h4g5:f6g5"},
+     "h4h6;h6f4;f2f1q:h6f4 h2h1q:h6f4 f8e7:h6f4 f8g7:h6f4 d3b3:h6f4 d4e3:e7f5 d4e5:e7c6 g2f1:h6f4 "
+     "g2h1:h6f4 g2h3:h6f4 d3d1:h6f4 d3d2:h6f4 d3c3:h6f4 d3e3:e7c6 f4e4:e7c6 f4f5:e7c6 b6b5:h6f4 "
+     "c6c5:h6f4 f6f5:h6f4;e7c6:d4e3 h4g5:f6g5"},
     {"baird-0388", "baird", "Baird, Edith Elina Helen", "", "Morning Post",
      "8/N3pPn1/Kp1kb2Q/p1R1NPp1/p3P3/b3P3/8/8 w - - 0 1",
-     "h6f6;c5c6;b6c5:a7b5 e7f6:f7f8q g7f5:c5c6 a3c5:a7b5 d6c5:f6e7 g7h5:c5c6 g7e8:c5c6 a3c1:c5c6 a3b2:c5c6 a3b4:c5c6 g5g4:c5c6 b6b5:c5c6;h6e6:g7e6 a6b6:a3c5 a7b5:d6c5 a7c8:d6c5 c5d5:d6c7 c5c6:d6e5"},
+     "h6f6;c5c6;b6c5:a7b5 e7f6:f7f8q g7f5:c5c6 a3c5:a7b5 d6c5:f6e7 g7h5:c5c6 g7e8:c5c6 a3c1:c5c6 "
+     "a3b2:c5c6 a3b4:c5c6 g5g4:c5c6 b6b5:c5c6;h6e6:g7e6 a6b6:a3c5 a7b5:d6c5 a7c8:d6c5 c5d5:d6c7 "
+     "c5c6:d6e5"},
     {"baird-0389", "baird", "Baird, Edith Elina Helen", "", "Illustrated London News",
      "8/B3ppKB/pP2P3/N1R1PQ2/p2kN3/P3p3/8/8 w - - 0 1",
-     "e4c3;c5c4;f7e6:c5c4 d4c5:b6b7 e3e2:f5f2 f7f6:c5c4;a5b3:a4b3 a5c6:d4d3 c5c4:d4d3 c5d5:d4d5 f5f1:e3e2 f5f3:f7f5"},
+     "e4c3;c5c4;f7e6:c5c4 d4c5:b6b7 e3e2:f5f2 f7f6:c5c4;a5b3:a4b3 a5c6:d4d3 c5c4:d4d3 c5d5:d4d5 "
+     "f5f1:e3e2 f5f3:f7f5"},
     {"baird-0390", "baird", "Baird, Edith Elina Helen", "1904", "London Opinion",
      "8/8/N4KP1/p3B2p/n3k2p/P3p2R/BPR2Pn1/8 w - - 0 1",
-     "a2e6;;e3f2:c2c4 a4b2:a6c5 g2e1:h3e3 g2f4:h3e3 a4c3:a6c5 a4c5:a6c5 a4b6:a6c5 e4d3:e6f5 e3e2:c2c4;h3e3:g2e3 a6b4:a5b4 a6c5:a4c5 a2f7:e4d3 a2g8:e4d3 c2d2:e3d2 c2e2:e4d3 c2c3:e3f2 c2c4:e4d3 f2f3:e4d3"},
+     "a2e6;;e3f2:c2c4 a4b2:a6c5 g2e1:h3e3 g2f4:h3e3 a4c3:a6c5 a4c5:a6c5 a4b6:a6c5 e4d3:e6f5 "
+     "e3e2:c2c4;h3e3:g2e3 a6b4:a5b4 a6c5:a4c5 a2f7:e4d3 a2g8:e4d3 c2d2:e3d2 c2e2:e4d3 c2c3:e3f2 "
+     "c2c4:e4d3 f2f3:e4d3"},
     {"baird-0391", "baird", "Baird, Edith Elina Helen", "", "Bank Notes",
      "8/ppp5/b2B4/kpR5/N2P4/PKP5/8/8 w - - 0 1",
      "a4b2;b2c4;c7d6:b2c4 a5b6:d6c7 b7b6:b2c4 c7c6:b2c4;d6c7:b7b6"},
     {"baird-0392", "baird", "Baird, Edith Elina Helen", "", "Bank Notes",
      "8/4P2K/4pN1p/4bPkP/4R1Pn/4p2Q/8/8 w - - 0 1",
-     "h7g8;f6h7;e6f5:f6h7 h4f5:f6h7 e5f6:h3e3 g5f6:h3h4 h4g2:f6h7 h4f3:f6h7 h4g6:f6h7 e5a1:f6h7 e5b2:f6h7 e5h2:f6h7 e5c3:f6h7 e5g3:f6h7 e5d4:f6h7 e5f4:f6h7 e5d6:f6h7 e5c7:f6h7 e5b8:f6h7 e3e2:f6h7;h3h4:g5h4"},
+     "h7g8;f6h7;e6f5:f6h7 h4f5:f6h7 e5f6:h3e3 g5f6:h3h4 h4g2:f6h7 h4f3:f6h7 h4g6:f6h7 e5a1:f6h7 "
+     "e5b2:f6h7 e5h2:f6h7 e5c3:f6h7 e5g3:f6h7 e5d4:f6h7 e5f4:f6h7 e5d6:f6h7 e5c7:f6h7 e5b8:f6h7 "
+     "e3e2:f6h7;h3h4:g5h4"},
     {"baird-0393", "baird", "Baird, Edith Elina Helen", "", "Field",
      "8/1Pp2pp1/2Q2n2/2p2P2/2NkBp2/2p2p2/2R2P2/3KR3 w - - 0 1",
-     "c4d2;;c3d2:c6c5 f6e4:c6e4 f6g4:c6d5 f6d5:c6d5 f6h5:c6d5 f6d7:c6d5 f6h7:c6d5 f6e8:c6d5 f6g8:c6d5 d4e5:d2f3 c5c4:d2f3 g7g6:c6f6 g7g5:c6f6;c6c5:d4c5 c6d5:f6d5 c6d7:f6d7 c2d2:c3d2"},
+     "c4d2;;c3d2:c6c5 f6e4:c6e4 f6g4:c6d5 f6d5:c6d5 f6h5:c6d5 f6d7:c6d5 f6h7:c6d5 f6e8:c6d5 "
+     "f6g8:c6d5 d4e5:d2f3 c5c4:d2f3 g7g6:c6f6 g7g5:c6f6;c6c5:d4c5 c6d5:f6d5 c6d7:f6d7 c2d2:c3d2"},
     {"baird-0394", "baird", "Baird, Edith Elina Helen", "", "The Illustrated London News",
      "8/8/2p1K3/1p1p1R2/1P1k1P2/1R1P1P2/2PbP3/3N4 w - - 0 1",
-     "e6d6;;d2b4:b3b4 d2f4:f5f4 d2c1:c2c3 d2e1:e2e3 d2c3:e2e3 d2e3:c2c3 c6c5:f5d5;f5d5:c6d5 b3b1:d2b4 b3b2:d2b4 b3a3:d2b4 f5e5:d2b4 f5g5:d2b4 f5h5:d2b4 c2c3:d2c3 e2e3:d2e3"},
+     "e6d6;;d2b4:b3b4 d2f4:f5f4 d2c1:c2c3 d2e1:e2e3 d2c3:e2e3 d2e3:c2c3 c6c5:f5d5;f5d5:c6d5 "
+     "b3b1:d2b4 b3b2:d2b4 b3a3:d2b4 f5e5:d2b4 f5g5:d2b4 f5h5:d2b4 c2c3:d2c3 e2e3:d2e3"},
     {"baird-0395", "baird", "Baird, Edith Elina Helen", "", "The Times",
      "8/8/K4PpQ/1NpPBkP1/2nPpPp1/8/8/8 w - - 0 1",
-     "h6h2;;c5d4:b5d4 c4e5:b5d6 c4b2:b5d6 c4d2:b5d6 c4a3:b5d6 c4e3:b5d6 c4a5:b5d6 c4b6:b5d6 c4d6:b5d6 e4e3:h2c2 g4g3:h2h3;h6g6:f5g6 b5d6:c4d6 h6h1:c4e5"},
+     "h6h2;;c5d4:b5d4 c4e5:b5d6 c4b2:b5d6 c4d2:b5d6 c4a3:b5d6 c4e3:b5d6 c4a5:b5d6 c4b6:b5d6 "
+     "c4d6:b5d6 e4e3:h2c2 g4g3:h2h3;h6g6:f5g6 b5d6:c4d6 h6h1:c4e5"},
     {"baird-0396", "baird", "Baird, Edith Elina Helen", "", "Sunday Chronicle",
      "8/1RBbK3/2N5/2pk4/2n5/1pPBP3/8/8 w - - 0 1",
-     "e7f6;c6e7;c4e3:c6e7 d7c6:e3e4 d5c6:d3e4 c4b2:c6e7 c4d2:c6e7 c4a3:c6e7 c4a5:c6e7 c4e5:c6e7 c4b6:c6e7 c4d6:c6e7 d7h3:c6e7 d7g4:c6e7 d7f5:c6e7 d7e6:c6e7 d7c8:c6e7 d7e8:c6e7 b3b2:c6e7;c6b4:c5b4 d3e4:d5e4 e3e4:d5c6"},
+     "e7f6;c6e7;c4e3:c6e7 d7c6:e3e4 d5c6:d3e4 c4b2:c6e7 c4d2:c6e7 c4a3:c6e7 c4a5:c6e7 c4e5:c6e7 "
+     "c4b6:c6e7 c4d6:c6e7 d7h3:c6e7 d7g4:c6e7 d7f5:c6e7 d7e6:c6e7 d7c8:c6e7 d7e8:c6e7 "
+     "b3b2:c6e7;c6b4:c5b4 d3e4:d5e4 e3e4:d5c6"},
     {"baird-0397", "baird", "Baird, Edith Elina Helen", "", "Falkirk Herald",
      "8/8/pRPB4/p7/kPp5/P7/KP6/8 w - - 0 1",
-     "d6c7;;a5b4:b6b4 c4c3:b2b3;b6a6:a4b5 d6h2:a5b4 d6g3:a5b4 d6f4:a5b4 d6c5:a5b4 d6e5:a5b4 d6e7:a5b4 d6b8:a5b4 d6f8:a5b4 b6b7:a5b4 b6b8:a5b4 b2b3:c4b3 b4b5:a6b5 c6c7:a5b4"},
+     "d6c7;;a5b4:b6b4 c4c3:b2b3;b6a6:a4b5 d6h2:a5b4 d6g3:a5b4 d6f4:a5b4 d6c5:a5b4 d6e5:a5b4 "
+     "d6e7:a5b4 d6b8:a5b4 d6f8:a5b4 b6b7:a5b4 b6b8:a5b4 b2b3:c4b3 b4b5:a6b5 c6c7:a5b4"},
     {"baird-0398", "baird", "Baird, Edith Elina Helen", "", "Falkirk Herald",
      "8/8/4R2p/4P2N/4BNkP/4p2p/4p2K/8 w - - 0 1",
      "f4g6;h5f6;e2e1q:h5f6 g4h5:e4f3;f4g2:h3g2 e6g6:g4h4"},
     {"baird-0399", "baird", "Baird, Edith Elina Helen", "", "Reading Observer",
      "8/8/pR6/P1R5/kb6/p1B5/K1nN4/8 w - - 0 1",
-     "d2e4;;b4c3:e4c3 b4a5:c5a5 b4c5:e4c5 c2a1:b6b4 c2e1:b6b4 c2e3:b6b4 c2d4:b6b4;b6b4:c2b4 d2b1:b4c5 d2b3:b4c3"},
+     "d2e4;;b4c3:e4c3 b4a5:c5a5 b4c5:e4c5 c2a1:b6b4 c2e1:b6b4 c2e3:b6b4 c2d4:b6b4;b6b4:c2b4 "
+     "d2b1:b4c5 d2b3:b4c3"},
     {"baird-0400", "baird", "Baird, Edith Elina Helen", "", "Reading Observer",
      "8/8/5Np1/4N2b/4K2k/4B2P/5PP1/8 w - - 0 1",
-     "e3f4;;h5d1:e5g6 h5e2:e5g6 h5f3:e5f3 h5g4:e5g6 g6g5:f4g3;e5g6:h5g6 e5f3:h5f3 e5f7:h5f3 f6g4:h5g4 e4d4:g6g5 e4f4:g6g5 e4d5:g6g5 e3c1:g6g5 e3d2:g6g5 e3g5:h4g5 e3h6:g6g5 g2g3:h4h3"},
+     "e3f4;;h5d1:e5g6 h5e2:e5g6 h5f3:e5f3 h5g4:e5g6 g6g5:f4g3;e5g6:h5g6 e5f3:h5f3 e5f7:h5f3 "
+     "f6g4:h5g4 e4d4:g6g5 e4f4:g6g5 e4d5:g6g5 e3c1:g6g5 e3d2:g6g5 e3g5:h4g5 e3h6:g6g5 g2g3:h4h3"},
     {"baird-0401", "baird", "Baird, Edith Elina Helen", "", "Hampstead and Highgate Express",
      "8/3BK3/b1P2p1P/1p4n1/1PkNPpP1/2PRpN2/3PP3/8 w - - 0 1",
-     "c6c7;;e3d2:f3d2 g5f3:d7e6 g5e4:d7e6 g5h3:d7e6 g5e6:d7e6 g5f7:d7e6 g5h7:d7e6 a6b7:d7b5 a6c8:d7b5 f6f5:f3e5;d2e3:f4e3 f3g5:a6c8 f3e5:f6e5 d4b3:c4b3 d7e6:g5e6"},
+     "c6c7;;e3d2:f3d2 g5f3:d7e6 g5e4:d7e6 g5h3:d7e6 g5e6:d7e6 g5f7:d7e6 g5h7:d7e6 a6b7:d7b5 "
+     "a6c8:d7b5 f6f5:f3e5;d2e3:f4e3 f3g5:a6c8 f3e5:f6e5 d4b3:c4b3 d7e6:g5e6"},
     {"baird-0402", "baird", "Baird, Edith Elina Helen", "", "The Illustrated London News",
      "5K2/1p6/1P1P1p2/1Pkp1r2/8/1R2N1Q1/1pN2B2/1nb2r2 w - - 0 1",
-     "g3g7;g7c7;c1e3:g7c7 f1f2:g7c7 f5f2:g7c7 c5b6:e3c4 c5d6:g7e7 b1d2:g7c7 b1a3:g7c7 b1c3:g7c7 c1d2:g7c7 f1d1:g7c7 f1e1:g7c7 f1g1:g7c7 f1h1:g7c7 f5f3:g7c7 f5f4:g7c7 f5e5:g7c7 f5g5:g7c7 f5h5:g7c7 d5d4:g7c7;"},
+     "g3g7;g7c7;c1e3:g7c7 f1f2:g7c7 f5f2:g7c7 c5b6:e3c4 c5d6:g7e7 b1d2:g7c7 b1a3:g7c7 b1c3:g7c7 "
+     "c1d2:g7c7 f1d1:g7c7 f1e1:g7c7 f1g1:g7c7 f1h1:g7c7 f5f3:g7c7 f5f4:g7c7 f5e5:g7c7 f5g5:g7c7 "
+     "f5h5:g7c7 d5d4:g7c7;"},
     {"baird-0403", "baird", "Baird, Edith Elina Helen", "", "Cheltenham Examiner",
      "8/1Kp5/B2p4/k7/b2N4/1RN5/8/8 w - - 0 1",
      "a6b5;d4c6;a4b3:d4c6 a4b5:b3b5 d6d5:d4c6 c7c6:d4c6 c7c5:d4c6;d4c6:a4c6 b3a3:a5b4 b3b5:a4b5"},
     {"baird-0404", "baird", "Baird, Edith Elina Helen", "", "Cheltenham Examiner",
      "8/4pBpN/4p3/4rkp1/4b3/4RPBK/8/8 w - - 0 1",
-     "f7h5;;e4f3:e3e5 e4b1:e3e5 e4c2:e3e5 e4d3:e3e5 e4d5:e3e5 e4c6:e3e5 e4b7:e3e5 e4a8:e3e5 e5a5:f3e4 e5b5:f3e4 e5c5:f3e4 e5d5:f3e4 g5g4:f3g4 g7g6:h5g4;f3e4:e5e4 g3h2:g7g6 f7g6:f5g6 f7e8:g7g6 e3e1:g7g6 e3e2:g7g6"},
+     "f7h5;;e4f3:e3e5 e4b1:e3e5 e4c2:e3e5 e4d3:e3e5 e4d5:e3e5 e4c6:e3e5 e4b7:e3e5 e4a8:e3e5 "
+     "e5a5:f3e4 e5b5:f3e4 e5c5:f3e4 e5d5:f3e4 g5g4:f3g4 g7g6:h5g4;f3e4:e5e4 g3h2:g7g6 f7g6:f5g6 "
+     "f7e8:g7g6 e3e1:g7g6 e3e2:g7g6"},
     {"baird-0405", "baird", "Baird, Edith Elina Helen", "", "Norwich Mercury",
      "8/2p5/1bNpP3/2p2R2/2kP4/2P2K2/1RBPP3/2n5 w - - 0 1",
-     "b2b3;;c5d4:b3b4 c1e2:d2d3 c1b3:c2d3 c1a2:d2d3 c1d3:e2d3 b6a5:c6a5 b6a7:c6a5 d6d5:c6e5;b2b6:c7b6 c6a5:b6a5 f3f2:c1e2 f3g2:c1e2 f3e3:c5d4 f3g3:c1e2 f3e4:d6d5 f3f4:c1e2 f3g4:c1e2 c2b1:c1e2 c2d3:c1d3 c2a4:c1b3 c2e4:c1e2 b2b1:c1e2 b2b4:c5b4 f5g5:c1e2 f5h5:c1e2 d4d5:c1e2 e6e7:c1e2"},
+     "b2b3;;c5d4:b3b4 c1e2:d2d3 c1b3:c2d3 c1a2:d2d3 c1d3:e2d3 b6a5:c6a5 b6a7:c6a5 "
+     "d6d5:c6e5;b2b6:c7b6 c6a5:b6a5 f3f2:c1e2 f3g2:c1e2 f3e3:c5d4 f3g3:c1e2 f3e4:d6d5 f3f4:c1e2 "
+     "f3g4:c1e2 c2b1:c1e2 c2d3:c1d3 c2a4:c1b3 c2e4:c1e2 b2b1:c1e2 b2b4:c5b4 f5g5:c1e2 f5h5:c1e2 "
+     "d4d5:c1e2 e6e7:c1e2"},
     {"baird-0406", "baird", "Baird, Edith Elina Helen", "1903", "Morning Post",
      "1QBB4/1pN5/p7/k7/n7/R2P4/1PK5/8 w - - 0 1",
-     "c8d7;;a5b4:c7a6 a5b6:c7e6 b7b6:a3a4 b7b5:c7d5;c7a6:a5b5 c7d5:a5b5 c7e6:a5b5 c2b3:a5b6 d8e7:a5b6 b2b4:a5b4"},
+     "c8d7;;a5b4:c7a6 a5b6:c7e6 b7b6:a3a4 b7b5:c7d5;c7a6:a5b5 c7d5:a5b5 c7e6:a5b5 c2b3:a5b6 "
+     "d8e7:a5b6 b2b4:a5b4"},
     {"baird-0407", "baird", "Baird, Edith Elina Helen", "1903", "Morning Post",
      "6KQ/5pP1/5p2/5Bk1/7N/7n/5PN1/8 w - - 0 1",
-     "h8h7;h4f3;h3f2:h4f3 h3g1:f2f4 h3f4:h4f3;f5h3:f6f5 g8f7:h3f4 h4f3:g5f5 g8f8:h3f4 h8h5:g5h5 h8h6:g5h6 f2f3:h3f4 f2f4:h3f4"},
+     "h8h7;h4f3;h3f2:h4f3 h3g1:f2f4 h3f4:h4f3;f5h3:f6f5 g8f7:h3f4 h4f3:g5f5 g8f8:h3f4 h8h5:g5h5 "
+     "h8h6:g5h6 f2f3:h3f4 f2f4:h3f4"},
     {"baird-0408", "baird", "Baird, Edith Elina Helen", "", "The Field",
      "8/2Bb4/1K2N3/1B1kP3/2pN2P1/4pP2/8/8 w - - 0 1",
-     "d4f5;e6f4;d7b5:e6f4 d7e6:b5c6 d5e6:b5c4 d7c6:e6f4 d7c8:e6f4 d7e8:e6f4 e3e2:e6f4 c4c3:e6f4;b5c4:d5c4 b5d7:c4c3 d4c2:d5e6 d4e2:d5e6 e6f4:d5d4 b5c6:d7c6"},
+     "d4f5;e6f4;d7b5:e6f4 d7e6:b5c6 d5e6:b5c4 d7c6:e6f4 d7c8:e6f4 d7e8:e6f4 e3e2:e6f4 "
+     "c4c3:e6f4;b5c4:d5c4 b5d7:c4c3 d4c2:d5e6 d4e2:d5e6 e6f4:d5d4 b5c6:d7c6"},
     {"baird-0409", "baird", "Baird, Edith Elina Helen", "", "National Association Review",
      "8/3Nk3/2Q2N2/2p2P2/3pK3/8/8/8 w - - 0 1",
      "c6c8;c8f8;e7d6:c8c5 e7f7:c8f8 d4d3:c8f8 c5c4:c8f8;c6c5:e7d8 c6a8:e7d6 c6d6:e7d6 c6e6:e7d8"},
     {"baird-0410", "baird", "Baird, Edith Elina Helen", "", "Field",
      "2N5/1nBnKR2/2b5/2kpR3/2P5/1PbP4/2N5/8 w - - 0 1",
-     "f7f6;;d7e5:c7b6 d7f6:c7b6 c3e5:b3b4 b7a5:c7d6 b7d6:c7d6 b7d8:c7d6 d7b6:c7b6 d7b8:c7b6 d7f8:c7b6 c3a1:b3b4 c3e1:d3d4 c3b2:b3b4 c3d2:d3d4 c3b4:d3d4 c3d4:b3b4 c3a5:d3d4 c6a4:e5d5 c6b5:e5d5;e5d5:c6d5 c7b6:d7b6 c7d6:b7d6 b3b4:c3b4 d3d4:c3d4"},
+     "f7f6;;d7e5:c7b6 d7f6:c7b6 c3e5:b3b4 b7a5:c7d6 b7d6:c7d6 b7d8:c7d6 d7b6:c7b6 d7b8:c7b6 "
+     "d7f8:c7b6 c3a1:b3b4 c3e1:d3d4 c3b2:b3b4 c3d2:d3d4 c3b4:d3d4 c3d4:b3b4 c3a5:d3d4 c6a4:e5d5 "
+     "c6b5:e5d5;e5d5:c6d5 c7b6:d7b6 c7d6:b7d6 b3b4:c3b4 d3d4:c3d4"},
     {"baird-0411", "baird", "Baird, Edith Elina Helen", "1905", "Norwich Mercury",
      "8/4Q3/3PPBR1/4p2p/4Nkn1/4N3/3PK1P1/8 w - - 0 1",
-     "e4g3;;g4e3:d2e3 g4f6:e7f6 f4g3:f6e5 g4f2:e3d5 g4h2:e3d5 g4h6:e3d5 e5e4:g3h5 h5h4:g6g4;g6g4:h5g4 f6g5:f4e4 e7b7:g4e3 d2d3:g4e3 g2g3:f4e4"},
+     "e4g3;;g4e3:d2e3 g4f6:e7f6 f4g3:f6e5 g4f2:e3d5 g4h2:e3d5 g4h6:e3d5 e5e4:g3h5 "
+     "h5h4:g6g4;g6g4:h5g4 f6g5:f4e4 e7b7:g4e3 d2d3:g4e3 g2g3:f4e4"},
     {"baird-0412", "baird", "Baird, Edith Elina Helen", "", "Reading Observer",
      "8/bP6/b1K5/kB6/N1R5/PR6/8/8 w - - 0 1",
      "a4c5;c4a4;a6b5:b3b5 a6b7:c5b7 a7c5:c4a4 a7b6:c4a4 a7b8:c4a4;"},
     {"baird-0413", "baird", "Baird, Edith Elina Helen", "", "Reading Observer",
      "8/4PpR1/3p3p/3K1B1p/3N1k1p/3Rb1nP/8/8 w - - 0 1",
-     "f5g4;;h5g4:g7g4 e3d4:d3f3 g3f1:d4e2 g3h1:d4e2 g3e2:d4e2 g3e4:d4e2 g3f5:d4e2 e3c1:d3f3 e3g1:d3f3 e3d2:d3f3 e3f2:d3f3 f7f6:d4e6 f7f5:d4e6;e7e8q:e3d4 d3e3:f4e3 f5e4:g3e4 g7g4:h5g4"},
+     "f5g4;;h5g4:g7g4 e3d4:d3f3 g3f1:d4e2 g3h1:d4e2 g3e2:d4e2 g3e4:d4e2 g3f5:d4e2 e3c1:d3f3 "
+     "e3g1:d3f3 e3d2:d3f3 e3f2:d3f3 f7f6:d4e6 f7f5:d4e6;e7e8q:e3d4 d3e3:f4e3 f5e4:g3e4 g7g4:h5g4"},
     {"baird-0414", "baird", "Baird, Edith Elina Helen", "", "Norwich Mercury",
      "8/1BK3B1/2p2P2/2Pkp3/2p1R3/b1P2R2/1p4b1/8 w - - 0 1",
-     "f6f7;e4e5;b2b1q:e4e5 g2f3:e4e5 a3c5:e4e5 d5e4:b7c6 d5c5:e4e5 d5e6:e4e5 g2f1:e4e5 g2h1:e4e5 g2h3:e4e5 a3b4:e4e5;b7c6:d5e6 e4e5:d5e5"},
+     "f6f7;e4e5;b2b1q:e4e5 g2f3:e4e5 a3c5:e4e5 d5e4:b7c6 d5c5:e4e5 d5e6:e4e5 g2f1:e4e5 g2h1:e4e5 "
+     "g2h3:e4e5 a3b4:e4e5;b7c6:d5e6 e4e5:d5e5"},
     {"baird-0415", "baird", "Baird, Edith Elina Helen", "1905", "Birmingham News",
      "8/1p6/1R6/PNk5/1N6/1K6/1n6/8 w - - 0 1",
      "b6d6;d6d5;c5b5:d6d5 b2d1:d6d5 b2d3:d6d5 b2a4:d6d5 b2c4:d6d5 b7b6:d6d5;b5d4:c5d4 b5c7:c5d4"},
     {"baird-0416", "baird", "Baird, Edith Elina Helen", "1905", "Birmingham News",
      "8/5nR1/4N2k/4p2p/4b2P/4N2B/5Kn1/8 w - - 0 1",
-     "h3f5;g7h7;g2e3:g7h7 g2h4:g7h7 e4f5:e3f5 g2e1:g7h7 g2f4:g7h7 f7g5:h4g5 f7d6:g7h7 f7d8:g7h7 f7h8:g7h7 e4b1:g7h7 e4c2:g7h7 e4d3:g7h7 e4f3:g7h7 e4d5:g7h7 e4c6:g7h7 e4b7:g7h7 e4a8:g7h7;e3g4:h5g4 e3f5:e4f5"},
+     "h3f5;g7h7;g2e3:g7h7 g2h4:g7h7 e4f5:e3f5 g2e1:g7h7 g2f4:g7h7 f7g5:h4g5 f7d6:g7h7 f7d8:g7h7 "
+     "f7h8:g7h7 e4b1:g7h7 e4c2:g7h7 e4d3:g7h7 e4f3:g7h7 e4d5:g7h7 e4c6:g7h7 e4b7:g7h7 "
+     "e4a8:g7h7;e3g4:h5g4 e3f5:e4f5"},
     {"baird-0417", "baird", "Baird, Edith Elina Helen", "1907", "Norwich Mercury",
      "4B3/3PQPKn/4p3/4Pkp1/4N3/3PpbPp/4p3/8 w - - 0 1",
-     "f7f8n;e7e6;e2e1q:e7e6 h7f8:e7g5 f3e4:e7e6 f5e5:e7c5 h7f6:e7e6 f5g4:e7e6 f3h1:e7e6 f3g2:e7e6 f3g4:e7e6 f3h5:e7e6 h3h2:e7e6 g5g4:e7e6;d7d8n:f5g4 f7f8q:h7f6 e7g5:h7g5 e7e6:f5e6 g7h7:f3e4"},
+     "f7f8n;e7e6;e2e1q:e7e6 h7f8:e7g5 f3e4:e7e6 f5e5:e7c5 h7f6:e7e6 f5g4:e7e6 f3h1:e7e6 f3g2:e7e6 "
+     "f3g4:e7e6 f3h5:e7e6 h3h2:e7e6 g5g4:e7e6;d7d8n:f5g4 f7f8q:h7f6 e7g5:h7g5 e7e6:f5e6 g7h7:f3e4"},
     {"baird-0418", "baird", "Baird, Edith Elina Helen", "", "Norwich Mercury",
      "8/3N4/1KNkBp2/1P3P2/1b3p2/1p3n2/1QPPPB2/8 w - - 0 1",
-     "b6b7;;b3c2:b2b4 f3d2:b2d4 b4d2:f2c5 f3e1:b2d4 f3g1:b2d4 f3h2:b2d4 f3d4:b2d4 f3h4:b2d4 f3e5:b2d4 f3g5:b2d4 b4a3:b2a3 b4c3:f2c5 b4a5:f2c5 b4c5:f2c5;c2b3:b4a5 e2f3:b4a5 d7f6:b4a5 b2f6:b4a5 b2b3:b4a5 d7c5:b4a5 d7b8:b4a5 d7f8:b4a5 b2a3:b4a3 b2d4:f3d4 f2g1:b4a5 f2c5:b4c5 c2c4:b4a5 d2d3:b4a5 e2e4:b4a5"},
+     "b6b7;;b3c2:b2b4 f3d2:b2d4 b4d2:f2c5 f3e1:b2d4 f3g1:b2d4 f3h2:b2d4 f3d4:b2d4 f3h4:b2d4 "
+     "f3e5:b2d4 f3g5:b2d4 b4a3:b2a3 b4c3:f2c5 b4a5:f2c5 b4c5:f2c5;c2b3:b4a5 e2f3:b4a5 d7f6:b4a5 "
+     "b2f6:b4a5 b2b3:b4a5 d7c5:b4a5 d7b8:b4a5 d7f8:b4a5 b2a3:b4a3 b2d4:f3d4 f2g1:b4a5 f2c5:b4c5 "
+     "c2c4:b4a5 d2d3:b4a5 e2e4:b4a5"},
     {"baird-0419", "baird", "Baird, Edith Elina Helen", "1905", "Norwich Mercury",
      "3Q4/2ppp3/3k4/1P1p1P2/1P1K1P2/2P1P3/3P4/8 w - - 0 1",
-     "d2d3;;c7c6:d8b8 c7c5:b4c5 e7e6:d8f8 e7e5:f4e5;d8c7:d6c7 d8e7:d6e7 d8d7:d6d7 d4d3:d5d4 d8b8:e7e5 d8c8:e7e5 d8e8:c7c5 d8f8:c7c5 d8h8:c7c5 c3c4:d5c4 e3e4:d5e4"},
+     "d2d3;;c7c6:d8b8 c7c5:b4c5 e7e6:d8f8 e7e5:f4e5;d8c7:d6c7 d8e7:d6e7 d8d7:d6d7 d4d3:d5d4 "
+     "d8b8:e7e5 d8c8:e7e5 d8e8:c7c5 d8f8:c7c5 d8h8:c7c5 c3c4:d5c4 e3e4:d5e4"},
     {"baird-0421", "baird", "Baird, Edith Elina Helen", "", "Argosy (Demerara)",
      "2R5/1PBppK2/2N5/2pkN3/2n5/1QrppP2/2p5/8 w - - 0 1",
-     "e5g6;g6e7;d7c6:c8d8 c2c1q:g6e7 c3b3:g6e7 d5c6:g6e7 d3d2:g6e7 e3e2:g6e7 d7d6:g6e7 e7e6:g6e7 e7e5:g6e7;c6e7:d5d4 b3c4:c3c4"},
+     "e5g6;g6e7;d7c6:c8d8 c2c1q:g6e7 c3b3:g6e7 d5c6:g6e7 d3d2:g6e7 e3e2:g6e7 d7d6:g6e7 e7e6:g6e7 "
+     "e7e5:g6e7;c6e7:d5d4 b3c4:c3c4"},
     {"baird-0422", "baird", "Baird, Edith Elina Helen", "", "Manchester Weekly Times",
      "8/8/1PR5/3k4/B2P4/N2P1K2/1nN5/8 w - - 0 1",
-     "a3c4;c4e3 c6d6;b2d3:c4e3 b2a4:c6d6 b2c4:d3c4 b2d1:c6d6;c2e3:d5d4 c2b4:d5d4 a3b5:d5c6 c6d6:d5d6 c6f6:b2a4 c6g6:b2a4 c6h6:b2a4"},
+     "a3c4;c4e3 c6d6;b2d3:c4e3 b2a4:c6d6 b2c4:d3c4 b2d1:c6d6;c2e3:d5d4 c2b4:d5d4 a3b5:d5c6 "
+     "c6d6:d5d6 c6f6:b2a4 c6g6:b2a4 c6h6:b2a4"},
     {"baird-0423", "baird", "Baird, Edith Elina Helen", "", "Field",
      "3k4/2R1N3/1n3N2/nP3pP1/1K1P1B2/2P1P3/3R4/8 w - - 0 1",
-     "d4d5;;b6d5:d2d5 a5b3:e7c6 a5c4:e7c6 a5c6:e7c6 a5b7:e7c6 b6a4:c7d7 b6c4:c7d7 b6d7:c7d7 b6a8:c7d7 b6c8:c7d7;b4a5:b6c4 e7c6:a5c6 d2d1:b6d5 d2a2:b6d5 d2b2:b6d5 d2c2:b6d5 d2e2:b6d5 d2f2:b6d5 d2g2:b6d5 d2h2:b6d5 d2d3:b6d5 c7d7:b6d7 c3c4:b6d5 g5g6:b6d5"},
+     "d4d5;;b6d5:d2d5 a5b3:e7c6 a5c4:e7c6 a5c6:e7c6 a5b7:e7c6 b6a4:c7d7 b6c4:c7d7 b6d7:c7d7 "
+     "b6a8:c7d7 b6c8:c7d7;b4a5:b6c4 e7c6:a5c6 d2d1:b6d5 d2a2:b6d5 d2b2:b6d5 d2c2:b6d5 d2e2:b6d5 "
+     "d2f2:b6d5 d2g2:b6d5 d2h2:b6d5 d2d3:b6d5 c7d7:b6d7 c3c4:b6d5 g5g6:b6d5"},
     {"baird-0424", "baird", "Baird, Edith Elina Helen", "", "Devon and Exeter Gazette",
      "3B4/8/P1PpP1K1/2pkp3/P1RpR1B1/3p4/N2P2N1/8 w - - 0 1",
-     "g4d1;;d5c4:g2e3 d5e4:a2c3 d5c6:a2b4 d5e6:g2f4;g6f5:d5c4 g6g5:d5c4 g6h5:d5c4 g6f6:d5c4 g6h6:d5c4 g6f7:d5c4 g6g7:d5c4 g6h7:d5c4 g4f3:d5c4 g4f5:d5c4 g4h5:d5c4 d8a5:d5c4 a6a7:d5c4 e6e7:d5c4"},
+     "g4d1;;d5c4:g2e3 d5e4:a2c3 d5c6:a2b4 d5e6:g2f4;g6f5:d5c4 g6g5:d5c4 g6h5:d5c4 g6f6:d5c4 "
+     "g6h6:d5c4 g6f7:d5c4 g6g7:d5c4 g6h7:d5c4 g4f3:d5c4 g4f5:d5c4 g4h5:d5c4 d8a5:d5c4 a6a7:d5c4 "
+     "e6e7:d5c4"},
     {"baird-0425", "baird", "Baird, Edith Elina Helen", "", "Reading Observer",
      "8/8/pPp1Bpr1/1PN1Pp2/1b1k1B2/1K3P2/1R3P2/8 w - - 0 1",
-     "e6c4;c5e6;c6b5:c5e6 f6e5:f4e3 a6b5:c5e6 b4c5:b2d2 d4c5:f4e3 b4e1:c5e6 b4d2:c5e6 b4a3:c5e6 b4c3:c5e6 b4a5:c5e6 g6g1:c5e6 g6g2:c5e6 g6g3:c5e6 g6g4:c5e6 g6g5:c5e6 g6h6:c5e6 g6g7:c5e6 g6g8:c5e6 a6a5:c5e6;b3b4:a6a5 f4e3:d4e5"},
+     "e6c4;c5e6;c6b5:c5e6 f6e5:f4e3 a6b5:c5e6 b4c5:b2d2 d4c5:f4e3 b4e1:c5e6 b4d2:c5e6 b4a3:c5e6 "
+     "b4c3:c5e6 b4a5:c5e6 g6g1:c5e6 g6g2:c5e6 g6g3:c5e6 g6g4:c5e6 g6g5:c5e6 g6h6:c5e6 g6g7:c5e6 "
+     "g6g8:c5e6 a6a5:c5e6;b3b4:a6a5 f4e3:d4e5"},
     {"baird-0426", "baird", "Baird, Edith Elina Helen", "", "Glasgow Weekly Herald",
      "8/2RBKp2/2b5/2NkP3/2p5/2BppR2/8/8 w - - 0 1",
-     "c5e4;d7c6;c6d7:e4f6 d5e4:d7c6 c6a4:e4f6 c6b5:e4f6 c6b7:e4f6 c6a8:e4f6 d3d2:d7c6 e3e2:d7c6 f7f6:d7c6 f7f5:d7c6;d7c6:d5c5 f3f5:d5c5"},
+     "c5e4;d7c6;c6d7:e4f6 d5e4:d7c6 c6a4:e4f6 c6b5:e4f6 c6b7:e4f6 c6a8:e4f6 d3d2:d7c6 e3e2:d7c6 "
+     "f7f6:d7c6 f7f5:d7c6;d7c6:d5c5 f3f5:d5c5"},
     {"baird-0427", "baird", "Baird, Edith Elina Helen", "", "The British Chess Magazine",
      "5BK1/4PB2/5p2/6k1/7N/4P2P/5PP1/8 w - - 0 1",
-     "f8g7;;g5h4:g7f6 f6f5:h4f3;e7e8q:g5h4 e7e8n:g5h4 h4f3:g5f5 h4f5:g5f5 g8g7:g5h4 f2f4:g5h4 g2g3:f6f5"},
+     "f8g7;;g5h4:g7f6 f6f5:h4f3;e7e8q:g5h4 e7e8n:g5h4 h4f3:g5f5 h4f5:g5f5 g8g7:g5h4 f2f4:g5h4 "
+     "g2g3:f6f5"},
     {"baird-0428", "baird", "Baird, Edith Elina Helen", "", "Western Morning News",
      "8/p5R1/P2k2p1/K1R1p1B1/1P1b1P2/1Bp1pN1b/8/8 w - - 0 1",
-     "b4b5;c5c6;e5f4:c5c6 d4c5:f4e5 d6c5:g5e7 h3f1:c5c6 h3g2:c5c6 h3g4:c5c6 h3f5:c5c6 h3e6:c5c6 h3d7:g5e7 h3c8:c5c6 c3c2:c5c6 e3e2:c5c6 e5e4:c5c6;f4e5:d4e5 f3d4:e5d4 f3e5:d4c5 g7g6:h3e6 g5e7:d6d7 g5d8:d4c5 c5d5:d6e6 c5c6:d6c6"},
+     "b4b5;c5c6;e5f4:c5c6 d4c5:f4e5 d6c5:g5e7 h3f1:c5c6 h3g2:c5c6 h3g4:c5c6 h3f5:c5c6 h3e6:c5c6 "
+     "h3d7:g5e7 h3c8:c5c6 c3c2:c5c6 e3e2:c5c6 e5e4:c5c6;f4e5:d4e5 f3d4:e5d4 f3e5:d4c5 g7g6:h3e6 "
+     "g5e7:d6d7 g5d8:d4c5 c5d5:d6e6 c5c6:d6c6"},
     {"baird-0429", "baird", "Baird, Edith Elina Helen", "", "Devon and Exeter Gazette",
      "8/1R3N2/1Kp1kP2/1B1N1n2/1p3B2/1P3P1Q/8/8 w - - 0 1",
-     "f4e5;d5f4;c6b5:d5f4 c6d5:b7e7 e6d5:b5c4 c6c5:d5f4;h3f5:e6f5 d5e3:e6f6 f7g5:e6d5 f7d6:e6d5 f7h6:e6d5 f7d8:e6d5 b6c5:c6d5 f4g5:e6d5 b5d3:e6d5 b5c4:c6d5 b7e7:e6d5"},
+     "f4e5;d5f4;c6b5:d5f4 c6d5:b7e7 e6d5:b5c4 c6c5:d5f4;h3f5:e6f5 d5e3:e6f6 f7g5:e6d5 f7d6:e6d5 "
+     "f7h6:e6d5 f7d8:e6d5 b6c5:c6d5 f4g5:e6d5 b5d3:e6d5 b5c4:c6d5 b7e7:e6d5"},
     {"baird-0430", "baird", "Baird, Edith Elina Helen", "", "Leeds Mercury",
      "8/K7/p7/k7/N7/p7/RRB5/8 w - - 0 1",
      "b2b3;;a5a4:a2a3;a7b7:a3b2 a7a8:a3b2 a7b8:a3b2 c2d1:a3b2 b2b4:a5b4"},
     {"baird-0431", "baird", "Baird, Edith Elina Helen", "", "Leeds Mercury",
      "8/8/3b3B/3pR1Pp/3p1k1N/3P3B/3p3K/8 w - - 0 1",
-     "h2g2;h4g6;d2d1q:h4g6 d6e5:g5g6 f4e5:h4g6 d6a3:h4g6 d6b4:h4g6 d6c5:h4g6 d6c7:h4g6 d6e7:h4g6 d6b8:h4g6 d6f8:h4g6;h4g2:f4f3 h4g6:f4f3 e5e4:d5e4 e5f5:f4e3 e5e7:d6e7 g5g6:f4e5"},
+     "h2g2;h4g6;d2d1q:h4g6 d6e5:g5g6 f4e5:h4g6 d6a3:h4g6 d6b4:h4g6 d6c5:h4g6 d6c7:h4g6 d6e7:h4g6 "
+     "d6b8:h4g6 d6f8:h4g6;h4g2:f4f3 h4g6:f4f3 e5e4:d5e4 e5f5:f4e3 e5e7:d6e7 g5g6:f4e5"},
     {"baird-0432", "baird", "Baird, Edith Elina Helen", "", "Glasgow Weekly Herald",
      "8/1Kpp4/n2P4/k7/P1RN4/1PP5/8/8 w - - 0 1",
-     "c4c6;c6a6;d7c6:d4c6 c7d6:c6a6 a6b4:c6c5 a6c5:c6c5 a6b8:c6c5;d6c7:a6c7 c4c7:a6c7 d4c6:d7c6 c4c5:a6c5"},
+     "c4c6;c6a6;d7c6:d4c6 c7d6:c6a6 a6b4:c6c5 a6c5:c6c5 a6b8:c6c5;d6c7:a6c7 c4c7:a6c7 d4c6:d7c6 "
+     "c4c5:a6c5"},
     {"baird-0433", "baird", "Baird, Edith Elina Helen", "", "Glasgow Weekly Herald",
      "8/4K2b/4P2R/4BNkn/4B2p/4N2p/8/8 w - - 0 1",
-     "f5d6;d6f7;h7e4:d6f7 g5h6:d6f7 h5g3:d6f7 h5f4:d6f7 h5f6:d6f7 h5g7:d6f7 h7f5:d6f7 h7g6:h6g6 h7g8:h6g6 h3h2:d6f7;h6h5:g5h5"},
+     "f5d6;d6f7;h7e4:d6f7 g5h6:d6f7 h5g3:d6f7 h5f4:d6f7 h5f6:d6f7 h5g7:d6f7 h7f5:d6f7 h7g6:h6g6 "
+     "h7g8:h6g6 h3h2:d6f7;h6h5:g5h5"},
     {"baird-0434", "baird", "Baird, Edith Elina Helen", "", "Daily Telegraph",
      "8/1b4N1/2P2p2/3NP3/3Pk3/2K2n2/1B4B1/8 w - - 0 1",
      "b2c1;d5f6;f6e5:d5f6 b7c6:d5f6 e4d5:g2f3 b7a6:d5f6 b7a8:d5f6 b7c8:d5f6 f6f5:d5f6;g2f3:e4f3"},
@@ -1291,592 +1930,1091 @@ constexpr LibraryEntry kEntries[] = {
      "d7c7;;b5a4:d5c6 b5c5:a4a5 b5a6:d5c4;a4a5:b5a5 d7c8:b5c5 d5b7:b5c5 d3b3:b5a4"},
     {"baird-0438", "baird", "Baird, Edith Elina Helen", "", "Western Daily Mercury",
      "8/8/1BpPRp2/2p2P2/2Pkn3/2N2P2/1NKnPR2/8 w - - 0 1",
-     "f3f4;;d2c4:e6e4 e4f2:e2e3 e4c3:e2e3 e4d6:e2e3 d2b1:e6e4 d2f1:e6e4 d2b3:e6e4 d2f3:e6e4 e4g3:e2e3 e4g5:e2e3 d4e3:b6c5;b6c5:d4c5 e6e4:d2e4 c3d1:d2c4 b6a5:d4e3 b6a7:d4e3 b6c7:d4e3 b6d8:d4e3 f2f1:d4e3 f2g2:d4e3 f2h2:d4e3 e6e7:d4e3 e6e8:d4e3 e2e3:d4e3 d6d7:d4e3"},
+     "f3f4;;d2c4:e6e4 e4f2:e2e3 e4c3:e2e3 e4d6:e2e3 d2b1:e6e4 d2f1:e6e4 d2b3:e6e4 d2f3:e6e4 "
+     "e4g3:e2e3 e4g5:e2e3 d4e3:b6c5;b6c5:d4c5 e6e4:d2e4 c3d1:d2c4 b6a5:d4e3 b6a7:d4e3 b6c7:d4e3 "
+     "b6d8:d4e3 f2f1:d4e3 f2g2:d4e3 f2h2:d4e3 e6e7:d4e3 e6e8:d4e3 e2e3:d4e3 d6d7:d4e3"},
     {"baird-0439", "baird", "Baird, Edith Elina Helen", "", "Field",
      "8/1p3R2/1P3p2/1Pk2p2/8/1Q2N1B1/1P2P1P1/1nK2b2 w - - 0 1",
-     "g3f2;e3f5;f1e2:e3f5 f1g2:e3f5 c5b6:e3c4 b1d2:e3f5 b1a3:e3f5 b1c3:e3f5 c5d4:b3d5 c5d6:b3d5 f5f4:e3f5;e3f5:c5b6 b3c4:c5b6 g3d6:c5b6 f7c7:c5b6"},
+     "g3f2;e3f5;f1e2:e3f5 f1g2:e3f5 c5b6:e3c4 b1d2:e3f5 b1a3:e3f5 b1c3:e3f5 c5d4:b3d5 c5d6:b3d5 "
+     "f5f4:e3f5;e3f5:c5b6 b3c4:c5b6 g3d6:c5b6 f7c7:c5b6"},
     {"baird-0440", "baird", "Baird, Edith Elina Helen", "1904", "Norwich Mercury",
      "8/8/2PR4/1p2k3/1B2N3/1n2N3/2BP2K1/8 w - - 0 1",
-     "d6f6;;b3d2:b4c3 b3a1:b4c3 b3c1:b4c3 b3d4:b4d6 b3a5:b4c3 b3c5:b4c3 e5d4:b4c3;g2g3:b3d4 b4c3:b3d4 d6d5:e5e6 d6e6:e5e6"},
+     "d6f6;;b3d2:b4c3 b3a1:b4c3 b3c1:b4c3 b3d4:b4d6 b3a5:b4c3 b3c5:b4c3 e5d4:b4c3;g2g3:b3d4 "
+     "b4c3:b3d4 d6d5:e5e6 d6e6:e5e6"},
     {"baird-0441", "baird", "Baird, Edith Elina Helen", "", "Illustrated London News",
      "8/8/1BpkPK2/1P3P2/1P3P2/2NBN3/3n4/8 w - - 0 1",
-     "d3e4;;c6b5:c3b5 d2e4:c3e4 d2b1:e3c4 d2f1:e3c4 d2b3:e3c4 d2f3:e3c4 d2c4:e3c4 c6c5:b4c5;c3e4:d2e4 e3c4:d2c4 f6f7:c6b5 d3b1:c6b5 d3f1:c6b5 d3c2:c6b5 d3e2:c6b5 d3c4:c6b5 b6c5:d6c7 b6c7:d6c7"},
+     "d3e4;;c6b5:c3b5 d2e4:c3e4 d2b1:e3c4 d2f1:e3c4 d2b3:e3c4 d2f3:e3c4 d2c4:e3c4 "
+     "c6c5:b4c5;c3e4:d2e4 e3c4:d2c4 f6f7:c6b5 d3b1:c6b5 d3f1:c6b5 d3c2:c6b5 d3e2:c6b5 d3c4:c6b5 "
+     "b6c5:d6c7 b6c7:d6c7"},
     {"baird-0442", "baird", "Baird, Edith Elina Helen", "", "Norwich Mercury",
      "8/1Kb2R2/p3P1p1/1Pk2p2/8/1p2N1R1/N1p1pQ2/1b2B1r1 w - - 0 1",
-     "f2f3;f3d5;b3a2:f3d5 a6b5:f3d5 c2c1q:f3d5 b1a2:f3d5 c7g3:f3d5 g1e1:f3d5 g1g3:f3d5 c5b5:f3c6 c5d4:f3d5 c5d6:f3d5 c7f4:f3d5 c7a5:f3d5 c7e5:f3d5 c7b6:f3d5 c7d6:f3d5 c7b8:f3d5 c7d8:f3d5 g1f1:f3d5 g1h1:f3d5 g1g2:f3d5 b3b2:f3d5 f5f4:f3d5 a6a5:f3d5 g6g5:f3d5;f2f5:g6f5 f2g2:g1g2"},
+     "f2f3;f3d5;b3a2:f3d5 a6b5:f3d5 c2c1q:f3d5 b1a2:f3d5 c7g3:f3d5 g1e1:f3d5 g1g3:f3d5 c5b5:f3c6 "
+     "c5d4:f3d5 c5d6:f3d5 c7f4:f3d5 c7a5:f3d5 c7e5:f3d5 c7b6:f3d5 c7d6:f3d5 c7b8:f3d5 c7d8:f3d5 "
+     "g1f1:f3d5 g1h1:f3d5 g1g2:f3d5 b3b2:f3d5 f5f4:f3d5 a6a5:f3d5 g6g5:f3d5;f2f5:g6f5 f2g2:g1g2"},
     {"baird-0443", "baird", "Baird, Edith Elina Helen", "", "",
      "8/4B3/3NB3/2N1k3/1pKppr2/4p3/8/8 w - - 0 1",
-     "d6e8;e7d6;f4f1:e7d6 f4f2:e7d6 f4f3:e7d6 f4g4:e7d6 f4h4:e7d6 f4f5:e7d6 f4f6:e7d6 f4f7:e7d6 f4f8:e7d6 e3e2:e7d6 b4b3:e7d6 d4d3:e7d6;d6e4:f4e4 c5d7:e5e6 d6f7:f4f7"},
+     "d6e8;e7d6;f4f1:e7d6 f4f2:e7d6 f4f3:e7d6 f4g4:e7d6 f4h4:e7d6 f4f5:e7d6 f4f6:e7d6 f4f7:e7d6 "
+     "f4f8:e7d6 e3e2:e7d6 b4b3:e7d6 d4d3:e7d6;d6e4:f4e4 c5d7:e5e6 d6f7:f4f7"},
     {"baird-0444", "baird", "Baird, Edith Elina Helen", "1907", "Girl's Own Paper",
      "8/8/3Pk3/2R5/2K1NR2/3pP3/8/8 w - - 0 1",
      "c5c7;c7e7;e6e5:c7e7 d3d2:c7e7;c4d3:e6d7 f4f6:e6d7 f4f7:e6f7 c5d5:e6d7"},
     {"baird-0445", "baird", "Baird, Edith Elina Helen", "", "National Association Review",
      "8/8/2PKB3/3N4/3k4/3P4/2nPP3/8 w - - 0 1",
-     "e6f5;;c2a1:e2e3 c2e1:e2e3 c2a3:e2e3 c2e3:d2e3 c2b4:e2e3;d5c3:c2a3 d5e3:c2e3 d5f4:c2e3 d5c7:c2a3 d5e7:c2e3"},
+     "e6f5;;c2a1:e2e3 c2e1:e2e3 c2a3:e2e3 c2e3:d2e3 c2b4:e2e3;d5c3:c2a3 d5e3:c2e3 d5f4:c2e3 "
+     "d5c7:c2a3 d5e7:c2e3"},
     {"baird-0446", "baird", "Baird, Edith Elina Helen", "", "Yorkshire Weekly Post",
      "8/7P/6nK/5N1R/pp1B1k2/5P1B/6Pb/7n w - - 0 1",
-     "h7h8n;h8g6;g6h8:h5h4 h1f2:h8g6 h1g3:h8g6 g6h4:h5h4 g6e5:d4e3 g6e7:h5h4 g6f8:h5h4 h2g1:h8g6 h2g3:h8g6 a4a3:h8g6 b4b3:h8g6;h7h8q:h2g1 d4e3:f4e5 h5h4:g6h4"},
+     "h7h8n;h8g6;g6h8:h5h4 h1f2:h8g6 h1g3:h8g6 g6h4:h5h4 g6e5:d4e3 g6e7:h5h4 g6f8:h5h4 h2g1:h8g6 "
+     "h2g3:h8g6 a4a3:h8g6 b4b3:h8g6;h7h8q:h2g1 d4e3:f4e5 h5h4:g6h4"},
     {"baird-0447", "baird", "Baird, Edith Elina Helen", "", "Illustrated Western Weekly News",
      "8/1KNPBp2/1p3r2/4k3/3R4/2R5/1bppNp2/8 w - - 0 1",
-     "e2g3;d4e4;c2c1q:d4e4 d2d1q:d4e4 f2f1q:d4e4 b2c3:d4e4 e5d4:e7f6 b2a1:d4e4 b2c1:d4e4 b2a3:d4e4 f6f3:d4e4 f6f4:d4d5 f6f5:d4e4 f6c6:d4e4 f6d6:d4e4 f6e6:d4e4 f6g6:d4e4 f6h6:d4e4 b6b5:d4e4;c3e3:e5f5 c3c5:b6c5 d4d5:e5e4"},
+     "e2g3;d4e4;c2c1q:d4e4 d2d1q:d4e4 f2f1q:d4e4 b2c3:d4e4 e5d4:e7f6 b2a1:d4e4 b2c1:d4e4 b2a3:d4e4 "
+     "f6f3:d4e4 f6f4:d4d5 f6f5:d4e4 f6c6:d4e4 f6d6:d4e4 f6e6:d4e4 f6g6:d4e4 f6h6:d4e4 "
+     "b6b5:d4e4;c3e3:e5f5 c3c5:b6c5 d4d5:e5e4"},
     {"baird-0448", "baird", "Baird, Edith Elina Helen", "1894", "The New York Times",
      "8/K3N3/1RN1p3/2k1pb1R/2p3p1/2b3B1/1P3P2/2Q5 w - - 0 1",
-     "c6d4;;e5d4:g3d6 c3b2:d4b3 c3d4:b2b4 c5d4:c1e3 c3e1:d4b3 c3d2:d4b3 c3b4:d4b3 c3a5:d4b3 f5b1:d4e6 f5c2:d4e6 f5d3:d4e6 f5e4:d4e6 f5g6:d4e6 f5h7:d4e6 e5e4:d4e6;b2c3:c5d6 c1c3:c5d6 c1e3:c5d6"},
+     "c6d4;;e5d4:g3d6 c3b2:d4b3 c3d4:b2b4 c5d4:c1e3 c3e1:d4b3 c3d2:d4b3 c3b4:d4b3 c3a5:d4b3 "
+     "f5b1:d4e6 f5c2:d4e6 f5d3:d4e6 f5e4:d4e6 f5g6:d4e6 f5h7:d4e6 e5e4:d4e6;b2c3:c5d6 c1c3:c5d6 "
+     "c1e3:c5d6"},
     {"loyd-0001", "loyd", "Loyd, Samuel", "1897", "New York Commercial Advertiser",
      "3R3B/Q7/5nK1/3n4/3NkNR1/2p2p2/2P2P2/8 w - - 0 1",
-     "a7h7;;d5f4:g6f6 f6g4:g6g5 f6h7:f4d5 e4d4:f4d3 d5e3:h7e7 d5b4:g6f6,h7e7 d5b6:g6f6,h7e7 d5c7:g6f6 d5e7:h7e7 f6h5:g6h5,g6g5,g6h6,g6f7 f6d7:g6g5,g6h5,g6h6,g6f7 f6e8:f4d5,g6g5,g6h5,g6h6,g6f7 f6g8:f4d5,g6g5,g6h5,g6f7 e4e5:f4d3;f4d5:f6g4 h8f6:d5f4 d4b3:d5f4 d4b5:d5f4 d4f5:d5f4 d4c6:d5f4 f4d3:f6g4 a7b7:f6g4 a7e7:d5e7 a7a8:f6g4 d8e8:f6e8"},
+     "a7h7;;d5f4:g6f6 f6g4:g6g5 f6h7:f4d5 e4d4:f4d3 d5e3:h7e7 d5b4:g6f6,h7e7 d5b6:g6f6,h7e7 "
+     "d5c7:g6f6 d5e7:h7e7 f6h5:g6h5,g6g5,g6h6,g6f7 f6d7:g6g5,g6h5,g6h6,g6f7 "
+     "f6e8:f4d5,g6g5,g6h5,g6h6,g6f7 f6g8:f4d5,g6g5,g6h5,g6f7 e4e5:f4d3;f4d5:f6g4 h8f6:d5f4 "
+     "d4b3:d5f4 d4b5:d5f4 d4f5:d5f4 d4c6:d5f4 f4d3:f6g4 a7b7:f6g4 a7e7:d5e7 a7a8:f6g4 d8e8:f6e8"},
     {"loyd-0002", "loyd", "Loyd, Samuel", "1880", "Baltimore Herald",
      "8/8/8/8/1BB5/NN6/krQ5/7K w - - 0 1",
-     "c2h7;;b2b3:h7b1 b2b1:h7b1 b2c2:h7c2 b2d2:h7b1 b2e2:h7b1 b2f2:h7b1 b2g2:h7b1 b2h2:h7h2;c2b2:a2b2 a3b1:b2c2 a3b5:b2c2 b3a1:a2a1 b3c1:a2a1 b3d2:a2a1 b3d4:a2a1 b3a5:a2a1 b3c5:a2a1 h1g1:b2c2 h1g2:b2c2 h1h2:b2c2 c2b1:b2b1 c2d1:b2h2 c2d3:b2h2 c2e4:b2h2 c2f5:b2h2 c2g6:b2h2 b4c5:b2c2 b4d6:b2c2 b4e7:b2c2 b4f8:b2c2 c4f1:b2c2 c4e2:b2c2 c4d3:b2c2 c4b5:b2c2 c4d5:b2c2 c4a6:b2c2 c4e6:b2c2 c4f7:b2c2 c4g8:b2c2 c2c1:b2h2 c2d2:b2d2 c2e2:b2e2 c2f2:b2f2 c2g2:b2g2 c2h2:b2h2 c2c3:b2h2"},
+     "c2h7;;b2b3:h7b1 b2b1:h7b1 b2c2:h7c2 b2d2:h7b1 b2e2:h7b1 b2f2:h7b1 b2g2:h7b1 "
+     "b2h2:h7h2;c2b2:a2b2 a3b1:b2c2 a3b5:b2c2 b3a1:a2a1 b3c1:a2a1 b3d2:a2a1 b3d4:a2a1 b3a5:a2a1 "
+     "b3c5:a2a1 h1g1:b2c2 h1g2:b2c2 h1h2:b2c2 c2b1:b2b1 c2d1:b2h2 c2d3:b2h2 c2e4:b2h2 c2f5:b2h2 "
+     "c2g6:b2h2 b4c5:b2c2 b4d6:b2c2 b4e7:b2c2 b4f8:b2c2 c4f1:b2c2 c4e2:b2c2 c4d3:b2c2 c4b5:b2c2 "
+     "c4d5:b2c2 c4a6:b2c2 c4e6:b2c2 c4f7:b2c2 c4g8:b2c2 c2c1:b2h2 c2d2:b2d2 c2e2:b2e2 c2f2:b2f2 "
+     "c2g2:b2g2 c2h2:b2h2 c2c3:b2h2"},
     {"loyd-0003", "loyd", "Loyd, Samuel", "1867", "La Stratégie",
      "1n1k2q1/1Q2p3/4p1B1/6N1/8/8/8/3K4 w - - 0 1",
-     "g6e8;b7b8;g8g5:b7b8 g8e8:g5e6 d8e8:b7c8 b8a6:b7d7 b8c6:b7d7 b8d7:b7d7 g8f7:b7b8 g8h7:b7b8 g8g6:b7b8 g8g7:b7b8 g8f8:b7b8 g8h8:b7b8 e6e5:b7b8;g5e6:g8e6 b7b8:d8d7 g5f7:g8f7 b7c8:d8c8 b7c7:d8c7"},
+     "g6e8;b7b8;g8g5:b7b8 g8e8:g5e6 d8e8:b7c8 b8a6:b7d7 b8c6:b7d7 b8d7:b7d7 g8f7:b7b8 g8h7:b7b8 "
+     "g8g6:b7b8 g8g7:b7b8 g8f8:b7b8 g8h8:b7b8 e6e5:b7b8;g5e6:g8e6 b7b8:d8d7 g5f7:g8f7 b7c8:d8c8 "
+     "b7c7:d8c7"},
     {"loyd-0004", "loyd", "Loyd, Samuel", "1866", "Le Sphinx",
      "3K4/5N2/2B2p2/3R4/4kP2/4P3/1B1q4/5Q2 w - - 0 1",
-     "b2c1;;d2c1:d5e5 d2e3:f7d6 d2d5:f7d6 e4e3:d5d3 d2e1:f7d6,f1g2,d5a5,d5b5,d5c5,d5e5,d5g5,d5h5 d2c3:f7d6,f1g2,f1h1,d5c5,d5e5 d2b4:f1g2,f1h1,d5a5,d5b5,d5c5,d5e5,d5g5,d5h5 d2a5:d5a5 d2d1:f7d6 d2a2:f7d6,d5e5 d2b2:f7d6,d5a5,d5b5,d5c5,d5e5,d5g5,d5h5 d2c2:f7d6,d5c5,d5e5 d2e2:f7d6 d2f2:d5a5,d5b5,d5c5,d5e5,d5g5,d5h5 d2g2:f1g2,f7d6,d5a5,d5b5,d5c5,d5e5,d5g5,d5h5 d2h2:f7d6,d5a5,d5b5,d5c5,d5e5,d5g5,d5h5 d2d3:f7d6,f1g2,f1h1 d2d4:f7d6 f6f5:d5d3;d5d2:e4f5 f7g5:f6g5 f7d6:e4e3 f1f3:e4f3 d5d3:e4f5 d5d4:e4f5"},
+     "b2c1;;d2c1:d5e5 d2e3:f7d6 d2d5:f7d6 e4e3:d5d3 d2e1:f7d6,f1g2,d5a5,d5b5,d5c5,d5e5,d5g5,d5h5 "
+     "d2c3:f7d6,f1g2,f1h1,d5c5,d5e5 d2b4:f1g2,f1h1,d5a5,d5b5,d5c5,d5e5,d5g5,d5h5 d2a5:d5a5 "
+     "d2d1:f7d6 d2a2:f7d6,d5e5 d2b2:f7d6,d5a5,d5b5,d5c5,d5e5,d5g5,d5h5 d2c2:f7d6,d5c5,d5e5 "
+     "d2e2:f7d6 d2f2:d5a5,d5b5,d5c5,d5e5,d5g5,d5h5 d2g2:f1g2,f7d6,d5a5,d5b5,d5c5,d5e5,d5g5,d5h5 "
+     "d2h2:f7d6,d5a5,d5b5,d5c5,d5e5,d5g5,d5h5 d2d3:f7d6,f1g2,f1h1 d2d4:f7d6 f6f5:d5d3;d5d2:e4f5 "
+     "f7g5:f6g5 f7d6:e4e3 f1f3:e4f3 d5d3:e4f5 d5d4:e4f5"},
     {"loyd-0005", "loyd", "Loyd, Samuel", "1858", "Philadelphia Evening Bulletin",
      "7B/2R1KnQ1/1p1PP3/3k4/2N5/r3p1N1/4n3/1q6 w - - 0 1",
-     "g7a1;;e2g3:a1d4 f7d6:a1e5 f7h8:a1e5 b1a1:c4b6 a3a1:c4e3 e2c1:a1d4 e2g1:a1d4 e2c3:c4e3 e2d4:a1d4 e2f4:a1d4 f7e5:a1e5 f7g5:a1e5 f7h6:a1e5 f7d8:a1e5 b1a2:c4b6,a1h1 b1c2:c4b6 b1d3:c4b6 b1e4:c4b6 b1f5:c4b6 b1g6:c4b6 b1h7:c4b6 b1c1:c4b6 b1d1:c4b6 b1e1:c4b6 b1f1:c4b6 b1g1:c4b6 b1h1:c4b6,a1h1 b1b2:a1h1 b1b3:a1h1 b1b4:a1h1 b1b5:a1h1 a3a2:c4e3 a3b3:a1a8 a3c3:a1a8 a3d3:a1a8 a3a4:c4e3 a3a5:c4e3 a3a6:c4e3 a3a7:c4e3 a3a8:c4e3,a1a8 b6b5:c4b6;c4e3:a3e3 c4b6:b1b6 g7c3:a3c3 g7d4:e2d4 g7e5:f7e5 g7g5:f7g5"},
+     "g7a1;;e2g3:a1d4 f7d6:a1e5 f7h8:a1e5 b1a1:c4b6 a3a1:c4e3 e2c1:a1d4 e2g1:a1d4 e2c3:c4e3 "
+     "e2d4:a1d4 e2f4:a1d4 f7e5:a1e5 f7g5:a1e5 f7h6:a1e5 f7d8:a1e5 b1a2:c4b6,a1h1 b1c2:c4b6 "
+     "b1d3:c4b6 b1e4:c4b6 b1f5:c4b6 b1g6:c4b6 b1h7:c4b6 b1c1:c4b6 b1d1:c4b6 b1e1:c4b6 b1f1:c4b6 "
+     "b1g1:c4b6 b1h1:c4b6,a1h1 b1b2:a1h1 b1b3:a1h1 b1b4:a1h1 b1b5:a1h1 a3a2:c4e3 a3b3:a1a8 "
+     "a3c3:a1a8 a3d3:a1a8 a3a4:c4e3 a3a5:c4e3 a3a6:c4e3 a3a7:c4e3 a3a8:c4e3,a1a8 "
+     "b6b5:c4b6;c4e3:a3e3 c4b6:b1b6 g7c3:a3c3 g7d4:e2d4 g7e5:f7e5 g7g5:f7g5"},
     {"loyd-0006", "loyd", "Loyd, Samuel", "1877", "Hartford Globe",
      "8/8/8/1K3p2/5RR1/5Q1p/6qp/7k w - - 0 1",
-     "f3a8;f4f1;f5g4:f4f1 g2a8:f4f1 h1g1:a8a1 g2f3:a8f3 g2e4:f4f1 g2d5:a8d5 g2c6:a8c6 g2b7:a8b7;f3g2:h3g2 f4f5:g2f3 g4g2:h3g2 f3d1:g2g1 f3e4:f5e4 f3d5:g2d5 f3c6:g2c6 f3f1:g2g1 f4a4:g2f3 f4b4:g2f3 f4c4:g2f3 f4d4:g2f3 g4g3:g2f3 g4g5:g2f3 g4g6:g2f3 g4g7:g2f3 g4g8:g2f3"},
+     "f3a8;f4f1;f5g4:f4f1 g2a8:f4f1 h1g1:a8a1 g2f3:a8f3 g2e4:f4f1 g2d5:a8d5 g2c6:a8c6 "
+     "g2b7:a8b7;f3g2:h3g2 f4f5:g2f3 g4g2:h3g2 f3d1:g2g1 f3e4:f5e4 f3d5:g2d5 f3c6:g2c6 f3f1:g2g1 "
+     "f4a4:g2f3 f4b4:g2f3 f4c4:g2f3 f4d4:g2f3 g4g3:g2f3 g4g5:g2f3 g4g6:g2f3 g4g7:g2f3 g4g8:g2f3"},
     {"loyd-0007", "loyd", "Loyd, Samuel", "1860", "The Musical World",
      "8/8/3p1p2/1N2p3/4kNQ1/5n2/2K3B1/8 w - - 0 1",
-     "g2h1;;e5f4:g4e6 e4e3:g4f3 d6d5:f4g2 f6f5:g4f3;g2f3:e4e3 g4f3:e4f5 f4e2:e4d5 f4d3:e4d5 f4h3:e4d5 f4d5:e4d5 f4h5:e4d5 f4e6:e4d5 f4g6:e4d5 c2c3:d6d5"},
+     "g2h1;;e5f4:g4e6 e4e3:g4f3 d6d5:f4g2 f6f5:g4f3;g2f3:e4e3 g4f3:e4f5 f4e2:e4d5 f4d3:e4d5 "
+     "f4h3:e4d5 f4d5:e4d5 f4h5:e4d5 f4e6:e4d5 f4g6:e4d5 c2c3:d6d5"},
     {"loyd-0008", "loyd", "Loyd, Samuel", "1855", "Boston Gazette",
      "2brrb2/8/p7/7Q/1p1kpPp1/1P1pN1P1/3K4/8 w - - 0 1",
-     "h5a5;;c8f5:e3f5 c8e6:a5e5 c8b7:e3f5 c8d7:a5d5 f8c5:a5a1 f8d6:a5d5 f8h6:a5b4,a5b6 f8e7:a5e5 f8g7:a5b4,a5b6 d8d5:a5d5 d8d6:a5b4 d8d7:e3f5 e8e5:a5e5 e8e6:e3f5 e8e7:a5b4,a5b6;e3c2:d3c2 h5b5:a6b5 h5d5:d8d5 h5e5:e8e5"},
+     "h5a5;;c8f5:e3f5 c8e6:a5e5 c8b7:e3f5 c8d7:a5d5 f8c5:a5a1 f8d6:a5d5 f8h6:a5b4,a5b6 f8e7:a5e5 "
+     "f8g7:a5b4,a5b6 d8d5:a5d5 d8d6:a5b4 d8d7:e3f5 e8e5:a5e5 e8e6:e3f5 e8e7:a5b4,a5b6;e3c2:d3c2 "
+     "h5b5:a6b5 h5d5:d8d5 h5e5:e8e5"},
     {"loyd-0009", "loyd", "Loyd, Samuel", "1877", "Sporting New Yorker",
      "1B6/3Q4/6Rn/8/4k3/1P2pq2/K7/7B w - - 0 1",
-     "g6g2;;f3g2:h1g2 h6g4:g2g4 h6f5:g2g4 h6f7:g2g4 h6g8:g2g4 f3d1:g2g4 f3e2:g2e2 f3g4:g2g4 f3h5:g2g4 f3f1:g2g4 f3f2:g2f2 f3g3:g2g3 f3h3:g2g4 f3f4:g2g4 f3f5:g2g4 f3f6:g2g4 f3f7:g2g4 f3f8:g2g4 e3e2:g2e2;h1f3:e4f3 d7c6:e4d3 d7e6:e4d3 g6g4:h6g4 g6g5:e3e2 g6e6:e4f5 g6f6:e3e2 g6g7:f3h1 d7d3:e4d3 d7d5:e4d5"},
+     "g6g2;;f3g2:h1g2 h6g4:g2g4 h6f5:g2g4 h6f7:g2g4 h6g8:g2g4 f3d1:g2g4 f3e2:g2e2 f3g4:g2g4 "
+     "f3h5:g2g4 f3f1:g2g4 f3f2:g2f2 f3g3:g2g3 f3h3:g2g4 f3f4:g2g4 f3f5:g2g4 f3f6:g2g4 f3f7:g2g4 "
+     "f3f8:g2g4 e3e2:g2e2;h1f3:e4f3 d7c6:e4d3 d7e6:e4d3 g6g4:h6g4 g6g5:e3e2 g6e6:e4f5 g6f6:e3e2 "
+     "g6g7:f3h1 d7d3:e4d3 d7d5:e4d5"},
     {"loyd-0010", "loyd", "Loyd, Samuel", "1867", "Wilkes' Spirit of the Times",
      "8/5N2/4p3/2K5/4k3/7R/3B2Rn/3b3Q w - - 0 1",
-     "h3f3;;h2f3:h1h7 d1f3:h1b1 e4f3:f7g5 h2f1:g2g4 h2g4:g2g4 d1c2:g2e2 d1e2:g2e2 d1b3:g2e2 d1a4:g2e2 e6e5:f7g5;h1d1:e4f5 h1h2:d1f3 g2h2:e4f5 f7d6:e4e5 h1e1:d1e2 g2e2:e4f5 g2f2:h2f3 g2g4:e4f5 g2g5:h2f3"},
+     "h3f3;;h2f3:h1h7 d1f3:h1b1 e4f3:f7g5 h2f1:g2g4 h2g4:g2g4 d1c2:g2e2 d1e2:g2e2 d1b3:g2e2 "
+     "d1a4:g2e2 e6e5:f7g5;h1d1:e4f5 h1h2:d1f3 g2h2:e4f5 f7d6:e4e5 h1e1:d1e2 g2e2:e4f5 g2f2:h2f3 "
+     "g2g4:e4f5 g2g5:h2f3"},
     {"loyd-0011", "loyd", "Loyd, Samuel", "1892", "New York Chess Association",
      "7K/8/8/8/R4pNk/8/1Q6/2BB1N2 w - - 0 1",
-     "f1g3;;f4g3:g4f2 h4g3:b2h2 h4h3:b2h2 h4g5:b2f6 f4f3:b2h2;c1f4:h4h5 g4f2:h4g5 g4e3:h4g5 g4e5:h4g5 g4f6:h4g5 g4h6:h4g5 b2e5:h4h3 b2f6:h4h3 b2g7:h4h3 b2h2:h4g5 b2b5:h4h3 a4a5:f4f3"},
+     "f1g3;;f4g3:g4f2 h4g3:b2h2 h4h3:b2h2 h4g5:b2f6 f4f3:b2h2;c1f4:h4h5 g4f2:h4g5 g4e3:h4g5 "
+     "g4e5:h4g5 g4f6:h4g5 g4h6:h4g5 b2e5:h4h3 b2f6:h4h3 b2g7:h4h3 b2h2:h4g5 b2b5:h4h3 a4a5:f4f3"},
     {"loyd-0012", "loyd", "Loyd, Samuel", "1892", "New York Chess Association",
      "8/4p3/P1Rq1p2/2pk1B2/N1R5/N7/KQ3B2/8 w - - 0 1",
-     "b2b8;;d6b8:c4c5 d6c6:a4c3 d5c6:b8b7 d5e5:c6c5 d6h2:c4c5,c6c5,f5e4 d6g3:c4c5,c6c5,f5e4 d6f4:c4c5,c6c5 d6e5:c4c5,c6c5 d6c7:c4c5 d6e6:c4c5,c6c5 d6d7:c4c5,c6c5,f5e4 d6d8:c4c5,c6c5,f5e4 e7e6:b8d6 e7e5:b8d6,c6d6;b2f6:e7f6 c4c5:d6c5 c6c5:d6c5 a4c3:d5e5 a4b6:d5c6 f2g3:e7e5 f5e4:d5e6 b2b1:d6c6"},
+     "b2b8;;d6b8:c4c5 d6c6:a4c3 d5c6:b8b7 d5e5:c6c5 d6h2:c4c5,c6c5,f5e4 d6g3:c4c5,c6c5,f5e4 "
+     "d6f4:c4c5,c6c5 d6e5:c4c5,c6c5 d6c7:c4c5 d6e6:c4c5,c6c5 d6d7:c4c5,c6c5,f5e4 "
+     "d6d8:c4c5,c6c5,f5e4 e7e6:b8d6 e7e5:b8d6,c6d6;b2f6:e7f6 c4c5:d6c5 c6c5:d6c5 a4c3:d5e5 "
+     "a4b6:d5c6 f2g3:e7e5 f5e4:d5e6 b2b1:d6c6"},
     {"loyd-0014", "loyd", "Loyd, Samuel", "1880", "St. Louis Globe-Democrat",
      "2bR3Q/pkb5/N7/1P6/2N5/8/6K1/8 w - - 0 1",
-     "h8h1;g2f1 g2g1 g2f2;c7d8:g2f1,g2g1,g2f2,g2h2,g2g3 b7a8:g2f1,g2g1,g2f2 c7h2:g2h2,g2f1,g2f2 c7g3:g2g3,g2f1,g2g1 c7f4:g2f1,g2g1,g2f2 c7a5:g2f1,g2g1,g2f2,g2h2,g2g3 c7e5:g2f1,g2g1,g2f2 c7b6:g2f1,g2h2,g2g3 c7d6:g2f1,g2g1,g2f2 c7b8:g2f1,g2g1,g2f2 c8h3:g2h3 c8g4:a6c5 c8f5:a6c5 c8e6:a6c5 c8d7:a6c5;d8c8:c7d6 a6c5:b7a8 h8c3:c8h3 h8d4:c8h3 h8f6:c8h3 d8d7:b7a8 h8h3:c8h3 h8h5:c8h3 h8h7:c8h3 h8e8:c8h3 h8g8:c8h3"},
+     "h8h1;g2f1 g2g1 g2f2;c7d8:g2f1,g2g1,g2f2,g2h2,g2g3 b7a8:g2f1,g2g1,g2f2 c7h2:g2h2,g2f1,g2f2 "
+     "c7g3:g2g3,g2f1,g2g1 c7f4:g2f1,g2g1,g2f2 c7a5:g2f1,g2g1,g2f2,g2h2,g2g3 c7e5:g2f1,g2g1,g2f2 "
+     "c7b6:g2f1,g2h2,g2g3 c7d6:g2f1,g2g1,g2f2 c7b8:g2f1,g2g1,g2f2 c8h3:g2h3 c8g4:a6c5 c8f5:a6c5 "
+     "c8e6:a6c5 c8d7:a6c5;d8c8:c7d6 a6c5:b7a8 h8c3:c8h3 h8d4:c8h3 h8f6:c8h3 d8d7:b7a8 h8h3:c8h3 "
+     "h8h5:c8h3 h8h7:c8h3 h8e8:c8h3 h8g8:c8h3"},
     {"loyd-0015", "loyd", "Loyd, Samuel", "1879", "St. Louis Globe-Democrat",
      "R3n2K/4k3/7N/P3BB2/2N5/8/8/8 w - - 0 1",
-     "e5g3;;e8d6:g3h4 e8f6:g3d6 e8c7:g3h4 e8g7:g3h4 e7f6:g3h4 e7f8:g3d6;a8e8:e7e8 e5f4:e7f6 a8a7:e8c7"},
+     "e5g3;;e8d6:g3h4 e8f6:g3d6 e8c7:g3h4 e8g7:g3h4 e7f6:g3h4 e7f8:g3d6;a8e8:e7e8 e5f4:e7f6 "
+     "a8a7:e8c7"},
     {"loyd-0016", "loyd", "Loyd, Samuel", "1880", "American Chess Journal",
      "2B2B2/8/1pkP4/1p2Q3/3P4/8/nKN4p/5R1q w - - 0 1",
-     "e5e2;;h1f1:e2e4 a2c1:c2b4 a2c3:c2b4 a2b4:c2b4 c6d5:c8b7 h1g2:e2g2 h1f3:e2f3 h1e4:e2e4 h1d5:e2e8 h1g1:e2f3,e2e4 b5b4:e2c4;f1h1:b5b4 e5b5:c6b5 c2e3:h1g2 c2b4:a2b4 c8b7:c6b7 e5e4:h1e4 e5c5:b6c5 e5e8:c6d5 d4d5:h1d5 d6d7:h1d5"},
+     "e5e2;;h1f1:e2e4 a2c1:c2b4 a2c3:c2b4 a2b4:c2b4 c6d5:c8b7 h1g2:e2g2 h1f3:e2f3 h1e4:e2e4 "
+     "h1d5:e2e8 h1g1:e2f3,e2e4 b5b4:e2c4;f1h1:b5b4 e5b5:c6b5 c2e3:h1g2 c2b4:a2b4 c8b7:c6b7 "
+     "e5e4:h1e4 e5c5:b6c5 e5e8:c6d5 d4d5:h1d5 d6d7:h1d5"},
     {"loyd-0017", "loyd", "Loyd, Samuel", "1868", "Wilkes' Spirit of the Times",
      "8/2R5/4r3/3rk1P1/1Q1N4/1N1P2K1/8/8 w - - 0 1",
-     "b4b8;;d5d4:c7c5 e5d6:c7a7,c7b7,c7f7,c7g7,c7h7 d5a5:c7c5 d5b5:c7c5 d5c5:c7c5 d5d6:c7c5 d5d7:c7c5 d5d8:c7c5 e6a6:c7e7 e6b6:c7e7 e6c6:c7e7 e6d6:c7e7 e6f6:c7e7 e6g6:c7e7 e6h6:c7e7 e6e7:c7e7 e6e8:c7e7;d4f3:e5f5 b4e1:e5d6 c7f7:e6f6"},
+     "b4b8;;d5d4:c7c5 e5d6:c7a7,c7b7,c7f7,c7g7,c7h7 d5a5:c7c5 d5b5:c7c5 d5c5:c7c5 d5d6:c7c5 "
+     "d5d7:c7c5 d5d8:c7c5 e6a6:c7e7 e6b6:c7e7 e6c6:c7e7 e6d6:c7e7 e6f6:c7e7 e6g6:c7e7 e6h6:c7e7 "
+     "e6e7:c7e7 e6e8:c7e7;d4f3:e5f5 b4e1:e5d6 c7f7:e6f6"},
     {"loyd-0018", "loyd", "Loyd, Samuel", "1857", "Saturday Press",
      "8/8/8/8/5N2/6n1/1np5/1rk1K2Q w - - 0 1",
-     "h1a8;;b2d1:f4d3 b2d3:f4d3 b2a4:f4d3 b2c4:f4d3 g3f1:f4e2 g3h1:f4e2 g3e2:f4e2 g3e4:f4e2 g3f5:f4e2 g3h5:f4e2 b1a1:a8a1;f4e2:g3e2 f4d3:b2d3 h1g2:b1a1 h1f3:b1a1 h1e4:b1a1 h1d5:b1a1 h1c6:b1a1 h1b7:b1a1 h1f1:b1a1 h1g1:b1a1 h1h2:b1a1 h1h3:b1a1 h1h4:b1a1 h1h5:b1a1 h1h6:b1a1 h1h7:b1a1 h1h8:b1a1"},
+     "h1a8;;b2d1:f4d3 b2d3:f4d3 b2a4:f4d3 b2c4:f4d3 g3f1:f4e2 g3h1:f4e2 g3e2:f4e2 g3e4:f4e2 "
+     "g3f5:f4e2 g3h5:f4e2 b1a1:a8a1;f4e2:g3e2 f4d3:b2d3 h1g2:b1a1 h1f3:b1a1 h1e4:b1a1 h1d5:b1a1 "
+     "h1c6:b1a1 h1b7:b1a1 h1f1:b1a1 h1g1:b1a1 h1h2:b1a1 h1h3:b1a1 h1h4:b1a1 h1h5:b1a1 h1h6:b1a1 "
+     "h1h7:b1a1 h1h8:b1a1"},
     {"loyd-0019", "loyd", "Loyd, Samuel", "1880", "5th American Chess Congress",
      "2R5/BpNnp3/qp4RK/p1k1p3/7p/PnN1p3/2Q4r/3r3b w - - 0 1",
-     "g6g2;c3b5 c7b5;h1g2:c3b5 h2g2:c7b5 a6a7:c3b5,c7b5 b3a1:c7b5 b3c1:c3b5,c7b5 b3d2:c7b5 b3d4:c3e4 d7f6:c3b5,c7b5 d7b8:c3b5 d7f8:c3b5,c7b5 c5c4:c3e2,c3b5 c5d4:c7e6 c5c6:c7b5,c7e8 c5d6:c3e4 a6f1:c7b5 a6e2:c7b5 a6d3:c7b5 a6c4:c7b5 a6b5:c3b5,c7b5 d1a1:c3b5,c7b5 d1b1:c3b5,c7b5 d1c1:c7b5 d1e1:c3b5,c7b5 d1f1:c3b5,c7b5 d1g1:c3b5,c7b5 d1d2:c7b5 d1d3:c7b5 d1d4:c3e4,c7b5,c7e8 d1d5:c3b5,c7b5 d1d6:c7e6 h2h3:c3b5,c7b5 e3e2:c3b5,c7b5 h4h3:c3b5,c7b5 a5a4:c3b5,c7b5 e5e4:c3b5,c7b5 e7e6:c3b5,c7b5;c7a6:c5d4 a7b6:d7b6 c3e2:a6c4 c3a4:c5d4 c3e4:c5d4 c3b5:h2c2 c7b5:h1c6 c7d5:c5d4 c7e6:c5d6 c2e4:h1e4"},
+     "g6g2;c3b5 c7b5;h1g2:c3b5 h2g2:c7b5 a6a7:c3b5,c7b5 b3a1:c7b5 b3c1:c3b5,c7b5 b3d2:c7b5 "
+     "b3d4:c3e4 d7f6:c3b5,c7b5 d7b8:c3b5 d7f8:c3b5,c7b5 c5c4:c3e2,c3b5 c5d4:c7e6 c5c6:c7b5,c7e8 "
+     "c5d6:c3e4 a6f1:c7b5 a6e2:c7b5 a6d3:c7b5 a6c4:c7b5 a6b5:c3b5,c7b5 d1a1:c3b5,c7b5 "
+     "d1b1:c3b5,c7b5 d1c1:c7b5 d1e1:c3b5,c7b5 d1f1:c3b5,c7b5 d1g1:c3b5,c7b5 d1d2:c7b5 d1d3:c7b5 "
+     "d1d4:c3e4,c7b5,c7e8 d1d5:c3b5,c7b5 d1d6:c7e6 h2h3:c3b5,c7b5 e3e2:c3b5,c7b5 h4h3:c3b5,c7b5 "
+     "a5a4:c3b5,c7b5 e5e4:c3b5,c7b5 e7e6:c3b5,c7b5;c7a6:c5d4 a7b6:d7b6 c3e2:a6c4 c3a4:c5d4 "
+     "c3e4:c5d4 c3b5:h2c2 c7b5:h1c6 c7d5:c5d4 c7e6:c5d6 c2e4:h1e4"},
     {"loyd-0020", "loyd", "Loyd, Samuel", "1879", "St. Louis Globe-Democrat",
      "8/7p/b1NNpk2/r7/7p/2n2B2/8/5QRK w - - 0 1",
-     "d6b5;f3d1 f3e2 f3e4 f3d5 f3h5;c3b5:f3d1,f3e2,f3e4,f3d5,f3h5 a6b5:f3e2 a5b5:f3d5 c3b1:f3d1,f3e2,f3e4,f3d5,f3h5 c3d1:f3d1 c3a2:f3d1,f3e2,f3e4,f3d5,f3h5 c3e2:f3e2 c3a4:f3d1,f3e2,f3e4,f3d5,f3h5 c3e4:f3e4 c3d5:f3d5 f6f5:f3d5 f6f7:f3h5 a6b7:f3d1,f3e2,f3e4,f3d5,f3h5 a6c8:f3d1,f3e2,f3e4,f3d5,f3h5 a5a1:f3d1 a5a2:f3e2 a5a3:f3d1,f3e2,f3e4,f3d5,f3h5 a5a4:f3e4 h4h3:f3d1,f3e2,f3e4,f3d5,f3h5 e6e5:f3d5 h7h6:f3d1,f3e2,f3e4,f3d5,f3h5 h7h5:f3h5,f3d1,f3e2,f3e4,f3d5;d6e8:f6f5 f1g2:e6e5 f3e2:a5f5 f3d5:a6f1 f3h5:a6f1"},
+     "d6b5;f3d1 f3e2 f3e4 f3d5 f3h5;c3b5:f3d1,f3e2,f3e4,f3d5,f3h5 a6b5:f3e2 a5b5:f3d5 "
+     "c3b1:f3d1,f3e2,f3e4,f3d5,f3h5 c3d1:f3d1 c3a2:f3d1,f3e2,f3e4,f3d5,f3h5 c3e2:f3e2 "
+     "c3a4:f3d1,f3e2,f3e4,f3d5,f3h5 c3e4:f3e4 c3d5:f3d5 f6f5:f3d5 f6f7:f3h5 "
+     "a6b7:f3d1,f3e2,f3e4,f3d5,f3h5 a6c8:f3d1,f3e2,f3e4,f3d5,f3h5 a5a1:f3d1 a5a2:f3e2 "
+     "a5a3:f3d1,f3e2,f3e4,f3d5,f3h5 a5a4:f3e4 h4h3:f3d1,f3e2,f3e4,f3d5,f3h5 e6e5:f3d5 "
+     "h7h6:f3d1,f3e2,f3e4,f3d5,f3h5 h7h5:f3h5,f3d1,f3e2,f3e4,f3d5;d6e8:f6f5 f1g2:e6e5 f3e2:a5f5 "
+     "f3d5:a6f1 f3h5:a6f1"},
     {"loyd-0021", "loyd", "Loyd, Samuel", "1877", "American Chess Journal, Centennial Tourney",
      "3N4/2p3B1/5NQ1/2k5/Rn3P2/8/4K3/8 w - - 0 1",
-     "g6b1;b1b4;b4a2:g7f8 b4c2:g7f8 b4d3:g7f8 b4d5:f6e4 b4a6:g7f8 b4c6:d8b7 c5c4:b1b4 c5d4:b1b4 c5b5:b1b4 c5b6:b1b4 c5d6:g7f8 c7c6:b1b4;a4b4:c5b4 f6d7:c5b5 g6e4:b4d5"},
+     "g6b1;b1b4;b4a2:g7f8 b4c2:g7f8 b4d3:g7f8 b4d5:f6e4 b4a6:g7f8 b4c6:d8b7 c5c4:b1b4 c5d4:b1b4 "
+     "c5b5:b1b4 c5b6:b1b4 c5d6:g7f8 c7c6:b1b4;a4b4:c5b4 f6d7:c5b5 g6e4:b4d5"},
     {"loyd-0022", "loyd", "Loyd, Samuel", "1877", "Detroit Free Press, Centennial Tourney",
      "n6k/7b/Q4Kp1/8/8/8/8/8 w - - 0 1",
-     "a6a1;f6f7;a8b6:f6f7 a8c7:f6f7 h8g8:a1a8 h7g8:f6g6 g6g5:f6f7;a6a8:h7g8 f6f7:h7g8 a6b7:a8c7 a6c8:h7g8 a6a7:a8c7"},
+     "a6a1;f6f7;a8b6:f6f7 a8c7:f6f7 h8g8:a1a8 h7g8:f6g6 g6g5:f6f7;a6a8:h7g8 f6f7:h7g8 a6b7:a8c7 "
+     "a6c8:h7g8 a6a7:a8c7"},
     {"loyd-0023", "loyd", "Loyd, Samuel", "1859", "Baltimore Dispatch",
      "8/1KN5/7Q/pnk5/r1qR4/8/8/2B5 w - - 0 1",
-     "h6e6;;b5d4:e6b6,e6e7 b5c7:e6b6 c4e6:c7e6 c4c1:e6d5,e6e5,e6b6 c4d4:c7a6 c5d4:e6e3 b5a3:e6b6,e6d6 b5c3:e6b6,e6d6 b5d6:e6d6 b5a7:e6b6,e6d6 c5b4:e6c4 c4f1:e6d5,e6e5,e6b6 c4a2:e6b6 c4e2:e6d5,e6b6 c4b3:e6b6 c4d3:e6d5,e6e5,e6b6 c4d5:e6d5 a4a1:e6c4,d4c4 a4a2:e6c4,d4c4 a4a3:e6c4,d4c4 a4b4:e6b6 c4c2:e6d5,e6e5,e6b6 c4c3:e6d5,e6e5,e6b6 c4b4:e6d5,e6e5,e6b6;c7a6:c5d4 c1d2:c4d5 h6g5:c5b4 h6f8:c5d4 h6b6:c5b4 h6c6:c5d4 h6d6:b5d6"},
+     "h6e6;;b5d4:e6b6,e6e7 b5c7:e6b6 c4e6:c7e6 c4c1:e6d5,e6e5,e6b6 c4d4:c7a6 c5d4:e6e3 "
+     "b5a3:e6b6,e6d6 b5c3:e6b6,e6d6 b5d6:e6d6 b5a7:e6b6,e6d6 c5b4:e6c4 c4f1:e6d5,e6e5,e6b6 "
+     "c4a2:e6b6 c4e2:e6d5,e6b6 c4b3:e6b6 c4d3:e6d5,e6e5,e6b6 c4d5:e6d5 a4a1:e6c4,d4c4 "
+     "a4a2:e6c4,d4c4 a4a3:e6c4,d4c4 a4b4:e6b6 c4c2:e6d5,e6e5,e6b6 c4c3:e6d5,e6e5,e6b6 "
+     "c4b4:e6d5,e6e5,e6b6;c7a6:c5d4 c1d2:c4d5 h6g5:c5b4 h6f8:c5d4 h6b6:c5b4 h6c6:c5d4 h6d6:b5d6"},
     {"loyd-0024", "loyd", "Loyd, Samuel", "1859", "The Chess Monthly",
      "8/1pN5/1Pb5/n1q1n3/8/PpkpP2Q/1N1R4/2K5 w - - 0 1",
-     "h3c8;;c5a3:c7d5 c5e3:c7b5 c5b6:c7d5 a5c4:b2d1 e5f3:d2d3 e5c4:d2d3,b2d1 e5g4:d2d3 e5g6:d2d3 e5d7:d2d3 e5f7:d2d3 c5b4:c7d5 c5d4:c7b5 c5d6:c7b5 c5e7:c7b5,c7d5 c5f8:c7b5,c7d5 c6h1:c7b5 c6g2:c7b5 c6f3:c7b5 c6a4:c7d5 c6e4:c7b5 c6b5:c7b5,c7d5 c6d5:c7d5,c7b5 c6d7:c7d5 c6e8:c7d5 c5c4:b2d1 c5b5:c7b5 c5d5:c7d5;d2d3:e5d3 b2d1:c3c4 h3g4:c6e4 h3h4:c6e4"},
+     "h3c8;;c5a3:c7d5 c5e3:c7b5 c5b6:c7d5 a5c4:b2d1 e5f3:d2d3 e5c4:d2d3,b2d1 e5g4:d2d3 e5g6:d2d3 "
+     "e5d7:d2d3 e5f7:d2d3 c5b4:c7d5 c5d4:c7b5 c5d6:c7b5 c5e7:c7b5,c7d5 c5f8:c7b5,c7d5 c6h1:c7b5 "
+     "c6g2:c7b5 c6f3:c7b5 c6a4:c7d5 c6e4:c7b5 c6b5:c7b5,c7d5 c6d5:c7d5,c7b5 c6d7:c7d5 c6e8:c7d5 "
+     "c5c4:b2d1 c5b5:c7b5 c5d5:c7d5;d2d3:e5d3 b2d1:c3c4 h3g4:c6e4 h3h4:c6e4"},
     {"loyd-0025", "loyd", "Loyd, Samuel", "1885", "Sunny South",
      "5Q2/5B1k/6r1/6p1/6N1/6K1/8/8 w - - 0 1",
-     "f8a8;;h7g7:a8g8 g6a6:a8g8 g6b6:a8g8 g6c6:a8g8 g6d6:a8g8 g6e6:a8g8 g6f6:a8g8 g6h6:a8g8 g6g7:a8h1 g6g8:a8g8;f7g6:h7g6 g4f6:g6f6 g3f2:g6g7 g3g2:g6g7 g3h2:g6g7 g3f3:g6g7 g3h3:g6g7 f7g8:h7h8 f8h6:g6h6 f8b8:g6g7 f8c8:g6g7 f8d8:g6g7 f8e8:g6g7 f8g8:g6g8 f8h8:h7h8"},
+     "f8a8;;h7g7:a8g8 g6a6:a8g8 g6b6:a8g8 g6c6:a8g8 g6d6:a8g8 g6e6:a8g8 g6f6:a8g8 g6h6:a8g8 "
+     "g6g7:a8h1 g6g8:a8g8;f7g6:h7g6 g4f6:g6f6 g3f2:g6g7 g3g2:g6g7 g3h2:g6g7 g3f3:g6g7 g3h3:g6g7 "
+     "f7g8:h7h8 f8h6:g6h6 f8b8:g6g7 f8c8:g6g7 f8d8:g6g7 f8e8:g6g7 f8g8:g6g8 f8h8:h7h8"},
     {"loyd-0026", "loyd", "Loyd, Samuel", "1889", "New York Sunday Herald",
      "3r3r/pbp2pbp/1p5q/8/Q6P/B2B1PPN/1R2P1N1/2k1nK1R w - - 0 1",
-     "a3f8;a4a1;e1g2:a4c2,a4a1 e1d3:a4c2,a4a1 e1f3:a4c2,a4a1 b7f3:a4a1 g7b2:f8h6 g7f8:a4a1 h6h4:a4a1 d8d3:a4a1 d8f8:a4a1 h8f8:a4a1 c1b2:a4a3 e1c2:a4c2 h6d2:b2b1,a4a1 h6e3:a4a1 h6f4:a4a1 h6g5:a4a1 b7e4:a4a1 b7d5:a4a1 b7a6:a4a1 b7c6:a4a1 b7a8:a4a1 b7c8:a4a1 g7c3:a4a1 g7d4:a4a1 g7e5:a4a1 g7f6:a4a1 h6h5:a4a1 h6c6:a4a1 h6d6:a4a1 h6e6:a4a1 h6f6:a4a1 h6g6:a4a1 d8d4:a4a1 d8d5:a4a1 d8d6:a4a1 d8d7:a4a1 d8a8:a4a1 d8b8:a4a1 d8c8:a4a1 d8e8:a4a1 h8g8:a4a1 b6b5:a4a1 a7a6:a4a1 a7a5:a4a1 c7c6:a4a1 c7c5:a4a1 f7f6:a4a1 f7f5:a4a1;g2e1:h6c6 h3f2:d8d3 a3b4:g7b2 a3c5:g7b2 a3d6:g7b2 a3e7:g7b2 a4d1:c1d1 a4c2:e1c2 b2b1:c1d2 b2a2:g7b2 b2c2:c1b1 b2d2:c1d2 a4c4:g7c3 a4f4:h6f4"},
+     "a3f8;a4a1;e1g2:a4c2,a4a1 e1d3:a4c2,a4a1 e1f3:a4c2,a4a1 b7f3:a4a1 g7b2:f8h6 g7f8:a4a1 "
+     "h6h4:a4a1 d8d3:a4a1 d8f8:a4a1 h8f8:a4a1 c1b2:a4a3 e1c2:a4c2 h6d2:b2b1,a4a1 h6e3:a4a1 "
+     "h6f4:a4a1 h6g5:a4a1 b7e4:a4a1 b7d5:a4a1 b7a6:a4a1 b7c6:a4a1 b7a8:a4a1 b7c8:a4a1 g7c3:a4a1 "
+     "g7d4:a4a1 g7e5:a4a1 g7f6:a4a1 h6h5:a4a1 h6c6:a4a1 h6d6:a4a1 h6e6:a4a1 h6f6:a4a1 h6g6:a4a1 "
+     "d8d4:a4a1 d8d5:a4a1 d8d6:a4a1 d8d7:a4a1 d8a8:a4a1 d8b8:a4a1 d8c8:a4a1 d8e8:a4a1 h8g8:a4a1 "
+     "b6b5:a4a1 a7a6:a4a1 a7a5:a4a1 c7c6:a4a1 c7c5:a4a1 f7f6:a4a1 f7f5:a4a1;g2e1:h6c6 h3f2:d8d3 "
+     "a3b4:g7b2 a3c5:g7b2 a3d6:g7b2 a3e7:g7b2 a4d1:c1d1 a4c2:e1c2 b2b1:c1d2 b2a2:g7b2 b2c2:c1b1 "
+     "b2d2:c1d2 a4c4:g7c3 a4f4:h6f4"},
     {"loyd-0027", "loyd", "Loyd, Samuel", "1878", "Paris Ty.",
      "7n/rpQ5/8/1RN2p2/8/1R4rq/p1k2N2/K1B1n2b w - - 0 1",
-     "b3f3;c5b7 c5b3 c5d3 c5a4 c5e4 c5a6 c5e6 c5d7;e1f3:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 h1f3:c5e4 g3f3:c5d3 c2c1:c5b3 e1g2:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 e1d3:c5d3 h8g6:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 h8f7:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 h1g2:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 h3f1:c5d3 h3g2:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 h3g4:c5e4 g3g1:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 g3g2:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 g3g4:c5e4 g3g5:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 g3g6:c5e6 g3g7:c5d7 g3g8:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 h3h2:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 h3h4:c5e4 h3h5:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 h3h6:c5e6 h3h7:c5d7 a7a3:c5b3 a7a4:c5a4 a7a5:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 a7a6:c5a6 a7a8:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 f5f4:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 b7b6:c5b7;c5d3:h1c6 c5e4:g3c3 b3b2:c2c3"},
-    {"loyd-0028", "loyd", "Loyd, Samuel", "1878", "Hartford Globe, American Chess and Problem Association",
+     "b3f3;c5b7 c5b3 c5d3 c5a4 c5e4 c5a6 c5e6 c5d7;e1f3:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 "
+     "h1f3:c5e4 g3f3:c5d3 c2c1:c5b3 e1g2:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 e1d3:c5d3 "
+     "h8g6:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 h8f7:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 "
+     "h1g2:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 h3f1:c5d3 "
+     "h3g2:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 h3g4:c5e4 "
+     "g3g1:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 g3g2:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 "
+     "g3g4:c5e4 g3g5:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 g3g6:c5e6 g3g7:c5d7 "
+     "g3g8:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 h3h2:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 "
+     "h3h4:c5e4 h3h5:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 h3h6:c5e6 h3h7:c5d7 a7a3:c5b3 "
+     "a7a4:c5a4 a7a5:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 a7a6:c5a6 "
+     "a7a8:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 f5f4:c5b7,c5b3,c5d3,c5a4,c5e4,c5a6,c5e6,c5d7 "
+     "b7b6:c5b7;c5d3:h1c6 c5e4:g3c3 b3b2:c2c3"},
+    {"loyd-0028", "loyd", "Loyd, Samuel", "1878",
+     "Hartford Globe, American Chess and Problem Association",
      "Q2b1r2/3P2B1/1P2P1q1/R7/1k2N2R/1B1r1PP1/2p5/4n2K w - - 0 1",
-     "a5f5;a8a4;c2c1q:a8a4 e1f3:a8a4 g6f5:a8a4 d8h4:a8a4 d8b6:a8a4 d3b3:e4g5 d3f3:a8a4 d3d7:a8a4 g6g3:a8a4 g6e6:a8a4 g6g7:a8a4 f8f5:a8a4 b4b3:e4c5 e1g2:a8a4 g6h5:a8a4 g6f7:a8a4 g6h7:a8a4 g6e8:a8a4 d8g5:a8a4 d8f6:a8a4 d8c7:a8a4 d8e7:a8a4 d3d1:a8a4 d3d2:a8a4 d3c3:a8a4 d3e3:a8a4 d3d4:a8a4 d3d5:a8a4 d3d6:a8a4 g6g4:a8a4 g6g5:a8a4 g6f6:a8a4 g6h6:a8a4 f8f6:a8a4 f8f7:a8a4 f8e8:a8a4 f8g8:a8a4 f8h8:a8a4;e4c3:d3d4 e4d6:d3d4 a8d5:d3d5 a8c6:b4a5 a5a3:b4b5 a5a4:b4b5 a5b5:b4b5 a5d5:d3b3 a5g5:d3b3 a5h5:d3b3"},
+     "a5f5;a8a4;c2c1q:a8a4 e1f3:a8a4 g6f5:a8a4 d8h4:a8a4 d8b6:a8a4 d3b3:e4g5 d3f3:a8a4 d3d7:a8a4 "
+     "g6g3:a8a4 g6e6:a8a4 g6g7:a8a4 f8f5:a8a4 b4b3:e4c5 e1g2:a8a4 g6h5:a8a4 g6f7:a8a4 g6h7:a8a4 "
+     "g6e8:a8a4 d8g5:a8a4 d8f6:a8a4 d8c7:a8a4 d8e7:a8a4 d3d1:a8a4 d3d2:a8a4 d3c3:a8a4 d3e3:a8a4 "
+     "d3d4:a8a4 d3d5:a8a4 d3d6:a8a4 g6g4:a8a4 g6g5:a8a4 g6f6:a8a4 g6h6:a8a4 f8f6:a8a4 f8f7:a8a4 "
+     "f8e8:a8a4 f8g8:a8a4 f8h8:a8a4;e4c3:d3d4 e4d6:d3d4 a8d5:d3d5 a8c6:b4a5 a5a3:b4b5 a5a4:b4b5 "
+     "a5b5:b4b5 a5d5:d3b3 a5g5:d3b3 a5h5:d3b3"},
     {"loyd-0030", "loyd", "Loyd, Samuel", "1877", "New York Clipper, Centennial Problem Tourney",
      "2B5/1R6/1B2n3/4p1kp/4P2N/8/4Q1NK/8 w - - 0 1",
-     "e2a6;;e6d4:b6d8 e6f4:b6d8 e6c5:b6d8 e6c7:b6e3 e6g7:b6e3,b6d8 e6d8:b6d8,b6e3 e6f8:b6e3,b6d8 g5g4:b7g7 g5f6:b6d8 g5h6:b6e3;e2h5:g5h5 c8e6:g5f6 e2g4:h5g4 e2d2:e6f4 e2e3:e6f4"},
+     "e2a6;;e6d4:b6d8 e6f4:b6d8 e6c5:b6d8 e6c7:b6e3 e6g7:b6e3,b6d8 e6d8:b6d8,b6e3 e6f8:b6e3,b6d8 "
+     "g5g4:b7g7 g5f6:b6d8 g5h6:b6e3;e2h5:g5h5 c8e6:g5f6 e2g4:h5g4 e2d2:e6f4 e2e3:e6f4"},
     {"loyd-0031", "loyd", "Loyd, Samuel", "1868", "American Chess-Nuts",
      "n3k2r/1Pb1p3/1p2Q3/1K1B4/8/8/8/8 w - - 0 1",
-     "b7b8n;;c7b8:e6c8 e8d8:e6d7 e8f8:e6f7 c7h2:e6c8 c7g3:e6c8 c7f4:e6c8 c7e5:e6c8 c7d6:e6c8 c7d8:e6f7 h8h1:e6g8 h8h2:e6g8 h8h3:e6g8 h8h4:e6g8 h8h5:e6g8 h8h6:e6g8 h8h7:e6g8 h8f8:e6d7 h8g8:e6g8;b7a8q:c7d8 b7b8q:c7d8 e6e7:e8e7 d5c6:e8f8 e6c8:c7d8"},
+     "b7b8n;;c7b8:e6c8 e8d8:e6d7 e8f8:e6f7 c7h2:e6c8 c7g3:e6c8 c7f4:e6c8 c7e5:e6c8 c7d6:e6c8 "
+     "c7d8:e6f7 h8h1:e6g8 h8h2:e6g8 h8h3:e6g8 h8h4:e6g8 h8h5:e6g8 h8h6:e6g8 h8h7:e6g8 h8f8:e6d7 "
+     "h8g8:e6g8;b7a8q:c7d8 b7b8q:c7d8 e6e7:e8e7 d5c6:e8f8 e6c8:c7d8"},
     {"loyd-0032", "loyd", "Loyd, Samuel", "1876", "Chess Record, Centennial Tourney",
      "8/7K/2Rn1N2/6k1/6N1/2n4p/8/4QR2 w - - 0 1",
-     "g4f2;f2h3;g5f6:f2h3 c3b1:f2h3 c3d1:f2h3 c3a2:f2h3 c3e2:f2h3 c3a4:f2h3 c3e4:f2h3 c3b5:f2h3 c3d5:f2h3 d6c4:f2h3 d6e4:f2h3 d6b5:f2h3 d6f5:f2h3 d6b7:f2h3 d6f7:f2h3 d6c8:f2h3 d6e8:f2h3 g5f4:f2h3 g5h4:f2e4 g5f5:f2h3 h3h2:f2h3;c6d6:h3h2 e1d2:g5h4 e1h4:g5h4 e1c1:g5h4 e1e3:g5h4 f1f5:d6f5 c6c5:c3d5"},
+     "g4f2;f2h3;g5f6:f2h3 c3b1:f2h3 c3d1:f2h3 c3a2:f2h3 c3e2:f2h3 c3a4:f2h3 c3e4:f2h3 c3b5:f2h3 "
+     "c3d5:f2h3 d6c4:f2h3 d6e4:f2h3 d6b5:f2h3 d6f5:f2h3 d6b7:f2h3 d6f7:f2h3 d6c8:f2h3 d6e8:f2h3 "
+     "g5f4:f2h3 g5h4:f2e4 g5f5:f2h3 h3h2:f2h3;c6d6:h3h2 e1d2:g5h4 e1h4:g5h4 e1c1:g5h4 e1e3:g5h4 "
+     "f1f5:d6f5 c6c5:c3d5"},
     {"loyd-0033", "loyd", "Loyd, Samuel", "1892", "New York State Chess Association",
      "6kn/3NR3/6rR/5N2/p4P2/Knp2r1p/B1P4b/7Q w - - 0 1",
-     "h6h3;;h2f4:h3h8 f3h3:h1a8 f3f4:h1a8 h8f7:e7e8 h2g1:h3h8 h2g3:h3h8 f3f1:h1a8 f3f2:h1a8 f3d3:h1a8 f3e3:h1a8 f3g3:h1a8 g6g1:f5h6 g6g2:f5h6 g6g3:f5h6 g6g4:f5h6 g6g5:f5h6 g6a6:e7g7 g6b6:e7g7 g6c6:e7g7 g6d6:e7g7 g6e6:e7g7 g6f6:e7g7 g6h6:f5h6,e7g7 g6g7:e7g7;h1f3:h2f4 a2b3:a4b3 h6g6:h8g6 h6h8:g8h8 e7g7:g6g7 e7h7:f3e3 e7e8:g8f7"},
+     "h6h3;;h2f4:h3h8 f3h3:h1a8 f3f4:h1a8 h8f7:e7e8 h2g1:h3h8 h2g3:h3h8 f3f1:h1a8 f3f2:h1a8 "
+     "f3d3:h1a8 f3e3:h1a8 f3g3:h1a8 g6g1:f5h6 g6g2:f5h6 g6g3:f5h6 g6g4:f5h6 g6g5:f5h6 g6a6:e7g7 "
+     "g6b6:e7g7 g6c6:e7g7 g6d6:e7g7 g6e6:e7g7 g6f6:e7g7 g6h6:f5h6,e7g7 g6g7:e7g7;h1f3:h2f4 "
+     "a2b3:a4b3 h6g6:h8g6 h6h8:g8h8 e7g7:g6g7 e7h7:f3e3 e7e8:g8f7"},
     {"loyd-0034", "loyd", "Loyd, Samuel", "1892", "New York State Chess Association",
      "2q3n1/6nK/3p1rP1/4P1p1/2pk3p/Q3R3/2PN1RBB/1brN4 w - - 0 1",
-     "e3g3;a3e3;h4g3:a3e3 d6e5:a3e3 b1c2:a3e3 c1d1:a3e3 c1c2:a3e3 f6f2:a3d6,a3e3 f6g6:a3e3 d4e5:a3e3 g7f5:g3g4 g7h5:a3e3 g7e6:a3d6,a3e3 g7e8:a3e3 g8h6:a3e3 g8e7:a3e3 b1a2:a3e3 c8h3:a3e3 c8g4:a3e3 c8f5:a3e3 c8a6:a3e3 c8e6:a3e3 c8b7:a3e3 c8d7:a3e3 f6f3:a3d6 f6f4:a3d6,a3e3 f6f5:a3d6,a3e3 f6e6:a3e3,g3g4 f6f7:a3d6,a3e3 f6f8:a3d6,a3e3 c8c5:a3c3,a3e3 c8c6:a3e3 c8c7:a3e3 c8a8:a3e3 c8b8:a3e3 c8d8:a3e3 c8e8:a3e3 c8f8:a3e3 c4c3:g3d3 h4h3:a3e3 g5g4:a3e3 d6d5:a3e3;a3d6:f6d6 d1c3:d4e3 d2b3:c4b3 d2f3:d4d5 g2c6:c8c6 a3b4:b1c2 f2f4:g5f4 a3c3:d4c5 a3a7:c8c5 e3d3:c4d3 e3h3:g7f5 e3e4:d4d5 c2c3:c1c3"},
+     "e3g3;a3e3;h4g3:a3e3 d6e5:a3e3 b1c2:a3e3 c1d1:a3e3 c1c2:a3e3 f6f2:a3d6,a3e3 f6g6:a3e3 "
+     "d4e5:a3e3 g7f5:g3g4 g7h5:a3e3 g7e6:a3d6,a3e3 g7e8:a3e3 g8h6:a3e3 g8e7:a3e3 b1a2:a3e3 "
+     "c8h3:a3e3 c8g4:a3e3 c8f5:a3e3 c8a6:a3e3 c8e6:a3e3 c8b7:a3e3 c8d7:a3e3 f6f3:a3d6 "
+     "f6f4:a3d6,a3e3 f6f5:a3d6,a3e3 f6e6:a3e3,g3g4 f6f7:a3d6,a3e3 f6f8:a3d6,a3e3 c8c5:a3c3,a3e3 "
+     "c8c6:a3e3 c8c7:a3e3 c8a8:a3e3 c8b8:a3e3 c8d8:a3e3 c8e8:a3e3 c8f8:a3e3 c4c3:g3d3 h4h3:a3e3 "
+     "g5g4:a3e3 d6d5:a3e3;a3d6:f6d6 d1c3:d4e3 d2b3:c4b3 d2f3:d4d5 g2c6:c8c6 a3b4:b1c2 f2f4:g5f4 "
+     "a3c3:d4c5 a3a7:c8c5 e3d3:c4d3 e3h3:g7f5 e3e4:d4d5 c2c3:c1c3"},
     {"loyd-0035", "loyd", "Loyd, Samuel", "1885", "Detroit Free Press",
      "n2KQb2/1p1B2R1/1p1k1r2/p4R2/N5p1/1p5p/5P1q/3r4 w - - 0 1",
-     "e8e3;;f8g7:e3e7 h2f2:e3e5 f6f5:e3e6 a8c7:e3b6 h2g1:e3f4,e3e5 h2g3:e3g3 h2f4:e3f4 h2e5:e3e5 f8e7:e3e7 d1a1:e3d2,e3d4,e3d3 d1b1:e3d2,e3d4,e3d3 d1c1:e3d2,e3d4,e3d3 d1e1:e3d2,e3d4,e3d3 d1f1:e3d2,e3d4,e3d3 d1g1:e3d2,e3d4,e3d3 d1h1:e3d2,e3d4,e3d3 d1d2:e3d2 d1d3:e3d3 d1d4:e3d4 d1d5:f5f6 h2h1:e3f4,e3g3,e3e5 h2g2:e3f4,e3e5 f6e6:e3e6 f6g6:g7g6 f6h6:e3h6 f6f7:e3e6 b3b2:e3a3 g4g3:e3f4,e3e5 b6b5:e3c5;f5f6:d6d5 e8f8:f6f8 a4c3:f6f5 d7b5:f6f7 d7c8:f8e7 g7g6:d1e1 g7f7:d1e1 e8e5:h2e5 e8e6:f6e6 e8e7:f8e7"},
+     "e8e3;;f8g7:e3e7 h2f2:e3e5 f6f5:e3e6 a8c7:e3b6 h2g1:e3f4,e3e5 h2g3:e3g3 h2f4:e3f4 h2e5:e3e5 "
+     "f8e7:e3e7 d1a1:e3d2,e3d4,e3d3 d1b1:e3d2,e3d4,e3d3 d1c1:e3d2,e3d4,e3d3 d1e1:e3d2,e3d4,e3d3 "
+     "d1f1:e3d2,e3d4,e3d3 d1g1:e3d2,e3d4,e3d3 d1h1:e3d2,e3d4,e3d3 d1d2:e3d2 d1d3:e3d3 d1d4:e3d4 "
+     "d1d5:f5f6 h2h1:e3f4,e3g3,e3e5 h2g2:e3f4,e3e5 f6e6:e3e6 f6g6:g7g6 f6h6:e3h6 f6f7:e3e6 "
+     "b3b2:e3a3 g4g3:e3f4,e3e5 b6b5:e3c5;f5f6:d6d5 e8f8:f6f8 a4c3:f6f5 d7b5:f6f7 d7c8:f8e7 "
+     "g7g6:d1e1 g7f7:d1e1 e8e5:h2e5 e8e6:f6e6 e8e7:f8e7"},
     {"loyd-0036", "loyd", "Loyd, Samuel", "1890", "Detroit Free Press",
      "7Q/6P1/1KB3p1/5p1r/R3bNN1/4p1B1/8/R5qk w - - 0 1",
-     "c6a8;;f5g4:a8e4 e4a8:h8a8 g1a1:a4a1 h5h8:g7h8q e4g2:a8g2 e4f3:a8f3 e4d5:a8d5 e4c6:a8c6 e4b7:a8b7 g1b1:a1b1 g1c1:a1c1 g1d1:a1d1 g1e1:a1e1 g1f1:a1f1 h5h2:h8h2 h5h3:h8h3 h5h4:h8h4 h5h6:h8h6 h5h7:h8h7 e3e2:g4f2 g6g5:h8h5;g7g8q:e4c6 g4e3:e4c6 c6e4:f5e4 a1g1:h1g1 a4e4:g1a1 h8h5:g6h5 g4f2:e3f2 b6a6:e4c6 b6a7:e4c6 b6b7:e4c6 b6c7:e4c6 g3h2:f5g4 c6d5:e4d5 c6b7:e4b7 a4a2:e4c6 a4a3:e4c6 a4a5:e4c6 a4a6:e4c6 a4a7:e4c6 a4a8:e4c6"},
+     "c6a8;;f5g4:a8e4 e4a8:h8a8 g1a1:a4a1 h5h8:g7h8q e4g2:a8g2 e4f3:a8f3 e4d5:a8d5 e4c6:a8c6 "
+     "e4b7:a8b7 g1b1:a1b1 g1c1:a1c1 g1d1:a1d1 g1e1:a1e1 g1f1:a1f1 h5h2:h8h2 h5h3:h8h3 h5h4:h8h4 "
+     "h5h6:h8h6 h5h7:h8h7 e3e2:g4f2 g6g5:h8h5;g7g8q:e4c6 g4e3:e4c6 c6e4:f5e4 a1g1:h1g1 a4e4:g1a1 "
+     "h8h5:g6h5 g4f2:e3f2 b6a6:e4c6 b6a7:e4c6 b6b7:e4c6 b6c7:e4c6 g3h2:f5g4 c6d5:e4d5 c6b7:e4b7 "
+     "a4a2:e4c6 a4a3:e4c6 a4a5:e4c6 a4a6:e4c6 a4a7:e4c6 a4a8:e4c6"},
     {"loyd-0037", "loyd", "Loyd, Samuel", "1859", "(V) Boston Gazette",
      "2brrb2/p7/p7/7Q/1p1kpPp1/1P1pN1P1/3K4/8 w - - 0 1",
-     "h5a5;;c8f5:e3f5 c8e6:a5e5 c8b7:e3f5 c8d7:a5d5 f8c5:a5a1 f8d6:a5d5 f8h6:a5b4 f8e7:a5e5 f8g7:a5b4 d8d5:a5d5 d8d6:a5b4 d8d7:e3f5 e8e5:a5e5 e8e6:e3f5 e8e7:a5b4;e3c2:d3c2 h5b5:a6b5 h5d5:d8d5 h5e5:e8e5"},
+     "h5a5;;c8f5:e3f5 c8e6:a5e5 c8b7:e3f5 c8d7:a5d5 f8c5:a5a1 f8d6:a5d5 f8h6:a5b4 f8e7:a5e5 "
+     "f8g7:a5b4 d8d5:a5d5 d8d6:a5b4 d8d7:e3f5 e8e5:a5e5 e8e6:e3f5 e8e7:a5b4;e3c2:d3c2 h5b5:a6b5 "
+     "h5d5:d8d5 h5e5:e8e5"},
     {"loyd-0038", "loyd", "Loyd, Samuel", "1868", "American Chess-Nuts",
      "8/8/8/3p4/3R4/K1p5/1pN4R/1kb4Q w - - 0 1",
-     "h2h8;;b1c2:h1h7;a3a4:b1a2 a3b4:b1a2 h2d2:c3d2 h2h3:b1c2 h2h4:b1c2 h2h5:b1c2 h2h6:b1c2 h2h7:b1c2 d4d1:d5d4 d4d3:d5d4 d4a4:d5d4 d4b4:d5d4 d4f4:d5d4 d4g4:d5d4 d4h4:d5d4"},
+     "h2h8;;b1c2:h1h7;a3a4:b1a2 a3b4:b1a2 h2d2:c3d2 h2h3:b1c2 h2h4:b1c2 h2h5:b1c2 h2h6:b1c2 "
+     "h2h7:b1c2 d4d1:d5d4 d4d3:d5d4 d4a4:d5d4 d4b4:d5d4 d4f4:d5d4 d4g4:d5d4 d4h4:d5d4"},
     {"loyd-0039", "loyd", "Loyd, Samuel", "1859", "New York Musical World",
      "8/8/8/6Q1/4R3/2K2p2/5k2/5b2 w - - 0 1",
-     "e4e1;;f2e1:g5d2 f1e2:g5g1 f1g2:g5h4 f1d3:g5g1 f1h3:g5g1 f1c4:g5g1 f1b5:g5g1 f1a6:g5g1;g5h4:f2g1 g5g1:f2g1 g5g3:f2g3"},
+     "e4e1;;f2e1:g5d2 f1e2:g5g1 f1g2:g5h4 f1d3:g5g1 f1h3:g5g1 f1c4:g5g1 f1b5:g5g1 "
+     "f1a6:g5g1;g5h4:f2g1 g5g1:f2g1 g5g3:f2g3"},
     {"loyd-0041", "loyd", "Loyd, Samuel", "1868", "American Chess-Nuts",
      "1B3n2/7n/P1k5/R1PN1Q2/7q/8/1pR3P1/1K1B4 w - - 0 1",
-     "b8e5;;c6d5:c5c6 h7g5:d5e7 h7f6:d5e7 f8e6:f5e6 f8g6:f5e6 f8d7:f5e6 h4e1:d5e7 h4f2:d5b4,d5e7 h4g3:d5b4,d5e7 h4g5:d5b4 h4f6:d5b4 h4e7:d5e7,d5b4 h4d8:d5b4 h4h1:d5b4,d5e7 h4h2:d5b4,d5e7 h4h3:d5b4,d5e7 h4a4:d5e7 h4b4:d5b4,d5e7 h4c4:d5e7 h4d4:d5e7 h4e4:d5e7 h4f4:d5e7 h4g4:d5e7 h4h5:d5b4,d5e7 h4h6:d5b4,d5e7;c2b2:h4e4 d5c3:h4d8 d5e3:h4d8 d5b4:h4b4 d5b6:h4d8 d5f6:h7f6 d5e7:h4e7 f5e6:f8e6 f5c8:c6d5 c2d2:h4e4 c2e2:h4e4 c2f2:h4e4 c2c3:h4e4 f5f7:h4e7 g2g3:h4e4 g2g4:h4e1"},
+     "b8e5;;c6d5:c5c6 h7g5:d5e7 h7f6:d5e7 f8e6:f5e6 f8g6:f5e6 f8d7:f5e6 h4e1:d5e7 h4f2:d5b4,d5e7 "
+     "h4g3:d5b4,d5e7 h4g5:d5b4 h4f6:d5b4 h4e7:d5e7,d5b4 h4d8:d5b4 h4h1:d5b4,d5e7 h4h2:d5b4,d5e7 "
+     "h4h3:d5b4,d5e7 h4a4:d5e7 h4b4:d5b4,d5e7 h4c4:d5e7 h4d4:d5e7 h4e4:d5e7 h4f4:d5e7 h4g4:d5e7 "
+     "h4h5:d5b4,d5e7 h4h6:d5b4,d5e7;c2b2:h4e4 d5c3:h4d8 d5e3:h4d8 d5b4:h4b4 d5b6:h4d8 d5f6:h7f6 "
+     "d5e7:h4e7 f5e6:f8e6 f5c8:c6d5 c2d2:h4e4 c2e2:h4e4 c2f2:h4e4 c2c3:h4e4 f5f7:h4e7 g2g3:h4e4 "
+     "g2g4:h4e1"},
     {"loyd-0042", "loyd", "Loyd, Samuel", "1890", "Buffalo Commercial Advertiser",
      "8/8/4pR2/4N2p/6pk/6R1/4K2P/7Q w - - 0 1",
-     "h1a1;;h4g5:e5f3;g3g4:h5g4 f6e6:h4g5 e5f3:g4f3 e5g6:h4g5 e5d7:e6e5 e5f7:e6e5 e2d1:h4g5 e2e1:h4g5 e2f1:h4g5 e2d2:h4g5 e2f2:h4g5 e2d3:h4g5 e2e3:h4g5 h1g2:h4g5 h1f3:h4g5 h1e4:h4g5 h1c6:h4g5 h1b7:h4g5 h1a8:h4g5 h1b1:h4g5 h1d1:h4g5 h1e1:h4g5 h1f1:h4g5 h1g1:h4g5 f6f1:h4g5 f6f2:h4g5 f6f3:h4g5 f6f4:h4g5 f6f5:e6f5 f6h6:h4g5 f6f7:h4g5 f6f8:h4g5"},
+     "h1a1;;h4g5:e5f3;g3g4:h5g4 f6e6:h4g5 e5f3:g4f3 e5g6:h4g5 e5d7:e6e5 e5f7:e6e5 e2d1:h4g5 "
+     "e2e1:h4g5 e2f1:h4g5 e2d2:h4g5 e2f2:h4g5 e2d3:h4g5 e2e3:h4g5 h1g2:h4g5 h1f3:h4g5 h1e4:h4g5 "
+     "h1c6:h4g5 h1b7:h4g5 h1a8:h4g5 h1b1:h4g5 h1d1:h4g5 h1e1:h4g5 h1f1:h4g5 h1g1:h4g5 f6f1:h4g5 "
+     "f6f2:h4g5 f6f3:h4g5 f6f4:h4g5 f6f5:e6f5 f6h6:h4g5 f6f7:h4g5 f6f8:h4g5"},
     {"loyd-0043", "loyd", "Loyd, Samuel", "1892", "Standard Union",
      "8/5Pq1/2R3P1/2PP2B1/K1p1p3/N1kpN2R/3n3Q/b7 w - - 0 1",
-     "h3h8;;g7h8:h2h8 g7g6:h2e5 g7f7:h2e5 d2b1:a3b5 d2f1:a3b5 d2b3:a3b5 d2f3:a3b5 c3b2:h2d2 c3d4:a3b5 a1b2:a3b5 g7d4:e3d1 g7e5:h2e5 g7f6:g5f6 g7h6:h2e5,g5f6 g7f8:h2e5,g5f6 g7h7:h2e5,g5f6 g7g8:h2e5,g5f6;a3b5:c3b2 e3d1:c3d4 e3f5:e4e3 h2e5:g7e5 g5h4:g7h8 g5f6:g7f6 g5e7:g7h8 g5d8:g7h8 h2f2:c3d4 h3f3:e4f3 h3h4:g7h8 h3h5:g7h8 h3h6:g7h8 h3h7:g7h8 c6f6:c3d4 c6c7:g7h8 c6c8:g7h8 d5d6:g7h8"},
+     "h3h8;;g7h8:h2h8 g7g6:h2e5 g7f7:h2e5 d2b1:a3b5 d2f1:a3b5 d2b3:a3b5 d2f3:a3b5 c3b2:h2d2 "
+     "c3d4:a3b5 a1b2:a3b5 g7d4:e3d1 g7e5:h2e5 g7f6:g5f6 g7h6:h2e5,g5f6 g7f8:h2e5,g5f6 "
+     "g7h7:h2e5,g5f6 g7g8:h2e5,g5f6;a3b5:c3b2 e3d1:c3d4 e3f5:e4e3 h2e5:g7e5 g5h4:g7h8 g5f6:g7f6 "
+     "g5e7:g7h8 g5d8:g7h8 h2f2:c3d4 h3f3:e4f3 h3h4:g7h8 h3h5:g7h8 h3h6:g7h8 h3h7:g7h8 c6f6:c3d4 "
+     "c6c7:g7h8 c6c8:g7h8 d5d6:g7h8"},
     {"loyd-0044", "loyd", "Loyd, Samuel", "1859", "Lynn News",
      "4R2b/5k2/3K4/4p3/4P2Q/8/8/8 w - - 0 1",
-     "h4g4;;f7e8:g4g8 f7f6:e8f8 h8f6:g4g8 h8g7:g4e6;h4h8:f7g6 h4g3:h8g7 h4g5:h8g7 h4e7:f7g6 h4h6:f7e8"},
+     "h4g4;;f7e8:g4g8 f7f6:e8f8 h8f6:g4g8 h8g7:g4e6;h4h8:f7g6 h4g3:h8g7 h4g5:h8g7 h4e7:f7g6 "
+     "h4h6:f7e8"},
     {"loyd-0045", "loyd", "Loyd, Samuel", "1859", "The Musical World",
      "r3k3/p1p5/Q3K3/8/8/8/8/8 w - - 0 1",
-     "a6a1;a1h8;e8d8:a1h8 e8f8:a1h8 a8b8:a1h8 a8c8:a1h8 a8d8:a1h8 a7a6:a1h8 a7a5:a1h8 c7c6:a1h8 c7c5:a1h8;a6c8:a8c8 a6a3:c7c5 a6c6:e8f8 a6d6:c7d6"},
+     "a6a1;a1h8;e8d8:a1h8 e8f8:a1h8 a8b8:a1h8 a8c8:a1h8 a8d8:a1h8 a7a6:a1h8 a7a5:a1h8 c7c6:a1h8 "
+     "c7c5:a1h8;a6c8:a8c8 a6a3:c7c5 a6c6:e8f8 a6d6:c7d6"},
     {"loyd-0046", "loyd", "Loyd, Samuel", "1859", "The Musical World",
      "8/8/7Q/1P6/2k1B3/2B5/8/4K3 w - - 0 1",
-     "e4d5;;c4c3:h6d2 c4d3:h6d2 c4b5:h6c6 c4c5:h6c6 c4d5:h6c6;e1d2:c4b3 h6c6:c4b3 h6e6:c4c3 h6f6:c4b3"},
+     "e4d5;;c4c3:h6d2 c4d3:h6d2 c4b5:h6c6 c4c5:h6c6 c4d5:h6c6;e1d2:c4b3 h6c6:c4b3 h6e6:c4c3 "
+     "h6f6:c4b3"},
     {"loyd-0047", "loyd", "Loyd, Samuel", "1859", "The Musical World",
      "1n6/Np1p4/5K2/3k4/1Q6/8/8/8 w - - 0 1",
      "a7c8;c8e7;b8a6:c8e7 b8c6:c8b6 d5c6:b4c4 b7b6:c8e7 b7b5:c8e7 d7d6:c8e7;b4c4:d5c4 b4d4:d5d4"},
     {"loyd-0048", "loyd", "Loyd, Samuel", "1859", "The Gambit",
      "8/5n2/8/Q5N1/5kp1/1R6/8/2K5 w - - 0 1",
-     "b3e3;;f7g5:a5e5 f4e3:a5d2 f7e5:a5e5 f7d6:a5e5 f7h6:a5e5 f7d8:a5e5 f7h8:a5e5 g4g3:e3e4;g5f7:g4g3 g5e6:f4e4 b3f3:g4f3 a5f5:f4f5"},
+     "b3e3;;f7g5:a5e5 f4e3:a5d2 f7e5:a5e5 f7d6:a5e5 f7h6:a5e5 f7d8:a5e5 f7h8:a5e5 "
+     "g4g3:e3e4;g5f7:g4g3 g5e6:f4e4 b3f3:g4f3 a5f5:f4f5"},
     {"loyd-0049", "loyd", "Loyd, Samuel", "1880", "Buffalo Commercial Advertiser",
      "2R5/8/3k4/3N2p1/4K1Q1/8/8/8 w - - 0 1",
-     "e4f5;;d6d5:g4d1 d6d7:f5e5;g4g5:d6d7 d5c3:d6e7 d5e3:d6e7 d5b4:d6e7 d5f4:g5f4 d5b6:d6e7 d5f6:d6e7 d5e7:d6e7 g4h3:g5g4 g4f5:g5g4 g4e6:d6e6 g4d7:d6d7 c8c5:d6c5 c8c6:d6c6"},
+     "e4f5;;d6d5:g4d1 d6d7:f5e5;g4g5:d6d7 d5c3:d6e7 d5e3:d6e7 d5b4:d6e7 d5f4:g5f4 d5b6:d6e7 "
+     "d5f6:d6e7 d5e7:d6e7 g4h3:g5g4 g4f5:g5g4 g4e6:d6e6 g4d7:d6d7 c8c5:d6c5 c8c6:d6c6"},
     {"loyd-0050", "loyd", "Loyd, Samuel", "1880", "St. Louis Globe-Democrat",
      "8/4R3/8/8/1k6/R1NK4/8/5Q2 w - - 0 1",
-     "f1f8;e7e1 e7e2 e7e3 e7e4 e7e5 e7e6 e7a7 e7b7 e7c7 e7d7 e7f7 e7g7 e7h7 e7e8;b4a3:e7b7 b4c5:e7e6;d3d4:b4a3 f1a1:b4c5 f1b1:b4c5 f1c1:b4c5 f1g1:b4a3 f1f2:b4a3 f1f5:b4a3 a3a1:b4c5 a3a2:b4c5 a3a4:b4c5 a3a5:b4a5 a3a6:b4c5 a3a7:b4c5 a3a8:b4c5 e7e5:b4a3 e7e6:b4a3 e7a7:b4c5 e7b7:b4c5 e7c7:b4a3"},
+     "f1f8;e7e1 e7e2 e7e3 e7e4 e7e5 e7e6 e7a7 e7b7 e7c7 e7d7 e7f7 e7g7 e7h7 e7e8;b4a3:e7b7 "
+     "b4c5:e7e6;d3d4:b4a3 f1a1:b4c5 f1b1:b4c5 f1c1:b4c5 f1g1:b4a3 f1f2:b4a3 f1f5:b4a3 a3a1:b4c5 "
+     "a3a2:b4c5 a3a4:b4c5 a3a5:b4a5 a3a6:b4c5 a3a7:b4c5 a3a8:b4c5 e7e5:b4a3 e7e6:b4a3 e7a7:b4c5 "
+     "e7b7:b4c5 e7c7:b4a3"},
     {"loyd-0051", "loyd", "Loyd, Samuel", "1895", "New York Commercial Advertiser",
      "8/6B1/8/3BNk2/8/2K5/8/2Q5 w - - 0 1",
-     "g7f8;;f5e5:c1g5 f5f6:c1f4;c1f4:f5f4 c1g5:f5g5 d5h1:f5e6 d5a2:f5e4 d5g2:f5e6 d5b3:f5e4 d5f3:f5e6 d5c4:f5e4 d5c6:f5e6 d5b7:f5e6 d5f7:f5e4 d5a8:f5e6 d5g8:f5e4 g7f6:f5f6 g7h6:f5e5 c1d1:f5f4 c1f1:f5g5 c1g1:f5f4"},
+     "g7f8;;f5e5:c1g5 f5f6:c1f4;c1f4:f5f4 c1g5:f5g5 d5h1:f5e6 d5a2:f5e4 d5g2:f5e6 d5b3:f5e4 "
+     "d5f3:f5e6 d5c4:f5e4 d5c6:f5e6 d5b7:f5e6 d5f7:f5e4 d5a8:f5e6 d5g8:f5e4 g7f6:f5f6 g7h6:f5e5 "
+     "c1d1:f5f4 c1f1:f5g5 c1g1:f5f4"},
     {"loyd-0052", "loyd", "Loyd, Samuel", "1907", "St. Louis Globe-Democrat",
      "8/8/6B1/8/2k2K2/Q3P3/8/7R w - - 0 1",
-     "h1h6;;c4b5:g6d3 c4d5:g6f7;f4e4:c4b5 f4e5:c4b5 g6d3:c4d5 g6e4:c4b5 g6f7:c4b5 g6e8:c4d5 h1b1:c4d5 h1c1:c4b5 h1d1:c4b5 a3a5:c4b3"},
+     "h1h6;;c4b5:g6d3 c4d5:g6f7;f4e4:c4b5 f4e5:c4b5 g6d3:c4d5 g6e4:c4b5 g6f7:c4b5 g6e8:c4d5 "
+     "h1b1:c4d5 h1c1:c4b5 h1d1:c4b5 a3a5:c4b3"},
     {"loyd-0053", "loyd", "Loyd, Samuel", "1892", "New York State Chess Association",
      "8/1n1NBP1K/5Rpn/r4B2/r4k1p/4p3/6Q1/7N w - - 0 1",
-     "f6a6;g2f1;g6f5:e7g5 h6f5:e7g5 h6f7:g2f1,g2g4 a5f5:a6a4 a5a6:g2f1 f4f5:a6f6 h6g4:g2g4 h6g8:g2f1,g2g4 b7c5:g2f1 b7d6:g2f1 b7d8:g2f1 a4a1:g2e4 a4a2:g2e4 a4a3:g2f1,g2e4 a4b4:g2f1 a4c4:g2f1 a4d4:g2f1 a4e4:g2e4,g2f1 a5b5:g2f1 a5c5:g2f1 a5d5:g2f1 a5e5:g2f1 e3e2:g2f2 h4h3:g2f1 g6g5:g2f1;f7f8n:e3e2 f6g6:a5f5 g2f1:f4g5 g2f3:f4f3 f5h3:a5f5 e7d6:b7d6 g2g3:h4g3 g2g4:h6g4 f6b6:a5f5 f6c6:a5f5 f6d6:a5f5 f6e6:a5f5"},
+     "f6a6;g2f1;g6f5:e7g5 h6f5:e7g5 h6f7:g2f1,g2g4 a5f5:a6a4 a5a6:g2f1 f4f5:a6f6 h6g4:g2g4 "
+     "h6g8:g2f1,g2g4 b7c5:g2f1 b7d6:g2f1 b7d8:g2f1 a4a1:g2e4 a4a2:g2e4 a4a3:g2f1,g2e4 a4b4:g2f1 "
+     "a4c4:g2f1 a4d4:g2f1 a4e4:g2e4,g2f1 a5b5:g2f1 a5c5:g2f1 a5d5:g2f1 a5e5:g2f1 e3e2:g2f2 "
+     "h4h3:g2f1 g6g5:g2f1;f7f8n:e3e2 f6g6:a5f5 g2f1:f4g5 g2f3:f4f3 f5h3:a5f5 e7d6:b7d6 g2g3:h4g3 "
+     "g2g4:h6g4 f6b6:a5f5 f6c6:a5f5 f6d6:a5f5 f6e6:a5f5"},
     {"loyd-0054", "loyd", "Loyd, Samuel", "1860", "The Musical World",
      "7R/8/8/8/6pq/7k/4Np1r/5KbQ w - - 0 1",
-     "h1a8;;h4h8:a8h8 h2h1:a8g2 h2g2:a8g2 h4h5:h8h5 h4h6:h8h6 h4h7:h8h7 g4g3:a8c8;h1g1:f2g1q h1h2:g1h2 h8h4:h3h4 e2f4:h3g3 h1g2:h2g2 h1f3:g4f3 h1e4:h4h8 h1d5:h4h8 h1c6:h4h8 h1b7:h4h8"},
+     "h1a8;;h4h8:a8h8 h2h1:a8g2 h2g2:a8g2 h4h5:h8h5 h4h6:h8h6 h4h7:h8h7 g4g3:a8c8;h1g1:f2g1q "
+     "h1h2:g1h2 h8h4:h3h4 e2f4:h3g3 h1g2:h2g2 h1f3:g4f3 h1e4:h4h8 h1d5:h4h8 h1c6:h4h8 h1b7:h4h8"},
     {"loyd-0055", "loyd", "Loyd, Samuel", "1892", "New York Mail and Express",
      "2B5/3Q1R2/1p5q/4k3/3p4/4p1r1/5n2/Kn6 w - - 0 1",
-     "f7f4;d7d4;h6f4:d7e6 e5f4:d7f5 b1d2:d7d4 b1a3:d7d4 b1c3:d7d4 f2d1:d7d4 f2h1:d7d4 f2d3:d7d4 f2h3:d7d4 f2e4:f4f5 f2g4:d7d4 h6g5:d7d4 h6g7:d7d4 h6f8:d7d4 g3g1:d7d4 g3g2:d7d4 g3f3:d7d4 g3h3:d7d4 g3g4:d7d4 g3g5:d7d4 g3g6:d7d4 g3g7:d7d4 g3g8:d7d4 h6h1:d7d4 h6h2:d7d4 h6h3:d7d4 h6h4:d7d4 h6h5:d7d4 h6c6:d7d4 h6d6:d7f5 h6e6:d7d4 h6f6:d7d4 h6g6:d7d4 h6h7:d7d4 h6h8:d7d4 e3e2:d7d4 d4d3:d7d4 b6b5:d7d4;d7d4:e5d4 d7b5:e5d6 d7f5:e5d6 d7e6:h6e6 d7d5:e5d5 d7e7:e5d5 f7f5:e5e4"},
-    {"loyd-0056", "loyd", "Loyd, Samuel", "1859", "",
-     "8/8/5Q2/5N2/4pk2/4N3/8/K7 w - - 0 1",
-     "f6a6;;f4f3:a6f1 f4e5:a6d6 f4g5:a6h6;a1b1:f4f3 a1a2:f4f3 a1b2:f4f3 f6e7:f4f3 f6g7:f4f3 f6d8:f4f3 f6h8:f4f3 f6b6:f4f3 f6c6:f4f3 f6d6:f4f3 f6e6:f4f3 f6g6:f4f3 f6h6:f4f3 f6f8:f4f3"},
+     "f7f4;d7d4;h6f4:d7e6 e5f4:d7f5 b1d2:d7d4 b1a3:d7d4 b1c3:d7d4 f2d1:d7d4 f2h1:d7d4 f2d3:d7d4 "
+     "f2h3:d7d4 f2e4:f4f5 f2g4:d7d4 h6g5:d7d4 h6g7:d7d4 h6f8:d7d4 g3g1:d7d4 g3g2:d7d4 g3f3:d7d4 "
+     "g3h3:d7d4 g3g4:d7d4 g3g5:d7d4 g3g6:d7d4 g3g7:d7d4 g3g8:d7d4 h6h1:d7d4 h6h2:d7d4 h6h3:d7d4 "
+     "h6h4:d7d4 h6h5:d7d4 h6c6:d7d4 h6d6:d7f5 h6e6:d7d4 h6f6:d7d4 h6g6:d7d4 h6h7:d7d4 h6h8:d7d4 "
+     "e3e2:d7d4 d4d3:d7d4 b6b5:d7d4;d7d4:e5d4 d7b5:e5d6 d7f5:e5d6 d7e6:h6e6 d7d5:e5d5 d7e7:e5d5 "
+     "f7f5:e5e4"},
+    {"loyd-0056", "loyd", "Loyd, Samuel", "1859", "", "8/8/5Q2/5N2/4pk2/4N3/8/K7 w - - 0 1",
+     "f6a6;;f4f3:a6f1 f4e5:a6d6 f4g5:a6h6;a1b1:f4f3 a1a2:f4f3 a1b2:f4f3 f6e7:f4f3 f6g7:f4f3 "
+     "f6d8:f4f3 f6h8:f4f3 f6b6:f4f3 f6c6:f4f3 f6d6:f4f3 f6e6:f4f3 f6g6:f4f3 f6h6:f4f3 f6f8:f4f3"},
     {"loyd-0057", "loyd", "Loyd, Samuel", "1868", "American Chess-Nuts",
      "1K6/4pB2/1p2Q3/4P3/1k6/R3B3/1r6/8 w - - 0 1",
-     "e3c1;;b4a3:e6b3 b4b5:e6c4 b4c5:e6c4 b2b1:e6b6,e6c4 b2a2:e6b6,e6c4 b2c2:e6b6 b2d2:e6b6,e6c4 b2e2:e6b6,e6c4 b2f2:e6b6,e6c4 b2g2:e6b6,e6c4 b2h2:e6b6,e6c4 b2b3:e6c4 b6b5:e6e7;e6b6:b4a3 e6e7:b4b5 e3c5:b6c5 e6b3:b2b3 e6c4:b4a3 e6g4:b4a3 a3a4:b4a4 a3a6:b6b5 a3a7:b6b5 a3a8:b6b5 e6c6:b4a3 e6d6:e7d6"},
+     "e3c1;;b4a3:e6b3 b4b5:e6c4 b4c5:e6c4 b2b1:e6b6,e6c4 b2a2:e6b6,e6c4 b2c2:e6b6 b2d2:e6b6,e6c4 "
+     "b2e2:e6b6,e6c4 b2f2:e6b6,e6c4 b2g2:e6b6,e6c4 b2h2:e6b6,e6c4 b2b3:e6c4 b6b5:e6e7;e6b6:b4a3 "
+     "e6e7:b4b5 e3c5:b6c5 e6b3:b2b3 e6c4:b4a3 e6g4:b4a3 a3a4:b4a4 a3a6:b6b5 a3a7:b6b5 a3a8:b6b5 "
+     "e6c6:b4a3 e6d6:e7d6"},
     {"loyd-0058", "loyd", "Loyd, Samuel", "1868", "Turf, Field and Farm",
      "4B3/4p3/4kp2/3r1N1R/1K6/1Q6/8/B7 w - - 0 1",
-     "b4c4;;d5f5:b3b6 d5d1:b3e3 d5d2:b3e3 d5d3:c4d3 d5d4:c4d4 d5a5:b3b6 d5b5:c4b5 d5c5:c4c5 d5e5:b3b6 d5d6:f5g7,b3e3 d5d7:b3e3 d5d8:b3e3;b3d5:e6d5 f5e3:e6d6 f5g3:e6d6 f5d4:e6d6 f5h4:e6d6 f5g7:e6d6 b4c3:e6e5 a1e5:f6e5 e8a4:e6f7 e8b5:e6f7 e8c6:e6f7 e8g6:e6d7 b3e3:d5e5 h5h1:e6f5 h5h2:e6f5 h5h3:e6f5 h5h4:e6f5 h5g5:f6g5 h5h6:e6f5 h5h7:e6f5 h5h8:e6f5"},
+     "b4c4;;d5f5:b3b6 d5d1:b3e3 d5d2:b3e3 d5d3:c4d3 d5d4:c4d4 d5a5:b3b6 d5b5:c4b5 d5c5:c4c5 "
+     "d5e5:b3b6 d5d6:f5g7,b3e3 d5d7:b3e3 d5d8:b3e3;b3d5:e6d5 f5e3:e6d6 f5g3:e6d6 f5d4:e6d6 "
+     "f5h4:e6d6 f5g7:e6d6 b4c3:e6e5 a1e5:f6e5 e8a4:e6f7 e8b5:e6f7 e8c6:e6f7 e8g6:e6d7 b3e3:d5e5 "
+     "h5h1:e6f5 h5h2:e6f5 h5h3:e6f5 h5h4:e6f5 h5g5:f6g5 h5h6:e6f5 h5h7:e6f5 h5h8:e6f5"},
     {"loyd-0059", "loyd", "Loyd, Samuel", "1880", "Baltimore Herald",
      "8/8/8/8/7p/4PQpp/R5q1/KR4Bk w - - 0 1",
-     "f3a8;;g2a8:g1h2 g2f3:g1h2 g2e4:g1h2 g2d5:g1h2 g2c6:g1h2 g2b7:g1h2 h3h2:a8g2,g1f2;f3g2:h3g2 a2g2:h3g2 g1f2:h1h2 g1h2:h1h2 f3e4:g2e4 f3d5:g2d5 f3c6:g2c6 f3b7:g2b7 b1c1:g2f3 b1d1:g2f3 b1e1:g2f3 b1f1:g2f3 a2b2:g2f3 a2c2:g2f3 a2d2:g2f3 a2e2:g2f3 a2a3:g2f3 a2a4:g2f3 a2a5:g2f3 a2a6:g2f3 a2a7:g2f3 a2a8:g2f3 e3e4:g2f3"},
+     "f3a8;;g2a8:g1h2 g2f3:g1h2 g2e4:g1h2 g2d5:g1h2 g2c6:g1h2 g2b7:g1h2 h3h2:a8g2,g1f2;f3g2:h3g2 "
+     "a2g2:h3g2 g1f2:h1h2 g1h2:h1h2 f3e4:g2e4 f3d5:g2d5 f3c6:g2c6 f3b7:g2b7 b1c1:g2f3 b1d1:g2f3 "
+     "b1e1:g2f3 b1f1:g2f3 a2b2:g2f3 a2c2:g2f3 a2d2:g2f3 a2e2:g2f3 a2a3:g2f3 a2a4:g2f3 a2a5:g2f3 "
+     "a2a6:g2f3 a2a7:g2f3 a2a8:g2f3 e3e4:g2f3"},
     {"loyd-0060", "loyd", "Loyd, Samuel", "1859", "The Musical World",
      "8/r1b5/1R1N4/kq6/p2Q4/8/K7/8 w - - 0 1",
-     "d4e5;e5b5;c7b6:e5b5 c7d6:e5b5 b5e5:d6c4 a5b6:e5b5 a5b4:b6b5 c7b8:e5b5 c7d8:e5b5 b5c5:e5c5,d6c4 b5d5:d6c4 a7a6:e5b5,b6b5 a7b7:e5b5 a7a8:e5b5 a4a3:e5b5;b6b5:a5a6 d6b7:a7b7 d4c3:a5b6 d4c5:b5c5 d4d2:a5b6"},
+     "d4e5;e5b5;c7b6:e5b5 c7d6:e5b5 b5e5:d6c4 a5b6:e5b5 a5b4:b6b5 c7b8:e5b5 c7d8:e5b5 "
+     "b5c5:e5c5,d6c4 b5d5:d6c4 a7a6:e5b5,b6b5 a7b7:e5b5 a7a8:e5b5 a4a3:e5b5;b6b5:a5a6 d6b7:a7b7 "
+     "d4c3:a5b6 d4c5:b5c5 d4d2:a5b6"},
     {"loyd-0061", "loyd", "Loyd, Samuel", "1892", "New York Commercial Advertiser",
      "8/4p3/B1Rq1p2/2pk1B2/N1R5/N7/KQ3B2/8 w - - 0 1",
-     "b2b8;;d6b8:c4c5 d6c6:a4c3 d5c6:a6b7,b8b7 d5e5:c6c5 d6h2:c4c5,c6c5,f5e4 d6g3:c4c5,c6c5,f5e4 d6f4:c4c5,c6c5 d6e5:c4c5,c6c5 d6c7:c4c5 d6e6:c4c5,c6c5 d6d7:c4c5,c6c5,f5e4 d6d8:c4c5,c6c5,f5e4 e7e6:b8d6 e7e5:b8d6,c6d6;b2f6:e7f6 c4c5:d6c5 c6c5:d6c5 c6d6:d5d6 a4c3:d5e5 a4b6:d5c6 f2g3:e7e5 f5e4:d5e6 a6b5:d6c6 a6b7:d6c6 a6c8:d6c6 b2b1:d6c6"},
+     "b2b8;;d6b8:c4c5 d6c6:a4c3 d5c6:a6b7,b8b7 d5e5:c6c5 d6h2:c4c5,c6c5,f5e4 d6g3:c4c5,c6c5,f5e4 "
+     "d6f4:c4c5,c6c5 d6e5:c4c5,c6c5 d6c7:c4c5 d6e6:c4c5,c6c5 d6d7:c4c5,c6c5,f5e4 "
+     "d6d8:c4c5,c6c5,f5e4 e7e6:b8d6 e7e5:b8d6,c6d6;b2f6:e7f6 c4c5:d6c5 c6c5:d6c5 c6d6:d5d6 "
+     "a4c3:d5e5 a4b6:d5c6 f2g3:e7e5 f5e4:d5e6 a6b5:d6c6 a6b7:d6c6 a6c8:d6c6 b2b1:d6c6"},
     {"loyd-0062", "loyd", "Loyd, Samuel", "1866", "Le Sphinx",
      "3brrb1/8/1P6/Q5p1/2q1k1P1/pR2pN2/K1P1NRPB/1B6 w - - 0 1",
-     "a5c5;;e3f2:f3d2 c4e2:c5d4 c4b3:c2b3 d8b6:f3g5 c4c2:b1c2 c4c5:c2c4 f8f3:g2f3 c4d3:c2d3 c4b5:e2c3,c5d4,c2c4 c4d5:c5e3,e2c3 c4a6:e2c3,c5d4,c2c4 c4e6:e2c3,c5d4,c2c3,c2c4 c4f7:e2c3,c5d4,c2c3,c2c4 d8f6:c5f5 d8c7:f3g5 d8e7:c5e5 g8d5:c5e3 g8e6:c5e5 g8f7:c5f5 g8h7:c5c4 c4c3:e2c3 c4a4:e2c3,c2c3,c2c4 c4b4:c2c3,c2c4 c4d4:c5d4 e8e5:c5e5 e8e6:c5c4 e8e7:f3g5 f8f4:e2g3 f8f5:c5f5 f8f6:f3g5 f8f7:c5c4;f3g5:d8g5 e2c3:c4c3 e2g3:e4f4 f3d2:e3d2 h2e5:c4e2 h2d6:c4e2 h2c7:c4e2 h2b8:c4e2 a5e5:e8e5 a5f5:f8f5 a5a8:g8d5 c2c3:c4d3"},
+     "a5c5;;e3f2:f3d2 c4e2:c5d4 c4b3:c2b3 d8b6:f3g5 c4c2:b1c2 c4c5:c2c4 f8f3:g2f3 c4d3:c2d3 "
+     "c4b5:e2c3,c5d4,c2c4 c4d5:c5e3,e2c3 c4a6:e2c3,c5d4,c2c4 c4e6:e2c3,c5d4,c2c3,c2c4 "
+     "c4f7:e2c3,c5d4,c2c3,c2c4 d8f6:c5f5 d8c7:f3g5 d8e7:c5e5 g8d5:c5e3 g8e6:c5e5 g8f7:c5f5 "
+     "g8h7:c5c4 c4c3:e2c3 c4a4:e2c3,c2c3,c2c4 c4b4:c2c3,c2c4 c4d4:c5d4 e8e5:c5e5 e8e6:c5c4 "
+     "e8e7:f3g5 f8f4:e2g3 f8f5:c5f5 f8f6:f3g5 f8f7:c5c4;f3g5:d8g5 e2c3:c4c3 e2g3:e4f4 f3d2:e3d2 "
+     "h2e5:c4e2 h2d6:c4e2 h2c7:c4e2 h2b8:c4e2 a5e5:e8e5 a5f5:f8f5 a5a8:g8d5 c2c3:c4d3"},
     {"loyd-0063", "loyd", "Loyd, Samuel", "1890", "Evening Telegram (New York)",
      "Q7/1p2p3/8/1Rp5/K7/8/8/k7 w - - 0 1",
-     "a4a5;a5b6;a1a2:a5b6 c5c4:a5b6 b7b6:a5b6 e7e6:a5b6 e7e5:a5b6;a4b3:a1b1 b5b3:a1a2 b5b4:c5b4 a8h8:e7e5"},
+     "a4a5;a5b6;a1a2:a5b6 c5c4:a5b6 b7b6:a5b6 e7e6:a5b6 e7e5:a5b6;a4b3:a1b1 b5b3:a1a2 b5b4:c5b4 "
+     "a8h8:e7e5"},
     {"loyd-0064", "loyd", "Loyd, Samuel", "1891", "New York Mail and Express",
      "3q4/3R4/1bn1R3/n7/K1N2N2/B1k1r3/Q7/5b2 w - - 0 1",
-     "c4d6;a2b2;e3e6:a2b2 d8d7:a2b2 a5b3:a2b2 a5c4:d6b5 a5b7:a2b2 c6b4:a2b2 c6d4:a3b4,a2b2 c6e5:a2b2 c6a7:a2b2 c6e7:a2b2 c6b8:a2b2 c3d4:d6b5 f1e2:a2b2 f1g2:d6b5,a2b2 f1d3:a2b2 f1h3:d6b5,a2b2 f1c4:a2b2 f1b5:d6b5 f1a6:a2b2 b6d4:a2b2 b6c5:a2b2 b6a7:a2b2 b6c7:a2b2 d8h4:a2b2 d8g5:a2b2 d8f6:a2b2 d8c7:a2b2 d8e7:a2b2 e3e1:a2b2 e3e2:d6b5 e3d3:d6e4,d6b5,a2b2 e3f3:d6e4,a2b2 e3g3:d6e4,a2b2 e3h3:d6e4,a2b2 e3e4:d6e4 e3e5:a2b2 d8a8:a2b2 d8b8:a2b2 d8c8:a2b2 d8e8:a2b2 d8f8:a2b2 d8g8:a2b2 d8h8:a2b2;e6e3:b6e3 e6c6:b6c5 c4d2:f1b5 a2b3:a5b3 a3b2:c3c2 a3b4:c6b4 a2a1:c3c4 a2b2:c3c4 a2c2:c3c2 a2d2:c3c4 d7d2:d8d2"},
+     "c4d6;a2b2;e3e6:a2b2 d8d7:a2b2 a5b3:a2b2 a5c4:d6b5 a5b7:a2b2 c6b4:a2b2 c6d4:a3b4,a2b2 "
+     "c6e5:a2b2 c6a7:a2b2 c6e7:a2b2 c6b8:a2b2 c3d4:d6b5 f1e2:a2b2 f1g2:d6b5,a2b2 f1d3:a2b2 "
+     "f1h3:d6b5,a2b2 f1c4:a2b2 f1b5:d6b5 f1a6:a2b2 b6d4:a2b2 b6c5:a2b2 b6a7:a2b2 b6c7:a2b2 "
+     "d8h4:a2b2 d8g5:a2b2 d8f6:a2b2 d8c7:a2b2 d8e7:a2b2 e3e1:a2b2 e3e2:d6b5 e3d3:d6e4,d6b5,a2b2 "
+     "e3f3:d6e4,a2b2 e3g3:d6e4,a2b2 e3h3:d6e4,a2b2 e3e4:d6e4 e3e5:a2b2 d8a8:a2b2 d8b8:a2b2 "
+     "d8c8:a2b2 d8e8:a2b2 d8f8:a2b2 d8g8:a2b2 d8h8:a2b2;e6e3:b6e3 e6c6:b6c5 c4d2:f1b5 a2b3:a5b3 "
+     "a3b2:c3c2 a3b4:c6b4 a2a1:c3c4 a2b2:c3c4 a2c2:c3c2 a2d2:c3c4 d7d2:d8d2"},
     {"loyd-0065", "loyd", "Loyd, Samuel", "1892", "New York City Chess Club, souvenir problem",
      "8/2R5/4Q3/KB6/1P6/pNB2p2/ppkN1p2/q1r1bR2 w - - 0 1",
-     "d2c4;;b2b1q:c4e3 e1c3:c4a3 c2b3:c4e3 c2c3:c4a3,c4d2,c4e3,c4e5,c4b6,c4d6 c2b1:c4a3 c2d1:c4e3 c2d3:c4a3,c4e3 e1d2:c4a3 a1b1:c4e3 c1b1:c4e3 c1d1:c4a3;b3d4:c2d1 c3d4:c2d1 c3e5:c2d1 c3f6:c2d1 c3g7:c2d1 c3h8:c2d1 b5d3:c2d1 e6f5:c2d1 e6e4:c2d1 e6g6:c2d1"},
+     "d2c4;;b2b1q:c4e3 e1c3:c4a3 c2b3:c4e3 c2c3:c4a3,c4d2,c4e3,c4e5,c4b6,c4d6 c2b1:c4a3 c2d1:c4e3 "
+     "c2d3:c4a3,c4e3 e1d2:c4a3 a1b1:c4e3 c1b1:c4e3 c1d1:c4a3;b3d4:c2d1 c3d4:c2d1 c3e5:c2d1 "
+     "c3f6:c2d1 c3g7:c2d1 c3h8:c2d1 b5d3:c2d1 e6f5:c2d1 e6e4:c2d1 e6g6:c2d1"},
     {"loyd-0066", "loyd", "Loyd, Samuel", "1892", "New York Mail and Express",
      "4k3/1Rn1P3/3p1p2/Kp1N1N2/BPr1R1r1/7Q/8/8 w - - 0 1",
-     "a4b3;;c7d5:f5d6 c4b4:d5f6 c4e4:d5f6 g4e4:f5d6 c7a6:f5d6 c7e6:f5d6 c7a8:f5d6 e8d7:e7e8q e8f7:e7e8q c4c1:d5f6 c4c2:d5f6 c4c3:d5f6 c4d4:d5f6 c4c5:d5f6 c4c6:d5f6 g4g1:f5d6 g4g2:f5d6 g4g3:f5d6 g4f4:f5d6 g4h4:f5d6 g4g5:f5d6 g4g6:f5d6 g4g7:f5d6 g4g8:f5d6;d5f6:e8f7 d5c7:c4c7 f5d6:e8d7 h3g4:c4c6 h3h5:g4g6 h3h8:g4g8"},
+     "a4b3;;c7d5:f5d6 c4b4:d5f6 c4e4:d5f6 g4e4:f5d6 c7a6:f5d6 c7e6:f5d6 c7a8:f5d6 e8d7:e7e8q "
+     "e8f7:e7e8q c4c1:d5f6 c4c2:d5f6 c4c3:d5f6 c4d4:d5f6 c4c5:d5f6 c4c6:d5f6 g4g1:f5d6 g4g2:f5d6 "
+     "g4g3:f5d6 g4f4:f5d6 g4h4:f5d6 g4g5:f5d6 g4g6:f5d6 g4g7:f5d6 g4g8:f5d6;d5f6:e8f7 d5c7:c4c7 "
+     "f5d6:e8d7 h3g4:c4c6 h3h5:g4g6 h3h8:g4g8"},
     {"loyd-0067", "loyd", "Loyd, Samuel", "1860", "The Musical World",
      "3B1n2/KPpq1nN1/3p4/1B1p4/2pkp3/1R1NpR2/2PP3Q/2b2b2 w - - 0 1",
-     "h2d6;d6c5;e3d2:d6c5,c2c3 c4b3:d6b4,d6c5,c2c3 e4d3:f3f4 c4d3:b3b4,c2c3 e4f3:d6f4 c7d6:d8b6 f7d6:d8f6 f7d8:d6c5,d6e5,d6f6 c1d2:d6c5 f1d3:c2c3 d7b5:g7f5 d7d6:g7f5 d7d8:g7f5,d6c5 f7e5:d6e5,d6c5 f7g5:d6c5,d6e5,d8f6,d6f6 f7h6:d6c5,d6e5,d8f6,d6f6 f7h8:d6c5,d6e5,d8f6,d6f6 f8e6:g7f5 f8g6:d6c5 f8h7:d6c5 c1b2:d2e3,d6c5 c1a3:d2e3 f1e2:d6c5 f1g2:d6c5 f1h3:d6c5 d7h3:d6c5 d7g4:d6c5 d7f5:g7f5,d6c5 d7c6:g7f5 d7e6:d6c5 d7c8:d6c5 d7e8:g7f5,d6c5 d7e7:g7f5 e3e2:d6c5,c2c3 c4c3:d2c3,d6b4,d6c5,b3b4 c7c6:d6c5 c7c5:d6c5;d2e3:c1e3 g7f5:d7f5 d8f6:f7e5 c2c3:d4d3"},
+     "h2d6;d6c5;e3d2:d6c5,c2c3 c4b3:d6b4,d6c5,c2c3 e4d3:f3f4 c4d3:b3b4,c2c3 e4f3:d6f4 c7d6:d8b6 "
+     "f7d6:d8f6 f7d8:d6c5,d6e5,d6f6 c1d2:d6c5 f1d3:c2c3 d7b5:g7f5 d7d6:g7f5 d7d8:g7f5,d6c5 "
+     "f7e5:d6e5,d6c5 f7g5:d6c5,d6e5,d8f6,d6f6 f7h6:d6c5,d6e5,d8f6,d6f6 f7h8:d6c5,d6e5,d8f6,d6f6 "
+     "f8e6:g7f5 f8g6:d6c5 f8h7:d6c5 c1b2:d2e3,d6c5 c1a3:d2e3 f1e2:d6c5 f1g2:d6c5 f1h3:d6c5 "
+     "d7h3:d6c5 d7g4:d6c5 d7f5:g7f5,d6c5 d7c6:g7f5 d7e6:d6c5 d7c8:d6c5 d7e8:g7f5,d6c5 d7e7:g7f5 "
+     "e3e2:d6c5,c2c3 c4c3:d2c3,d6b4,d6c5,b3b4 c7c6:d6c5 c7c5:d6c5;d2e3:c1e3 g7f5:d7f5 d8f6:f7e5 "
+     "c2c3:d4d3"},
     {"loyd-0068", "loyd", "Loyd, Samuel", "1908", "The Circle",
      "1B2n2Q/KNpkP1R1/B1NbR1p1/6P1/1pP5/1P6/8/8 w - - 0 1",
-     "h8h7;;e8g7:e7e8q d6e7:b7c5 d7c6:a6b5 d7e6:h7h3 e8f6:e7e8q d7c8:b7c5 d6h2:b7c5 d6g3:b7c5 d6f4:b7c5 d6c5:b7c5 d6e5:b7c5;e6d6:c7d6 e6g6:e8g7 h8e8:d7e8 c6e5:d7e6 e6f6:e8g7 g7f7:d7e6 g7h7:d7e6 h8h1:e8g7 h8h2:e8g7 h8h3:e8g7 h8h4:e8g7 h8h6:e8g7 h8g8:e8g7"},
+     "h8h7;;e8g7:e7e8q d6e7:b7c5 d7c6:a6b5 d7e6:h7h3 e8f6:e7e8q d7c8:b7c5 d6h2:b7c5 d6g3:b7c5 "
+     "d6f4:b7c5 d6c5:b7c5 d6e5:b7c5;e6d6:c7d6 e6g6:e8g7 h8e8:d7e8 c6e5:d7e6 e6f6:e8g7 g7f7:d7e6 "
+     "g7h7:d7e6 h8h1:e8g7 h8h2:e8g7 h8h3:e8g7 h8h4:e8g7 h8h6:e8g7 h8g8:e8g7"},
     {"loyd-0069", "loyd", "Loyd, Samuel", "1887", "Turf, Field and Farm",
      "K7/8/8/RNn2b1R/3nkb2/8/BB3P2/2NQ4 w - - 0 1",
-     "d1g4;;d4b5:g4g2 f5g4:a2d5 d4c2:b5d6,g4g2 d4e2:b5d6,g4g2 d4b3:g4g2 d4f3:g4f5,b5d6 d4c6:b5d6,g4g2 d4e6:b5d6,g4g2 c5b3:b5c3,b5d6 c5d3:b5c3,b5d6 c5a4:b5d6 c5a6:b5c3,b5d6 c5e6:b5c3,b5d6 c5b7:b5c3 c5d7:b5c3,b5d6 e4e5:g4f5 f5e6:b5c3,b5d6 f5g6:b5c3,b5d6,a2d5 f5d7:b5c3,b5d6,a2d5 f5h7:b5c3,b5d6,a2d5 f5c8:b5c3,b5d6,a2d5;d1d4:e4f3 b5c3:e4e5 b5d6:f4d6 d1e2:d4e2 a2d5:e4d5 d1e1:e4f3 d1h1:d4f3 d1d3:c5d3 f2f3:d4f3"},
+     "d1g4;;d4b5:g4g2 f5g4:a2d5 d4c2:b5d6,g4g2 d4e2:b5d6,g4g2 d4b3:g4g2 d4f3:g4f5,b5d6 "
+     "d4c6:b5d6,g4g2 d4e6:b5d6,g4g2 c5b3:b5c3,b5d6 c5d3:b5c3,b5d6 c5a4:b5d6 c5a6:b5c3,b5d6 "
+     "c5e6:b5c3,b5d6 c5b7:b5c3 c5d7:b5c3,b5d6 e4e5:g4f5 f5e6:b5c3,b5d6 f5g6:b5c3,b5d6,a2d5 "
+     "f5d7:b5c3,b5d6,a2d5 f5h7:b5c3,b5d6,a2d5 f5c8:b5c3,b5d6,a2d5;d1d4:e4f3 b5c3:e4e5 b5d6:f4d6 "
+     "d1e2:d4e2 a2d5:e4d5 d1e1:e4f3 d1h1:d4f3 d1d3:c5d3 f2f3:d4f3"},
     {"loyd-0070", "loyd", "Loyd, Samuel", "1867", "La Stratégie",
      "K7/3R4/8/5r2/4N2R/2r2k2/3p2N1/4bBQ1 w - - 0 1",
-     "g1c5;c5c3 c5f5;d2d1q:c5f5 e1h4:c5f5 c3c5:d7d3 f5c5:h4f4 e1f2:c5f2,c5f5 e1g3:e4d2,c5c3 c3c1:c5f5,c5e3,d7d3 c3c2:c5f5,c5e3,d7d3 c3a3:c5a3 c3b3:c5f5 c3d3:c5f5,d7d3 c3e3:c5e3,c5f5 c3c4:c5f5,c5e3,d7d3 f5f4:h4f4 f5d5:h4f4 f5e5:c5c3,h4f4 f5g5:c5c3,h4f4 f5h5:c5c3,c5h5,h4f4 f5f6:c5c3,c5h5 f5f7:c5c3,d7f7,c5h5 f5f8:c5f8;g2e1:d2e1q f1e2:f3e2 g1f2:e1f2 g1e3:c3e3 h4f4:f5f4 d7d3:c3d3"},
+     "g1c5;c5c3 c5f5;d2d1q:c5f5 e1h4:c5f5 c3c5:d7d3 f5c5:h4f4 e1f2:c5f2,c5f5 e1g3:e4d2,c5c3 "
+     "c3c1:c5f5,c5e3,d7d3 c3c2:c5f5,c5e3,d7d3 c3a3:c5a3 c3b3:c5f5 c3d3:c5f5,d7d3 c3e3:c5e3,c5f5 "
+     "c3c4:c5f5,c5e3,d7d3 f5f4:h4f4 f5d5:h4f4 f5e5:c5c3,h4f4 f5g5:c5c3,h4f4 f5h5:c5c3,c5h5,h4f4 "
+     "f5f6:c5c3,c5h5 f5f7:c5c3,d7f7,c5h5 f5f8:c5f8;g2e1:d2e1q f1e2:f3e2 g1f2:e1f2 g1e3:c3e3 "
+     "h4f4:f5f4 d7d3:c3d3"},
     {"loyd-0071", "loyd", "Loyd, Samuel", "1878", "Detroit Free Press",
      "8/2N5/8/k2NQ3/P1R5/Pp6/n2p4/1K1B4 w - - 0 1",
-     "e5a1;;a2c1:a1c3 a2c3:a1c3 a2b4:a3b4 b3b2:c4c5;d1b3:d2d1q d5c3:a5b6 d5e3:a5b6 d5f4:a5b6 d5b6:a5b6 d5f6:a5b6 d5e7:a5b6 b1b2:a2b4 e5b2:a2b4 e5c3:a2c3 e5g3:a2b4 e5d4:a2b4 e5d6:a2c3 e5f6:a2b4 e5g7:a2b4 e5h8:a2b4 c4b4:a2b4 c4c5:a5a4 c4c6:a2b4 e5e3:a2b4 e5e7:a2c3 e5e8:a2c3"},
+     "e5a1;;a2c1:a1c3 a2c3:a1c3 a2b4:a3b4 b3b2:c4c5;d1b3:d2d1q d5c3:a5b6 d5e3:a5b6 d5f4:a5b6 "
+     "d5b6:a5b6 d5f6:a5b6 d5e7:a5b6 b1b2:a2b4 e5b2:a2b4 e5c3:a2c3 e5g3:a2b4 e5d4:a2b4 e5d6:a2c3 "
+     "e5f6:a2b4 e5g7:a2b4 e5h8:a2b4 c4b4:a2b4 c4c5:a5a4 c4c6:a2b4 e5e3:a2b4 e5e7:a2c3 e5e8:a2c3"},
     {"loyd-0072", "loyd", "Loyd, Samuel", "1891", "Mail and Express",
      "8/8/8/8/3B1N2/4N3/3RpkPR/1K6 w - - 0 1",
-     "d4e5;;f2e3:d2e2 f2e1:d2e2 f2g1:f4h3 f2g3:f4d3;f4e2:f2e1 e3f1:f2e1 e3c2:f2g3 e3c4:f2g3 e3f5:f2e1 f4d3:f2g1 h2h1:f2g3 h2h3:f2g1 h2h4:f2g1"},
+     "d4e5;;f2e3:d2e2 f2e1:d2e2 f2g1:f4h3 f2g3:f4d3;f4e2:f2e1 e3f1:f2e1 e3c2:f2g3 e3c4:f2g3 "
+     "e3f5:f2e1 f4d3:f2g1 h2h1:f2g3 h2h3:f2g1 h2h4:f2g1"},
     {"loyd-0073", "loyd", "Loyd, Samuel", "1858", "American Union",
      "8/4Q3/4p3/R1b1k3/1N5P/4Np2/1K3P2/8 w - - 0 1",
      "e7h7;;e5d4:b4c6 e5f4:b4d3 e5d6:e3c4 e5f6:e3g4;e7c5:e5f6 e7e6:e5e6 e7f8:e5e4 e7f7:e5e4"},
     {"loyd-0074", "loyd", "Loyd, Samuel", "1881", "Chess Strategy",
      "5N2/2n1n3/2p5/4p3/1N1k4/1KR2B2/1Pp5/2r1B1b1 w - - 0 1",
-     "e1h4;;c7b5:f8e6 c7d5:f8e6 c7a6:f8e6 c7e6:f8e6 c7a8:f8e6 c7e8:f8e6 e7d5:b4c6 e7f5:b4c6 e7g6:b4c6 e7c8:b4c6 e7g8:b4c6 g1f2:h4f2 g1h2:h4f2 g1e3:c3c4 c1a1:b4c2 c1b1:b4c2 c1d1:b4c2 c1e1:b4c2 c1f1:b4c2 e5e4:h4f6 c6c5:c3d3;b4c2:c1c2 b4c6:e7c6 f8e6:c7e6 f8d7:e5e4 e1d2:e5e4 e1f2:g1f2 e1g3:e5e4 f3h1:e5e4 f3g2:e5e4 c3d3:d4c5 c3c4:d4e3"},
+     "e1h4;;c7b5:f8e6 c7d5:f8e6 c7a6:f8e6 c7e6:f8e6 c7a8:f8e6 c7e8:f8e6 e7d5:b4c6 e7f5:b4c6 "
+     "e7g6:b4c6 e7c8:b4c6 e7g8:b4c6 g1f2:h4f2 g1h2:h4f2 g1e3:c3c4 c1a1:b4c2 c1b1:b4c2 c1d1:b4c2 "
+     "c1e1:b4c2 c1f1:b4c2 e5e4:h4f6 c6c5:c3d3;b4c2:c1c2 b4c6:e7c6 f8e6:c7e6 f8d7:e5e4 e1d2:e5e4 "
+     "e1f2:g1f2 e1g3:e5e4 f3h1:e5e4 f3g2:e5e4 c3d3:d4c5 c3c4:d4e3"},
     {"loyd-0075", "loyd", "Loyd, Samuel", "1892", "New York Chess Association",
      "4b3/5n1p/8/3Q4/1K6/2B1k2p/R7/6Rn w - - 0 1",
-     "c3b2;b2c1;h1f2:b2c1 h1g3:b2c1 f7e5:b2c1 f7g5:b2c1 f7d6:b2c1 f7h6:b2c1 f7d8:b2c1 f7h8:b2c1 e3e2:b2c1 e3f2:b2d4 e3f4:b2c1 e8a4:b2c1 e8b5:b2c1 e8c6:b2c1 e8d7:b2c1 h3h2:b2c1 h7h6:b2c1 h7h5:b2c1;c3d2:e3f2 c3d4:e3f4 d5f3:e3f3 d5e4:e3e4 g1e1:e3f4 g1f1:h1f2 g1g3:h1g3 a2e2:e3e2 a2h2:h1f2 d5d4:e3f3 d5f5:e8b5"},
+     "c3b2;b2c1;h1f2:b2c1 h1g3:b2c1 f7e5:b2c1 f7g5:b2c1 f7d6:b2c1 f7h6:b2c1 f7d8:b2c1 f7h8:b2c1 "
+     "e3e2:b2c1 e3f2:b2d4 e3f4:b2c1 e8a4:b2c1 e8b5:b2c1 e8c6:b2c1 e8d7:b2c1 h3h2:b2c1 h7h6:b2c1 "
+     "h7h5:b2c1;c3d2:e3f2 c3d4:e3f4 d5f3:e3f3 d5e4:e3e4 g1e1:e3f4 g1f1:h1f2 g1g3:h1g3 a2e2:e3e2 "
+     "a2h2:h1f2 d5d4:e3f3 d5f5:e8b5"},
     {"loyd-0076", "loyd", "Loyd, Samuel", "1892", "New York State Chess Association",
      "7B/5R2/3p3N/1p1P4/1K2k2r/4N3/4Q3/8 w - - 0 1",
-     "f7g7;;h4h6:g7g4 e4d4:g7g4,g7e7 e4f4:e3g2 e4e5:g7g4 h4h1:g7g4 h4h2:g7g4 h4h3:g7g4 h4f4:g7e7 h4g4:g7g4 h4h5:g7g4;e3d1:e4d5 e3f1:e4d5 e3c2:e4d5 e3g2:e4d5 e3c4:e4d5 e3g4:e4d5 e3f5:e4d5 b4c3:b5b4 e2d1:e4e3 e2d3:e4d3 e2f3:e4d3 e2c2:e4e3 e2d2:h4f4 f7e7:e4f4"},
+     "f7g7;;h4h6:g7g4 e4d4:g7g4,g7e7 e4f4:e3g2 e4e5:g7g4 h4h1:g7g4 h4h2:g7g4 h4h3:g7g4 h4f4:g7e7 "
+     "h4g4:g7g4 h4h5:g7g4;e3d1:e4d5 e3f1:e4d5 e3c2:e4d5 e3g2:e4d5 e3c4:e4d5 e3g4:e4d5 e3f5:e4d5 "
+     "b4c3:b5b4 e2d1:e4e3 e2d3:e4d3 e2f3:e4d3 e2c2:e4e3 e2d2:h4f4 f7e7:e4f4"},
     {"loyd-0077", "loyd", "Loyd, Samuel", "1859", "The Musical World",
      "1K6/8/7N/3k2p1/2N3B1/1R2B3/8/8 w - - 0 1",
      "h6g8;;d5c4:g4e6 d5e4:g8f6 d5c6:g8e7;b8b7:d5e4 b8c7:d5e4 b8c8:d5e4 g4d7:g5g4 b3d3:d5c4"},
     {"loyd-0078", "loyd", "Loyd, Samuel", "1880", "Detroit Free Press",
      "5B2/3n4/2Ppp3/3kN1Q1/1R6/3P4/2K5/8 w - - 0 1",
-     "g5d8;;d6e5:d8d7 d7e5:d8d6 d7f8:d8a5 d5e5:d8g5 d7c5:d8d6 d7b6:d8d6 d7f6:d8d6,d8a5 d7b8:d8d6,d8a5 d5c5:d8a5;g5e3:d7e5 g5f4:d7e5 g5h4:d7e5 g5e7:d7f8 b4d4:d5c5 b4b5:d7c5 g5g2:d5c5 g5g4:d7e5"},
+     "g5d8;;d6e5:d8d7 d7e5:d8d6 d7f8:d8a5 d5e5:d8g5 d7c5:d8d6 d7b6:d8d6 d7f6:d8d6,d8a5 "
+     "d7b8:d8d6,d8a5 d5c5:d8a5;g5e3:d7e5 g5f4:d7e5 g5h4:d7e5 g5e7:d7f8 b4d4:d5c5 b4b5:d7c5 "
+     "g5g2:d5c5 g5g4:d7e5"},
     {"loyd-0079", "loyd", "Loyd, Samuel", "1884", "Detroit Free Press",
      "8/4N3/8/4p1P1/2K4p/3B1k1p/R6P/2Q5 w - - 0 1",
-     "d3c2;;f3e2:c2e4 f3f2:c2e4 f3g2:c2e4 f3g4:c2d1 e5e4:c2d1;e7d5:f3g4 e7c6:f3g4 e7g6:f3g4 c4b3:e5e4 c4c3:e5e4 c4b4:e5e4 c4b5:e5e4 c4c5:e5e4 c4d5:e5e4 c1d2:e5e4 c1e3:f3e3 d3e2:f3e4 d3f5:e5e4 d3g6:f3g4 c1d1:f3f4 c1f1:f3g4 a2b2:e5e4 a2c2:e5e4 a2f2:f3f2 g5g6:e5e4"},
+     "d3c2;;f3e2:c2e4 f3f2:c2e4 f3g2:c2e4 f3g4:c2d1 e5e4:c2d1;e7d5:f3g4 e7c6:f3g4 e7g6:f3g4 "
+     "c4b3:e5e4 c4c3:e5e4 c4b4:e5e4 c4b5:e5e4 c4c5:e5e4 c4d5:e5e4 c1d2:e5e4 c1e3:f3e3 d3e2:f3e4 "
+     "d3f5:e5e4 d3g6:f3g4 c1d1:f3f4 c1f1:f3g4 a2b2:e5e4 a2c2:e5e4 a2f2:f3f2 g5g6:e5e4"},
     {"loyd-0080", "loyd", "Loyd, Samuel", "1859", "The Musical World",
      "2B5/8/8/2K3P1/4k3/6R1/3B4/8 w - - 0 1",
-     "g3g2;;e4d3:c8f5 e4f3:c8b7 e4e5:g2e2;c5c4:e4e5 c5d6:e4d4 d2c1:e4e5 d2c3:e4f4 d2f4:e4f4 c8h3:e4e5 c8g4:e4e5 c8e6:e4e5 c8d7:e4e5 g3a3:e4e5 g3b3:e4e5 g3c3:e4e5 g3e3:e4f4 g3h3:e4e5 g5g6:e4e5"},
+     "g3g2;;e4d3:c8f5 e4f3:c8b7 e4e5:g2e2;c5c4:e4e5 c5d6:e4d4 d2c1:e4e5 d2c3:e4f4 d2f4:e4f4 "
+     "c8h3:e4e5 c8g4:e4e5 c8e6:e4e5 c8d7:e4e5 g3a3:e4e5 g3b3:e4e5 g3c3:e4e5 g3e3:e4f4 g3h3:e4e5 "
+     "g5g6:e4e5"},
     {"loyd-0081", "loyd", "Loyd, Samuel", "1858", "Frank Leslie's Illustrated Newspaper",
      "8/8/2K3Q1/8/2bk4/2Np4/1B2q3/8 w - - 0 1",
      "g6e4;;e2e4:c3d5;c3e2:d4e3 c3d1:e2b2 c3b5:d4e3 c3d5:e2b2"},
     {"loyd-0082", "loyd", "Loyd, Samuel", "1886", "Providence Journal",
      "8/8/2K5/6Q1/2B1k3/2P2b1R/3prn2/3N4 w - - 0 1",
-     "c4b3;;f2d1:b3c2 f2h3:b3c2 f2h1:b3c2 f2d3:b3d5 f2g4:b3c2 e4d3:g5d5 f3h1:b3d5 f3g2:b3d5 f3g4:b3d5 f3h5:b3d5 e2e1:d1f2 e2e3:d1f2;d1f2:e2f2 h3f3:e4f3 d1b2:d2d1q c6d6:f2g4 c4a2:e4d3 c4d5:e4d3 c4f7:e4d3 c4g8:e4d3 g5f4:e4f4 g5d5:e4f4 g5e5:e4e5 g5f5:e4f5"},
+     "c4b3;;f2d1:b3c2 f2h3:b3c2 f2h1:b3c2 f2d3:b3d5 f2g4:b3c2 e4d3:g5d5 f3h1:b3d5 f3g2:b3d5 "
+     "f3g4:b3d5 f3h5:b3d5 e2e1:d1f2 e2e3:d1f2;d1f2:e2f2 h3f3:e4f3 d1b2:d2d1q c6d6:f2g4 c4a2:e4d3 "
+     "c4d5:e4d3 c4f7:e4d3 c4g8:e4d3 g5f4:e4f4 g5d5:e4f4 g5e5:e4e5 g5f5:e4f5"},
     {"loyd-0083", "loyd", "Loyd, Samuel", "1879", "Detroit Free Press",
      "b1K1N3/1n6/5Q1b/1pk3P1/8/3P4/4R1r1/1R5B w - - 0 1",
-     "e2f2;f2f5;h6g5:f2f5 g2f2:f6f2 g2g5:f2c2 b7a5:f6d6 b7d6:f6d6 b7d8:f6d6 c5d5:f2f5 h6g7:f2f5 h6f8:f2f5 g2g1:f2c2,f2f5 g2h2:f2f5 g2g3:f2c2,f2f5 g2g4:f2f5 b5b4:f2f5;h1g2:b5b4 b1b5:c5b5 e2g2:b5b4 e8c7:b7d6 c8c7:h6g7 f6c3:c5b6 f6d4:c5d4 f6e5:c5b6 b1c1:c5b4 e2c2:g2c2 e2e5:c5d4 f6f2:g2f2 f6b6:c5b6 f6d6:b7d6"},
+     "e2f2;f2f5;h6g5:f2f5 g2f2:f6f2 g2g5:f2c2 b7a5:f6d6 b7d6:f6d6 b7d8:f6d6 c5d5:f2f5 h6g7:f2f5 "
+     "h6f8:f2f5 g2g1:f2c2,f2f5 g2h2:f2f5 g2g3:f2c2,f2f5 g2g4:f2f5 b5b4:f2f5;h1g2:b5b4 b1b5:c5b5 "
+     "e2g2:b5b4 e8c7:b7d6 c8c7:h6g7 f6c3:c5b6 f6d4:c5d4 f6e5:c5b6 b1c1:c5b4 e2c2:g2c2 e2e5:c5d4 "
+     "f6f2:g2f2 f6b6:c5b6 f6d6:b7d6"},
     {"loyd-0084", "loyd", "Loyd, Samuel", "1895", "New Orleans Times-Democrat",
      "1BK5/8/2p5/3k4/4bR2/4R3/8/2Q5 w - - 0 1",
-     "c1c2;;e4c2:e3e5 d5d4:e3d3 d5e6:c2e4 e4h1:c2f5,c2c4,e3e5 e4g2:c2f5,c2c4,e3e5 e4d3:e3e5 e4f3:c2f5,c2c4,e3e5 e4f5:c2f5 e4g6:c2c4,e3e5 e4h7:c2c4,e3e5 c6c5:c2e4;c1c6:d5c6 e3e4:c6c5 f4e4:c6c5 c1c3:c6c5 c1c4:d5c4 c1c5:d5c5"},
+     "c1c2;;e4c2:e3e5 d5d4:e3d3 d5e6:c2e4 e4h1:c2f5,c2c4,e3e5 e4g2:c2f5,c2c4,e3e5 e4d3:e3e5 "
+     "e4f3:c2f5,c2c4,e3e5 e4f5:c2f5 e4g6:c2c4,e3e5 e4h7:c2c4,e3e5 c6c5:c2e4;c1c6:d5c6 e3e4:c6c5 "
+     "f4e4:c6c5 c1c3:c6c5 c1c4:d5c4 c1c5:d5c5"},
     {"loyd-0085", "loyd", "Loyd, Samuel", "1901", "New York Commercial Advertiser",
      "1nK3R1/1BP3R1/1N3k2/Q4P2/6P1/4B2n/7r/qbb5 w - - 0 1",
-     "a5a6;b6d7;b8a6:b6d7 b1f5:b6d7 c1e3:b6d7 a1a6:e3d4 h3g1:b6d7 h3f2:b6d7 h3f4:b6d7 h3g5:b6d7 b8c6:b6d7 b8d7:b6d7 f6e5:b6c4 a1b2:b6d7 a1c3:b6d7 a1d4:e3d4,b6d7 a1e5:b6d5,b6d7 b1a2:b6d7 b1c2:b6d7 b1d3:b6d7 b1e4:b6d7 c1b2:b6d7 c1d2:b6d7 c1a3:b6d7 a1a2:b6d7,e3d4 a1a3:b6d7,e3d4 a1a4:b6d7 a1a5:b6d7 h2h1:b6d7 h2a2:b6d7 h2b2:b6d7,e3d4 h2c2:b6d7 h2d2:b6d7 h2e2:b6d7 h2f2:b6d7 h2g2:b6d7;a5a1:c1b2 b6d5:f6e5 b6d7:b8d7 e3d4:a1d4 a5c3:a1c3 a5c5:c1a3 a5d5:h3g5 g7f7:f6f7 g7h7:a1a5 g8f8:f6g7 g4g5:h3g5"},
+     "a5a6;b6d7;b8a6:b6d7 b1f5:b6d7 c1e3:b6d7 a1a6:e3d4 h3g1:b6d7 h3f2:b6d7 h3f4:b6d7 h3g5:b6d7 "
+     "b8c6:b6d7 b8d7:b6d7 f6e5:b6c4 a1b2:b6d7 a1c3:b6d7 a1d4:e3d4,b6d7 a1e5:b6d5,b6d7 b1a2:b6d7 "
+     "b1c2:b6d7 b1d3:b6d7 b1e4:b6d7 c1b2:b6d7 c1d2:b6d7 c1a3:b6d7 a1a2:b6d7,e3d4 a1a3:b6d7,e3d4 "
+     "a1a4:b6d7 a1a5:b6d7 h2h1:b6d7 h2a2:b6d7 h2b2:b6d7,e3d4 h2c2:b6d7 h2d2:b6d7 h2e2:b6d7 "
+     "h2f2:b6d7 h2g2:b6d7;a5a1:c1b2 b6d5:f6e5 b6d7:b8d7 e3d4:a1d4 a5c3:a1c3 a5c5:c1a3 a5d5:h3g5 "
+     "g7f7:f6f7 g7h7:a1a5 g8f8:f6g7 g4g5:h3g5"},
     {"loyd-0086", "loyd", "Loyd, Samuel", "1867", "La Stratégie",
      "2K3Qb/4P2r/4Nk2/8/8/5NB1/8/8 w - - 0 1",
-     "e6f4;;h7e7:g8g6 f6e7:f4d5 f6f5:g8e6,g8g6 h8g7:g8e6 h7h1:g8f8 h7h2:g8f8 h7h3:g8f8 h7h4:g8f8 h7h5:g8f8 h7h6:g8f8 h7f7:g8g5 h7g7:g8e6;e7e8n:f6f5 e6g5:h7e7 e6d8:f6e7"},
+     "e6f4;;h7e7:g8g6 f6e7:f4d5 f6f5:g8e6,g8g6 h8g7:g8e6 h7h1:g8f8 h7h2:g8f8 h7h3:g8f8 h7h4:g8f8 "
+     "h7h5:g8f8 h7h6:g8f8 h7f7:g8g5 h7g7:g8e6;e7e8n:f6f5 e6g5:h7e7 e6d8:f6e7"},
     {"loyd-0087", "loyd", "Loyd, Samuel", "1904", "Lasker's Chess Magazine",
      "8/1B2p2R/6N1/4Pkb1/8/2N5/8/3K2R1 w - - 0 1",
-     "b7g2;;f5g6:g2e4 f5g4:g2e4 f5e6:g2h3 g5c1:g2h3 g5d2:g2h3 g5e3:g2h3 g5f4:g2h3 g5h4:g2h3 g5f6:g2h3 g5h6:g2h3 e7e6:g2e4;g1g5:f5g5 h7e7:f5g6 b7e4:f5e6"},
+     "b7g2;;f5g6:g2e4 f5g4:g2e4 f5e6:g2h3 g5c1:g2h3 g5d2:g2h3 g5e3:g2h3 g5f4:g2h3 g5h4:g2h3 "
+     "g5f6:g2h3 g5h6:g2h3 e7e6:g2e4;g1g5:f5g5 h7e7:f5g6 b7e4:f5e6"},
     {"loyd-0088", "loyd", "Loyd, Samuel", "1858", "The Musical World",
      "8/8/4B3/1p1p4/3k4/3b2Q1/3K4/4R3 w - - 0 1",
-     "e1e4;;d3e4:g3c3 d5e4:g3d6 d4e4:g3e3 d4c5:g3c7;g3d3:d4c5 g3f2:d4c4 g3e5:d4c5 e1c1:d3c2 g3g1:d4c4 g3e3:d4c4 g3g7:d4c5"},
+     "e1e4;;d3e4:g3c3 d5e4:g3d6 d4e4:g3e3 d4c5:g3c7;g3d3:d4c5 g3f2:d4c4 g3e5:d4c5 e1c1:d3c2 "
+     "g3g1:d4c4 g3e3:d4c4 g3g7:d4c5"},
     {"loyd-0089", "loyd", "Loyd, Samuel", "1892", "New York Chess Association",
      "b7/2rR4/QNk5/4Rn2/6B1/3K4/8/6n1 w - - 0 1",
-     "e5a5;;c7d7:b6d5 g1e2:g4f3 g1f3:g4f3 g1h3:g4f3 f5e3:b6a8,b6a4,b6c4,b6d5,b6c8 f5g3:b6a8,b6a4,b6c4,b6d5,b6c8 f5d4:b6a8,b6a4,b6c4,b6d5,b6c8 f5h4:b6a8,b6a4,b6c4,b6d5,b6c8 f5d6:b6a8,b6a4,b6c4,b6d5,b6c8 f5h6:b6a8,b6a4,b6c4,b6d5,b6c8 f5e7:b6a8,b6a4,b6c4,b6d5,b6c8 f5g7:b6a8,b6a4,b6c4,b6d5,b6c8 a8b7:a6b5 c7a7:a6b5 c7b7:a6b5 c7c8:a6b5;b6a8:c6d7 g4f5:c7d7 e5f5:c7d7 a6a8:c6b6 b6a4:c6d7 b6c4:c6d7 b6d5:c6d7 b6c8:c6d7 d3d2:c7d7 d3c3:g1e2 g4f3:g1f3 a6b5:c6b7 e5c5:c6c5 e5d5:c7d7 e5e6:f5d6 d7d6:c6d6"},
+     "e5a5;;c7d7:b6d5 g1e2:g4f3 g1f3:g4f3 g1h3:g4f3 f5e3:b6a8,b6a4,b6c4,b6d5,b6c8 "
+     "f5g3:b6a8,b6a4,b6c4,b6d5,b6c8 f5d4:b6a8,b6a4,b6c4,b6d5,b6c8 f5h4:b6a8,b6a4,b6c4,b6d5,b6c8 "
+     "f5d6:b6a8,b6a4,b6c4,b6d5,b6c8 f5h6:b6a8,b6a4,b6c4,b6d5,b6c8 f5e7:b6a8,b6a4,b6c4,b6d5,b6c8 "
+     "f5g7:b6a8,b6a4,b6c4,b6d5,b6c8 a8b7:a6b5 c7a7:a6b5 c7b7:a6b5 c7c8:a6b5;b6a8:c6d7 g4f5:c7d7 "
+     "e5f5:c7d7 a6a8:c6b6 b6a4:c6d7 b6c4:c6d7 b6d5:c6d7 b6c8:c6d7 d3d2:c7d7 d3c3:g1e2 g4f3:g1f3 "
+     "a6b5:c6b7 e5c5:c6c5 e5d5:c7d7 e5e6:f5d6 d7d6:c6d6"},
     {"loyd-0090", "loyd", "Loyd, Samuel", "1859", "Lynn News",
      "6R1/7r/3P4/8/5Qpk/3Kn3/8/5N1r w - - 0 1",
-     "d3e2;;e3f1:f4g4 h1f1:f4h2 e3d1:f4g4 e3c2:f4g4 e3g2:f4g4 e3c4:f4g4 e3d5:f4g4 e3f5:f4g4 h4h3:f4g3 h4h5:f4g5 h1g1:f4h2 h1h2:f4h2 h1h3:f4g5 h7h5:f4g3 h7h6:f4h6 h7a7:f4h6 h7b7:f4h6 h7c7:f4h6 h7d7:f4h6 h7e7:f4h6 h7f7:f4h6 h7g7:f4h6 h7h8:g8h8;f4g4:e3g4 g8g4:e3g4 d3e4:h7e7 f4h2:h1h2 f4g3:h4h5 f4g5:h4h3 f4h6:h7h6 f4f6:h4h3 g8g6:h7h8 g8g7:h7h8 d6d7:h7d7"},
+     "d3e2;;e3f1:f4g4 h1f1:f4h2 e3d1:f4g4 e3c2:f4g4 e3g2:f4g4 e3c4:f4g4 e3d5:f4g4 e3f5:f4g4 "
+     "h4h3:f4g3 h4h5:f4g5 h1g1:f4h2 h1h2:f4h2 h1h3:f4g5 h7h5:f4g3 h7h6:f4h6 h7a7:f4h6 h7b7:f4h6 "
+     "h7c7:f4h6 h7d7:f4h6 h7e7:f4h6 h7f7:f4h6 h7g7:f4h6 h7h8:g8h8;f4g4:e3g4 g8g4:e3g4 d3e4:h7e7 "
+     "f4h2:h1h2 f4g3:h4h5 f4g5:h4h3 f4h6:h7h6 f4f6:h4h3 g8g6:h7h8 g8g7:h7h8 d6d7:h7d7"},
     {"loyd-0091", "loyd", "Loyd, Samuel", "1926", "Sam Loyd und seine Schachaufgaben",
      "1R6/1p1k1p2/1R3P2/3b4/3K4/6B1/8/3Q4 w - - 0 1",
-     "d1d3;;d5h1:d3f5 d5a2:d3b5 d5g2:d3f5 d5b3:d3b5 d5f3:d3f5 d5c4:d4c4 d5e4:d4e4 d5c6:d3f5 d5e6:d3b5;d4e5:d7c7 d1c2:d5c4 d1e2:d5e4 d1a4:d5c6 d1g4:d5e6 d1h5:d5c4 b6d6:d7c7 b8d8:d7d8"},
+     "d1d3;;d5h1:d3f5 d5a2:d3b5 d5g2:d3f5 d5b3:d3b5 d5f3:d3f5 d5c4:d4c4 d5e4:d4e4 d5c6:d3f5 "
+     "d5e6:d3b5;d4e5:d7c7 d1c2:d5c4 d1e2:d5e4 d1a4:d5c6 d1g4:d5e6 d1h5:d5c4 b6d6:d7c7 b8d8:d7d8"},
     {"loyd-0092", "loyd", "Loyd, Samuel", "1876", "Detroit Free Press",
      "8/5Q1N/2R5/4p3/p2pk3/R1p4P/5B2/4K3 w - - 0 1",
-     "f7b7;;e4d3:b7b1 e4f3:c6f6 e4f4:c6f6 e4d5:h7f6 e4f5:c6f6 c3c2:c6f6 d4d3:c6f6;a3c3:d4c3 c6c3:d4c3 h7g5:e4d3 h7f8:e4d3 e1d1:c3c2 e1f1:e4d3 e1e2:d4d3 f2g1:e4d3 f7d5:e4d5 f7g6:e4d5 c6c4:e4d3 c6c5:e4d3 c6a6:e4d3 c6b6:e4d3 c6d6:e4d3 c6f6:e4d3 c6g6:e4d3 c6h6:e4d3 c6c7:e4d3 c6c8:e4d3 f7f3:e4f3 h3h4:e4d3"},
+     "f7b7;;e4d3:b7b1 e4f3:c6f6 e4f4:c6f6 e4d5:h7f6 e4f5:c6f6 c3c2:c6f6 d4d3:c6f6;a3c3:d4c3 "
+     "c6c3:d4c3 h7g5:e4d3 h7f8:e4d3 e1d1:c3c2 e1f1:e4d3 e1e2:d4d3 f2g1:e4d3 f7d5:e4d5 f7g6:e4d5 "
+     "c6c4:e4d3 c6c5:e4d3 c6a6:e4d3 c6b6:e4d3 c6d6:e4d3 c6f6:e4d3 c6g6:e4d3 c6h6:e4d3 c6c7:e4d3 "
+     "c6c8:e4d3 f7f3:e4f3 h3h4:e4d3"},
     {"loyd-0093", "loyd", "Loyd, Samuel", "1878", "Philadelphia Progress",
      "8/8/3RPn1R/2Pnk3/1P4Q1/3b2NN/B2P1P2/4K3 w - - 0 1",
-     "g4d1;;d5b4:d1a1,f2f4 d5c3:f2f4 d5e3:d1a1,f2f4 d5f4:d1a1 d5b6:d1a1,f2f4 d5c7:d1a1,f2f4 d5e7:d1a1,f2f4 f6e4:d6d5 f6g4:d6d5 f6h5:d6d5 f6d7:d6d5 f6h7:d6d5 f6e8:d6d5 f6g8:d6d5 e5d4:d1a1 d3b1:d2d4 d3f1:d2d4 d3c2:d2d4 d3e2:d2d4 d3c4:d2d4 d3e4:d2d4 d3b5:d2d4 d3f5:d2d4 d3a6:d2d4 d3g6:d2d4 d3h7:d2d4;d6d5:f6d5 g3e2:f6g4 g3f5:f6g4 a2b3:d3e4 a2c4:d3e4 g4f5:d3f5 g4c4:d3c4 g4d4:e5d4 g4e4:d3e4 g4f4:d5f4 g4h4:d3e4 g4g5:d3f5 h6h5:f6h5 h6g6:d3e4 f2f3:d3e4 f2f4:e5d4 b4b5:d3e4 e6e7:d3e4"},
+     "g4d1;;d5b4:d1a1,f2f4 d5c3:f2f4 d5e3:d1a1,f2f4 d5f4:d1a1 d5b6:d1a1,f2f4 d5c7:d1a1,f2f4 "
+     "d5e7:d1a1,f2f4 f6e4:d6d5 f6g4:d6d5 f6h5:d6d5 f6d7:d6d5 f6h7:d6d5 f6e8:d6d5 f6g8:d6d5 "
+     "e5d4:d1a1 d3b1:d2d4 d3f1:d2d4 d3c2:d2d4 d3e2:d2d4 d3c4:d2d4 d3e4:d2d4 d3b5:d2d4 d3f5:d2d4 "
+     "d3a6:d2d4 d3g6:d2d4 d3h7:d2d4;d6d5:f6d5 g3e2:f6g4 g3f5:f6g4 a2b3:d3e4 a2c4:d3e4 g4f5:d3f5 "
+     "g4c4:d3c4 g4d4:e5d4 g4e4:d3e4 g4f4:d5f4 g4h4:d3e4 g4g5:d3f5 h6h5:f6h5 h6g6:d3e4 f2f3:d3e4 "
+     "f2f4:e5d4 b4b5:d3e4 e6e7:d3e4"},
     {"loyd-0094", "loyd", "Loyd, Samuel", "1857", "Chess Monthly",
      "7Q/q7/2PPBRPN/4kN1R/4p1pB/1P2p1Pb/2P1p3/4K3 w - - 0 1",
-     "h8a8;;a7a8:h6f7 h3f1:h6g4 h3g2:h6g4 a7d4:h6f7 a7c5:h6f7 a7b6:h6f7 a7b8:h6f7,a8a1 a7a1:a8a1 a7a2:h6f7 a7a3:h6f7 a7a4:h6f7 a7a5:a8a5 a7a6:h6f7 a7b7:a8a1 a7c7:a8a1 a7d7:a8a1,a8a5 a7e7:a8a1,a8a5 a7f7:h6f7,a8a1,a8a5 a7g7:a8a1,a8a5 a7h7:a8a1,a8a5;h6g4:h3g4 f5d4:e5d6 f5e7:e5d6 h6f7:a7f7 f6f7:e5e6"},
+     "h8a8;;a7a8:h6f7 h3f1:h6g4 h3g2:h6g4 a7d4:h6f7 a7c5:h6f7 a7b6:h6f7 a7b8:h6f7,a8a1 a7a1:a8a1 "
+     "a7a2:h6f7 a7a3:h6f7 a7a4:h6f7 a7a5:a8a5 a7a6:h6f7 a7b7:a8a1 a7c7:a8a1 a7d7:a8a1,a8a5 "
+     "a7e7:a8a1,a8a5 a7f7:h6f7,a8a1,a8a5 a7g7:a8a1,a8a5 a7h7:a8a1,a8a5;h6g4:h3g4 f5d4:e5d6 "
+     "f5e7:e5d6 h6f7:a7f7 f6f7:e5e6"},
     {"loyd-0095", "loyd", "Loyd, Samuel", "1879", "Chicago Times",
      "8/4p3/N1P1pR2/4k3/8/4K3/5QR1/8 w - - 0 1",
-     "e3f3;;e7f6:f2c5 e5f6:f3e4 e5d5:f2c5 e5d6:f2c5;f6e6:e5e6 a6b4:e5d6 a6c7:e5d6 e3d3:e7f6 f2g3:e5d5 f2c2:e5f6 f2f4:e5d5 f2f5:e6f5 g2g5:e5d6"},
+     "e3f3;;e7f6:f2c5 e5f6:f3e4 e5d5:f2c5 e5d6:f2c5;f6e6:e5e6 a6b4:e5d6 a6c7:e5d6 e3d3:e7f6 "
+     "f2g3:e5d5 f2c2:e5f6 f2f4:e5d5 f2f5:e6f5 g2g5:e5d6"},
     {"loyd-0096", "loyd", "Loyd, Samuel", "1926", "Sam Loyd und seine Schachaufgaben",
      "7Q/7b/5p1p/8/5NN1/4KP2/7R/6k1 w - - 0 1",
-     "h2h6;;g1f1:h6h1 h7b1:h6h1 h7c2:h6h1 h7d3:h6h1 h7e4:h6h1 h7f5:h6h1 h7g6:h6h1 h7g8:h6h1 f6f5:h8a1;h8h7:f6f5 f4e2:g1f1 f4h3:g1f1 g4f2:g1h2 e3e2:h7d3 h2h1:g1h1 h2g2:g1f1"},
+     "h2h6;;g1f1:h6h1 h7b1:h6h1 h7c2:h6h1 h7d3:h6h1 h7e4:h6h1 h7f5:h6h1 h7g6:h6h1 h7g8:h6h1 "
+     "f6f5:h8a1;h8h7:f6f5 f4e2:g1f1 f4h3:g1f1 g4f2:g1h2 e3e2:h7d3 h2h1:g1h1 h2g2:g1f1"},
     {"loyd-0097", "loyd", "Loyd, Samuel", "1881", "Detroit Free Press",
      "8/8/7p/4K1kb/8/7R/7Q/8 w - - 0 1",
-     "h2a2;;g5g4:a2g2 g5g6:a2g8 h5d1:a2g8 h5e2:a2g8 h5f3:a2g8 h5g4:a2g8 h5g6:a2g2 h5f7:a2g2 h5e8:a2g2;h3h5:g5g6 h2g1:h5g4 h2g3:h5g4 h2f4:g5g6 h2c2:h5g4 h2d2:g5g6 h2g2:h5g4 h3g3:h5g4"},
+     "h2a2;;g5g4:a2g2 g5g6:a2g8 h5d1:a2g8 h5e2:a2g8 h5f3:a2g8 h5g4:a2g8 h5g6:a2g2 h5f7:a2g2 "
+     "h5e8:a2g2;h3h5:g5g6 h2g1:h5g4 h2g3:h5g4 h2f4:g5g6 h2c2:h5g4 h2d2:g5g6 h2g2:h5g4 h3g3:h5g4"},
     {"loyd-0098", "loyd", "Loyd, Samuel", "1859", "The Musical World",
      "8/4K3/3N3B/3pk2n/6R1/8/8/4n3 w - - 0 1",
-     "g4f4;d6f7;h5f4:h6g7 e1c2:d6f7 e1g2:d6f7 e1d3:d6f7 e1f3:d6f7 h5g3:d6f7 h5f6:d6f7 h5g7:d6f7 d5d4:f4f5;d6f7:e5f5 h6e3:e1f3 h6g7:h5g7 g4e4:d5e4"},
+     "g4f4;d6f7;h5f4:h6g7 e1c2:d6f7 e1g2:d6f7 e1d3:d6f7 e1f3:d6f7 h5g3:d6f7 h5f6:d6f7 h5g7:d6f7 "
+     "d5d4:f4f5;d6f7:e5f5 h6e3:e1f3 h6g7:h5g7 g4e4:d5e4"},
     {"loyd-0099", "loyd", "Loyd, Samuel", "1890", "Providence Journal",
      "2n1K3/8/4N3/3pNb2/4k3/3pbp2/8/Q7 w - - 0 1",
-     "e5f7;a1e5;f5e6:a1e5 c8b6:f7d6,a1e5 c8d6:f7d6 c8a7:f7d6,a1e5 c8e7:f7d6,a1e5 e3c1:a1d4,a1e5 e3g1:a1e5 e3d2:a1d4,a1e5 e3f2:a1e5 e3d4:a1d4 e3f4:a1d4 e3c5:a1e5 e3g5:a1d4,a1e5 e3b6:a1e5 e3h6:a1d4,a1e5 e3a7:a1e5 f5h3:a1e5 f5g4:a1e5 f5g6:a1e5 f5h7:a1e5 d3d2:a1b1 f3f2:a1h1 d5d4:a1a8;a1d4:e3d4"},
+     "e5f7;a1e5;f5e6:a1e5 c8b6:f7d6,a1e5 c8d6:f7d6 c8a7:f7d6,a1e5 c8e7:f7d6,a1e5 e3c1:a1d4,a1e5 "
+     "e3g1:a1e5 e3d2:a1d4,a1e5 e3f2:a1e5 e3d4:a1d4 e3f4:a1d4 e3c5:a1e5 e3g5:a1d4,a1e5 e3b6:a1e5 "
+     "e3h6:a1d4,a1e5 e3a7:a1e5 f5h3:a1e5 f5g4:a1e5 f5g6:a1e5 f5h7:a1e5 d3d2:a1b1 f3f2:a1h1 "
+     "d5d4:a1a8;a1d4:e3d4"},
     {"loyd-0100", "loyd", "Loyd, Samuel", "1859", "Philadelphia Evening Bulletin",
      "1q6/1P1p4/3Rp3/5N2/6P1/6P1/1R6/Q4K1k w - - 0 1",
-     "a1a8;;e6f5:d6h6 b8d6:a8h8 b8b7:a8b7,a8h8 b8a8:b7a8q b8a7:a8h8 b8c7:a8h8 b8c8:b7c8q,b7c8n b8d8:b7b8q,b7b8n b8e8:b7b8q,b7b8n b8f8:b7b8q,b7b8n b8g8:b7b8q,b7b8n b8h8:b7b8q,b7b8n,a8h8 e6e5:d6h6;f1f2:h1h2 a1b1:b8b7 a1d1:b8b7 a1e1:b8b7 a1a2:b8h8 a1a3:b8b7 a1a4:b8b7 a1a7:b8a7 b2f2:b8c8 b2h2:h1h2"},
+     "a1a8;;e6f5:d6h6 b8d6:a8h8 b8b7:a8b7,a8h8 b8a8:b7a8q b8a7:a8h8 b8c7:a8h8 b8c8:b7c8q,b7c8n "
+     "b8d8:b7b8q,b7b8n b8e8:b7b8q,b7b8n b8f8:b7b8q,b7b8n b8g8:b7b8q,b7b8n b8h8:b7b8q,b7b8n,a8h8 "
+     "e6e5:d6h6;f1f2:h1h2 a1b1:b8b7 a1d1:b8b7 a1e1:b8b7 a1a2:b8h8 a1a3:b8b7 a1a4:b8b7 a1a7:b8a7 "
+     "b2f2:b8c8 b2h2:h1h2"},
     {"loyd-0101", "loyd", "Loyd, Samuel", "1857", "Chess Monthly",
      "4brrb/8/2p4P/7Q/3p1kpP/3P1pN1/5K2/8 w - - 0 1",
-     "h5c5;;e8h5:g3h5 e8g6:c5g5 e8d7:g3h5 e8f7:c5f5 h8e5:c5c1 h8f6:c5f5 h8g7:c5g5 f8f5:c5f5 f8f6:c5d4 f8f7:g3h5 g8g5:c5g5 g8g6:g3h5 g8g7:c5d4,c5d6;g3e2:f3e2 h5d5:c6d5 h5f5:f8f5 h5g5:g8g5"},
+     "h5c5;;e8h5:g3h5 e8g6:c5g5 e8d7:g3h5 e8f7:c5f5 h8e5:c5c1 h8f6:c5f5 h8g7:c5g5 f8f5:c5f5 "
+     "f8f6:c5d4 f8f7:g3h5 g8g5:c5g5 g8g6:g3h5 g8g7:c5d4,c5d6;g3e2:f3e2 h5d5:c6d5 h5f5:f8f5 "
+     "h5g5:g8g5"},
     {"loyd-0102", "loyd", "Loyd, Samuel", "1858", "Albion (New York)",
      "1b6/1qPB4/5K2/1npkP3/Q1N2p2/2prpP2/b1N5/8 w - - 0 1",
-     "a4a8;c4b6;b5c7:c4b6 a2c4:a8b7 b7a8:c4b6 b8c7:a8g8 d5c4:a8a2 b5a3:c4b6 b5d4:c4b6 b5d6:c4b6 b5a7:c4b6 a2b1:c4b6 a2b3:c4b6 b7c6:d7e6 b8a7:a8g8 d3d1:c4b6 d3d2:c4b6 d3d4:c4b6 e3e2:c4b6;c4e3:d3e3 a4a2:b7c6 c4b6:b7b6 d7e6:d5c6"},
+     "a4a8;c4b6;b5c7:c4b6 a2c4:a8b7 b7a8:c4b6 b8c7:a8g8 d5c4:a8a2 b5a3:c4b6 b5d4:c4b6 b5d6:c4b6 "
+     "b5a7:c4b6 a2b1:c4b6 a2b3:c4b6 b7c6:d7e6 b8a7:a8g8 d3d1:c4b6 d3d2:c4b6 d3d4:c4b6 "
+     "e3e2:c4b6;c4e3:d3e3 a4a2:b7c6 c4b6:b7b6 d7e6:d5c6"},
     {"loyd-0103", "loyd", "Loyd, Samuel", "1878", "Huddersfield College Magazine",
      "3b4/2p2K2/4N3/2Pk1p2/Q3p3/3NR3/b2p2n1/3B4 w - - 0 1",
-     "f7e8;;e4d3:d1f3 g2e3:e6f4 d5e6:a4c6 g2e1:e6f4 g2f4:e6f4 g2h4:e6f4 a2b1:d1b3 a2b3:d1b3 a2c4:a4d7 d8h4:e6c7 d8g5:e6c7 d8f6:e6c7 d8e7:e6c7 f5f4:a4e4 c7c6:a4a2;e6c7:d8c7 e3e4:f5e4 a4a2:d5c6 a4e4:f5e4 d3b4:d5e5 d3f4:g2f4 d3e5:a2c4 e6f4:g2f4 f7f8:d8e7 f7g8:d5e6 d1b3:a2b3 a4b3:a2b3 a4d7:d5c4 e3e1:d2e1q e3f3:f5f4 a4d4:d5c6 a4a8:d5c4"},
+     "f7e8;;e4d3:d1f3 g2e3:e6f4 d5e6:a4c6 g2e1:e6f4 g2f4:e6f4 g2h4:e6f4 a2b1:d1b3 a2b3:d1b3 "
+     "a2c4:a4d7 d8h4:e6c7 d8g5:e6c7 d8f6:e6c7 d8e7:e6c7 f5f4:a4e4 c7c6:a4a2;e6c7:d8c7 e3e4:f5e4 "
+     "a4a2:d5c6 a4e4:f5e4 d3b4:d5e5 d3f4:g2f4 d3e5:a2c4 e6f4:g2f4 f7f8:d8e7 f7g8:d5e6 d1b3:a2b3 "
+     "a4b3:a2b3 a4d7:d5c4 e3e1:d2e1q e3f3:f5f4 a4d4:d5c6 a4a8:d5c4"},
     {"loyd-0104", "loyd", "Loyd, Samuel", "1868", "American Chronicle",
      "5K2/2BP2nN/4kN2/8/3r4/8/6Q1/8 w - - 0 1",
-     "c7f4;;d4f4:g2d5 d4d7:g2e4 g7f5:g2g8 g7h5:g2h3,g2g4 g7e8:g2h3,g2g4 e6f5:g2g4 d4d1:g2e4 d4d2:g2e4 d4d3:g2e4 d4a4:g2d5 d4b4:g2d5 d4c4:g2d5 d4e4:g2e4 d4d5:g2d5 d4d6:g2e4;d7d8n:d4d8 g2f3:g7f5 g2e4:d4e4 g2d5:d4d5 g2c6:e6f5 g2e2:e6f5 g2g4:d4g4 g2g5:d4d6 g2g6:d4d5"},
+     "c7f4;;d4f4:g2d5 d4d7:g2e4 g7f5:g2g8 g7h5:g2h3,g2g4 g7e8:g2h3,g2g4 e6f5:g2g4 d4d1:g2e4 "
+     "d4d2:g2e4 d4d3:g2e4 d4a4:g2d5 d4b4:g2d5 d4c4:g2d5 d4e4:g2e4 d4d5:g2d5 d4d6:g2e4;d7d8n:d4d8 "
+     "g2f3:g7f5 g2e4:d4e4 g2d5:d4d5 g2c6:e6f5 g2e2:e6f5 g2g4:d4g4 g2g5:d4d6 g2g6:d4d5"},
     {"loyd-0105", "loyd", "Loyd, Samuel", "1859", "The Gambit",
      "5K2/8/8/8/8/4N1pQ/5pr1/5qk1 w - - 0 1",
-     "f8e7;;f1e2:h3g2 f1d3:h3g2 f1c4:h3g2 f1b5:h3g2 f1a6:h3g2 f1a1:h3g2 f1b1:h3g2 f1c1:h3g2 f1d1:h3g2 f1e1:h3g2 g2h2:h3f1;h3g2:f1g2 f8f7:f1c4 f8g7:f1a1 f8e8:f1b5 f8g8:f1c4 h3h1:g1h1"},
+     "f8e7;;f1e2:h3g2 f1d3:h3g2 f1c4:h3g2 f1b5:h3g2 f1a6:h3g2 f1a1:h3g2 f1b1:h3g2 f1c1:h3g2 "
+     "f1d1:h3g2 f1e1:h3g2 g2h2:h3f1;h3g2:f1g2 f8f7:f1c4 f8g7:f1a1 f8e8:f1b5 f8g8:f1c4 h3h1:g1h1"},
     {"loyd-0106", "loyd", "Loyd, Samuel", "1859", "The Gambit",
      "8/8/8/8/3Q4/8/p1N1p1p1/r1k1rbK1 w - - 0 1",
      "d4c3;;c1b1:c2a3 c1d1:c2e3 a1b1:c2e3 e1d1:c2a3;c2a3:a1b1"},
     {"loyd-0107", "loyd", "Loyd, Samuel", "1868", "American Chess-Nuts",
      "7B/6R1/3p4/3p4/3k2p1/6K1/2R5/1B6 w - - 0 1",
-     "c2b2;;d4c3:g7c7 d4e3:g7e7 d4c4:g7c7 d4c5:g7c7 d4e5:g7g6,g7e7;g3f4:d4d3 c2c1:d4e3 c2c3:d4c3 c2c6:d4e3 c2c7:d4e3 c2c8:d4e3 g7e7:d4d3"},
+     "c2b2;;d4c3:g7c7 d4e3:g7e7 d4c4:g7c7 d4c5:g7c7 d4e5:g7g6,g7e7;g3f4:d4d3 c2c1:d4e3 c2c3:d4c3 "
+     "c2c6:d4e3 c2c7:d4e3 c2c8:d4e3 g7e7:d4d3"},
     {"loyd-0108", "loyd", "Loyd, Samuel", "1859", "Baltimore Dispatch",
      "4br1n/8/4p2Q/3p1k2/4p1N1/1B4K1/8/8 w - - 0 1",
-     "b3a2;;h8g6:h6h5 h8f7:h6f6 e8a4:h6h5 e8b5:h6h5 e8h5:h6h5 e8c6:h6h5 e8g6:h6f4 e8d7:h6h5 e8f7:h6f6 f8f6:h6f6 f8f7:h6h5 f8g8:h6f6 e4e3:a2b1 d5d4:a2e6 e6e5:g4e3;g4e3:f5e5 g3h4:h8g6 b3d1:d5d4 b3c2:d5d4 b3a4:d5d4 b3c4:d5c4 h6f4:f5g6 h6g5:f5g5 h6h5:e8h5 h6f6:f8f6"},
+     "b3a2;;h8g6:h6h5 h8f7:h6f6 e8a4:h6h5 e8b5:h6h5 e8h5:h6h5 e8c6:h6h5 e8g6:h6f4 e8d7:h6h5 "
+     "e8f7:h6f6 f8f6:h6f6 f8f7:h6h5 f8g8:h6f6 e4e3:a2b1 d5d4:a2e6 e6e5:g4e3;g4e3:f5e5 g3h4:h8g6 "
+     "b3d1:d5d4 b3c2:d5d4 b3a4:d5d4 b3c4:d5c4 h6f4:f5g6 h6g5:f5g5 h6h5:e8h5 h6f6:f8f6"},
     {"loyd-0109", "loyd", "Loyd, Samuel", "1877", "Detroit Free Press",
      "8/6K1/3B4/3k4/3N4/3N4/3Q4/1R3R2 w - - 0 1",
-     "d4f5;;d5c4:d3e5 d5e4:d3c5 d5c6:d3e5 d5e6:d3c5;d3b4:d5d6 d3f4:d5d6 d4c2:d5d6 d4e2:d5d6 d4b5:d5c6 d4c6:d5d6 d4e6:d5d6 d2b4:d5e4 d2f4:d5c4 b1b5:d5d6 f1f5:d5d6"},
+     "d4f5;;d5c4:d3e5 d5e4:d3c5 d5c6:d3e5 d5e6:d3c5;d3b4:d5d6 d3f4:d5d6 d4c2:d5d6 d4e2:d5d6 "
+     "d4b5:d5c6 d4c6:d5d6 d4e6:d5d6 d2b4:d5e4 d2f4:d5c4 b1b5:d5d6 f1f5:d5d6"},
     {"loyd-0110", "loyd", "Loyd, Samuel", "1858", "The Musical World",
      "8/6K1/1p1B1RB1/8/2Q5/2n1kP1N/3b4/4n3 w - - 0 1",
-     "d6a3;;e1f3:c4d3 e1c2:c4d3 e1g2:c4d3 e1d3:c4d3 c3b1:c4e4 c3d1:c4e4 c3a2:c4e4 c3e2:c4e4 c3a4:c4e4 c3e4:c4e4 c3b5:c4e4 c3d5:c4e4 d2c1:a3c1 b6b5:a3c5;g7h6:d2c1 g7f7:d2c1 g7h7:d2c1 g7f8:d2c1 g7g8:d2c1 g7h8:d2c1 c4d3:e1d3 c4e6:e3d4 d6h2:d2c1 d6g3:d2c1 d6b4:d2c1 d6f4:e3f3 d6c5:b6c5 d6e5:d2c1 d6c7:d2c1 d6e7:d2c1 d6b8:d2c1 d6f8:d2c1 g6h7:d2c1 c4e4:c3e4 c4f4:e3e2 f6f4:d2c1 f6e6:e3f3 f6f7:d2c1 f6f8:d2c1"},
+     "d6a3;;e1f3:c4d3 e1c2:c4d3 e1g2:c4d3 e1d3:c4d3 c3b1:c4e4 c3d1:c4e4 c3a2:c4e4 c3e2:c4e4 "
+     "c3a4:c4e4 c3e4:c4e4 c3b5:c4e4 c3d5:c4e4 d2c1:a3c1 b6b5:a3c5;g7h6:d2c1 g7f7:d2c1 g7h7:d2c1 "
+     "g7f8:d2c1 g7g8:d2c1 g7h8:d2c1 c4d3:e1d3 c4e6:e3d4 d6h2:d2c1 d6g3:d2c1 d6b4:d2c1 d6f4:e3f3 "
+     "d6c5:b6c5 d6e5:d2c1 d6c7:d2c1 d6e7:d2c1 d6b8:d2c1 d6f8:d2c1 g6h7:d2c1 c4e4:c3e4 c4f4:e3e2 "
+     "f6f4:d2c1 f6e6:e3f3 f6f7:d2c1 f6f8:d2c1"},
     {"loyd-0111", "loyd", "Loyd, Samuel", "1858", "Frank Leslie's Illustrated Newspaper",
      "8/4p1K1/4p3/4kN2/3R4/7Q/7b/5b1n w - - 0 1",
-     "h3h8;g7g6;e6f5:g7f7 e5f5:h8h5 h1f2:g7g6 h1g3:g7g6 f1e2:g7g6 f1g2:g7g6 f1d3:g7g6 f1h3:g7g6 f1c4:g7g6 f1b5:g7g6 f1a6:g7g6 h2g1:g7g6 h2g3:g7g6 h2f4:g7g6;h3f1:e6f5 h3h2:h1g3 g7g6:f1h3 h3e3:e5f5"},
+     "h3h8;g7g6;e6f5:g7f7 e5f5:h8h5 h1f2:g7g6 h1g3:g7g6 f1e2:g7g6 f1g2:g7g6 f1d3:g7g6 f1h3:g7g6 "
+     "f1c4:g7g6 f1b5:g7g6 f1a6:g7g6 h2g1:g7g6 h2g3:g7g6 h2f4:g7g6;h3f1:e6f5 h3h2:h1g3 g7g6:f1h3 "
+     "h3e3:e5f5"},
     {"loyd-0112", "loyd", "Loyd, Samuel", "1868", "American Chess-Nuts",
      "1Q6/8/n6B/4b3/1r5p/3P1N2/5k1P/3R2NK w - - 0 1",
-     "f3d4;g1h3;a6b8:g1h3 e5h2:b8h2,g1h3 e5d4:b8f4 e5b8:g1h3 b4d4:b8b2 b4b8:g1h3 a6c5:g1h3 a6c7:g1h3 e5g3:g1h3 e5f4:b8f4 e5d6:g1h3 e5f6:g1h3,b8f4 e5c7:g1h3 e5g7:g1h3,b8f4 e5h8:g1h3,b8f4 b4b1:g1h3 b4b2:b8b2,g1h3 b4b3:g1h3 b4a4:g1h3,b8b2 b4c4:g1h3 b4b5:g1h3 b4b6:g1h3 b4b7:g1h3 h4h3:g1h3;b8e5:b4e4 b8b4:a6b4 h6e3:f2e3 d1f1:f2f1 d1d2:f2f1"},
+     "f3d4;g1h3;a6b8:g1h3 e5h2:b8h2,g1h3 e5d4:b8f4 e5b8:g1h3 b4d4:b8b2 b4b8:g1h3 a6c5:g1h3 "
+     "a6c7:g1h3 e5g3:g1h3 e5f4:b8f4 e5d6:g1h3 e5f6:g1h3,b8f4 e5c7:g1h3 e5g7:g1h3,b8f4 "
+     "e5h8:g1h3,b8f4 b4b1:g1h3 b4b2:b8b2,g1h3 b4b3:g1h3 b4a4:g1h3,b8b2 b4c4:g1h3 b4b5:g1h3 "
+     "b4b6:g1h3 b4b7:g1h3 h4h3:g1h3;b8e5:b4e4 b8b4:a6b4 h6e3:f2e3 d1f1:f2f1 d1d2:f2f1"},
     {"loyd-0113", "loyd", "Loyd, Samuel", "1859", "The Musical World",
      "4Q3/4PPr1/6k1/6P1/5pPp/8/q5n1/5b1K w - - 0 1",
-     "e8h8;h8h5;a2f7:h8h5,h8h6 g7f7:h8h6 g6g5:h8g7 g6f7:e7e8q g2e1:h8h5 g2e3:h8h5 f1e2:h8h5 f1d3:h8h5 f1c4:h8h5 f1b5:h8h5 f1a6:h8h5 a2b1:h8h5 a2b3:h8h5 a2c4:h8h5 a2d5:h8h5 a2e6:h8h5 a2a1:h8h5 a2b2:h8h5 a2c2:h8h5 a2d2:h8h5 a2e2:h8h5 a2f2:h8h5 a2a3:h8h5 a2a4:h8h5 a2a5:h8h5 a2a6:h8h5 a2a7:h8h5 a2a8:h8h5 g7h7:h8f6 g7g8:h8g8 f4f3:h8h5 h4h3:h8h5;f7f8q:a2f7 f7f8n:g6g5"},
+     "e8h8;h8h5;a2f7:h8h5,h8h6 g7f7:h8h6 g6g5:h8g7 g6f7:e7e8q g2e1:h8h5 g2e3:h8h5 f1e2:h8h5 "
+     "f1d3:h8h5 f1c4:h8h5 f1b5:h8h5 f1a6:h8h5 a2b1:h8h5 a2b3:h8h5 a2c4:h8h5 a2d5:h8h5 a2e6:h8h5 "
+     "a2a1:h8h5 a2b2:h8h5 a2c2:h8h5 a2d2:h8h5 a2e2:h8h5 a2f2:h8h5 a2a3:h8h5 a2a4:h8h5 a2a5:h8h5 "
+     "a2a6:h8h5 a2a7:h8h5 a2a8:h8h5 g7h7:h8f6 g7g8:h8g8 f4f3:h8h5 h4h3:h8h5;f7f8q:a2f7 f7f8n:g6g5"},
     {"loyd-0114", "loyd", "Loyd, Samuel", "1878", "Hartford Globe",
      "8/8/8/1B6/2r4p/1R5K/k1N5/1N2Q3 w - - 0 1",
-     "c2a1;;a2a1:b1c3 c4c1:e1a5 c4c2:e1a5 c4c3:b1c3 c4a4:b1c3 c4b4:b1c3 c4d4:b1c3 c4e4:b1c3 c4f4:b1c3 c4g4:b1c3 c4c5:e1a5 c4c6:e1a5 c4c7:e1a5 c4c8:e1a5;b1d2:c4c3 c2d4:c4d4 e1c3:c4c3 e1b4:c4b4 e1a5:a2b3 b3b2:a2b2 b3a3:a2b2"},
+     "c2a1;;a2a1:b1c3 c4c1:e1a5 c4c2:e1a5 c4c3:b1c3 c4a4:b1c3 c4b4:b1c3 c4d4:b1c3 c4e4:b1c3 "
+     "c4f4:b1c3 c4g4:b1c3 c4c5:e1a5 c4c6:e1a5 c4c7:e1a5 c4c8:e1a5;b1d2:c4c3 c2d4:c4d4 e1c3:c4c3 "
+     "e1b4:c4b4 e1a5:a2b3 b3b2:a2b2 b3a3:a2b2"},
     {"loyd-0115", "loyd", "Loyd, Samuel", "1892", "New York State Chess Association",
      "6r1/6p1/4N2B/4N1R1/8/4k2K/1Q6/8 w - - 0 1",
-     "b2a1;a1e1;g7h6:a1e1 e3d2:g5g2 e3e2:g5g2 e3f2:g5g2 e3e4:a1d4 g8a8:a1e1 g8b8:a1e1 g8c8:a1e1 g8d8:a1e1 g8e8:a1e1 g8f8:a1e1 g8h8:a1e1 g7g6:a1e1;g5g7:e3e4 e5c4:e3d3 e5g4:e3d3 e6c5:g7h6 b2c1:e3e4 b2d4:e3e2 b2b1:e3d2 b2c2:g7h6 b2d2:e3d2 b2e2:e3e2 b2f2:e3f2 b2g2:g7h6 g5g1:e3e4 g5g2:e3e4 g5g3:e3e4"},
+     "b2a1;a1e1;g7h6:a1e1 e3d2:g5g2 e3e2:g5g2 e3f2:g5g2 e3e4:a1d4 g8a8:a1e1 g8b8:a1e1 g8c8:a1e1 "
+     "g8d8:a1e1 g8e8:a1e1 g8f8:a1e1 g8h8:a1e1 g7g6:a1e1;g5g7:e3e4 e5c4:e3d3 e5g4:e3d3 e6c5:g7h6 "
+     "b2c1:e3e4 b2d4:e3e2 b2b1:e3d2 b2c2:g7h6 b2d2:e3d2 b2e2:e3e2 b2f2:e3f2 b2g2:g7h6 g5g1:e3e4 "
+     "g5g2:e3e4 g5g3:e3e4"},
     {"loyd-0116", "loyd", "Loyd, Samuel", "1926", "Sam Loyd und seine Schachaufgaben",
      "8/8/5R2/2ppp2p/3kp2K/R1Np4/6Q1/2N1BB2 w - - 0 1",
-     "g2g7;;d4e3:g7g1 d4c4:a3a4 d3d2:c3b5 e4e3:f6f4 c5c4:g7a7;g2e4:d5e4 h4h5:c5c4 c1b3:d4c4 c3b5:d4c4 e1d2:c5c4 e1f2:d4c4 g2h1:c5c4 g2g1:e4e3 g2a2:c5c4 g2b2:e4e3 g2c2:c5c4 g2d2:c5c4 g2f2:e4e3 g2g4:h5g4 g2g6:c5c4 g2g8:c5c4 a3a1:c5c4 a3a2:c5c4 a3a4:c5c4 a3a5:c5c4 a3a6:c5c4 a3a7:c5c4 a3a8:c5c4 f6f4:e5f4 f6f5:c5c4 f6a6:c5c4 f6b6:c5c4 f6c6:c5c4 f6d6:c5c4 f6e6:c5c4 f6g6:c5c4 f6h6:c5c4 f6f7:c5c4 f6f8:c5c4"},
+     "g2g7;;d4e3:g7g1 d4c4:a3a4 d3d2:c3b5 e4e3:f6f4 c5c4:g7a7;g2e4:d5e4 h4h5:c5c4 c1b3:d4c4 "
+     "c3b5:d4c4 e1d2:c5c4 e1f2:d4c4 g2h1:c5c4 g2g1:e4e3 g2a2:c5c4 g2b2:e4e3 g2c2:c5c4 g2d2:c5c4 "
+     "g2f2:e4e3 g2g4:h5g4 g2g6:c5c4 g2g8:c5c4 a3a1:c5c4 a3a2:c5c4 a3a4:c5c4 a3a5:c5c4 a3a6:c5c4 "
+     "a3a7:c5c4 a3a8:c5c4 f6f4:e5f4 f6f5:c5c4 f6a6:c5c4 f6b6:c5c4 f6c6:c5c4 f6d6:c5c4 f6e6:c5c4 "
+     "f6g6:c5c4 f6h6:c5c4 f6f7:c5c4 f6f8:c5c4"},
     {"loyd-0117", "loyd", "Loyd, Samuel", "1897", "New York Commercial Advertiser",
      "7B/nQ6/2q2R1K/8/3k2P1/1B4P1/2R2P2/7n w - - 0 1",
-     "c2c3;f6e6;h1f2:f6e6 h1g3:f6e6 c6b7:f6f4 c6c3:b7d5 c6f6:h8f6 d4c3:f6d6 a7b5:f6e6 a7c8:f6e6 d4e4:f6e6 d4e5:f6e6 c6g2:f6f3,f6f4,f6f5,f6a6,f6b6,f6d6,f6e6,f6g6,f6f7,f6f8 c6f3:f6f3,f6f4,f6f5,f6d6 c6a4:f6f3,f6f4,f6f5,f6a6,f6b6,f6d6,f6e6,f6g6,f6f7,f6f8 c6e4:f6f4,f6d6 c6b5:f6f4,f6d6 c6d5:f6f4 c6d7:f6f4,f6d6,f6f7 c6e8:f6f4,f6d6 c6c4:f6f5 c6c5:f6f4,f6d6 c6a6:f6a6,f6b6,f6d6,f6e6 c6b6:f6b6,f6d6,f6e6 c6d6:f6d6 c6e6:f6e6 c6c7:f6f4,f6d6 c6c8:f6f4,f6d6,f6f8;b7c6:a7c6 f6c6:d4e4 f6d6:d4e4 f6e6:d4d3 b7b4:c6c4 b7h7:c6c4"},
+     "c2c3;f6e6;h1f2:f6e6 h1g3:f6e6 c6b7:f6f4 c6c3:b7d5 c6f6:h8f6 d4c3:f6d6 a7b5:f6e6 a7c8:f6e6 "
+     "d4e4:f6e6 d4e5:f6e6 c6g2:f6f3,f6f4,f6f5,f6a6,f6b6,f6d6,f6e6,f6g6,f6f7,f6f8 "
+     "c6f3:f6f3,f6f4,f6f5,f6d6 c6a4:f6f3,f6f4,f6f5,f6a6,f6b6,f6d6,f6e6,f6g6,f6f7,f6f8 "
+     "c6e4:f6f4,f6d6 c6b5:f6f4,f6d6 c6d5:f6f4 c6d7:f6f4,f6d6,f6f7 c6e8:f6f4,f6d6 c6c4:f6f5 "
+     "c6c5:f6f4,f6d6 c6a6:f6a6,f6b6,f6d6,f6e6 c6b6:f6b6,f6d6,f6e6 c6d6:f6d6 c6e6:f6e6 "
+     "c6c7:f6f4,f6d6 c6c8:f6f4,f6d6,f6f8;b7c6:a7c6 f6c6:d4e4 f6d6:d4e4 f6e6:d4d3 b7b4:c6c4 "
+     "b7h7:c6c4"},
     {"loyd-0118", "loyd", "Loyd, Samuel", "1868", "American Chess-Nuts",
      "6R1/8/7K/8/8/7p/5RPk/Q3B3 w - - 0 1",
-     "a1a8;;h3g2:a8g2 h2g1:g2h3 h2h1:g2h3;g2h3:h2h3 a1e5:h2g1 e1d2:h3g2 e1c3:h3g2 e1b4:h3g2 e1a5:h3g2 f2f1:h3g2 f2a2:h3g2 f2b2:h3g2 f2c2:h3g2 f2d2:h3g2 f2e2:h3g2 g2g3:h2g1"},
+     "a1a8;;h3g2:a8g2 h2g1:g2h3 h2h1:g2h3;g2h3:h2h3 a1e5:h2g1 e1d2:h3g2 e1c3:h3g2 e1b4:h3g2 "
+     "e1a5:h3g2 f2f1:h3g2 f2a2:h3g2 f2b2:h3g2 f2c2:h3g2 f2d2:h3g2 f2e2:h3g2 g2g3:h2g1"},
     {"loyd-0119", "loyd", "Loyd, Samuel", "1889", "New York Mail and Express",
      "8/1P1PpP1K/1P2k3/1P6/7P/3NBN2/3R3P/4QR2 w - - 0 1",
-     "e1e2;;e6d7:d3f4,d3c5 e6f7:f3d4,f3g5 e6d5:d3c5 e6f5:f3g5 e6d6:d3f4,d3c5 e6f6:f3d4,f3g5;d7d8q:e6f5 f7f8q:e6d5 d3c5:e6f5 f3g5:e6d5 h7g6:e6d5 e1g3:e6d5 e3g1:e6f5 e1c1:e6f5 e1d1:e6d5 h2h3:e6d5"},
+     "e1e2;;e6d7:d3f4,d3c5 e6f7:f3d4,f3g5 e6d5:d3c5 e6f5:f3g5 e6d6:d3f4,d3c5 "
+     "e6f6:f3d4,f3g5;d7d8q:e6f5 f7f8q:e6d5 d3c5:e6f5 f3g5:e6d5 h7g6:e6d5 e1g3:e6d5 e3g1:e6f5 "
+     "e1c1:e6f5 e1d1:e6d5 h2h3:e6d5"},
     {"loyd-0120", "loyd", "Loyd, Samuel", "1877", "Hartford Globe",
      "8/7K/8/5R2/3N2R1/5Q1p/2N3qp/7k w - - 0 1",
-     "f3a8;f5f1;g2a8:f5f1 h1g1:a8a1 g2f3:a8f3 g2e4:a8e4 g2d5:a8d5,f5f1,a8a1 g2c6:a8c6,f5f1,a8a1 g2b7:a8b7;f3g2:h3g2 g4g2:h3g2 c2a1:g2f3 c2e1:g2f3 c2a3:g2f3 c2e3:g2f3 c2b4:g2f3 d4e2:g2f3 d4b3:g2f3 d4b5:g2f3 d4c6:g2f3 d4e6:g2f3 h7g6:g2f3 h7h6:g2f3 h7g7:g2f3 h7g8:g2f3 h7h8:g2f3 f3d1:g2g1 f3e4:g2e4 f3d5:h1g1 f3c6:h1g1 f3b7:g2b7 f3f1:g2g1 g4g3:g2f3 g4g5:g2f3 g4g6:g2f3 g4g7:g2f3 g4g8:g2f3 f5f4:g2f3 f5a5:g2f3 f5b5:g2f3 f5e5:g2f3 f5f6:g2f3 f5f7:g2f3 f5f8:g2f3"},
+     "f3a8;f5f1;g2a8:f5f1 h1g1:a8a1 g2f3:a8f3 g2e4:a8e4 g2d5:a8d5,f5f1,a8a1 g2c6:a8c6,f5f1,a8a1 "
+     "g2b7:a8b7;f3g2:h3g2 g4g2:h3g2 c2a1:g2f3 c2e1:g2f3 c2a3:g2f3 c2e3:g2f3 c2b4:g2f3 d4e2:g2f3 "
+     "d4b3:g2f3 d4b5:g2f3 d4c6:g2f3 d4e6:g2f3 h7g6:g2f3 h7h6:g2f3 h7g7:g2f3 h7g8:g2f3 h7h8:g2f3 "
+     "f3d1:g2g1 f3e4:g2e4 f3d5:h1g1 f3c6:h1g1 f3b7:g2b7 f3f1:g2g1 g4g3:g2f3 g4g5:g2f3 g4g6:g2f3 "
+     "g4g7:g2f3 g4g8:g2f3 f5f4:g2f3 f5a5:g2f3 f5b5:g2f3 f5e5:g2f3 f5f6:g2f3 f5f7:g2f3 f5f8:g2f3"},
     {"loyd-0121", "loyd", "Loyd, Samuel", "1860", "Baltimore Dispatch",
      "8/7K/8/4bRrk/6bp/7R/4Q3/8 w - - 0 1",
-     "h3f3;;g4f3:e2f3 g4f5:f3f5 g5f5:f3f5 g4h3:f3h3 e5a1:e2e8 e5b2:e2e8 e5h2:e2e8 e5c3:e2e8 e5g3:e2e8 e5d4:e2e8 e5f4:e2e8 e5d6:e2e8 e5f6:e2e8 e5c7:e2e8 e5g7:e2e8 e5b8:e2e8 e5h8:e2e8 h4h3:f3h3;e2g4:h5g4 h3h4:h5h4 f5g5:h5g5 e2e3:g4f5 h3g3:h4g3"},
+     "h3f3;;g4f3:e2f3 g4f5:f3f5 g5f5:f3f5 g4h3:f3h3 e5a1:e2e8 e5b2:e2e8 e5h2:e2e8 e5c3:e2e8 "
+     "e5g3:e2e8 e5d4:e2e8 e5f4:e2e8 e5d6:e2e8 e5f6:e2e8 e5c7:e2e8 e5g7:e2e8 e5b8:e2e8 e5h8:e2e8 "
+     "h4h3:f3h3;e2g4:h5g4 h3h4:h5h4 f5g5:h5g5 e2e3:g4f5 h3g3:h4g3"},
     {"loyd-0122", "loyd", "Loyd, Samuel", "1868", "American Chess-Nuts",
      "q1r1n1bK/6PP/r7/p2p4/B3Q3/N7/kBR5/3N4 w - - 0 1",
-     "c2c6;e4b1;d5e4:h7g8q e8g7:e4b1 a8c6:e4b1 g8h7:e4d5 a6c6:e4b1 c8c6:e4b1 e8d6:e4b1 e8f6:e4b1 e8c7:e4b1 a8b7:e4b1 g8e6:e4b1 g8f7:e4b1 a6b6:e4b1 a6a7:e4b1 a8a7:e4b1 a8b8:e4b1 c8c7:e4b1 c8b8:e4b1 c8d8:e4b1 d5d4:h7g8q,e4b1;d1c3:c8c3 b2c3:a2a3 a4b3:a2b3 c2c1:c8c1 c2c3:d5e4 e4b4:a5b4 e4c4:c8c4"},
+     "c2c6;e4b1;d5e4:h7g8q e8g7:e4b1 a8c6:e4b1 g8h7:e4d5 a6c6:e4b1 c8c6:e4b1 e8d6:e4b1 e8f6:e4b1 "
+     "e8c7:e4b1 a8b7:e4b1 g8e6:e4b1 g8f7:e4b1 a6b6:e4b1 a6a7:e4b1 a8a7:e4b1 a8b8:e4b1 c8c7:e4b1 "
+     "c8b8:e4b1 c8d8:e4b1 d5d4:h7g8q,e4b1;d1c3:c8c3 b2c3:a2a3 a4b3:a2b3 c2c1:c8c1 c2c3:d5e4 "
+     "e4b4:a5b4 e4c4:c8c4"},
     {"loyd-0123", "loyd", "Loyd, Samuel", "1877", "Detroit Free Press",
      "4N2K/6pP/1pQ5/1RN5/P2kp2P/7q/3bBPbn/3R1nrr w - - 0 1",
-     "h8g8;;b6c5:c6c5 h3h4:c5b3,c5e6 f1e3:c5b3 f1g3:c5b3 h2f3:c5b3 h2g4:c5e6 d4c3:c5e6 d4e5:c5e6 g2f3:c5b3 h3g4:c5b3 h3f5:c5b3 h3e6:c5e6 h3d7:c5b3 h3c8:c5b3 h3a3:c5e6 h3b3:c5b3 h3c3:c5e6,c6d6 h3d3:c5e6 h3e3:c5e6 h3f3:c5e6 h3g3:c5e6 e4e3:c5b3 g7g6:h7h8q g7g5:h7h8q;c6e4:g2e4 d1d2:f1d2 c5b3:h3b3 c5e6:h3e6 c6d5:d4d5 b5b4:d4e5 c6d6:d4c3 c6f6:g7f6"},
+     "h8g8;;b6c5:c6c5 h3h4:c5b3,c5e6 f1e3:c5b3 f1g3:c5b3 h2f3:c5b3 h2g4:c5e6 d4c3:c5e6 d4e5:c5e6 "
+     "g2f3:c5b3 h3g4:c5b3 h3f5:c5b3 h3e6:c5e6 h3d7:c5b3 h3c8:c5b3 h3a3:c5e6 h3b3:c5b3 "
+     "h3c3:c5e6,c6d6 h3d3:c5e6 h3e3:c5e6 h3f3:c5e6 h3g3:c5e6 e4e3:c5b3 g7g6:h7h8q "
+     "g7g5:h7h8q;c6e4:g2e4 d1d2:f1d2 c5b3:h3b3 c5e6:h3e6 c6d5:d4d5 b5b4:d4e5 c6d6:d4c3 c6f6:g7f6"},
     {"loyd-0124", "loyd", "Loyd, Samuel", "1878", "Danbury News",
      "3R3K/4ppp1/2p5/1nN1kpQN/8/r7/b4rP1/3R2n1 w - - 0 1",
-     "c5b3;g5e7 g5e3;a2b3:g5e3 f2g2:g5e7,g5e3 a3b3:g5e7 g1e2:g5e7,g5e3 g1f3:g5e7,g5e3 g1h3:g5e7,g5e3 b5c3:g5e7 b5d4:g5e3 b5d6:g5e7 b5a7:g5e7,g5e3 b5c7:g5e3 e5e4:g5e7 e5e6:g5e3 a2b1:g5e7 f2f1:g5e7,g5e3 f2b2:g5e7,g5e3 f2c2:g5e7,g5e3 f2d2:g5e7,g5e3 f2e2:g5e7 f2f3:g5e7 f2f4:g5e7 a3a4:g5e7 a3a5:g5e7,g5e3 a3a6:g5e7,g5e3 a3a7:g5e3 a3a8:g5e7,g5e3 c6c5:g5e7,g5e3 e7e6:g5e3 f7f6:g5e3 g7g6:g5e7,g5e3;g5e7:a2e6 g5g7:f7f6 c5d3:a3d3 c5d7:e5e4 g5e3:a3e3 g5f4:f2f4 d1e1:g1e2 d8d5:a2d5"},
+     "c5b3;g5e7 g5e3;a2b3:g5e3 f2g2:g5e7,g5e3 a3b3:g5e7 g1e2:g5e7,g5e3 g1f3:g5e7,g5e3 "
+     "g1h3:g5e7,g5e3 b5c3:g5e7 b5d4:g5e3 b5d6:g5e7 b5a7:g5e7,g5e3 b5c7:g5e3 e5e4:g5e7 e5e6:g5e3 "
+     "a2b1:g5e7 f2f1:g5e7,g5e3 f2b2:g5e7,g5e3 f2c2:g5e7,g5e3 f2d2:g5e7,g5e3 f2e2:g5e7 f2f3:g5e7 "
+     "f2f4:g5e7 a3a4:g5e7 a3a5:g5e7,g5e3 a3a6:g5e7,g5e3 a3a7:g5e3 a3a8:g5e7,g5e3 c6c5:g5e7,g5e3 "
+     "e7e6:g5e3 f7f6:g5e3 g7g6:g5e7,g5e3;g5e7:a2e6 g5g7:f7f6 c5d3:a3d3 c5d7:e5e4 g5e3:a3e3 "
+     "g5f4:f2f4 d1e1:g1e2 d8d5:a2d5"},
     {"loyd-0125", "loyd", "Loyd, Samuel", "1892", "New York State Chess Association",
      "6kn/3NR3/6rR/5N2/pB3P2/Knp2r1p/B1P4b/7Q w - - 0 1",
-     "h6h3;;h2f4:h3h8 f3h3:h1a8 f3f4:h1a8 h8f7:e7e8 h2g1:h3h8 h2g3:h3h8 f3f1:h1a8 f3f2:h1a8 f3d3:h1a8 f3e3:h1a8 f3g3:h1a8 g6g1:f5h6 g6g2:f5h6 g6g3:f5h6 g6g4:f5h6 g6g5:f5h6 g6a6:e7g7 g6b6:e7g7 g6c6:e7g7 g6d6:e7g7 g6e6:e7g7 g6f6:e7g7 g6h6:f5h6,e7g7 g6g7:e7g7;h1f3:h2f4 a2b3:a4b3 b4c3:f3c3 h6g6:h8g6 h6h8:g8h8 d7e5:g8f8 d7f6:g8f8 e7g7:g6g7 e7h7:f3e3 e7e8:g8f7"},
+     "h6h3;;h2f4:h3h8 f3h3:h1a8 f3f4:h1a8 h8f7:e7e8 h2g1:h3h8 h2g3:h3h8 f3f1:h1a8 f3f2:h1a8 "
+     "f3d3:h1a8 f3e3:h1a8 f3g3:h1a8 g6g1:f5h6 g6g2:f5h6 g6g3:f5h6 g6g4:f5h6 g6g5:f5h6 g6a6:e7g7 "
+     "g6b6:e7g7 g6c6:e7g7 g6d6:e7g7 g6e6:e7g7 g6f6:e7g7 g6h6:f5h6,e7g7 g6g7:e7g7;h1f3:h2f4 "
+     "a2b3:a4b3 b4c3:f3c3 h6g6:h8g6 h6h8:g8h8 d7e5:g8f8 d7f6:g8f8 e7g7:g6g7 e7h7:f3e3 e7e8:g8f7"},
     {"loyd-0126", "loyd", "Loyd, Samuel", "1892", "New York Chess Association",
      "5R2/8/2p3B1/3k1N2/4R3/1K2b3/8/7Q w - - 0 1",
-     "h1a1;a1e5 e4e5;d5e4:f5e7 d5c5:a1a5 e3c1:a1d4,a1e5,e4e5 e3g1:a1e5,e4e5 e3d2:a1d4,a1e5,e4e5 e3f2:a1e5,e4e5 e3d4:a1d4 e3f4:a1d4 e3c5:a1e5,e4e5 e3g5:a1d4,a1e5,e4e5 e3b6:a1e5,e4e5 e3h6:a1d4,a1e5,e4e5 e3a7:a1e5,e4e5 c6c5:a1a8;e4e3:d5c5 g6f7:d5c5 e4c4:d5e6 e4d4:d5c5 e4e5:d5e5 e4e6:d5e6 e4e7:d5c5 e4e8:d5c5 f8d8:d5c5 f8e8:d5c5"},
+     "h1a1;a1e5 e4e5;d5e4:f5e7 d5c5:a1a5 e3c1:a1d4,a1e5,e4e5 e3g1:a1e5,e4e5 e3d2:a1d4,a1e5,e4e5 "
+     "e3f2:a1e5,e4e5 e3d4:a1d4 e3f4:a1d4 e3c5:a1e5,e4e5 e3g5:a1d4,a1e5,e4e5 e3b6:a1e5,e4e5 "
+     "e3h6:a1d4,a1e5,e4e5 e3a7:a1e5,e4e5 c6c5:a1a8;e4e3:d5c5 g6f7:d5c5 e4c4:d5e6 e4d4:d5c5 "
+     "e4e5:d5e5 e4e6:d5e6 e4e7:d5c5 e4e8:d5c5 f8d8:d5c5 f8e8:d5c5"},
     {"loyd-0127", "loyd", "Loyd, Samuel", "1877", "Hartford Globe",
      "8/8/8/1K3pr1/5R2/5QRp/6qp/7k w - - 0 1",
-     "f3a8;f4f1;g2a8:f4f1 g5g3:f4f1 h1g1:a8a1 g2f3:a8f3 g2e4:f4f1 g2d5:a8d5 g2c6:a8c6 g2b7:a8b7 g5g4:f4f1 g5h5:f4f1 g5g6:f4f1 g5g7:f4f1 g5g8:f4f1;f3g2:h3g2 g3g5:g2f3 f3d1:g2g1 f3e4:f5e4 f3d5:g2d5 f3c6:g2c6 f3f1:g2g1"},
+     "f3a8;f4f1;g2a8:f4f1 g5g3:f4f1 h1g1:a8a1 g2f3:a8f3 g2e4:f4f1 g2d5:a8d5 g2c6:a8c6 g2b7:a8b7 "
+     "g5g4:f4f1 g5h5:f4f1 g5g6:f4f1 g5g7:f4f1 g5g8:f4f1;f3g2:h3g2 g3g5:g2f3 f3d1:g2g1 f3e4:f5e4 "
+     "f3d5:g2d5 f3c6:g2c6 f3f1:g2g1"},
     {"loyd-0128", "loyd", "Loyd, Samuel", "1860", "Chess Monthly",
      "2brrb2/8/p7/7Q/1p1kpPp1/1P1pN1K1/3P4/8 w - - 0 1",
-     "h5a5;;c8f5:e3f5 c8e6:a5e5 c8b7:e3f5 c8d7:a5d5 f8c5:a5a1 f8d6:a5d5 f8h6:a5b4,a5b6 f8e7:a5e5 f8g7:a5b4,a5b6 d8d5:a5d5 d8d6:a5b4 d8d7:e3f5 e8e5:a5e5 e8e6:e3f5 e8e7:a5b4,a5b6;e3c2:d3c2 h5b5:a6b5 h5d5:d8d5 h5e5:e8e5"},
+     "h5a5;;c8f5:e3f5 c8e6:a5e5 c8b7:e3f5 c8d7:a5d5 f8c5:a5a1 f8d6:a5d5 f8h6:a5b4,a5b6 f8e7:a5e5 "
+     "f8g7:a5b4,a5b6 d8d5:a5d5 d8d6:a5b4 d8d7:e3f5 e8e5:a5e5 e8e6:e3f5 e8e7:a5b4,a5b6;e3c2:d3c2 "
+     "h5b5:a6b5 h5d5:d8d5 h5e5:e8e5"},
     {"loyd-0130", "loyd", "Loyd, Samuel", "1879", "Chicago Times",
      "8/8/8/3pp3/4k3/8/4KQ2/8 w - - 0 1",
-     "f2f8;;e4d4:f8b4 d5d4:f8f3;e2d2:d5d4 f2e3:e4f5 f2h4:e4f5 f2f1:e4d4 f2f3:e4d4 f2f6:e4d4 f2f7:e4d4"},
+     "f2f8;;e4d4:f8b4 d5d4:f8f3;e2d2:d5d4 f2e3:e4f5 f2h4:e4f5 f2f1:e4d4 f2f3:e4d4 f2f6:e4d4 "
+     "f2f7:e4d4"},
     {"loyd-0131", "loyd", "Loyd, Samuel", "1868", "Seaforth Expositor",
      "4n1br/7Q/4p3/8/K1kp1pNR/1Np5/B1prP3/8 w - - 0 1",
-     "e2e4;g4e5;c2c1q:g4e5 g8h7:g4e5 h8h7:g4e5 e8d6:g4e5 e8f6:g4e5 e8c7:g4e5 e8g7:g4e5 c4d3:b3c1 g8f7:g4e5 d2d1:g4e5 d2e2:g4e5 d2f2:g4e5 d2g2:g4e5 d2h2:g4e5 d2d3:g4e5 d4d3:g4e5 f4f3:g4e5 e6e5:g4e5;b3d2:c4c5 b3a1:c4c5 b3c1:c4c5 b3a5:c4c5 b3c5:c4c5 g4e5:c4d5 h7e4:h8h5 h4h5:e6e5 h7a7:c4d5 h7b7:h8h5 h7c7:e8c7 h7d7:h8h5"},
+     "e2e4;g4e5;c2c1q:g4e5 g8h7:g4e5 h8h7:g4e5 e8d6:g4e5 e8f6:g4e5 e8c7:g4e5 e8g7:g4e5 c4d3:b3c1 "
+     "g8f7:g4e5 d2d1:g4e5 d2e2:g4e5 d2f2:g4e5 d2g2:g4e5 d2h2:g4e5 d2d3:g4e5 d4d3:g4e5 f4f3:g4e5 "
+     "e6e5:g4e5;b3d2:c4c5 b3a1:c4c5 b3c1:c4c5 b3a5:c4c5 b3c5:c4c5 g4e5:c4d5 h7e4:h8h5 h4h5:e6e5 "
+     "h7a7:c4d5 h7b7:h8h5 h7c7:e8c7 h7d7:h8h5"},
     {"loyd-0132", "loyd", "Loyd, Samuel", "1868", "American Chess-Nuts",
      "7K/8/5Rqk/6bp/7R/8/3Q4/8 w - - 0 1",
      "h4f4;;g5f4:d2f4 g5f6:f4f6 g6f6:f4f6 g5h4:f4h4 h5h4:f4h4;d2g5:h6g5 h4h5:h6h5 f6g6:h6g6"},
     {"loyd-0133", "loyd", "Loyd, Samuel", "1859", "Charleston Courier",
      "8/q1P1Q3/8/8/p7/p4p1K/p1P1pk1N/R3b3 w - - 0 1",
-     "e7b4;;e1b4:h2g4 a7c7:b4d4 f2g1:b4e1 f2e3:h2g4 e1d2:h2g4 e1c3:h2g4 a7e3:b4e1 a7d4:b4d4 a7c5:b4c5 a7b6:b4b6 a7b8:b4c5,b4d4 a7a5:b4d4 a7a6:b4c5,b4d4 a7b7:b4c5,b4d4 a7a8:b4c5,b4d4,b4b6;h2g4:f2f1 e7h4:f2e3 e7c5:a7c5"},
-    {"loyd-0134", "loyd", "Loyd, Samuel", "", "",
-     "1q6/1P1p4/3Rp3/5P2/6P1/6P1/1R6/Q4K1k w - - 0 1",
-     "a1a8;;e6f5:d6h6 b8d6:a8h8 b8b7:a8b7,a8h8 b8a8:b7a8q b8a7:a8h8 b8c7:a8h8 b8c8:b7c8q,b7c8n b8d8:b7b8q,b7b8n b8e8:b7b8q,b7b8n b8f8:b7b8q,b7b8n b8g8:b7b8q,b7b8n b8h8:b7b8q,b7b8n,a8h8 e6e5:d6h6;f1f2:h1h2 a1b1:b8b7 a1d1:b8b7 a1e1:b8b7 a1a2:b8h8 a1a3:b8b7 a1a4:b8b7 a1a7:b8a7 b2f2:b8c8 b2h2:h1h2"},
+     "e7b4;;e1b4:h2g4 a7c7:b4d4 f2g1:b4e1 f2e3:h2g4 e1d2:h2g4 e1c3:h2g4 a7e3:b4e1 a7d4:b4d4 "
+     "a7c5:b4c5 a7b6:b4b6 a7b8:b4c5,b4d4 a7a5:b4d4 a7a6:b4c5,b4d4 a7b7:b4c5,b4d4 "
+     "a7a8:b4c5,b4d4,b4b6;h2g4:f2f1 e7h4:f2e3 e7c5:a7c5"},
+    {"loyd-0134", "loyd", "Loyd, Samuel", "", "", "1q6/1P1p4/3Rp3/5P2/6P1/6P1/1R6/Q4K1k w - - 0 1",
+     "a1a8;;e6f5:d6h6 b8d6:a8h8 b8b7:a8b7,a8h8 b8a8:b7a8q b8a7:a8h8 b8c7:a8h8 b8c8:b7c8q,b7c8n "
+     "b8d8:b7b8q,b7b8n b8e8:b7b8q,b7b8n b8f8:b7b8q,b7b8n b8g8:b7b8q,b7b8n b8h8:b7b8q,b7b8n,a8h8 "
+     "e6e5:d6h6;f1f2:h1h2 a1b1:b8b7 a1d1:b8b7 a1e1:b8b7 a1a2:b8h8 a1a3:b8b7 a1a4:b8b7 a1a7:b8a7 "
+     "b2f2:b8c8 b2h2:h1h2"},
     {"loyd-0135", "loyd", "Loyd, Samuel", "1857", "Berliner Schachzeitung",
      "2K3Qb/4P2r/5kN1/8/8/5NB1/8/8 w - - 0 1",
-     "g6f4;;h7e7:g8g6 f6e7:f4d5 f6f5:g8e6,g8g6 h8g7:g8e6 h7h1:g8f8 h7h2:g8f8 h7h3:g8f8 h7h4:g8f8 h7h5:g8f8 h7h6:g8f8 h7f7:g8g5 h7g7:g8e6;e7e8n:f6f5 g3e5:f6f5"},
+     "g6f4;;h7e7:g8g6 f6e7:f4d5 f6f5:g8e6,g8g6 h8g7:g8e6 h7h1:g8f8 h7h2:g8f8 h7h3:g8f8 h7h4:g8f8 "
+     "h7h5:g8f8 h7h6:g8f8 h7f7:g8g5 h7g7:g8e6;e7e8n:f6f5 g3e5:f6f5"},
     {"loyd-0136", "loyd", "Loyd, Samuel", "1868", "American Chess-Nuts",
      "7K/Q7/2pp4/3k4/B3R2N/2Pr4/8/8 w - - 0 1",
-     "a4c2;;d3c3:a7d4 d5e4:a7d4 d3d1:c3c4 d3d2:c3c4 d3e3:a7d4,c3c4 d3f3:a7d4,c3c4 d3g3:a7d4,c3c4 d3h3:a7d4,c3c4 d3d4:a7d4 c6c5:a7b7,a7a8;a4c6:d5c6 a4b3:d5e4 a7f2:d5e4 a7e3:d3e3 a7d4:d3d4 a7b6:d5e4 a7a5:d5e4 a7d7:d5e4 c3c4:d5e4"},
+     "a4c2;;d3c3:a7d4 d5e4:a7d4 d3d1:c3c4 d3d2:c3c4 d3e3:a7d4,c3c4 d3f3:a7d4,c3c4 d3g3:a7d4,c3c4 "
+     "d3h3:a7d4,c3c4 d3d4:a7d4 c6c5:a7b7,a7a8;a4c6:d5c6 a4b3:d5e4 a7f2:d5e4 a7e3:d3e3 a7d4:d3d4 "
+     "a7b6:d5e4 a7a5:d5e4 a7d7:d5e4 c3c4:d5e4"},
     {"loyd-0137", "loyd", "Loyd, Samuel", "1868", "American Chess-Nuts",
      "5K2/2BP2n1/4kN1R/8/3r4/8/4P1Q1/8 w - - 0 1",
-     "c7f4;;d4f4:g2d5 d4d7:g2e4 g7f5:g2g8 g7h5:g2h3,g2g4 g7e8:g2h3,g2g4 e6f5:g2g4 d4d1:g2e4 d4d2:g2e4 d4d3:g2e4 d4a4:g2d5 d4b4:g2d5 d4c4:g2d5 d4e4:g2e4 d4d5:g2d5 d4d6:g2e4;d7d8n:d4d8 f6g4:e6d7 f6d5:e6d7 f6h5:e6d7 f6h7:e6d7 f6e8:e6d7 f6g8:e6d7 g2e4:d4e4 g2d5:d4d5 g2c6:e6f5 g2g4:d4g4 g2g5:d4d6"},
+     "c7f4;;d4f4:g2d5 d4d7:g2e4 g7f5:g2g8 g7h5:g2h3,g2g4 g7e8:g2h3,g2g4 e6f5:g2g4 d4d1:g2e4 "
+     "d4d2:g2e4 d4d3:g2e4 d4a4:g2d5 d4b4:g2d5 d4c4:g2d5 d4e4:g2e4 d4d5:g2d5 d4d6:g2e4;d7d8n:d4d8 "
+     "f6g4:e6d7 f6d5:e6d7 f6h5:e6d7 f6h7:e6d7 f6e8:e6d7 f6g8:e6d7 g2e4:d4e4 g2d5:d4d5 g2c6:e6f5 "
+     "g2g4:d4g4 g2g5:d4d6"},
     {"loyd-0138", "loyd", "Loyd, Samuel", "1877", "Detroit Free Press",
      "7k/7b/5Kp1/8/8/8/8/5Q2 w - - 0 1",
      "f1a1;f6f7;h8g8:a1a8 h7g8:f6g6 g6g5:f6f7;f6f7:h7g8 f1h3:g6g5 f1h1:g6g5"},
     {"loyd-0139", "loyd", "Loyd, Samuel", "1876", "Cleveland Leader, Centennial Tourney",
      "5r2/Qn1Rp2B/4pp1N/4kq2/2K3R1/8/2n5/4N3 w - - 0 1",
-     "c4b3;;c2e1:a7d4,a7a1 f5g4:e1d3 f5h7:e1f3 c2a1:a7a1 c2a3:a7d4 c2e3:a7d4,a7a1 c2b4:a7d4,a7a1 c2d4:a7d4 b7a5:a7a5 b7c5:a7c5 b7d6:a7c5 b7d8:a7c5,a7b8,a7a5,a7c7 f5d3:e1d3 f5e4:g4e4 f5g6:e1f3 f5f1:g4e4 f5f2:e1d3,g4e4 f5f3:e1f3 f5f4:e1d3 f5g5:e1d3,e1f3,g4e4 f5h5:e1d3,e1f3,g4e4 f8f7:h6f7 f8a8:h6f7 f8b8:h6f7 f8c8:h6f7 f8d8:h6f7 f8e8:h6f7 f8g8:h6f7 f8h8:h6f7;e1d3:f5d3 e1f3:f5f3 h6f7:f8f7 c4c3:f8c8 a7e3:c2e3 a7d4:c2d4 a7c5:b7c5 a7b8:b7d6 a7a1:c2a1 a7a5:b7a5 d7d5:e6d5"},
+     "c4b3;;c2e1:a7d4,a7a1 f5g4:e1d3 f5h7:e1f3 c2a1:a7a1 c2a3:a7d4 c2e3:a7d4,a7a1 c2b4:a7d4,a7a1 "
+     "c2d4:a7d4 b7a5:a7a5 b7c5:a7c5 b7d6:a7c5 b7d8:a7c5,a7b8,a7a5,a7c7 f5d3:e1d3 f5e4:g4e4 "
+     "f5g6:e1f3 f5f1:g4e4 f5f2:e1d3,g4e4 f5f3:e1f3 f5f4:e1d3 f5g5:e1d3,e1f3,g4e4 "
+     "f5h5:e1d3,e1f3,g4e4 f8f7:h6f7 f8a8:h6f7 f8b8:h6f7 f8c8:h6f7 f8d8:h6f7 f8e8:h6f7 f8g8:h6f7 "
+     "f8h8:h6f7;e1d3:f5d3 e1f3:f5f3 h6f7:f8f7 c4c3:f8c8 a7e3:c2e3 a7d4:c2d4 a7c5:b7c5 a7b8:b7d6 "
+     "a7a1:c2a1 a7a5:b7a5 d7d5:e6d5"},
     {"loyd-0142", "loyd", "Loyd, Samuel", "1859", "The Musical World",
      "8/8/8/6Q1/4R3/2K2p2/5kB1/7b w - - 0 1",
      "e4e1;;f3g2:g5e3 h1g2:g5h4 f2e1:g5d2;g2h1:f2f1 g2h3:h1g2 g5g3:f2g3"},
     {"loyd-0143", "loyd", "Loyd, Samuel", "", "98953",
-     "8/1p2PQp1/3k4/p6p/K1Pp1p2/1P5P/P2q4/8 w - - 0 1",
-     "e7e8n;;d6c5:f7c7 d6e5:f7d5 d6c6:f7c7;"},
+     "8/1p2PQp1/3k4/p6p/K1Pp1p2/1P5P/P2q4/8 w - - 0 1", "e7e8n;;d6c5:f7c7 d6e5:f7d5 d6c6:f7c7;"},
     {"loyd-0144", "loyd", "Loyd, Samuel", "1881", "Chess Strategy",
      "K2B4/2N5/1kp5/n1n2Q2/8/1b6/1N6/8 w - - 0 1",
-     "f5b1;;a5c4:b2c4 a5b7:b2c4 c5d3:b2a4 c5a4:b2a4 c5e4:b2a4 c5a6:b2a4 c5e6:b2a4 c5b7:b2a4 c5d7:b2a4 b3d1:b2a4,b2c4 b3a2:b2a4,b2c4 b3c2:b2a4,b2c4 b3a4:b2a4,b2c4 b3c4:b2c4,b2a4 b3d5:b2a4,b2c4 b3e6:b2a4,b2c4 b3f7:b2a4,b2c4 b3g8:b2a4,b2c4;f5c5:b6c5"},
+     "f5b1;;a5c4:b2c4 a5b7:b2c4 c5d3:b2a4 c5a4:b2a4 c5e4:b2a4 c5a6:b2a4 c5e6:b2a4 c5b7:b2a4 "
+     "c5d7:b2a4 b3d1:b2a4,b2c4 b3a2:b2a4,b2c4 b3c2:b2a4,b2c4 b3a4:b2a4,b2c4 b3c4:b2c4,b2a4 "
+     "b3d5:b2a4,b2c4 b3e6:b2a4,b2c4 b3f7:b2a4,b2c4 b3g8:b2a4,b2c4;f5c5:b6c5"},
     {"loyd-0145", "loyd", "Loyd, Samuel", "1908", "The Circle",
      "8/3BrN2/2n1p1b1/4p3/4k3/1R2n3/1K2N3/2RQ4 w - - 0 1",
-     "d1d5;;e3d5:f7d6 e6d5:f7g5 e4d5:d7c6 e4f5:d5f3;d7c6:e4f5 e2c3:e4f4 e2g3:e4f4 f7g5:e4f5 f7d6:e4f3 d1h1:e3g2 d1d3:e4f3"},
+     "d1d5;;e3d5:f7d6 e6d5:f7g5 e4d5:d7c6 e4f5:d5f3;d7c6:e4f5 e2c3:e4f4 e2g3:e4f4 f7g5:e4f5 "
+     "f7d6:e4f3 d1h1:e3g2 d1d3:e4f3"},
     {"loyd-0146", "loyd", "Loyd, Samuel", "1913", "Sam Loyd and his Chess Problems",
      "8/8/5R2/2pPp3/p2kp3/R1N3Q1/2K5/8 w - - 0 1",
-     "g3g7;;d4e3:g7g1 d4c4:a3a4 e4e3:f6f4 c5c4:g7a7;g3e5:d4e5 a3a4:c5c4 c3e2:d4c4 c3b5:d4c4 g3f2:e4e3 g3h4:c5c4 g3g1:e4e3 g3g2:c5c4 g3d3:e4d3 g3e3:d4e3 g3g4:c5c4 g3g6:c5c4 f6f4:e5f4"},
+     "g3g7;;d4e3:g7g1 d4c4:a3a4 e4e3:f6f4 c5c4:g7a7;g3e5:d4e5 a3a4:c5c4 c3e2:d4c4 c3b5:d4c4 "
+     "g3f2:e4e3 g3h4:c5c4 g3g1:e4e3 g3g2:c5c4 g3d3:e4d3 g3e3:d4e3 g3g4:c5c4 g3g6:c5c4 f6f4:e5f4"},
     {"loyd-0147", "loyd", "Loyd, Samuel", "1926", "Sam Loyd und seine Schachaufgaben",
      "7k/5Rr1/5BR1/4P3/3K4/1Qr5/2B5/8 w - - 0 1",
      "f6g7;;h8h7:g7f6 h8g8:g7f6;b3b8:c3c8 g6h6:h8g8 f7f8:h8h7"},
     {"loyd-0149", "loyd", "Loyd, Samuel", "1858", "The Musical World",
      "1Q5q/3p4/3Npp2/2Ppk3/1p1r2p1/1p1P2P1/1B6/R3K2R w - - 0 1",
-     "h1f1;d6c4 d6f7;h8b8:d6f7 h8g7:d6c4,d6f7 h8h1:d6c4,d6f7 h8h2:d6c4,d6f7 h8h3:d6c4,d6f7 h8h4:d6c4,d6f7 h8h5:d6c4,d6f7 h8h6:d6c4,d6f7 h8h7:d6c4,d6f7 h8c8:d6c4,d6f7 h8d8:d6c4,d6f7 h8e8:d6c4,d6f7 h8f8:d6c4,d6f7 h8g8:d6c4,d6f7 f6f5:b8h8;b2d4:e5d4 h1h8:f6f5 b8b4:h8h1 d6c4:e5f5 d6f7:e5f5 h1h5:h8h5"},
+     "h1f1;d6c4 d6f7;h8b8:d6f7 h8g7:d6c4,d6f7 h8h1:d6c4,d6f7 h8h2:d6c4,d6f7 h8h3:d6c4,d6f7 "
+     "h8h4:d6c4,d6f7 h8h5:d6c4,d6f7 h8h6:d6c4,d6f7 h8h7:d6c4,d6f7 h8c8:d6c4,d6f7 h8d8:d6c4,d6f7 "
+     "h8e8:d6c4,d6f7 h8f8:d6c4,d6f7 h8g8:d6c4,d6f7 f6f5:b8h8;b2d4:e5d4 h1h8:f6f5 b8b4:h8h1 "
+     "d6c4:e5f5 d6f7:e5f5 h1h5:h8h5"},
     {"loyd-0150", "loyd", "Loyd, Samuel", "1890", "Buffalo Commercial Advertiser",
      "8/8/5R2/4N2p/4p1pk/6R1/4K2P/7Q w - - 0 1",
-     "f6f5;e5g6;e4e3:e5g6;h1e4:h4g5 g3g4:h5g4 e5g6:h4g5 e5d7:e4e3 e5f7:e4e3 e2e3:h4g5 h1c1:e4e3 f6f4:h4g5 f6g6:e4e3"},
+     "f6f5;e5g6;e4e3:e5g6;h1e4:h4g5 g3g4:h5g4 e5g6:h4g5 e5d7:e4e3 e5f7:e4e3 e2e3:h4g5 h1c1:e4e3 "
+     "f6f4:h4g5 f6g6:e4e3"},
     {"loyd-0151", "loyd", "Loyd, Samuel", "1896", "Brooklyn Daily Eagle",
      "3Q2b1/pp1P2bR/r2kr3/n1p1R3/3N2B1/6B1/8/5K2 w - - 0 1",
-     "d8e8;d7d8q;c5d4:d7d8q g7e5:d7d8q g8h7:d7d8q e6e5:d7d8q e6e8:d7e8n a5b3:d7d8q a5c4:d7d8q a5c6:d4b5 d6c7:d7d8q g7f6:e8b8 g7h6:d7d8q,e8b8 g7f8:d7d8q,e8b8 g7h8:d7d8q,e8b8 g8f7:d7d8q a6b6:d7d8q a6c6:d7d8q,d4b5 e6f6:e5f5 e6g6:d7d8q,e8b8 e6h6:d7d8q,e8b8 e6e7:e8b8 c5c4:d7d8q b7b6:d7d8q b7b5:d7d8q;e5e6:d6d5 d4b5:d6c6 d4f5:d6c6 d8c7:d6c7 e5d5:d6d5 d8f8:d6d7"},
+     "d8e8;d7d8q;c5d4:d7d8q g7e5:d7d8q g8h7:d7d8q e6e5:d7d8q e6e8:d7e8n a5b3:d7d8q a5c4:d7d8q "
+     "a5c6:d4b5 d6c7:d7d8q g7f6:e8b8 g7h6:d7d8q,e8b8 g7f8:d7d8q,e8b8 g7h8:d7d8q,e8b8 g8f7:d7d8q "
+     "a6b6:d7d8q a6c6:d7d8q,d4b5 e6f6:e5f5 e6g6:d7d8q,e8b8 e6h6:d7d8q,e8b8 e6e7:e8b8 c5c4:d7d8q "
+     "b7b6:d7d8q b7b5:d7d8q;e5e6:d6d5 d4b5:d6c6 d4f5:d6c6 d8c7:d6c7 e5d5:d6d5 d8f8:d6d7"},
     {"loyd-0152", "loyd", "Loyd, Samuel", "1926", "Sam Loyd und seine Schachaufgaben",
      "3nrn2/1pp1pPpP/1RP1kPBP/3pBp2/3P1P2/3R1P2/3NQK2/8 w - - 0 1",
-     "d2e4;e4c5 e4g5;f5e4:f4f5 c7b6:e4g5 g7f6:e4c5 d5e4:e2a2,d4d5 b7c6:e4c5 e7f6:f7e8q g7h6:e4c5 d8c6:e4c5 d8f7:e4c5 f8g6:e4g5 f8h7:e4c5 f8d7:e4g5;f7e8q:f8g6 e5c7:e6f6 e5d6:e6f6 e2e4:f8g6"},
+     "d2e4;e4c5 e4g5;f5e4:f4f5 c7b6:e4g5 g7f6:e4c5 d5e4:e2a2,d4d5 b7c6:e4c5 e7f6:f7e8q g7h6:e4c5 "
+     "d8c6:e4c5 d8f7:e4c5 f8g6:e4g5 f8h7:e4c5 f8d7:e4g5;f7e8q:f8g6 e5c7:e6f6 e5d6:e6f6 e2e4:f8g6"},
     {"loyd-0153", "loyd", "Loyd, Samuel", "1878", "American Chess Journal",
      "8/1PPRpRPP/2p1k1p1/2PNrNP1/4r3/4Q3/3BBK2/8 w - - 0 1",
-     "e2f3;;g6f5:f7e7 c6d5:d7e7 e4e3:d7e7 e5d5:d7e7 e5f5:f7e7 e6d7:c7c8q e6f7:g7g8q e4a4:d7e7 e4b4:d7e7 e4c4:d7e7 e4d4:d7e7 e4f4:d7e7 e4g4:d7e7 e4h4:d7e7;e3e4:e5e4 d7e7:e6d5 f7e7:e6f5 d5f4:e4f4 f5d4:e4d4 e3f3:e4e2 d7d6:e7d6 f7f6:e7f6"},
+     "e2f3;;g6f5:f7e7 c6d5:d7e7 e4e3:d7e7 e5d5:d7e7 e5f5:f7e7 e6d7:c7c8q e6f7:g7g8q e4a4:d7e7 "
+     "e4b4:d7e7 e4c4:d7e7 e4d4:d7e7 e4f4:d7e7 e4g4:d7e7 e4h4:d7e7;e3e4:e5e4 d7e7:e6d5 f7e7:e6f5 "
+     "d5f4:e4f4 f5d4:e4d4 e3f3:e4e2 d7d6:e7d6 f7f6:e7f6"},
     {"loyd-0154", "loyd", "Loyd, Samuel", "1890", "Illustrated American",
      "3Brb2/3B4/8/3p4/8/RN1k1NQ1/1np1pnK1/2qrb3 w - - 0 1",
-     "d8e7;b3d2 f3d2;f8e7:f3d2 e8e7:b3d2 b2a4:f3d2 b2c4:b3c5 f2h1:b3d2 f2h3:b3d2 f2e4:f3e5 f2g4:b3d2 d3c3:b3d2,b3a5 d3e3:f3d2,f3g5 d3c4:f3e5 d3e4:b3c5 c1d2:b3d2,f3d2 c1e3:b3d2 c1f4:b3d2 c1g5:b3d2 c1h6:b3d2 e1d2:b3d2,f3d2 e1c3:f3d2 e1b4:f3d2 e1a5:f3d2 f8h6:b3d2 f8g7:f3d2 c1a1:f3d2 c1b1:b3d2,f3d2 d1d2:b3d2,f3d2 e8a8:f3d2 e8b8:f3d2 e8c8:f3d2 e8d8:b3d2,f3d2 d5d4:b3d2,f3d2;b3d2:f8a3 b3c5:d3c4 f3d2:e8e3 f3e5:d3e4"},
+     "d8e7;b3d2 f3d2;f8e7:f3d2 e8e7:b3d2 b2a4:f3d2 b2c4:b3c5 f2h1:b3d2 f2h3:b3d2 f2e4:f3e5 "
+     "f2g4:b3d2 d3c3:b3d2,b3a5 d3e3:f3d2,f3g5 d3c4:f3e5 d3e4:b3c5 c1d2:b3d2,f3d2 c1e3:b3d2 "
+     "c1f4:b3d2 c1g5:b3d2 c1h6:b3d2 e1d2:b3d2,f3d2 e1c3:f3d2 e1b4:f3d2 e1a5:f3d2 f8h6:b3d2 "
+     "f8g7:f3d2 c1a1:f3d2 c1b1:b3d2,f3d2 d1d2:b3d2,f3d2 e8a8:f3d2 e8b8:f3d2 e8c8:f3d2 "
+     "e8d8:b3d2,f3d2 d5d4:b3d2,f3d2;b3d2:f8a3 b3c5:d3c4 f3d2:e8e3 f3e5:d3e4"},
     {"loyd-0155", "loyd", "Loyd, Samuel", "1878", "Bradford Courier",
      "8/8/8/1R6/8/kBp1p3/1qQ4K/1nBn4 w - - 0 1",
-     "c2g2;;b2c1:g2a2 b1d2:g2a8 d1f2:g2a8 c3c2:g2a8 e3e2:g2a8;c1b2:d1b2 b3c4:b1d2 b3d5:b1d2 b3e6:b1d2 b3f7:b1d2 b3g8:b1d2 b5b4:a3b4 b5a5:a3b4"},
+     "c2g2;;b2c1:g2a2 b1d2:g2a8 d1f2:g2a8 c3c2:g2a8 e3e2:g2a8;c1b2:d1b2 b3c4:b1d2 b3d5:b1d2 "
+     "b3e6:b1d2 b3f7:b1d2 b3g8:b1d2 b5b4:a3b4 b5a5:a3b4"},
     {"loyd-0156", "loyd", "Loyd, Samuel", "1883", "Baltimore News",
      "8/6bq/8/7p/Np1P3p/1P1kBQ1K/5P2/4R3 w - - 0 1",
-     "f3f7;;g7d4:f7h7 d3c2:f7c4 d3e4:a4c5 g7e5:f7h7 g7f6:f7h7 g7h6:f7h7 g7f8:f7h7 g7h8:f7h7 h7e4:f7c4 h7f5:f7f5 h7g6:f7g6 h7g8:f7g6,f7f5 h7h6:f7f5 h7h8:f7g6,f7f5;e3c1:d3c2 e3f4:d3d4 e3g5:d3d4 e3h6:d3d4 f3d1:d3e4 f3e2:d3e4 e1d1:d3c2 e1e2:h7f5 f3f5:h7f5"},
+     "f3f7;;g7d4:f7h7 d3c2:f7c4 d3e4:a4c5 g7e5:f7h7 g7f6:f7h7 g7h6:f7h7 g7f8:f7h7 g7h8:f7h7 "
+     "h7e4:f7c4 h7f5:f7f5 h7g6:f7g6 h7g8:f7g6,f7f5 h7h6:f7f5 h7h8:f7g6,f7f5;e3c1:d3c2 e3f4:d3d4 "
+     "e3g5:d3d4 e3h6:d3d4 f3d1:d3e4 f3e2:d3e4 e1d1:d3c2 e1e2:h7f5 f3f5:h7f5"},
     {"loyd-0157", "loyd", "Loyd, Samuel", "1890", "New York Star",
      "q7/2n5/8/r2p4/8/6NK/8/nQ1B2k1 w - - 0 1",
-     "g3h1;d1c2 d1e2 d1b3 d1f3 d1a4 d1g4 d1h5;g1h1:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 a1c2:d1c2 a1b3:d1b3 c7b5:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 c7a6:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 c7e6:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 c7e8:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 g1f1:d1f3,d1g4,d1h5 a8c6:d1c2 a8b7:d1b3 a5a2:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 a5a3:d1b3,d1f3 a5a4:d1a4,d1c2,d1e2,d1b3,d1f3,d1g4,d1h5 a5b5:d1b3 a5c5:d1c2 a5a6:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 a5a7:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 a8a6:d1e2 a8a7:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 a8b8:d1b3 a8c8:d1g4 a8d8:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 a8e8:d1e2 a8f8:d1f3 a8g8:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 a8h8:d1h5 d5d4:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5;g3e4:d5e4 d1c2:g1f2 d1e2:g1f2 d1b3:g1f2 d1f3:g1f2 d1a4:g1f2 d1g4:g1f2 d1h5:g1f2 b1b6:a5c5"},
+     "g3h1;d1c2 d1e2 d1b3 d1f3 d1a4 d1g4 d1h5;g1h1:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 a1c2:d1c2 "
+     "a1b3:d1b3 c7b5:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 c7a6:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 "
+     "c7e6:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 c7e8:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 "
+     "g1f1:d1f3,d1g4,d1h5 a8c6:d1c2 a8b7:d1b3 a5a2:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 "
+     "a5a3:d1b3,d1f3 a5a4:d1a4,d1c2,d1e2,d1b3,d1f3,d1g4,d1h5 a5b5:d1b3 a5c5:d1c2 "
+     "a5a6:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 a5a7:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 a8a6:d1e2 "
+     "a8a7:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 a8b8:d1b3 a8c8:d1g4 "
+     "a8d8:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 a8e8:d1e2 a8f8:d1f3 "
+     "a8g8:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5 a8h8:d1h5 "
+     "d5d4:d1c2,d1e2,d1b3,d1f3,d1a4,d1g4,d1h5;g3e4:d5e4 d1c2:g1f2 d1e2:g1f2 d1b3:g1f2 d1f3:g1f2 "
+     "d1a4:g1f2 d1g4:g1f2 d1h5:g1f2 b1b6:a5c5"},
     {"loyd-0158", "loyd", "Loyd, Samuel", "1876", "Detroit Free Press",
      "8/1N2N3/2r5/3qp2R/QP2kp1K/5R2/6B1/6B1 w - - 0 1",
-     "a4a8;;d5a2:b7c5,b7d6 d5b3:b7c5,b7d6 d5c4:b7d6 d5e6:b7c5 d5f7:b7c5,b7d6 d5g8:b7c5,b7d6 d5d1:b7c5 d5d2:b7c5 d5d3:b7c5 d5d4:f3e3 d5a5:b7d6 d5b5:b7d6 d5c5:b7c5 d5d6:b7d6 d5d7:b7c5 d5d8:b7c5 c6c1:b7d6 c6c2:b7d6 c6c3:b7d6 c6c4:b7d6 c6c5:b7c5,b7d6 c6a6:b7c5 c6b6:b7c5 c6d6:b7d6,b7c5 c6e6:b7c5 c6f6:b7c5 c6g6:b7c5 c6h6:b7c5 c6c7:b7d6 c6c8:b7d6;e7d5:e4d5 e7c6:d5d8 a4c6:d5c6 f3f4:e4d3 b7c5:c6c5 e7f5:d5d8 a4c2:c6c2 a4b5:d5b5 f3a3:f4f3 f3b3:f4f3 f3c3:f4f3 f3e3:e4d4 f3g3:f4f3 f3h3:f4f3 a4a1:c6c3"},
+     "a4a8;;d5a2:b7c5,b7d6 d5b3:b7c5,b7d6 d5c4:b7d6 d5e6:b7c5 d5f7:b7c5,b7d6 d5g8:b7c5,b7d6 "
+     "d5d1:b7c5 d5d2:b7c5 d5d3:b7c5 d5d4:f3e3 d5a5:b7d6 d5b5:b7d6 d5c5:b7c5 d5d6:b7d6 d5d7:b7c5 "
+     "d5d8:b7c5 c6c1:b7d6 c6c2:b7d6 c6c3:b7d6 c6c4:b7d6 c6c5:b7c5,b7d6 c6a6:b7c5 c6b6:b7c5 "
+     "c6d6:b7d6,b7c5 c6e6:b7c5 c6f6:b7c5 c6g6:b7c5 c6h6:b7c5 c6c7:b7d6 c6c8:b7d6;e7d5:e4d5 "
+     "e7c6:d5d8 a4c6:d5c6 f3f4:e4d3 b7c5:c6c5 e7f5:d5d8 a4c2:c6c2 a4b5:d5b5 f3a3:f4f3 f3b3:f4f3 "
+     "f3c3:f4f3 f3e3:e4d4 f3g3:f4f3 f3h3:f4f3 a4a1:c6c3"},
     {"loyd-0159", "loyd", "Loyd, Samuel", "1913", "Sam Loyd and his Chess Problems",
      "2B1Q3/8/7K/5pR1/1Bn1nk2/1N5P/4R3/6N1 w - - 0 1",
-     "e8a4;;e4g5:b4d6 c4b2:b4d6 c4d2:b4d6 c4a3:b4d6 c4e3:b4d6 c4a5:b4d6 c4e5:b4d2 c4b6:b4d6 c4d6:b4d6 e4d2:b4d2,b4d6 e4f2:b4d2,b4d6 e4c3:b4d6 e4g3:b4d2,b4d6 e4c5:b4d2 e4d6:b4d6,b4d2 e4f6:b4d2,b4d6 f4e5:g5f5;e2e4:f5e4 g5f5:f4g3 e8e4:f5e4 b4d6:c4d6 e2f2:e4f2 g5g4:f5g4 e8e5:c4e5"},
+     "e8a4;;e4g5:b4d6 c4b2:b4d6 c4d2:b4d6 c4a3:b4d6 c4e3:b4d6 c4a5:b4d6 c4e5:b4d2 c4b6:b4d6 "
+     "c4d6:b4d6 e4d2:b4d2,b4d6 e4f2:b4d2,b4d6 e4c3:b4d6 e4g3:b4d2,b4d6 e4c5:b4d2 e4d6:b4d6,b4d2 "
+     "e4f6:b4d2,b4d6 f4e5:g5f5;e2e4:f5e4 g5f5:f4g3 e8e4:f5e4 b4d6:c4d6 e2f2:e4f2 g5g4:f5g4 "
+     "e8e5:c4e5"},
     {"loyd-0160", "loyd", "Loyd, Samuel", "1908", "The Circle",
      "8/rB4nK/NPq3PP/1p1R2p1/1p2k1p1/1r3NP1/bQ3PRb/8 w - - 0 1",
-     "b2f6;d5d4;g4f3:f6d4,f6e5,d5d4 h2g3:d5d4 c6d5:a6c5 c6b7:d5d4 b3f3:f6d4,f6e5,d5d4 c6b6:f3g5,f3d2,d5d4 c6f6:f3d2 a7a6:d5d4 a7b7:d5d4 e4d5:f6c6 g7f5:f6f5 g7h5:d5d4,f6f5 g7e6:f6f5 g7e8:d5d4,f6f5 a2b1:d5d4 h2g1:d5d4 c6d7:f3g5,f3d2,a6c5,d5d4 c6e8:f3g5,f3d2,a6c5,d5d4 b3b1:d5d4 b3b2:d5d4 b3a3:d5d4 b3c3:d5d4 b3d3:d5e5 b3e3:d5d4 c6c1:d5d4 c6c2:f3g5,d5d4 c6c3:f3g5,d5d4 c6c4:f3g5,f3d2,d5d4 c6c5:f3g5,a6c5,f3d2,d5d4 c6d6:f3g5,f3d2,d5d4 c6e6:f3g5,f3d2,a6c5,d5d4 c6c7:f3g5,f3d2,d5d4 c6c8:f3g5,f3d2,d5d4 a7a8:d5d4;f3g5:e4d5 f3d2:e4d5 a6c5:e4f3 b2d4:e4f3 b2e5:e4f3 b2c2:e4f3 b2e2:e4d5 d5d4:e4f5 d5e5:e4d3"},
+     "b2f6;d5d4;g4f3:f6d4,f6e5,d5d4 h2g3:d5d4 c6d5:a6c5 c6b7:d5d4 b3f3:f6d4,f6e5,d5d4 "
+     "c6b6:f3g5,f3d2,d5d4 c6f6:f3d2 a7a6:d5d4 a7b7:d5d4 e4d5:f6c6 g7f5:f6f5 g7h5:d5d4,f6f5 "
+     "g7e6:f6f5 g7e8:d5d4,f6f5 a2b1:d5d4 h2g1:d5d4 c6d7:f3g5,f3d2,a6c5,d5d4 "
+     "c6e8:f3g5,f3d2,a6c5,d5d4 b3b1:d5d4 b3b2:d5d4 b3a3:d5d4 b3c3:d5d4 b3d3:d5e5 b3e3:d5d4 "
+     "c6c1:d5d4 c6c2:f3g5,d5d4 c6c3:f3g5,d5d4 c6c4:f3g5,f3d2,d5d4 c6c5:f3g5,a6c5,f3d2,d5d4 "
+     "c6d6:f3g5,f3d2,d5d4 c6e6:f3g5,f3d2,a6c5,d5d4 c6c7:f3g5,f3d2,d5d4 c6c8:f3g5,f3d2,d5d4 "
+     "a7a8:d5d4;f3g5:e4d5 f3d2:e4d5 a6c5:e4f3 b2d4:e4f3 b2e5:e4f3 b2c2:e4f3 b2e2:e4d5 d5d4:e4f5 "
+     "d5e5:e4d3"},
     {"loyd-0161", "loyd", "Loyd, Samuel", "", "New York Graphic",
      "2R3nK/3B4/R4B1p/1N1k1b2/Q4q1r/4r3/2Pn4/8 w - - 0 1",
-     "a4e4;;d2e4:c2c4 e3e4:b5c3 f4e4:a6d6 f5e4:d7e6 d5e4:d7c6;b5c3:e3c3 b5c7:f4c7 d7e6:f5e6 a4d4:f4d4 a6d6:f4d6 c8c5:d5c5"},
-    {"loyd-0163", "loyd", "Loyd, Samuel", "1859", "",
-     "8/8/8/1p2K2B/8/3k4/1P6/1R2B3 w - - 0 1",
+     "a4e4;;d2e4:c2c4 e3e4:b5c3 f4e4:a6d6 f5e4:d7e6 d5e4:d7c6;b5c3:e3c3 b5c7:f4c7 d7e6:f5e6 "
+     "a4d4:f4d4 a6d6:f4d6 c8c5:d5c5"},
+    {"loyd-0163", "loyd", "Loyd, Samuel", "1859", "", "8/8/8/1p2K2B/8/3k4/1P6/1R2B3 w - - 0 1",
      "b2b4;;d3c2:h5g6 d3e3:b1b3 d3c4:h5e2;b1c1:b5b4"},
-    {"loyd-0164", "loyd", "Loyd, Samuel", "1867", "",
-     "K7/8/8/4Q3/8/4R3/4rN2/1N2k3 w - - 0 1",
+    {"loyd-0164", "loyd", "Loyd, Samuel", "1867", "", "K7/8/8/4Q3/8/4R3/4rN2/1N2k3 w - - 0 1",
      "b1d2;e3e2;e2e3:e5e3 e1d2:e5c3 e1f2:e5g3;e3e2:e1f1"},
-    {"loyd-0165", "loyd", "Loyd, Samuel", "1887", "",
-     "8/2K2p2/4kp2/1Q4p1/8/3P4/8/8 w - - 0 1",
-     "b5b4;b4e4;e6d5:b4d6 e6e5:b4e4 e6f5:b4e4 g5g4:b4e4 f6f5:b4d6;b5c4:e6e7 b5c6:e6e7 b5d7:e6e5 b5e8:e6d5 b5c5:g5g4 d3d4:e6e7"},
+    {"loyd-0165", "loyd", "Loyd, Samuel", "1887", "", "8/2K2p2/4kp2/1Q4p1/8/3P4/8/8 w - - 0 1",
+     "b5b4;b4e4;e6d5:b4d6 e6e5:b4e4 e6f5:b4e4 g5g4:b4e4 f6f5:b4d6;b5c4:e6e7 b5c6:e6e7 b5d7:e6e5 "
+     "b5e8:e6d5 b5c5:g5g4 d3d4:e6e7"},
     {"loyd-0166", "loyd", "Loyd, Samuel", "1890", "Evening Telegram (New York)",
      "Q7/1p4p1/8/1Rp5/K7/8/8/k7 w - - 0 1",
-     "a4a5;a5b6;a1a2:a5b6 c5c4:a5b6 b7b6:a5b6 g7g6:a5b6 g7g5:a5b6;a4a3:c5c4 a4b3:a1b1 b5b3:a1a2 b5b4:c5b4"},
+     "a4a5;a5b6;a1a2:a5b6 c5c4:a5b6 b7b6:a5b6 g7g6:a5b6 g7g5:a5b6;a4a3:c5c4 a4b3:a1b1 b5b3:a1a2 "
+     "b5b4:c5b4"},
     {"loyd-0167", "loyd", "Loyd, Samuel", "1867", "La Stratégie",
      "8/1b6/1qPBP3/5K2/1npkP3/Q1N2p2/2prpP2/b1N5 w - - 0 1",
-     "a3a7;c3b5;e2e1q:c3b5 b4c6:c3b5 a1c3:a7b6 b6a7:c3b5 b7c6:a7g7 d4c3:a7a1 b4a2:c3b5 b4d3:c3b5 b4d5:c3b5 b4a6:c3b5 a1b2:c3b5 b6c5:d6e5 b7a6:a7g7 b7a8:c3b5,a7g7 b7c8:c3b5,a7g7 d2d1:c3b5 d2d3:c3b5;c3e2:d2e2 a3a1:b6c5 c3b5:b6b5 d6e5:d4c5"},
+     "a3a7;c3b5;e2e1q:c3b5 b4c6:c3b5 a1c3:a7b6 b6a7:c3b5 b7c6:a7g7 d4c3:a7a1 b4a2:c3b5 b4d3:c3b5 "
+     "b4d5:c3b5 b4a6:c3b5 a1b2:c3b5 b6c5:d6e5 b7a6:a7g7 b7a8:c3b5,a7g7 b7c8:c3b5,a7g7 d2d1:c3b5 "
+     "d2d3:c3b5;c3e2:d2e2 a3a1:b6c5 c3b5:b6b5 d6e5:d4c5"},
     {"loyd-0168", "loyd", "Loyd, Samuel", "1913", "Sam Loyd and His Chess Problems",
      "8/8/8/8/1pQ5/2p4p/1Pk3pR/R3K3 w - - 0 1",
-     "e1f2;;g2g1q:f2g1 c2b2:c4a2 c2d2:c4e2 b4b3:c4c3,c4e2;h2g2:h3g2 h2h3:g2g1q c4c3:b4c3 c4b4:c2d3 e1e2:g2g1q c4a2:c2d3 c4e2:c2b3 c4d5:b4b3 c4a6:c2b3 c4e6:c2d3 a1b1:c2b1 a1d1:c2b2 c4e4:c2b3 b2b3:c2b2"},
+     "e1f2;;g2g1q:f2g1 c2b2:c4a2 c2d2:c4e2 b4b3:c4c3,c4e2;h2g2:h3g2 h2h3:g2g1q c4c3:b4c3 c4b4:c2d3 "
+     "e1e2:g2g1q c4a2:c2d3 c4e2:c2b3 c4d5:b4b3 c4a6:c2b3 c4e6:c2d3 a1b1:c2b1 a1d1:c2b2 c4e4:c2b3 "
+     "b2b3:c2b2"},
     {"loyd-0169", "loyd", "Loyd, Samuel", "1886", "The New York Evening Telegram",
      "8/rpPR2Q1/3b1B1R/2pp1k2/2r3p1/1q2p2P/p4nB1/KbnN2N1 w - - 0 1",
-     "d7f7;f6b2 f6c3 f6d4 f6h4 f6e5 f6g5 f6e7 f6d8;g4h3:f6b2,f6c3,f6d4,f6h4,f6e5,f6e7,f6d8 f2d1:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 f2h3:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 b3d1:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 d6c7:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 c1e2:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 c1d3:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 f2h1:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 f2d3:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 f2e4:g7g4 f5f4:f6e5 f5e6:c7c8q b1c2:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 b1d3:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 b1e4:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 b3c2:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 b3a4:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 d6h2:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 d6g3:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 d6f4:c7c8q,f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 d6e5:f6e5 d6e7:f6e7 d6f8:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 b3b2:f6b2 b3a3:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 b3c3:f6c3 b3d3:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 b3b4:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 b3b5:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 b3b6:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 c4c2:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 c4c3:f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 c4a4:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 c4b4:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 c4d4:f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 c4e4:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 c4f4:c7c8q,f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 a7a3:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 a7a4:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 a7a5:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 a7a6:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 a7a8:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 e3e2:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 g4g3:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 d5d4:f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 b7b6:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 b7b5:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8;h6h5:f5f4 g7g5:f5e6"},
+     "d7f7;f6b2 f6c3 f6d4 f6h4 f6e5 f6g5 f6e7 f6d8;g4h3:f6b2,f6c3,f6d4,f6h4,f6e5,f6e7,f6d8 "
+     "f2d1:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 f2h3:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 "
+     "b3d1:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 d6c7:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 "
+     "c1e2:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 c1d3:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 "
+     "f2h1:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 f2d3:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 "
+     "f2e4:g7g4 f5f4:f6e5 f5e6:c7c8q b1c2:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 "
+     "b1d3:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 b1e4:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 "
+     "b3c2:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 b3a4:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 "
+     "d6h2:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 d6g3:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 "
+     "d6f4:c7c8q,f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 d6e5:f6e5 d6e7:f6e7 "
+     "d6f8:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 b3b2:f6b2 "
+     "b3a3:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 b3c3:f6c3 "
+     "b3d3:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 b3b4:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 "
+     "b3b5:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 b3b6:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 "
+     "c4c2:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 c4c3:f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 "
+     "c4a4:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 c4b4:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 "
+     "c4d4:f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 c4e4:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 "
+     "c4f4:c7c8q,f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 "
+     "a7a3:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 a7a4:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 "
+     "a7a5:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 a7a6:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 "
+     "a7a8:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 e3e2:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 "
+     "g4g3:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 d5d4:f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 "
+     "b7b6:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8 "
+     "b7b5:f6b2,f6c3,f6d4,f6h4,f6e5,f6g5,f6e7,f6d8;h6h5:f5f4 g7g5:f5e6"},
     {"loyd-0170", "loyd", "Loyd, Samuel", "1878", "American Chess Journal",
      "2nrbN2/1p4p1/p2pB2P/P1p2K1p/P1R2B1k/P2PN2n/1p4Q1/2bRqr2 w - - 0 1",
      "g2h3;;h4h3:f5g5;f8g6:e8g6 g2g3:e1g3 g2g4:h5g4 g2g5:h3g5"},
     {"loyd-0171", "loyd", "Loyd, Samuel", "1877", "Lebanon Herald",
-     "1bBB1NR1/3RP1q1/4PPn1/1Pr1k2K/5p1P/6r1/4nQP1/3b4 w - - 0 1",
-     "f2c5;;e5e4:c8b7 e5f6:e7e8n;"},
+     "1bBB1NR1/3RP1q1/4PPn1/1Pr1k2K/5p1P/6r1/4nQP1/3b4 w - - 0 1", "f2c5;;e5e4:c8b7 e5f6:e7e8n;"},
     {"loyd-0172", "loyd", "Loyd, Samuel", "", "",
      "8/1NB1R3/1P2B3/1bQ1p3/1RP1k3/1p2r3/1KP1pbn1/8 w - - 0 1",
      "c5d4;;e5d4:e6g4 e4f3:d4g4 e4d4:c4b5;c4b5:e4f3 c5e5:e4f3 c5d5:e4f4 e7f7:g2f4"},
     {"loyd-0176", "loyd", "Loyd, Samuel", "1868", "Seaforth Expositor",
      "4n1br/7Q/4p3/K7/2kp1pNR/1Np5/B1prP3/8 w - - 0 1",
-     "e2e4;g4e5;c2c1q:g4e5 g8h7:g4e5 h8h7:g4e5 e8d6:g4e5 e8f6:g4e5 e8c7:g4e5 e8g7:g4e5 c4d3:b3c1 g8f7:g4e5 d2d1:g4e5 d2e2:g4e5 d2f2:g4e5 d2g2:g4e5 d2h2:g4e5 d2d3:g4e5 d4d3:g4e5 f4f3:g4e5 e6e5:g4e5;b3d2:c4c5 b3a1:c4c5 b3c1:c4c5 b3c5:c4c5 g4e5:c4d5 h7e4:h8h5 h4h5:e6e5 h7a7:c4d5 h7b7:h8h5 h7c7:e8c7 h7d7:h8h5"},
+     "e2e4;g4e5;c2c1q:g4e5 g8h7:g4e5 h8h7:g4e5 e8d6:g4e5 e8f6:g4e5 e8c7:g4e5 e8g7:g4e5 c4d3:b3c1 "
+     "g8f7:g4e5 d2d1:g4e5 d2e2:g4e5 d2f2:g4e5 d2g2:g4e5 d2h2:g4e5 d2d3:g4e5 d4d3:g4e5 f4f3:g4e5 "
+     "e6e5:g4e5;b3d2:c4c5 b3a1:c4c5 b3c1:c4c5 b3c5:c4c5 g4e5:c4d5 h7e4:h8h5 h4h5:e6e5 h7a7:c4d5 "
+     "h7b7:h8h5 h7c7:e8c7 h7d7:h8h5"},
     {"loyd-0178", "loyd", "Loyd, Samuel", "1883", "The Philadelphia Times",
      "3brrb1/8/8/Q5p1/2q1k1P1/pR2pN2/K1P1NRPB/1B6 w - - 0 1",
-     "a5c5;;e3f2:f3d2 c4e2:c5d4 c4b3:c2b3 c4c2:b1c2 c4c5:c2c4 f8f3:g2f3 c4d3:c2d3 c4b5:e2c3,c5d4,c2c4 c4d5:c5e3,e2c3 c4a6:e2c3,c5d4,c2c4 c4e6:e2c3,c5d4,c2c3,c2c4 c4f7:e2c3,c5d4,c2c3,c2c4 d8a5:f3g5 d8b6:f3g5 d8f6:c5f5 d8c7:f3g5 d8e7:c5e5 g8d5:c5e3 g8e6:c5e5 g8f7:c5f5 g8h7:c5c4 c4c3:e2c3 c4a4:e2c3,c2c3,c2c4 c4b4:c2c3,c2c4 c4d4:c5d4 e8e5:c5e5 e8e6:c5c4 e8e7:f3g5 f8f4:e2g3 f8f5:c5f5 f8f6:f3g5 f8f7:c5c4;f3g5:d8g5 e2c3:c4c3 e2g3:e4f4 f3d2:e3d2 h2c7:c4e2 a5e5:e8e5 a5f5:f8f5 a5a8:g8d5 c2c3:c4d3"},
+     "a5c5;;e3f2:f3d2 c4e2:c5d4 c4b3:c2b3 c4c2:b1c2 c4c5:c2c4 f8f3:g2f3 c4d3:c2d3 "
+     "c4b5:e2c3,c5d4,c2c4 c4d5:c5e3,e2c3 c4a6:e2c3,c5d4,c2c4 c4e6:e2c3,c5d4,c2c3,c2c4 "
+     "c4f7:e2c3,c5d4,c2c3,c2c4 d8a5:f3g5 d8b6:f3g5 d8f6:c5f5 d8c7:f3g5 d8e7:c5e5 g8d5:c5e3 "
+     "g8e6:c5e5 g8f7:c5f5 g8h7:c5c4 c4c3:e2c3 c4a4:e2c3,c2c3,c2c4 c4b4:c2c3,c2c4 c4d4:c5d4 "
+     "e8e5:c5e5 e8e6:c5c4 e8e7:f3g5 f8f4:e2g3 f8f5:c5f5 f8f6:f3g5 f8f7:c5c4;f3g5:d8g5 e2c3:c4c3 "
+     "e2g3:e4f4 f3d2:e3d2 h2c7:c4e2 a5e5:e8e5 a5f5:f8f5 a5a8:g8d5 c2c3:c4d3"},
     {"loyd-0179", "loyd", "Loyd, Samuel", "1892", "The Philadelphia Times",
      "4b3/5p1p/8/3Q4/1K6/2B1k2p/R7/6Rn w - - 0 1",
-     "c3b2;b2c1;h1f2:b2c1 h1g3:b2c1 e3e2:b2c1 e3f2:b2d4 e3f4:b2c1 e8a4:b2c1 e8b5:b2c1 e8c6:b2c1 e8d7:b2c1 h3h2:b2c1 f7f6:b2c1 f7f5:b2c1 h7h6:b2c1 h7h5:b2c1;c3d2:e3f2 c3d4:e3f4 c3e5:e8b5 c3f6:h7h6 c3g7:f7f5 d5f3:e3f3 d5e4:e3e4 g1e1:e3f4 g1f1:h1f2 g1g3:h1g3 a2e2:e3e2 a2h2:h1f2 d5d4:e3f3 d5e5:e3f3 d5f5:e8b5"},
+     "c3b2;b2c1;h1f2:b2c1 h1g3:b2c1 e3e2:b2c1 e3f2:b2d4 e3f4:b2c1 e8a4:b2c1 e8b5:b2c1 e8c6:b2c1 "
+     "e8d7:b2c1 h3h2:b2c1 f7f6:b2c1 f7f5:b2c1 h7h6:b2c1 h7h5:b2c1;c3d2:e3f2 c3d4:e3f4 c3e5:e8b5 "
+     "c3f6:h7h6 c3g7:f7f5 d5f3:e3f3 d5e4:e3e4 g1e1:e3f4 g1f1:h1f2 g1g3:h1g3 a2e2:e3e2 a2h2:h1f2 "
+     "d5d4:e3f3 d5e5:e3f3 d5f5:e8b5"},
     {"dawson-0001", "dawson", "Carr, W.; Dawson, Thomas Rayner", "1909", "The Chess Amateur",
      "3K3B/pBR1pp1Q/3pk3/1p6/q4P1b/1bpP2p1/4Nrp1/3n4 w - - 0 1",
-     "d3d4;h7e4;g2g1q:h7e4 f2e2:f4f5 f2f4:e2f4 a4d4:e2d4 d1b2:h7e4 d1e3:h7e4 b3a2:h7e4 b3c2:d4d5 b3c4:h7e4 b3d5:b7c8 h4g5:h7e4 h4f6:h7h3 f2f1:h7e4 f2f3:h7e4 a4a1:h7e4 a4a2:h7e4 a4a3:h7e4 a4b4:h7e4 a4c4:h7e4 a4a5:h7e4 a4a6:h7e4 c3c2:h7e4 b5b4:h7e4 d6d5:c7c6 a7a6:h7e4 a7a5:h7e4 f7f6:c7e7 f7f5:h7g8;e2c3:d1c3 c7e7:h4e7 h7f7:e6f7 e2d4:a4d4 b7e4:d1e3 b7c8:e6d5 h7e4:a4e4 h7f5:e6f5 h7g6:f7g6 h8d4:a4d4 f4f5:f2f5"},
-    {"dawson-0003", "dawson", "Dawson, Thomas Rayner", "1919", "Good Companions (October Magee Jr TT)",
+     "d3d4;h7e4;g2g1q:h7e4 f2e2:f4f5 f2f4:e2f4 a4d4:e2d4 d1b2:h7e4 d1e3:h7e4 b3a2:h7e4 b3c2:d4d5 "
+     "b3c4:h7e4 b3d5:b7c8 h4g5:h7e4 h4f6:h7h3 f2f1:h7e4 f2f3:h7e4 a4a1:h7e4 a4a2:h7e4 a4a3:h7e4 "
+     "a4b4:h7e4 a4c4:h7e4 a4a5:h7e4 a4a6:h7e4 c3c2:h7e4 b5b4:h7e4 d6d5:c7c6 a7a6:h7e4 a7a5:h7e4 "
+     "f7f6:c7e7 f7f5:h7g8;e2c3:d1c3 c7e7:h4e7 h7f7:e6f7 e2d4:a4d4 b7e4:d1e3 b7c8:e6d5 h7e4:a4e4 "
+     "h7f5:e6f5 h7g6:f7g6 h8d4:a4d4 f4f5:f2f5"},
+    {"dawson-0003", "dawson", "Dawson, Thomas Rayner", "1919",
+     "Good Companions (October Magee Jr TT)",
      "5N1n/4p3/4P2p/RQq1p1k1/r2p2P1/r1p2R1K/p4N2/1b6 w - - 0 1",
-     "b5f1;f1c1;a2a1q:f1c1 a4a5:f1c1 c5a5:f1c1 h8g6:f8h7 h8f7:f1c1 b1c2:f1c1 b1d3:f1c1 b1e4:f2e4,f1c1 b1f5:f3f5 b1g6:f1c1 b1h7:f1c1 c5b4:f1c1 c5b6:f1c1 c5d6:f1c1 c5a7:f1c1 a3b3:f1c1 a4b4:f1c1 a4c4:f1c1 c5c4:f1c1 c5b5:f1c1 c5d5:f1c1 c5c6:f1c1 c5c7:f1c1 c5c8:f1c1 c3c2:f2e4 d4d3:f3f5 e5e4:a5c5 h6h5:f1c1;b5b1:a2b1q b5c5:h6h5 f2e4:b1e4 h3g3:h6h5 f3f5:b1f5 b5b2:c3b2"},
+     "b5f1;f1c1;a2a1q:f1c1 a4a5:f1c1 c5a5:f1c1 h8g6:f8h7 h8f7:f1c1 b1c2:f1c1 b1d3:f1c1 "
+     "b1e4:f2e4,f1c1 b1f5:f3f5 b1g6:f1c1 b1h7:f1c1 c5b4:f1c1 c5b6:f1c1 c5d6:f1c1 c5a7:f1c1 "
+     "a3b3:f1c1 a4b4:f1c1 a4c4:f1c1 c5c4:f1c1 c5b5:f1c1 c5d5:f1c1 c5c6:f1c1 c5c7:f1c1 c5c8:f1c1 "
+     "c3c2:f2e4 d4d3:f3f5 e5e4:a5c5 h6h5:f1c1;b5b1:a2b1q b5c5:h6h5 f2e4:b1e4 h3g3:h6h5 f3f5:b1f5 "
+     "b5b2:c3b2"},
     {"dawson-0004", "dawson", "Dawson, Thomas Rayner", "1921", "Western Daily Mercury",
      "qb6/1bPQ1B2/p6N/r6N/r6R/p2pk3/6P1/4K3 w - - 0 1",
-     "f7g6;d7d3;b7g2:d7d3 b8c7:d7d3 a4h4:d7d3 a5h5:d7d3 b7f3:d7d3 b7e4:h6g4 b7d5:h6f5 b7c6:d7d3 b7c8:d7d3 b8a7:d7d3 a4b4:d7d3 a4c4:d7d3 a4d4:d7d4 a4e4:h4h3 a4f4:d7d3 a4g4:h6g4,d7d3 a5b5:d7d3 a5c5:d7d3 a5d5:d7h3 a5e5:d7d3 a5f5:h6f5 a5g5:d7d3 a8a7:d7d3 a3a2:d7d3 d3d2:d7d2;d7a4:d3d2 d7d3:e3d3 h6f5:a5f5 d7h3:b7f3 f7c4:a4c4 d7d4:a4d4"},
+     "f7g6;d7d3;b7g2:d7d3 b8c7:d7d3 a4h4:d7d3 a5h5:d7d3 b7f3:d7d3 b7e4:h6g4 b7d5:h6f5 b7c6:d7d3 "
+     "b7c8:d7d3 b8a7:d7d3 a4b4:d7d3 a4c4:d7d3 a4d4:d7d4 a4e4:h4h3 a4f4:d7d3 a4g4:h6g4,d7d3 "
+     "a5b5:d7d3 a5c5:d7d3 a5d5:d7h3 a5e5:d7d3 a5f5:h6f5 a5g5:d7d3 a8a7:d7d3 a3a2:d7d3 "
+     "d3d2:d7d2;d7a4:d3d2 d7d3:e3d3 h6f5:a5f5 d7h3:b7f3 f7c4:a4c4 d7d4:a4d4"},
     {"dawson-0006", "dawson", "Dawson, Thomas Rayner", "1925", "Allgemeine Zeitung Chemnitz",
      "r3k3/pB1pp1K1/N3r1p1/3Qp3/8/8/8/8 w - - 0 1",
-     "b7c6;d5d7;d7c6:a6c7 e6c6:d5g8 e8d8:d5d7 e6d6:d5g8 e6f6:d5d7 a8b8:d5d7 a8c8:d5d7 a8d8:a6c7 e5e4:d5d7 g6g5:d5d7;d5d7:e8d7 a6c7:e8d8"},
+     "b7c6;d5d7;d7c6:a6c7 e6c6:d5g8 e8d8:d5d7 e6d6:d5g8 e6f6:d5d7 a8b8:d5d7 a8c8:d5d7 a8d8:a6c7 "
+     "e5e4:d5d7 g6g5:d5d7;d5d7:e8d7 a6c7:e8d8"},
     {"dawson-0007", "dawson", "Dawson, Thomas Rayner", "1933", "The British Chess Magazine",
      "5R2/1BQ5/2q5/8/bp1k2KR/1P2b3/PNp5/4nnB1 w - - 0 1",
      "f8d8;;d4c3:b2a4 d4e4:c7e7 d4c5:h4h5 c6d5:g4h3 c6d6:g4f5 c6d7:g4h5;c7e5:d4e5"},
     {"dawson-0008", "dawson", "Dawson, Thomas Rayner", "1935", "The British Chess Magazine",
      "5b2/4p1p1/4B1K1/3N1pPP/P1k1bRPR/3p1p1P/P2P1B2/8 w - - 0 1",
-     "f4f5;;e4d5:f5f4 e4f5:g4f5;d5e7:c4b4 f4e4:f5e4 d5c3:c4b4 d5b4:c4b4 d5b6:c4b4 d5f6:c4b4 d5c7:c4b4 g6f7:g7g6 g6h7:g7g6 f2g1:f3f2 f2e3:f3f2 f2b6:f3f2 f2a7:f3f2 h5h6:g7h6"},
+     "f4f5;;e4d5:f5f4 e4f5:g4f5;d5e7:c4b4 f4e4:f5e4 d5c3:c4b4 d5b4:c4b4 d5b6:c4b4 d5f6:c4b4 "
+     "d5c7:c4b4 g6f7:g7g6 g6h7:g7g6 f2g1:f3f2 f2e3:f3f2 f2b6:f3f2 f2a7:f3f2 h5h6:g7h6"},
     {"dawson-0009", "dawson", "Dawson, Thomas Rayner", "1937", "Melbourne Leader",
      "3K4/1Bpp3p/p6p/r2PN2r/4kpQp/2RN3n/q1b1P3/6B1 w - - 0 1",
-     "e5d7;d7f6;h3g1:g4f4 a2d5:c3c4 c2d3:e2d3 a5d5:d3c5 h5d5:g4e6 h3f2:g4f4 h3g5:g4f4,d7f6 a2b1:d7f6,c3c4 a2b3:d7f6 a2c4:c3c4,d7f6 c2b1:d7f6 c2d1:d7f6 c2b3:d7f6 c2a4:d7f6 a2a1:d7f6 a2b2:d7f6 a2a3:d7f6,c3c4 a2a4:d7f6 a5a3:d3c5,d7c5,d7f6 a5a4:d3c5,d7c5,d7f6 a5b5:d7f6 a5c5:d3c5,d7c5,d7f6 h5e5:d7f6 h5f5:g4f3 h5g5:d7f6 c7c6:d7f6 c7c5:d7f6;g4f4:h3f4 g4f3:e4f5 c3c4:a2c4 g4g2:e4f5"},
+     "e5d7;d7f6;h3g1:g4f4 a2d5:c3c4 c2d3:e2d3 a5d5:d3c5 h5d5:g4e6 h3f2:g4f4 h3g5:g4f4,d7f6 "
+     "a2b1:d7f6,c3c4 a2b3:d7f6 a2c4:c3c4,d7f6 c2b1:d7f6 c2d1:d7f6 c2b3:d7f6 c2a4:d7f6 a2a1:d7f6 "
+     "a2b2:d7f6 a2a3:d7f6,c3c4 a2a4:d7f6 a5a3:d3c5,d7c5,d7f6 a5a4:d3c5,d7c5,d7f6 a5b5:d7f6 "
+     "a5c5:d3c5,d7c5,d7f6 h5e5:d7f6 h5f5:g4f3 h5g5:d7f6 c7c6:d7f6 c7c5:d7f6;g4f4:h3f4 g4f3:e4f5 "
+     "c3c4:a2c4 g4g2:e4f5"},
     {"dawson-0010", "dawson", "Dawson, Thomas Rayner", "1942", "The British Chess Magazine",
      "8/6n1/1N1R1n2/1p2k3/7N/B3PP2/8/3K4 w - - 0 1",
-     "d6c6;a3b2;f6e4:f3f4 f6g4:a3b2 f6d5:b6d7 f6h5:a3b2 f6d7:a3b2 f6h7:a3b2 f6e8:a3b2 f6g8:a3b2 g7f5:h4g6 g7h5:a3b2 g7e6:a3d6 g7e8:a3b2 b5b4:a3b2;h4g6:e5f5 b6c4:b5c4 b6d7:f6d7 a3b2:e5d6 f3f4:e5e4"},
+     "d6c6;a3b2;f6e4:f3f4 f6g4:a3b2 f6d5:b6d7 f6h5:a3b2 f6d7:a3b2 f6h7:a3b2 f6e8:a3b2 f6g8:a3b2 "
+     "g7f5:h4g6 g7h5:a3b2 g7e6:a3d6 g7e8:a3b2 b5b4:a3b2;h4g6:e5f5 b6c4:b5c4 b6d7:f6d7 a3b2:e5d6 "
+     "f3f4:e5e4"},
     {"dawson-0011", "dawson", "Dawson, Thomas Rayner", "1941", "Falkirk Herald",
      "1N6/3p4/1np5/Kpk5/1nbN1Q2/8/2p5/8 w - - 0 1",
-     "d4f3;f4d4;c2c1q:f4d4 b4a2:f4d4 b4d3:f4d4 b4d5:b8a6 b4a6:f4d4 b6a4:f4d4 b6d5:b8d7 b6a8:f4d4 b6c8:f4d4 c5d5:f4e5 c4f1:f4d4 c4a2:f4d4 c4e2:f4d4 c4b3:f4d4 c4d3:f4d4 c4d5:f4b4 c4e6:f4d4 c4f7:f4d4 c4g8:f4d4 d7d6:f4d4 d7d5:f4f8;b8d7:b6d7 d4f5:c5d5 f4e5:c4d5 f4d6:c5d6"},
+     "d4f3;f4d4;c2c1q:f4d4 b4a2:f4d4 b4d3:f4d4 b4d5:b8a6 b4a6:f4d4 b6a4:f4d4 b6d5:b8d7 b6a8:f4d4 "
+     "b6c8:f4d4 c5d5:f4e5 c4f1:f4d4 c4a2:f4d4 c4e2:f4d4 c4b3:f4d4 c4d3:f4d4 c4d5:f4b4 c4e6:f4d4 "
+     "c4f7:f4d4 c4g8:f4d4 d7d6:f4d4 d7d5:f4f8;b8d7:b6d7 d4f5:c5d5 f4e5:c4d5 f4d6:c5d6"},
     {"dawson-0012", "dawson", "Dawson, Thomas Rayner", "1948", "The British Chess Magazine",
      "8/4pB2/4n3/4Nk1b/6Nb/4Q1p1/6p1/6K1 w - - 0 1",
-     "e5g6;;h5g4:e3e5 h5g6:f7e6 f5g4:f7e6 e6d4:e3f4 e6f4:e3f4 e6c5:e3f4 e6g5:e3f4 e6c7:e3f4 e6g7:e3f4 e6d8:e3f4 e6f8:e3f4 h4g5:e3e6 h4f6:g4h6;f7e6:f5e6 g4h6:f5f6 e5d3:h5f7 f7g6:h5g6 e3e4:f5e4"},
+     "e5g6;;h5g4:e3e5 h5g6:f7e6 f5g4:f7e6 e6d4:e3f4 e6f4:e3f4 e6c5:e3f4 e6g5:e3f4 e6c7:e3f4 "
+     "e6g7:e3f4 e6d8:e3f4 e6f8:e3f4 h4g5:e3e6 h4f6:g4h6;f7e6:f5e6 g4h6:f5f6 e5d3:h5f7 f7g6:h5g6 "
+     "e3e4:f5e4"},
     {"dawson-0013", "dawson", "Dawson, Thomas Rayner", "1944", "The Chess Problem",
      "1NN5/8/P2p4/k1nR4/Pn6/3p4/3B4/R3K3 w - - 0 1",
-     "d5d4;d2b4;c5a4:d4d5 c5a6:b8c6 c5b3:d2b4 c5e4:d2b4 c5e6:d2b4 c5b7:d2b4 c5d7:d2b4 d6d5:d2b4;c8d6:a5b6 d2b4:a5b4 d5c5:d6c5 b8c6:a5a6 b8d7:a5a6 c8b6:a5b6 c8a7:a5b6 c8e7:a5b6 d2c3:d3d2 a1b1:a5a4 a1c1:a5a4 a1d1:a5a4 d5f5:d6d5 d5g5:d6d5 d5h5:d6d5"},
+     "d5d4;d2b4;c5a4:d4d5 c5a6:b8c6 c5b3:d2b4 c5e4:d2b4 c5e6:d2b4 c5b7:d2b4 c5d7:d2b4 "
+     "d6d5:d2b4;c8d6:a5b6 d2b4:a5b4 d5c5:d6c5 b8c6:a5a6 b8d7:a5a6 c8b6:a5b6 c8a7:a5b6 c8e7:a5b6 "
+     "d2c3:d3d2 a1b1:a5a4 a1c1:a5a4 a1d1:a5a4 d5f5:d6d5 d5g5:d6d5 d5h5:d6d5"},
     {"dawson-0014", "dawson", "Dawson, Thomas Rayner", "1946", "The British Chess Magazine",
      "2bn4/3P4/2P2R2/3kN1p1/1K1N1P2/4p3/1BQn4/7q w - - 0 1",
-     "c2d3;d4c2 d4e2 d4b3 d4f3 d4b5 d4f5 d4e6;g5f4:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 d8c6:d4c6 c8d7:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 d2b1:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 d2f1:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 d2b3:d4b3 d2f3:d4f3 d2c4:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 d2e4:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6,d3c4,d3b3 d8e6:d4e6 d8b7:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 d8f7:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 h1g2:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 h1f3:d4f3,d4c2,d4e2,d4b3,d4b5,d4f5,d4e6 h1e4:d3b5 c8a6:d4b5 c8b7:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 h1a1:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 h1b1:d4c2 h1c1:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 h1d1:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 h1e1:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 h1f1:d4e2 h1g1:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 h1h2:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 h1h3:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 h1h4:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 h1h5:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 h1h6:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 h1h7:d4f5 h1h8:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 e3e2:d4e2,d4c2,d4b3,d4f3,d4b5,d4f5,d4e6 g5g4:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6;e5g6:d8e6 c2f5:h1e4 c2c5:d5e4 f6d6:d5d6"},
+     "c2d3;d4c2 d4e2 d4b3 d4f3 d4b5 d4f5 d4e6;g5f4:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 d8c6:d4c6 "
+     "c8d7:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 d2b1:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 "
+     "d2f1:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 d2b3:d4b3 d2f3:d4f3 "
+     "d2c4:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 d2e4:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6,d3c4,d3b3 "
+     "d8e6:d4e6 d8b7:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 d8f7:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 "
+     "h1g2:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 h1f3:d4f3,d4c2,d4e2,d4b3,d4b5,d4f5,d4e6 h1e4:d3b5 "
+     "c8a6:d4b5 c8b7:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 h1a1:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 "
+     "h1b1:d4c2 h1c1:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 h1d1:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 "
+     "h1e1:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 h1f1:d4e2 h1g1:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 "
+     "h1h2:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 h1h3:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 "
+     "h1h4:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 h1h5:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 "
+     "h1h6:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 h1h7:d4f5 h1h8:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6 "
+     "e3e2:d4e2,d4c2,d4b3,d4f3,d4b5,d4f5,d4e6 g5g4:d4c2,d4e2,d4b3,d4f3,d4b5,d4f5,d4e6;e5g6:d8e6 "
+     "c2f5:h1e4 c2c5:d5e4 f6d6:d5d6"},
     {"dawson-0015", "dawson", "Dawson, Thomas Rayner", "1922", "Magyar Sakkvilág",
      "1nBQ4/3n4/N4p2/1r3r2/5p2/1P1kpP1N/1B4R1/7K w - - 0 1",
-     "d8e8;e8e4;b8a6:e8e4 b5b3:e8e4 d7c5:e8b5 d7e5:c8f5 d7b6:e8e4 d7f8:e8e4 b8c6:e8e4 b5b4:a6b4 b5a5:a6b4,e8e4 b5c5:a6b4,e8e4 b5d5:a6b4,e8e4 b5e5:a6b4 b5b6:e8e4 b5b7:e8e4 f5c5:h3f4,e8e4 f5d5:h3f4,e8e4 f5e5:h3f4 f5g5:h3f4,e8e4 f5h5:e8e4 e3e2:e8e2;h3f4:f5f4 d8d7:b8d7 a6b4:b5b4 a6c5:b5c5 d8a5:b5b3 d8e7:d7c5"},
+     "d8e8;e8e4;b8a6:e8e4 b5b3:e8e4 d7c5:e8b5 d7e5:c8f5 d7b6:e8e4 d7f8:e8e4 b8c6:e8e4 b5b4:a6b4 "
+     "b5a5:a6b4,e8e4 b5c5:a6b4,e8e4 b5d5:a6b4,e8e4 b5e5:a6b4 b5b6:e8e4 b5b7:e8e4 f5c5:h3f4,e8e4 "
+     "f5d5:h3f4,e8e4 f5e5:h3f4 f5g5:h3f4,e8e4 f5h5:e8e4 e3e2:e8e2;h3f4:f5f4 d8d7:b8d7 a6b4:b5b4 "
+     "a6c5:b5c5 d8a5:b5b3 d8e7:d7c5"},
     {"dawson-0016", "dawson", "Dawson, Thomas Rayner", "1942", "The British Chess Magazine",
      "8/6n1/1N1R1n1N/1p2k3/8/B3PP2/8/K7 w - - 0 1",
-     "d6c6;a3b2;f6e4:f3f4 f6g4:a3b2 f6d5:b6d7 f6h5:a3b2 f6d7:a3b2 f6h7:a3b2 f6e8:a3b2 f6g8:a3b2 g7f5:h6f7 g7h5:a3b2 g7e6:a3d6 g7e8:a3b2 b5b4:a3b2;d6f6:e5f6 b6c4:b5c4 b6d7:f6d7 h6f7:e5f5 a3b2:e5d6 f3f4:e5e4"},
+     "d6c6;a3b2;f6e4:f3f4 f6g4:a3b2 f6d5:b6d7 f6h5:a3b2 f6d7:a3b2 f6h7:a3b2 f6e8:a3b2 f6g8:a3b2 "
+     "g7f5:h6f7 g7h5:a3b2 g7e6:a3d6 g7e8:a3b2 b5b4:a3b2;d6f6:e5f6 b6c4:b5c4 b6d7:f6d7 h6f7:e5f5 "
+     "a3b2:e5d6 f3f4:e5e4"},
     {"dawson-0019", "dawson", "Dawson, Thomas Rayner", "1911", "Birmingham Post",
      "rk6/pp1K1pp1/P2p1RQ1/1N6/8/2P5/8/8 w - - 0 1",
-     "b5d4;;b7a6:g6b1 g7f6:g6g8 f7g6:f6f8 d6d5:g6g3 b7b6:d4c6 b7b5:d4c6;g6f7:b7a6 f6f7:b7a6 g6g7:b7a6 g6d3:b7a6 g6e4:b7a6 g6h5:b7a6 g6h7:b7a6 f6f1:b7a6 f6f2:b7a6 f6f3:b7a6 f6f4:b7a6 f6f5:b7a6 f6e6:b7a6 g6g2:b7a6 g6g3:b7a6"},
+     "b5d4;;b7a6:g6b1 g7f6:g6g8 f7g6:f6f8 d6d5:g6g3 b7b6:d4c6 b7b5:d4c6;g6f7:b7a6 f6f7:b7a6 "
+     "g6g7:b7a6 g6d3:b7a6 g6e4:b7a6 g6h5:b7a6 g6h7:b7a6 f6f1:b7a6 f6f2:b7a6 f6f3:b7a6 f6f4:b7a6 "
+     "f6f5:b7a6 f6e6:b7a6 g6g2:b7a6 g6g3:b7a6"},
     {"dawson-0020", "dawson", "Dawson, Thomas Rayner", "1929", "Magyar Sakkvilág",
      "1B6/8/pp1N4/k7/8/1PK5/8/8 w - - 0 1",
-     "b8a7;;b6b5:d6b7;d6c4:a5b5 d6e4:a5b5 d6f5:a5b5 d6b7:a5b5 d6f7:a5b5 d6c8:a5b5 d6e8:a5b5 c3c4:b6b5 b3b4:a5a4"},
+     "b8a7;;b6b5:d6b7;d6c4:a5b5 d6e4:a5b5 d6f5:a5b5 d6b7:a5b5 d6f7:a5b5 d6c8:a5b5 d6e8:a5b5 "
+     "c3c4:b6b5 b3b4:a5a4"},
     {"dawson-0022", "dawson", "Dawson, Thomas Rayner", "1927", "Assymmetry",
      "8/7K/1R6/5n2/8/8/6R1/k7 w - - 0 1",
-     "g2g8;g8a8;f5e3:g8a8 f5g3:g8a8 f5d4:g8a8 f5h4:g8a8 f5d6:g8a8 f5h6:g8a8 f5e7:g8a8 f5g7:g8a8 a1a2:g8a8;g2g1:a1a2 g2a2:a1a2 g2g4:f5d4 g2g5:a1a2 b6b1:a1b1 b6a6:a1b1 b6c6:a1b1 b6e6:f5e3"},
+     "g2g8;g8a8;f5e3:g8a8 f5g3:g8a8 f5d4:g8a8 f5h4:g8a8 f5d6:g8a8 f5h6:g8a8 f5e7:g8a8 f5g7:g8a8 "
+     "a1a2:g8a8;g2g1:a1a2 g2a2:a1a2 g2g4:f5d4 g2g5:a1a2 b6b1:a1b1 b6a6:a1b1 b6c6:a1b1 b6e6:f5e3"},
     {"dawson-0024", "dawson", "Dawson, Thomas Rayner", "1950", "The British Chess Magazine",
      "8/8/2Q5/p3k3/Pp4P1/1K3P2/5P2/8 w - - 0 1",
-     "g4g5;;e5d4:c6d6 e5f4:c6f6 e5f5:c6f6;b3c4:b4b3 c6d7:e5f6 c6a6:e5d5 c6b6:e5d5 c6d6:e5d6 c6e6:e5e6 c6g6:e5d5 c6h6:e5d5 f3f4:e5f4"},
+     "g4g5;;e5d4:c6d6 e5f4:c6f6 e5f5:c6f6;b3c4:b4b3 c6d7:e5f6 c6a6:e5d5 c6b6:e5d5 c6d6:e5d6 "
+     "c6e6:e5e6 c6g6:e5d5 c6h6:e5d5 f3f4:e5f4"},
     {"dawson-0027", "dawson", "Dawson, Thomas Rayner", "1918", "The Chess Amateur",
      "8/4p3/4B3/7p/7P/6NP/3P2kB/4K2R w - - 0 1",
      "g3f1;;g2h1:e6d5 g2f3:e6d5;g3h5:g2h1 g3e2:g2h1 e6d5:g2h3 h1f1:g2h2 d2d3:g2f3 d2d4:g2f3"},
@@ -1885,31 +3023,48 @@ constexpr LibraryEntry kEntries[] = {
      "b7b8n;;f8e8:e6g8;e6e7:f8e7 e8c7:f8g7 e8g7:f8g7 a8b8:f8e8 e6f5:f8g8 e6f7:f8f7 e6g8:f8g8"},
     {"dawson-0031", "dawson", "Dawson, Thomas Rayner", "1920", "The Chess Amateur",
      "8/2K5/8/k1Nb4/B2N4/2P5/8/8 w - - 0 1",
-     "a4b5;;d5h1:c5b3 d5a2:c5b7 d5g2:c5b3 d5b3:c5b3,c5b7 d5f3:c5b3 d5c4:c5b7 d5e4:c5b3 d5c6:c5b3 d5e6:c5b7 d5b7:c5b7,c5b3 d5f7:c5b7 d5a8:c5b3 d5g8:c5b7;d4b3:d5b3 d4c6:d5c6"},
+     "a4b5;;d5h1:c5b3 d5a2:c5b7 d5g2:c5b3 d5b3:c5b3,c5b7 d5f3:c5b3 d5c4:c5b7 d5e4:c5b3 d5c6:c5b3 "
+     "d5e6:c5b7 d5b7:c5b7,c5b3 d5f7:c5b7 d5a8:c5b3 d5g8:c5b7;d4b3:d5b3 d4c6:d5c6"},
     {"dawson-0032", "dawson", "Dawson, Thomas Rayner", "1913", "The Illustrated London News",
      "nk6/brpp2p1/brp4p/1p6/8/8/8/4K2R w - - 0 1",
-     "h1f1;f1f8;b8c8:f1f8 b5b4:f1f8 c6c5:f1f8 h6h5:f1f8 d7d6:f1f8 d7d5:f1f8 g7g6:f1f8 g7g5:f1f8;h1h6:g7h6"},
+     "h1f1;f1f8;b8c8:f1f8 b5b4:f1f8 c6c5:f1f8 h6h5:f1f8 d7d6:f1f8 d7d5:f1f8 g7g6:f1f8 "
+     "g7g5:f1f8;h1h6:g7h6"},
     {"dawson-0036", "dawson", "Dawson, Thomas Rayner", "1916", "The Chess Amateur",
      "8/5b1R/p1r1kPnp/p1P2pr1/2K2P1B/2Q1P2N/B7/3R4 w - - 0 1",
-     "c3b2;;g6f4:h3f4 g6h4:b2e5 c6c5:c4c5 g6e5:b2e5 g6e7:b2e5 g6f8:b2e5 g6h8:b2e5 f7e8:c4d3 f7g8:c4d3 g5g1:c4c3 g5g2:c4c3 g5g3:c4c3 g5g4:c4c3 g5h5:c4c3 c6b6:b2b6 c6d6:d1d6 c6c7:d1d6 c6c8:d1d6 a5a4:c4b4 h6h5:h3g5;h3g5:h6g5 c4d3:e6d7 c4d4:e6d7 c3d4:c6b6 c3e5:g6e5 d1d6:c6d6"},
+     "c3b2;;g6f4:h3f4 g6h4:b2e5 c6c5:c4c5 g6e5:b2e5 g6e7:b2e5 g6f8:b2e5 g6h8:b2e5 f7e8:c4d3 "
+     "f7g8:c4d3 g5g1:c4c3 g5g2:c4c3 g5g3:c4c3 g5g4:c4c3 g5h5:c4c3 c6b6:b2b6 c6d6:d1d6 c6c7:d1d6 "
+     "c6c8:d1d6 a5a4:c4b4 h6h5:h3g5;h3g5:h6g5 c4d3:e6d7 c4d4:e6d7 c3d4:c6b6 c3e5:g6e5 d1d6:c6d6"},
     {"dawson-0037", "dawson", "Dawson, Thomas Rayner", "1927", "BCPS 004. Ty.",
      "K4R1N/4P3/5bp1/3QRbp1/5kq1/3pr3/3NPP2/8 w - - 0 1",
-     "d5d6;e5e4;d3e2:e5e4 g4e2:e5e4 f6e5:h8g6 f6e7:h8g6,e5f5,e5e4 f6h8:e5f5,e5e4 e3e2:e5e4 e3e5:e2e3 g4f3:e5e4 g4h3:e5e4 g4h5:e5e4 f5e4:e5d5 f5e6:h8g6 f5d7:h8g6 f5c8:h8g6 f6g7:h8g6,e5f5,e5e4 e3f3:e5e4 e3g3:e5e4 e3h3:e5e4 e3e4:e5e4 g4g1:e5e4 g4g2:e5e4 g4g3:e5e4 g4h4:e5e4;f2e3:f4g3 h8g6:f5g6 e5f5:g4f5 d5d4:f5e4"},
+     "d5d6;e5e4;d3e2:e5e4 g4e2:e5e4 f6e5:h8g6 f6e7:h8g6,e5f5,e5e4 f6h8:e5f5,e5e4 e3e2:e5e4 "
+     "e3e5:e2e3 g4f3:e5e4 g4h3:e5e4 g4h5:e5e4 f5e4:e5d5 f5e6:h8g6 f5d7:h8g6 f5c8:h8g6 "
+     "f6g7:h8g6,e5f5,e5e4 e3f3:e5e4 e3g3:e5e4 e3h3:e5e4 e3e4:e5e4 g4g1:e5e4 g4g2:e5e4 g4g3:e5e4 "
+     "g4h4:e5e4;f2e3:f4g3 h8g6:f5g6 e5f5:g4f5 d5d4:f5e4"},
     {"dawson-0038", "dawson", "Dawson, Thomas Rayner", "", "BCPS 010. Ty.",
      "1NN4B/nr1Q2Kp/1p4P1/R1bbkP2/3p4/3B2P1/q5pr/8 w - - 0 1",
-     "g6h7;g7g6;b6a5:g7g6 g2g1q:g7g6 a7c8:g7g6 a2a5:g7g6 h2h7:g7h7 b7d7:b8d7 b7b8:g7g6 a7b5:g7g6 a7c6:g7g6 a2b1:g7g6 a2b3:g7g6 a2c4:g7g6 c5a3:g7g6 c5b4:g7g6 c5d6:g7g6 c5e7:d7e6 c5f8:g7f8 d5b3:g7g6 d5f3:g7g6 d5c4:g7g6 d5e4:g7g6 d5c6:g7g6 d5e6:g7g6 d5f7:d7d6 d5g8:g7g6 a2a1:g7g6 a2b2:g7g6 a2c2:g7g6 a2d2:g7g6 a2e2:g7g6 a2f2:g7g6 a2a3:g7g6 a2a4:g7g6 h2h1:g7g6 h2h3:g7g6 h2h4:g7g6 h2h5:g7g6 h2h6:g7h6 b7c7:g7g6 b6b5:g7g6;a5c5:h7g6 d7c7:b7c7"},
+     "g6h7;g7g6;b6a5:g7g6 g2g1q:g7g6 a7c8:g7g6 a2a5:g7g6 h2h7:g7h7 b7d7:b8d7 b7b8:g7g6 a7b5:g7g6 "
+     "a7c6:g7g6 a2b1:g7g6 a2b3:g7g6 a2c4:g7g6 c5a3:g7g6 c5b4:g7g6 c5d6:g7g6 c5e7:d7e6 c5f8:g7f8 "
+     "d5b3:g7g6 d5f3:g7g6 d5c4:g7g6 d5e4:g7g6 d5c6:g7g6 d5e6:g7g6 d5f7:d7d6 d5g8:g7g6 a2a1:g7g6 "
+     "a2b2:g7g6 a2c2:g7g6 a2d2:g7g6 a2e2:g7g6 a2f2:g7g6 a2a3:g7g6 a2a4:g7g6 h2h1:g7g6 h2h3:g7g6 "
+     "h2h4:g7g6 h2h5:g7g6 h2h6:g7h6 b7c7:g7g6 b6b5:g7g6;a5c5:h7g6 d7c7:b7c7"},
     {"dawson-0039", "dawson", "Dawson, Thomas Rayner", "1936", "BCPS 010. Ty.",
      "1nK1B3/2Np3p/n1kN4/4P3/P7/Br6/3b4/6QR w - - 0 1",
-     "d6c4;;a6c7:g1c5 b3a3:g1b6 a6b4:c4a5,g1b6 a6c5:g1c5 d2c1:c4a5 d2e1:h1h6 d2c3:g1g2,h1h6 d2e3:g1g2 d2b4:g1b6 d2f4:c4a5 d2a5:c4a5,h1h6 d2g5:c4a5 d2h6:h1h6,c4a5 b3b1:g1g2 b3b2:g1g2 b3c3:c4a5,g1b6 b3d3:g1b6 b3e3:h1h6 b3f3:g1b6 b3g3:g1b6 b3h3:g1b6 b3b4:c4a5 b3b5:a4b5 b3b6:g1b6,g1g2 b3b7:g1g2 h7h6:g1g6 h7h5:g1g6;e8d7:b8d7 d6b5:d2e3 g1c5:a6c5"},
+     "d6c4;;a6c7:g1c5 b3a3:g1b6 a6b4:c4a5,g1b6 a6c5:g1c5 d2c1:c4a5 d2e1:h1h6 d2c3:g1g2,h1h6 "
+     "d2e3:g1g2 d2b4:g1b6 d2f4:c4a5 d2a5:c4a5,h1h6 d2g5:c4a5 d2h6:h1h6,c4a5 b3b1:g1g2 b3b2:g1g2 "
+     "b3c3:c4a5,g1b6 b3d3:g1b6 b3e3:h1h6 b3f3:g1b6 b3g3:g1b6 b3h3:g1b6 b3b4:c4a5 b3b5:a4b5 "
+     "b3b6:g1b6,g1g2 b3b7:g1g2 h7h6:g1g6 h7h5:g1g6;e8d7:b8d7 d6b5:d2e3 g1c5:a6c5"},
     {"dawson-0040", "dawson", "Dawson, Thomas Rayner", "1927", "Tijdschrift vd NSB",
      "R3Nr2/2Bk2b1/3P2N1/3P1r2/7b/8/5Q2/4K3 w - - 0 1",
      "e8f6;;h4f6:f2f5 f5f6:g6e5 g7f6:g6f8 f8f6:a8d8;a8d8:h4d8"},
     {"dawson-0042", "dawson", "Dawson, Thomas Rayner", "1946", "The British Chess Magazine",
      "8/8/3p1pp1/2p5/P2k2P1/4pQ2/1KP1p3/8 w - - 0 1",
-     "c2c4;f3d5;e2e1q:f3d5 d4c4:f3e4 d4d3:f3d5 d4e5:f3e3 d6d5:f3d5 f6f5:f3d5 g6g5:f3d5;f3e4:d4e4 f3d5:d4d5 f3f4:d4d5 c2c3:d4e5"},
+     "c2c4;f3d5;e2e1q:f3d5 d4c4:f3e4 d4d3:f3d5 d4e5:f3e3 d6d5:f3d5 f6f5:f3d5 g6g5:f3d5;f3e4:d4e4 "
+     "f3d5:d4d5 f3f4:d4d5 c2c3:d4e5"},
     {"dawson-0043", "dawson", "Dawson, Thomas Rayner", "1912", "Deutsches Wochenschach",
      "4R3/2Q3pk/4R3/4P3/4K3/8/8/8 w - - 0 1",
-     "c7c1;c1h1;g7g6:e6e7 g7g5:c1c7;c7g7:h7g7 c7a5:g7g6 c7b6:g7g6 c7d6:g7g6 c7b8:g7g6 c7d8:g7g6 e6g6:h7g6 e6h6:h7h6 c7c2:g7g6 c7c3:g7g6 c7c4:g7g6 c7c5:g7g6 c7c6:g7g6 c7c8:g7g6 e8g8:h7g8 e8h8:h7h8"},
+     "c7c1;c1h1;g7g6:e6e7 g7g5:c1c7;c7g7:h7g7 c7a5:g7g6 c7b6:g7g6 c7d6:g7g6 c7b8:g7g6 c7d8:g7g6 "
+     "e6g6:h7g6 e6h6:h7h6 c7c2:g7g6 c7c3:g7g6 c7c4:g7g6 c7c5:g7g6 c7c6:g7g6 c7c8:g7g6 e8g8:h7g8 "
+     "e8h8:h7h8"},
     {"dawson-0044", "dawson", "Dawson, Thomas Rayner", "1901", "The British Chess Magazine",
      "6K1/5R2/4N3/3k4/2N5/1R6/B7/8 w - - 0 1",
      "b3b5;;d5e4:a2b1 d5c6:e6d4,b5c5 d5e6:b5e5;b3d3:d5c6 b3e3:d5c6 b3b6:d5e4 f7d7:d5e6"},
@@ -1917,17 +3072,18 @@ constexpr LibraryEntry kEntries[] = {
      "5K2/5B2/5k2/3R4/8/4Pp2/8/8 w - - 0 1",
      "e3e4;d5f5;f3f2:d5f5;d5a5:f3f2 d5b5:f3f2 d5c5:f3f2 d5f5:f6f5 d5h5:f3f2"},
     {"dawson-0046", "dawson", "Dawson, Thomas Rayner", "1914", "Deutsches Wochenschach",
-     "8/8/8/1RKR4/8/8/8/4k3 w - - 0 1",
-     "b5b2;;e1f1:d5d1;d5d2:e1d2"},
+     "8/8/8/1RKR4/8/8/8/4k3 w - - 0 1", "b5b2;;e1f1:d5d1;d5d2:e1d2"},
     {"dawson-0047", "dawson", "Dawson, Thomas Rayner", "1922", "Pittsburgh Sun",
      "k7/8/2NN4/8/8/8/1K5n/5n1R w - - 0 1",
-     "b2c3;;f1d2:h1a1 f1e3:h1a1 f1g3:h1a1 h2f3:h1h8 h2g4:h1h8;h1f1:h2f1 h1h2:f1h2 b2c2:f1e3 b2b3:f1d2 h1g1:h2g4"},
+     "b2c3;;f1d2:h1a1 f1e3:h1a1 f1g3:h1a1 h2f3:h1h8 h2g4:h1h8;h1f1:h2f1 h1h2:f1h2 b2c2:f1e3 "
+     "b2b3:f1d2 h1g1:h2g4"},
     {"dawson-0048", "dawson", "Dawson, Thomas Rayner", "1924", "The Chess Amateur",
      "8/8/8/6K1/5Q2/4N3/3k4/2N5 w - - 0 1",
      "f4c4;;d2e3:c4f4 d2e1:c4e2;f4h2:d2c3 f4c7:d2e1 f4f1:d2c3 f4f2:d2c3 f4b4:d2c1"},
     {"dawson-0049", "dawson", "Dawson, Thomas Rayner", "1924", "The Chess Amateur",
      "2n5/6R1/4K3/8/3R4/7k/8/8 w - - 0 1",
-     "d4d8;d8h8;c8b6:d8h8 c8d6:d8h8 c8a7:d8h8 c8e7:d8h8 h3h2:d8h8 h3h4:d8h8;d4d1:h3h2 d4h4:h3h4 d4d5:h3h4"},
+     "d4d8;d8h8;c8b6:d8h8 c8d6:d8h8 c8a7:d8h8 c8e7:d8h8 h3h2:d8h8 h3h4:d8h8;d4d1:h3h2 d4h4:h3h4 "
+     "d4d5:h3h4"},
     {"dawson-0050", "dawson", "Dawson, Thomas Rayner", "1927", "Asymmetry",
      "6k1/8/6K1/8/8/8/8/6R1 w - - 0 1",
      "g1f1;;g8h8:f1f8;g1a1:g8f8 g1b1:g8f8 g1c1:g8f8 g1d1:g8f8 g1e1:g8f8 g1h1:g8f8"},
@@ -1936,190 +3092,339 @@ constexpr LibraryEntry kEntries[] = {
      "a8f8;;a1a2:f8a8 f7e5:f8f1 f7g5:f8f1 f7d6:f8f1 f7h6:f8f1 f7d8:f8f1 f7h8:f8f1;a8e8:f7e5"},
     {"dawson-0052", "dawson", "Dawson, Thomas Rayner", "1927", "Pittsburgh Sun",
      "Q1n5/b7/2p1B3/8/8/8/8/k1K5 w - - 0 1",
-     "c1c2;;c8b6:a8h8 c8d6:a8a7 c8e7:a8a7 c6c5:a8h1;e6c8:a1a2 a8a7:c8a7 e6b3:c6c5 e6c4:c6c5 e6f7:c6c5"},
+     "c1c2;;c8b6:a8h8 c8d6:a8a7 c8e7:a8a7 c6c5:a8h1;e6c8:a1a2 a8a7:c8a7 e6b3:c6c5 e6c4:c6c5 "
+     "e6f7:c6c5"},
     {"dawson-0053", "dawson", "Dawson, Thomas Rayner", "1943", "The British Chess Magazine",
      "K1Q5/4p1B1/3k4/3p4/8/8/8/8 w - - 0 1",
      "a8b7;c8c6;d5d4:c8c6 e7e6:c8c7 e7e5:g7f8;a8b8:d5d4 g7d4:e7e6 g7e5:d6e5 c8c6:d6c6"},
     {"dawson-0054", "dawson", "Dawson, Thomas Rayner", "1947", "The British Chess Magazine",
-     "8/8/8/k1B2Q1K/8/8/8/8 w - - 0 1",
-     "f5b1;;a5a4:b1b4 a5a6:b1b6;f5d3:a5a4 f5d7:a5a6 f5f1:a5a4"},
+     "8/8/8/k1B2Q1K/8/8/8/8 w - - 0 1", "f5b1;;a5a4:b1b4 a5a6:b1b6;f5d3:a5a4 f5d7:a5a6 f5f1:a5a4"},
     {"dawson-0055", "dawson", "Dawson, Thomas Rayner", "1947", "The British Chess Magazine",
-     "8/8/8/8/k2N1QK1/8/8/8 w - - 0 1",
-     "f4b8;;a4a3:b8b3 a4a5:b8b5;f4d2:a4a3 f4d6:a4a5 f4f8:a4a5"},
+     "8/8/8/8/k2N1QK1/8/8/8 w - - 0 1", "f4b8;;a4a3:b8b3 a4a5:b8b5;f4d2:a4a3 f4d6:a4a5 f4f8:a4a5"},
     {"dawson-0056", "dawson", "Dawson, Thomas Rayner", "1948", "The British Chess Magazine",
      "1Kn1k2r/1Q6/8/3N2P1/8/8/8/8 w - - 0 1",
-     "g5g6;b7c8;c8b6:b7e7 c8d6:b7e7 c8a7:b7e7 c8e7:b7e7 e8d8:b7c8 e8f8:b7f7 h8h1:b7c8 h8h2:b7c8 h8h3:b7c8 h8h4:b7c8 h8h5:b7c8 h8h6:b7c8 h8h7:b7c8 h8f8:b7c8 h8g8:b7c8;b7c8:e8f7 d5f6:e8f8 b7e7:c8e7"},
+     "g5g6;b7c8;c8b6:b7e7 c8d6:b7e7 c8a7:b7e7 c8e7:b7e7 e8d8:b7c8 e8f8:b7f7 h8h1:b7c8 h8h2:b7c8 "
+     "h8h3:b7c8 h8h4:b7c8 h8h5:b7c8 h8h6:b7c8 h8h7:b7c8 h8f8:b7c8 h8g8:b7c8;b7c8:e8f7 d5f6:e8f8 "
+     "b7e7:c8e7"},
     {"dawson-0057", "dawson", "Dawson, Thomas Rayner", "1935", "The British Chess Magazine",
      "BNR1RB2/1q3P2/8/1r3rN1/1P1k1P2/1Pnpn3/Q5b1/K7 w - - 0 1",
-     "c8d8;;g2d5:g5f3 c3d5:a2b2 e3d5:a2f2 b5d5:f8c5 f5d5:f8g7 b7d5:b8c6 b7d7:g5e6;c8c4:e3c4 e8d8:g2d5"},
+     "c8d8;;g2d5:g5f3 c3d5:a2b2 e3d5:a2f2 b5d5:f8c5 f5d5:f8g7 b7d5:b8c6 b7d7:g5e6;c8c4:e3c4 "
+     "e8d8:g2d5"},
     {"dawson-0058", "dawson", "Dawson, Thomas Rayner", "1936", "The Problemist",
      "2K5/1PN4p/n1kN4/4P3/P7/Br6/3b4/6QR w - - 0 1",
-     "d6c4;;a6c7:g1c5 b3a3:g1b6 b3b7:g1g2 a6b4:b7b8n,c4a5,g1b6 a6c5:g1c5 a6b8:g1c5 d2c1:c4a5 d2e1:h1h6 d2c3:g1g2,h1h6 d2e3:g1g2 d2b4:g1b6 d2f4:c4a5 d2a5:c4a5,h1h6 d2g5:c4a5 d2h6:h1h6,c4a5 b3b1:g1g2 b3b2:g1g2 b3c3:c4a5,g1b6 b3d3:g1b6 b3e3:h1h6 b3f3:g1b6 b3g3:g1b6 b3h3:g1b6 b3b4:c4a5 b3b5:a4b5 b3b6:g1b6,g1g2 h7h6:g1g6 h7h5:g1g6;b7b8n:b3b8 d6b5:d2e3 g1c5:a6c5"},
+     "d6c4;;a6c7:g1c5 b3a3:g1b6 b3b7:g1g2 a6b4:b7b8n,c4a5,g1b6 a6c5:g1c5 a6b8:g1c5 d2c1:c4a5 "
+     "d2e1:h1h6 d2c3:g1g2,h1h6 d2e3:g1g2 d2b4:g1b6 d2f4:c4a5 d2a5:c4a5,h1h6 d2g5:c4a5 "
+     "d2h6:h1h6,c4a5 b3b1:g1g2 b3b2:g1g2 b3c3:c4a5,g1b6 b3d3:g1b6 b3e3:h1h6 b3f3:g1b6 b3g3:g1b6 "
+     "b3h3:g1b6 b3b4:c4a5 b3b5:a4b5 b3b6:g1b6,g1g2 h7h6:g1g6 h7h5:g1g6;b7b8n:b3b8 d6b5:d2e3 "
+     "g1c5:a6c5"},
     {"dawson-0059", "dawson", "Dawson, Thomas Rayner", "1913", "Western Daily Mercury",
      "1Nb3B1/r5R1/r2k4/p7/6NB/8/2Q4b/4K3 w - - 0 1",
-     "b8d7;c2c5;c8d7:h4e7 a7d7:g7g6 h2g1:h4g3 h2g3:h4g3 h2f4:c2c5 h2e5:c2c5 c8b7:c2c5 a6b6:c2c5 a6c6:c2h2 a7b7:c2c5 a7c7:c2g6 a7a8:c2c5 a5a4:c2c5;c2h2:d6c5 c2d1:d6c5 c2d3:d6c5 h4g3:h2g3 h4e7:a7e7 c2d2:d6c5 c2c5:d6c5 c2c6:a6c6 c2c7:a7c7 g7g6:c8e6 g7c7:a7c7"},
+     "b8d7;c2c5;c8d7:h4e7 a7d7:g7g6 h2g1:h4g3 h2g3:h4g3 h2f4:c2c5 h2e5:c2c5 c8b7:c2c5 a6b6:c2c5 "
+     "a6c6:c2h2 a7b7:c2c5 a7c7:c2g6 a7a8:c2c5 a5a4:c2c5;c2h2:d6c5 c2d1:d6c5 c2d3:d6c5 h4g3:h2g3 "
+     "h4e7:a7e7 c2d2:d6c5 c2c5:d6c5 c2c6:a6c6 c2c7:a7c7 g7g6:c8e6 g7c7:a7c7"},
     {"dawson-0061", "dawson", "Dawson, Thomas Rayner", "1946", "The British Chess Magazine",
      "3b4/8/2p1K3/2P3Q1/n2kN1n1/3N1P2/2R1B3/6q1 w - - 0 1",
-     "g5f4;e4d2 e4f2 e4c3 e4g3 e4g5 e4d6 e4f6;a4c5:e4c5 a4b2:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 a4c3:e4c3 a4b6:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 g4f2:e4f2 g4h2:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 g4e3:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6,f4e5 g4e5:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 g4f6:e4f6 g4h6:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 g1f2:e4f2,e4d2,e4c3,e4g3,e4g5,e4d6,e4f6 g1h2:e4g3 g1e3:f4d6 d8h4:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 d8a5:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 d8g5:e4g5 d8b6:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 d8f6:e4f6,e4d2,e4f2,e4c3,e4g3,e4g5,e4d6 d8c7:e4d6 d8e7:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 g1a1:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 g1b1:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 g1c1:e4d2 g1d1:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 g1e1:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 g1f1:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 g1h1:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 g1g2:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 g1g3:e4g3;g5d8:d4e3 d3b4:d8g5 g5d2:g1d1 c2c4:d4c4"},
+     "g5f4;e4d2 e4f2 e4c3 e4g3 e4g5 e4d6 e4f6;a4c5:e4c5 a4b2:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 "
+     "a4c3:e4c3 a4b6:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 g4f2:e4f2 "
+     "g4h2:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 g4e3:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6,f4e5 "
+     "g4e5:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 g4f6:e4f6 g4h6:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 "
+     "g1f2:e4f2,e4d2,e4c3,e4g3,e4g5,e4d6,e4f6 g1h2:e4g3 g1e3:f4d6 "
+     "d8h4:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 d8a5:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 d8g5:e4g5 "
+     "d8b6:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 d8f6:e4f6,e4d2,e4f2,e4c3,e4g3,e4g5,e4d6 d8c7:e4d6 "
+     "d8e7:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 g1a1:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 "
+     "g1b1:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 g1c1:e4d2 g1d1:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 "
+     "g1e1:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 g1f1:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 "
+     "g1h1:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 g1g2:e4d2,e4f2,e4c3,e4g3,e4g5,e4d6,e4f6 "
+     "g1g3:e4g3;g5d8:d4e3 d3b4:d8g5 g5d2:g1d1 c2c4:d4c4"},
     {"dawson-0062", "dawson", "Dawson, Thomas Rayner", "1938", "The British Chess Magazine",
      "b2r4/b6B/8/7p/3p3K/5P2/1R2P2R/4k3 w - - 0 1",
-     "e2e4;b2b1 h2h1;a8e4:h2h1 e1d1:b2b1,h2h1 e1f1:b2b1,h2h1 a7c5:b2b1,h2h1 a7b6:b2b1,h2h1 a7b8:b2b1,h2h1 a8d5:b2b1,h2h1 a8c6:b2b1,h2h1 a8b7:b2b1,h2h1 d8d5:b2b1,h2h1 d8d6:b2b1,h2h1 d8d7:b2b1,h2h1 d8b8:h2h1 d8c8:h2h1 d8e8:b2b1,h2h1 d8f8:b2b1,h2h1 d8g8:b2b1 d8h8:b2b1,h2h1 d4d3:b2b1;b2b1:e1d2 h2h1:e1f2 e2e3:a8f3"},
+     "e2e4;b2b1 h2h1;a8e4:h2h1 e1d1:b2b1,h2h1 e1f1:b2b1,h2h1 a7c5:b2b1,h2h1 a7b6:b2b1,h2h1 "
+     "a7b8:b2b1,h2h1 a8d5:b2b1,h2h1 a8c6:b2b1,h2h1 a8b7:b2b1,h2h1 d8d5:b2b1,h2h1 d8d6:b2b1,h2h1 "
+     "d8d7:b2b1,h2h1 d8b8:h2h1 d8c8:h2h1 d8e8:b2b1,h2h1 d8f8:b2b1,h2h1 d8g8:b2b1 d8h8:b2b1,h2h1 "
+     "d4d3:b2b1;b2b1:e1d2 h2h1:e1f2 e2e3:a8f3"},
     {"dawson-0063", "dawson", "Dawson, Thomas Rayner", "1941", "The British Chess Magazine",
      "3Q4/6pp/5pp1/6k1/8/6K1/8/8 w - - 0 1",
      "d8d4;;g5f5:d4d5 g5h5:d4h4 g5h6:d4h4 f6f5:d4h4 h7h6:d4g4 h7h5:d4f4;d8d2:g5h5"},
     {"dawson-0064", "dawson", "Dawson, Thomas Rayner", "1947", "The British Chess Magazine",
      "rb6/n1P1N3/2p2K2/2P5/4k3/8/3Q2pN/8 w - - 0 1",
-     "e7f5;f5g3 f5d6 d2d4;g2g1q:f5d6 b8c7:d2d4 a7b5:f5g3 a7c8:f5g3,d2d4;c7b8q:a8b8 d2e3:e4e3 d2e2:e4d4 d2d3:e4d3 d2d4:e4d4"},
+     "e7f5;f5g3 f5d6 d2d4;g2g1q:f5d6 b8c7:d2d4 a7b5:f5g3 a7c8:f5g3,d2d4;c7b8q:a8b8 d2e3:e4e3 "
+     "d2e2:e4d4 d2d3:e4d3 d2d4:e4d4"},
     {"dawson-0065", "dawson", "Dawson, Thomas Rayner", "1909", "",
      "8/8/1p1pp1K1/1Rb3N1/1N1k1p2/2pP1p2/2Q2P1n/8 w - - 0 1",
-     "c2d1;;c5b4:g5e6 h2f1:g5f3 h2g4:g5f3 d4e5:d3d4 c3c2:d1a1 d6d5:b4c6 e6e5:g5e6;g5f3:h2f3 g5e6:d4e5 c2c3:d4c3 b4c6:d4d5 g5e4:c5b4 g6h5:d4e5 g6f6:h2g4 g6f7:d4e5 g6g7:d4e5 g6h7:d4e5 c2b1:d4e5 c2b3:d6d5 c2c1:c5b4 c2a2:d6d5"},
+     "c2d1;;c5b4:g5e6 h2f1:g5f3 h2g4:g5f3 d4e5:d3d4 c3c2:d1a1 d6d5:b4c6 e6e5:g5e6;g5f3:h2f3 "
+     "g5e6:d4e5 c2c3:d4c3 b4c6:d4d5 g5e4:c5b4 g6h5:d4e5 g6f6:h2g4 g6f7:d4e5 g6g7:d4e5 g6h7:d4e5 "
+     "c2b1:d4e5 c2b3:d6d5 c2c1:c5b4 c2a2:d6d5"},
     {"dawson-0067", "dawson", "Dawson, Thomas Rayner", "1912", "",
      "7K/4N1Q1/2p1p3/2NbP2p/2p2k1r/4R1pr/6p1/6B1 w - - 0 1",
-     "e3c3;;d5f3:g1e3 d5e4:c5e6 h3h1:g7g3 h3h2:g7g3 h4g4:g7f6;c5e6:d5e6 g7g3:h3g3 c5d3:c4d3 c5e4:d5e4 h8h7:d5e4 h8g8:h4g4 g7f6:f4g4 g7h6:f4g4 e3a3:c4c3 g7g5:f4g5 g7g6:d5e4"},
+     "e3c3;;d5f3:g1e3 d5e4:c5e6 h3h1:g7g3 h3h2:g7g3 h4g4:g7f6;c5e6:d5e6 g7g3:h3g3 c5d3:c4d3 "
+     "c5e4:d5e4 h8h7:d5e4 h8g8:h4g4 g7f6:f4g4 g7h6:f4g4 e3a3:c4c3 g7g5:f4g5 g7g6:d5e4"},
     {"dawson-0068", "dawson", "Dawson, Thomas Rayner", "1913", "",
      "3r1rBN/RR3pNK/2pk3P/8/1P2PP2/8/8/8 w - - 0 1",
-     "b7c7;;f8g8:h8f7 d8d7:c7d7 d8a8:c7d7 d8b8:c7d7 d8c8:c7d7 d8e8:c7d7 f8e8:h8f7 c6c5:b4c5 f7f6:g7f5 f7f5:e4e5;h8f7:f8f7 g8f7:f8h8 b7f7:f8e8 g7f5:d6e6 a7a1:d8d7 a7a2:d8d7 a7a3:d8d7 b7d7:d8d7 b7e7:c6c5 e4e5:d6d5"},
+     "b7c7;;f8g8:h8f7 d8d7:c7d7 d8a8:c7d7 d8b8:c7d7 d8c8:c7d7 d8e8:c7d7 f8e8:h8f7 c6c5:b4c5 "
+     "f7f6:g7f5 f7f5:e4e5;h8f7:f8f7 g8f7:f8h8 b7f7:f8e8 g7f5:d6e6 a7a1:d8d7 a7a2:d8d7 a7a3:d8d7 "
+     "b7d7:d8d7 b7e7:c6c5 e4e5:d6d5"},
     {"dawson-0070", "dawson", "Dawson, Thomas Rayner", "", "",
      "2r1BN2/qp6/1r4P1/3PkNp1/bp2P1K1/5Pb1/8/7Q w - - 0 1",
-     "e8c6;f8d7 h1a1 h1h8;b7c6:h1a1 a4c6:h1h8 b6c6:f8d7 c8c6:f8d7 c8f8:h1a1 e5f6:h1h8 g3e1:f8d7,h1h8 g3f2:f8d7,h1h8 g3h2:f8d7,h1a1 g3f4:f8d7,h1a1,h1h8 g3h4:f8d7,h1a1 a4d1:f8d7,h1h8 a4c2:f8d7,h1h8 a4b3:f8d7,h1h8 a4b5:f8d7,h1h8 a7b8:f8d7,h1a1,h1h8 b6b5:f8d7,h1h8 b6a6:f8d7,h1h8 a7a5:f8d7,h1a1,h1h8 a7a6:f8d7,h1a1,h1h8 a7a8:f8d7,h1a1,h1h8 c8c7:h1a1 c8a8:f8d7,h1a1,h1h8 c8b8:f8d7,h1a1,h1h8 c8d8:h1a1,h1h8 c8e8:f8d7,h1a1,h1h8 b4b3:f8d7,h1h8;f8d7:a4d7 h1a1:c8c3 h1h8:b6f6"},
+     "e8c6;f8d7 h1a1 h1h8;b7c6:h1a1 a4c6:h1h8 b6c6:f8d7 c8c6:f8d7 c8f8:h1a1 e5f6:h1h8 "
+     "g3e1:f8d7,h1h8 g3f2:f8d7,h1h8 g3h2:f8d7,h1a1 g3f4:f8d7,h1a1,h1h8 g3h4:f8d7,h1a1 "
+     "a4d1:f8d7,h1h8 a4c2:f8d7,h1h8 a4b3:f8d7,h1h8 a4b5:f8d7,h1h8 a7b8:f8d7,h1a1,h1h8 "
+     "b6b5:f8d7,h1h8 b6a6:f8d7,h1h8 a7a5:f8d7,h1a1,h1h8 a7a6:f8d7,h1a1,h1h8 a7a8:f8d7,h1a1,h1h8 "
+     "c8c7:h1a1 c8a8:f8d7,h1a1,h1h8 c8b8:f8d7,h1a1,h1h8 c8d8:h1a1,h1h8 c8e8:f8d7,h1a1,h1h8 "
+     "b4b3:f8d7,h1h8;f8d7:a4d7 h1a1:c8c3 h1h8:b6f6"},
     {"dawson-0071", "dawson", "Dawson, Thomas Rayner", "1921", "Eskilstuna-Kuriren",
      "1n4K1/qp2P3/1pp4p/RN4R1/p1k1rbQr/P5p1/2P5/1N3bB1 w - - 0 1",
-     "g4f3;f3e4 f3c3;b6a5:f3c3 c6b5:f3e4,f3c3 h6g5:f3e4 f4g5:b5d6 e4e7:f3c3 a7a5:f3e4 b8a6:f3e4,f3c3 b8d7:f3e4,f3c3 f1e2:f3e4,f3c3 f1g2:f3c3,f3d3 f1d3:f3d3 f1h3:f3e4,f3c3,f3d3 f4c1:b5d6,f3c3 f4d2:b1d2,b5d6 f4e3:f3f1 f4e5:f3f7 f4d6:b5d6,b1d2,f3c3 f4c7:b1d2,f3c3 e4e1:f3c3 e4e2:f3c3,f3d3 e4e3:b1d2 e4d4:f3c3 e4e5:b5d6 e4e6:f3c3 h4h1:f3e4,f3c3 h4h2:f3e4,f3c3 h4h3:f3e4,f3c3 h4g4:f3e4,f3c3 h4h5:f3e4,f3c3 a7a6:f3e4,f3c3 a7a8:f3e4,f3c3 g3g2:f3e4,f3c3 c6c5:f3e4,f3c3 h6h5:f3e4,f3c3;g4f4:c6b5 a5a4:a7a4 b1d2:f4d2 b5d6:f4d6 g4e6:e4e6 g5c5:b6c5"},
+     "g4f3;f3e4 f3c3;b6a5:f3c3 c6b5:f3e4,f3c3 h6g5:f3e4 f4g5:b5d6 e4e7:f3c3 a7a5:f3e4 "
+     "b8a6:f3e4,f3c3 b8d7:f3e4,f3c3 f1e2:f3e4,f3c3 f1g2:f3c3,f3d3 f1d3:f3d3 f1h3:f3e4,f3c3,f3d3 "
+     "f4c1:b5d6,f3c3 f4d2:b1d2,b5d6 f4e3:f3f1 f4e5:f3f7 f4d6:b5d6,b1d2,f3c3 f4c7:b1d2,f3c3 "
+     "e4e1:f3c3 e4e2:f3c3,f3d3 e4e3:b1d2 e4d4:f3c3 e4e5:b5d6 e4e6:f3c3 h4h1:f3e4,f3c3 "
+     "h4h2:f3e4,f3c3 h4h3:f3e4,f3c3 h4g4:f3e4,f3c3 h4h5:f3e4,f3c3 a7a6:f3e4,f3c3 a7a8:f3e4,f3c3 "
+     "g3g2:f3e4,f3c3 c6c5:f3e4,f3c3 h6h5:f3e4,f3c3;g4f4:c6b5 a5a4:a7a4 b1d2:f4d2 b5d6:f4d6 "
+     "g4e6:e4e6 g5c5:b6c5"},
     {"dawson-0072", "dawson", "Dawson, Thomas Rayner", "1922", "Indian Chess Magazine",
      "1K4n1/2R5/3kp2p/R6r/1p5r/NB5p/1Q4b1/4b2q w - - 0 1",
-     "b2e2;e2e6;b4a3:e2e6 h5a5:e2e6 g8f6:e2e6 g8e7:e2e6 e1d2:e2e6 e1f2:e2e6 e1c3:e2e6 e1g3:e2e6 g2f1:e2e6 g2f3:e2e6 g2e4:a3c4 g2d5:a3b5 g2c6:e2e6 g2b7:e2e6 g2a8:e2e6 h1f1:e2e6 h1g1:e2e6 h1h2:e2e6 h4c4:a3c4 h4d4:e2e6 h4e4:e2a6 h4f4:e2e6 h4g4:e2e6 h5b5:a3b5 h5c5:e2e6 h5d5:a5a6 h5e5:e2e5 h5f5:e2e6 h5g5:e2e6 h3h2:e2e6 e6e5:a3b5;a5h5:h4h5 a3c4:h4c4 a3b5:h5b5 b2d4:h4d4 b2e5:h5e5 b2f6:g8f6 a5f5:h5f5 a5g5:h5g5 a5a6:g2c6"},
+     "b2e2;e2e6;b4a3:e2e6 h5a5:e2e6 g8f6:e2e6 g8e7:e2e6 e1d2:e2e6 e1f2:e2e6 e1c3:e2e6 e1g3:e2e6 "
+     "g2f1:e2e6 g2f3:e2e6 g2e4:a3c4 g2d5:a3b5 g2c6:e2e6 g2b7:e2e6 g2a8:e2e6 h1f1:e2e6 h1g1:e2e6 "
+     "h1h2:e2e6 h4c4:a3c4 h4d4:e2e6 h4e4:e2a6 h4f4:e2e6 h4g4:e2e6 h5b5:a3b5 h5c5:e2e6 h5d5:a5a6 "
+     "h5e5:e2e5 h5f5:e2e6 h5g5:e2e6 h3h2:e2e6 e6e5:a3b5;a5h5:h4h5 a3c4:h4c4 a3b5:h5b5 b2d4:h4d4 "
+     "b2e5:h5e5 b2f6:g8f6 a5f5:h5f5 a5g5:h5g5 a5a6:g2c6"},
     {"dawson-0073", "dawson", "Dawson, Thomas Rayner", "1939", "The British Chess Magazine",
      "3n2Qb/1br5/5p2/3p1k1P/1R4N1/4B3/K2N4/3B1r2 w - - 0 1",
-     "b4b6;g8g6;f1d1:g8g6 d8c6:d1c2 d8e6:g8e6,g8g6 d8f7:g8h7,g8g6 b7a6:g8d5,g8g6 b7c6:d1c2 b7a8:g8g6 b7c8:g8d5,g8g6 h8g7:g8h7 f1e1:g8g6 f1g1:g8g6 f1h1:g8g6 f1f2:g8g6 f1f3:g8g6 f1f4:g8g6 c7c1:g8h7,g8g6 c7c2:d1c2 c7c3:g8h7,g8g6 c7c4:g8h7,g8g6 c7c5:g8h7,g8g6 c7c6:g8d5 c7d7:d1c2,g8g6 c7e7:g8g6 c7f7:d1c2,g8g6 c7g7:b6f6 c7h7:g8h7,d1c2,g8g6 c7c8:g8h7,g8g6 d5d4:g8g6;g8d5:b7d5 g4h6:f5e5 d1c2:c7c2 b4f4:f1f4 g8g6:f5e6"},
+     "b4b6;g8g6;f1d1:g8g6 d8c6:d1c2 d8e6:g8e6,g8g6 d8f7:g8h7,g8g6 b7a6:g8d5,g8g6 b7c6:d1c2 "
+     "b7a8:g8g6 b7c8:g8d5,g8g6 h8g7:g8h7 f1e1:g8g6 f1g1:g8g6 f1h1:g8g6 f1f2:g8g6 f1f3:g8g6 "
+     "f1f4:g8g6 c7c1:g8h7,g8g6 c7c2:d1c2 c7c3:g8h7,g8g6 c7c4:g8h7,g8g6 c7c5:g8h7,g8g6 c7c6:g8d5 "
+     "c7d7:d1c2,g8g6 c7e7:g8g6 c7f7:d1c2,g8g6 c7g7:b6f6 c7h7:g8h7,d1c2,g8g6 c7c8:g8h7,g8g6 "
+     "d5d4:g8g6;g8d5:b7d5 g4h6:f5e5 d1c2:c7c2 b4f4:f1f4 g8g6:f5e6"},
     {"dawson-0074", "dawson", "Dawson, Thomas Rayner", "1940", "Springbok",
      "2B5/4p3/2p4N/2B2R2/4k1N1/7n/2P5/3K4 w - - 0 1",
-     "h6f7;;h3g1:g4f2,f7g5 h3f2:g4f2 h3f4:f7g5 h3g5:f7g5,g4f2 e7e6:f7d6 e7e5:g4f6;g4f2:h3f2 g4f6:e7f6 d1c1:h3f4 d1e1:h3f4 d1d2:h3f4 c8a6:h3f4 c8e6:h3f4 c8b7:h3f4 c8d7:h3f4"},
+     "h6f7;;h3g1:g4f2,f7g5 h3f2:g4f2 h3f4:f7g5 h3g5:f7g5,g4f2 e7e6:f7d6 e7e5:g4f6;g4f2:h3f2 "
+     "g4f6:e7f6 d1c1:h3f4 d1e1:h3f4 d1d2:h3f4 c8a6:h3f4 c8e6:h3f4 c8b7:h3f4 c8d7:h3f4"},
     {"dawson-0075", "dawson", "Dawson, Thomas Rayner", "1907", "The Chess Amateur",
      "3K4/4P1B1/n3rR2/1p1BRr2/1P1k1p2/3p1P2/3P4/bbQ5 w - - 0 1",
-     "d5b3;;a6b4:c1c5 f5e5:f6f4 f5f6:e5d5 e6e5:f6d6 e6f6:e5e4 e6e7:f6d6 d4e5:f6e6 a6c5:c1c5 a6c7:c1c5 a6b8:c1c5 a1b2:c1b2 a1c3:c1c3 b1a2:c1a1 b1c2:c1a1 f5g5:f6f4 f5h5:f6f4 e6b6:e5e4 e6c6:e5e4 e6d6:f6d6;d5e6:d4e5 c1b2:a1b2 d5a2:b1a2 c1g1:d4e5 c1c3:a1c3 c1c4:b5c4 c1c5:a6c5"},
+     "d5b3;;a6b4:c1c5 f5e5:f6f4 f5f6:e5d5 e6e5:f6d6 e6f6:e5e4 e6e7:f6d6 d4e5:f6e6 a6c5:c1c5 "
+     "a6c7:c1c5 a6b8:c1c5 a1b2:c1b2 a1c3:c1c3 b1a2:c1a1 b1c2:c1a1 f5g5:f6f4 f5h5:f6f4 e6b6:e5e4 "
+     "e6c6:e5e4 e6d6:f6d6;d5e6:d4e5 c1b2:a1b2 d5a2:b1a2 c1g1:d4e5 c1c3:a1c3 c1c4:b5c4 c1c5:a6c5"},
     {"dawson-0076", "dawson", "Dawson, Thomas Rayner", "1908", "The Chess Amateur",
      "b1B5/Pn4B1/3P1r2/1N1k1p2/N7/5K2/4Q3/8 w - - 0 1",
-     "e2c2;;b7d6:c2c5 f6d6:b5c7 b7a5:c2c5 b7c5:c2c5 b7d8:c2c5 d5e5:c2f5 f6e6:a4b6 f6g6:a4b6 f6h6:a4b6 f6f7:a4b6 f6f8:a4b6 f5f4:c2e4;c8b7:a8b7 b5c3:d5d6 b5c7:d5d6 e2d3:d5c6 e2c4:d5c4 e2a2:d5c6 e2e4:f5e4 e2e6:f6e6"},
+     "e2c2;;b7d6:c2c5 f6d6:b5c7 b7a5:c2c5 b7c5:c2c5 b7d8:c2c5 d5e5:c2f5 f6e6:a4b6 f6g6:a4b6 "
+     "f6h6:a4b6 f6f7:a4b6 f6f8:a4b6 f5f4:c2e4;c8b7:a8b7 b5c3:d5d6 b5c7:d5d6 e2d3:d5c6 e2c4:d5c4 "
+     "e2a2:d5c6 e2e4:f5e4 e2e6:f6e6"},
     {"dawson-0077", "dawson", "Dawson, Thomas Rayner", "1908", "The Chess Amateur",
      "8/1K6/1p6/2N1N1P1/3k2r1/2r5/B2P3b/1Q6 w - - 0 1",
-     "b1g6;g6d6;b6c5:e5c6 h2e5:c5e6 c3c5:e5f3 g4g5:g6d6 d4c5:g6b6 d4e5:g6f6 h2g1:g6d6 h2g3:g6d6 h2f4:g6d6 c3c1:g6d6 c3c2:g6d6 c3a3:g6d6 c3b3:g6d6 c3d3:g6d6 c3e3:g6d6 c3f3:g6d6 c3g3:g6d6 c3h3:g6d6 c3c4:g6d6 g4g1:g6d6 g4g2:g6d6 g4g3:g6d6 g4e4:g6d6 g4f4:g6d6 g4h4:g6d6 b6b5:g6d6;c5e6:d4e5 e5f3:c3f3 e5c6:d4c5"},
+     "b1g6;g6d6;b6c5:e5c6 h2e5:c5e6 c3c5:e5f3 g4g5:g6d6 d4c5:g6b6 d4e5:g6f6 h2g1:g6d6 h2g3:g6d6 "
+     "h2f4:g6d6 c3c1:g6d6 c3c2:g6d6 c3a3:g6d6 c3b3:g6d6 c3d3:g6d6 c3e3:g6d6 c3f3:g6d6 c3g3:g6d6 "
+     "c3h3:g6d6 c3c4:g6d6 g4g1:g6d6 g4g2:g6d6 g4g3:g6d6 g4e4:g6d6 g4f4:g6d6 g4h4:g6d6 "
+     "b6b5:g6d6;c5e6:d4e5 e5f3:c3f3 e5c6:d4c5"},
     {"dawson-0078", "dawson", "Dawson, Thomas Rayner", "1918", "",
      "8/8/1p6/1P2p2p/1pB1P1bP/1Q4Pp/2NRPk2/5nRK w - - 0 1",
-     "c4g8;;f1d2:b3e3 f1g3:b3g3 g4e2:b3f7 f1h2:b3e3 f1e3:b3e3 g4f3:b3f3 g4f5:b3f3 g4e6:b3f3 g4d7:b3f3 g4c8:b3f3 h3h2:g1g2;g1f1:f2f1 c4d5:g4e2 c4e6:g4e2 c4f7:g4e2 g1g2:h3g2 d2d1:g4e2 d2d5:g4e2 d2d6:g4e2 d2d7:g4e2 d2d8:g4e2 b3d3:b4b3 b3e3:f1e3 b3f3:g4f3"},
+     "c4g8;;f1d2:b3e3 f1g3:b3g3 g4e2:b3f7 f1h2:b3e3 f1e3:b3e3 g4f3:b3f3 g4f5:b3f3 g4e6:b3f3 "
+     "g4d7:b3f3 g4c8:b3f3 h3h2:g1g2;g1f1:f2f1 c4d5:g4e2 c4e6:g4e2 c4f7:g4e2 g1g2:h3g2 d2d1:g4e2 "
+     "d2d5:g4e2 d2d6:g4e2 d2d7:g4e2 d2d8:g4e2 b3d3:b4b3 b3e3:f1e3 b3f3:g4f3"},
     {"dawson-0080", "dawson", "Dawson, Thomas Rayner", "1918", "",
      "1R2r3/r1k2N2/PR2P3/4pK2/5b1Q/4p1p1/4P1B1/8 w - - 0 1",
-     "h4f6;;a7a6:b6b7 e8e6:f6d8 e8b8:b6c6 f4g5:f6e5 f4h6:f6e5 a7b7:b6b7 a7a8:b6b7 e8e7:f6e7 e8c8:f6e7 e8d8:f6d8 e8f8:f6e7 e8g8:f6e7 e8h8:f6e7 e5e4:f6c3;b8e8:c7b6 f7d6:e8f8 g2h1:g3g2 g2f3:g3g2 g2d5:g3g2 h4g5:f4g5 h4e7:e8e7 h4d8:e8d8 h4h1:e8e6 b6c6:c7b8 b6b7:a7b7 b8b7:a7b7"},
+     "h4f6;;a7a6:b6b7 e8e6:f6d8 e8b8:b6c6 f4g5:f6e5 f4h6:f6e5 a7b7:b6b7 a7a8:b6b7 e8e7:f6e7 "
+     "e8c8:f6e7 e8d8:f6d8 e8f8:f6e7 e8g8:f6e7 e8h8:f6e7 e5e4:f6c3;b8e8:c7b6 f7d6:e8f8 g2h1:g3g2 "
+     "g2f3:g3g2 g2d5:g3g2 h4g5:f4g5 h4e7:e8e7 h4d8:e8d8 h4h1:e8e6 b6c6:c7b8 b6b7:a7b7 b8b7:a7b7"},
     {"dawson-0081", "dawson", "Dawson, Thomas Rayner", "1933", "Evening News",
      "8/B5p1/p1Q5/2PN4/2qkPP2/KR1P2n1/2p5/2NR2r1 w - - 0 1",
-     "c6d7;d7g7;c2d1q:d7g7 g3e4:c1e2 c4b3:c1b3 c4d3:d7a4 c4d5:c5c6 g1d1:d7g7 c4c5:b3b4 g3f1:c1e2 g3h1:c1e2 g3e2:c1e2 g3f5:c1e2 g3h5:c1e2 c4b5:d7g7 g1e1:d7g7 g1f1:d7g7 g1h1:d7g7 g1g2:d7g7 c4c3:d7g7 c4a4:d7a4 c4b4:b3b4 a6a5:d7g7 g7g6:d7g7 g7g5:d7g7;c1e2:g3e2 c6a4:c4a4 c6e8:c4d5 b3b4:c4b4 c6f6:g7f6"},
+     "c6d7;d7g7;c2d1q:d7g7 g3e4:c1e2 c4b3:c1b3 c4d3:d7a4 c4d5:c5c6 g1d1:d7g7 c4c5:b3b4 g3f1:c1e2 "
+     "g3h1:c1e2 g3e2:c1e2 g3f5:c1e2 g3h5:c1e2 c4b5:d7g7 g1e1:d7g7 g1f1:d7g7 g1h1:d7g7 g1g2:d7g7 "
+     "c4c3:d7g7 c4a4:d7a4 c4b4:b3b4 a6a5:d7g7 g7g6:d7g7 g7g5:d7g7;c1e2:g3e2 c6a4:c4a4 c6e8:c4d5 "
+     "b3b4:c4b4 c6f6:g7f6"},
     {"dawson-0082", "dawson", "Dawson, Thomas Rayner", "1933", "Social Chess Quarterly",
      "rn2kN2/p3PRp1/3pP1Bq/1p1P3r/5Q1B/6p1/8/6K1 w - - 0 1",
-     "f4c1;c1c8;h6c1:f7f1 h5h4:c1c8 h5d5:c1c8 h6g6:c1c8 b8a6:c1c6 b8c6:c1c6 b8d7:e6d7 h6d2:f7g7,c1c8,f7f1,f7f2,f7f3,f7f4,f7f5 h6e3:f7f2 h6f4:f7f4,c1c8,f7f5 h6g5:c1c8 h5e5:c1c8 h5f5:c1c8 h5g5:c1c8 h6h7:c1c8 h6h8:f7g7,c1c8,f7f1,f7f2,f7f3,f7f4,f7f5 g3g2:c1c8 b5b4:c1c8 a7a6:c1c8 a7a5:c1c8;f4d6:h5d5 f7g7:h6g6 f4c4:b5c4 f7f5:h6g6"},
+     "f4c1;c1c8;h6c1:f7f1 h5h4:c1c8 h5d5:c1c8 h6g6:c1c8 b8a6:c1c6 b8c6:c1c6 b8d7:e6d7 "
+     "h6d2:f7g7,c1c8,f7f1,f7f2,f7f3,f7f4,f7f5 h6e3:f7f2 h6f4:f7f4,c1c8,f7f5 h6g5:c1c8 h5e5:c1c8 "
+     "h5f5:c1c8 h5g5:c1c8 h6h7:c1c8 h6h8:f7g7,c1c8,f7f1,f7f2,f7f3,f7f4,f7f5 g3g2:c1c8 b5b4:c1c8 "
+     "a7a6:c1c8 a7a5:c1c8;f4d6:h5d5 f7g7:h6g6 f4c4:b5c4 f7f5:h6g6"},
     {"dawson-0083", "dawson", "Dawson, Thomas Rayner", "1933", "Sunday Referee",
      "6qb/r4p2/6b1/2p4p/8/1Q6/P7/k1K5 w - - 0 1",
-     "a2a4;b3a3;a7a4:b3a4 g6b1:b3b1 g6c2:b3a3 g6d3:b3a3 g6e4:b3a3 g6f5:b3a3 g6h7:b3a3 g8h7:b3a3 h8b2:b3b2 h8c3:b3a3 h8d4:b3a3 h8e5:b3a3 h8f6:b3a3 h8g7:b3a3 a7a5:b3a3 a7a6:b3a3 a7b7:b3a3 a7c7:b3a3 a7d7:b3a3 a7e7:b3a3 a7a8:b3a3 g8g7:b3a3 g8a8:b3a3 g8b8:b3a3 g8c8:b3a3 g8d8:b3a3 g8e8:b3a3 g8f8:b3a3 c5c4:b3a3 h5h4:b3a3 f7f6:b3b2 f7f5:b3b1;b3b1:g6b1 b3b2:h8b2"},
+     "a2a4;b3a3;a7a4:b3a4 g6b1:b3b1 g6c2:b3a3 g6d3:b3a3 g6e4:b3a3 g6f5:b3a3 g6h7:b3a3 g8h7:b3a3 "
+     "h8b2:b3b2 h8c3:b3a3 h8d4:b3a3 h8e5:b3a3 h8f6:b3a3 h8g7:b3a3 a7a5:b3a3 a7a6:b3a3 a7b7:b3a3 "
+     "a7c7:b3a3 a7d7:b3a3 a7e7:b3a3 a7a8:b3a3 g8g7:b3a3 g8a8:b3a3 g8b8:b3a3 g8c8:b3a3 g8d8:b3a3 "
+     "g8e8:b3a3 g8f8:b3a3 c5c4:b3a3 h5h4:b3a3 f7f6:b3b2 f7f5:b3b1;b3b1:g6b1 b3b2:h8b2"},
     {"dawson-0084", "dawson", "Dawson, Thomas Rayner", "1941", "Chess",
      "2br4/8/pKP1p2P/P3k3/6Q1/BR1p3B/3P4/8 w - - 0 1",
-     "b3b4;;e5d5:g4d4 e5d6:b4b5 e5f6:g4g7 c8b7:g4e6 c8d7:g4d4 d8d4:g4d4 d8d5:g4f4 d8d6:g4g5 d8d7:g4e6 d8e8:g4d4 d8f8:g4d4 d8g8:g4d4 d8h8:g4d4;g4e6:c8e6 a3b2:e5d6 g4f5:e6f5 g4f4:e5f4 g4g5:e5e4"},
+     "b3b4;;e5d5:g4d4 e5d6:b4b5 e5f6:g4g7 c8b7:g4e6 c8d7:g4d4 d8d4:g4d4 d8d5:g4f4 d8d6:g4g5 "
+     "d8d7:g4e6 d8e8:g4d4 d8f8:g4d4 d8g8:g4d4 d8h8:g4d4;g4e6:c8e6 a3b2:e5d6 g4f5:e6f5 g4f4:e5f4 "
+     "g4g5:e5e4"},
     {"dawson-0085", "dawson", "Stewart, John; Dawson, Thomas Rayner", "1955", "Time & Tide",
      "2r5/1ppQ4/1P2p3/r1k1p3/1R6/PB2K3/p7/B7 w - - 0 1",
-     "e3e2;;c7b6:b4c4 a5a3:b4b5 a5a4:b4b5 a5b5:b4b5 a5a6:b4b5 a5a7:b4b5 a5a8:b4b5 c8a8:d7c7 c8b8:d7c7 c8d8:d7c7 c8e8:d7c7 c8f8:d7c7 c8g8:d7c7 c8h8:d7c7 e5e4:a1d4 c7c6:d7e7;a1e5:a2a1q b3a2:a5a3 b3e6:a5a3 d7c8:a5a3 d7c7:c8c7 e3d2:c8d8 e3f2:c8f8 e3e4:a5a4 a1b2:a2a1q a1c3:a2a1q a1d4:e5d4 b4c4:c5b6 b4b5:a5b5 d7d5:e6d5 d7e7:c5c6"},
+     "e3e2;;c7b6:b4c4 a5a3:b4b5 a5a4:b4b5 a5b5:b4b5 a5a6:b4b5 a5a7:b4b5 a5a8:b4b5 c8a8:d7c7 "
+     "c8b8:d7c7 c8d8:d7c7 c8e8:d7c7 c8f8:d7c7 c8g8:d7c7 c8h8:d7c7 e5e4:a1d4 c7c6:d7e7;a1e5:a2a1q "
+     "b3a2:a5a3 b3e6:a5a3 d7c8:a5a3 d7c7:c8c7 e3d2:c8d8 e3f2:c8f8 e3e4:a5a4 a1b2:a2a1q a1c3:a2a1q "
+     "a1d4:e5d4 b4c4:c5b6 b4b5:a5b5 d7d5:e6d5 d7e7:c5c6"},
     {"dawson-0086", "dawson", "Dawson, Thomas Rayner", "1911", "Southern Daily Post",
      "2Q5/6B1/2KN1pp1/3pb1R1/3kP3/4p3/1nP5/1N6 w - - 0 1",
-     "c8g4;;d5e4:g4e4 f6g5:e4d5 e5d6:e4e5 b2d1:g4d1 b2d3:c2c3 b2a4:g4d1 b2c4:d6b5 e5h2:g5d5 e5g3:g5d5 e5f4:g5d5 e3e2:g4g1 f6f5:e4f5;c8e6:e3e2 c8g8:e3e2 c2c3:d4d3"},
+     "c8g4;;d5e4:g4e4 f6g5:e4d5 e5d6:e4e5 b2d1:g4d1 b2d3:c2c3 b2a4:g4d1 b2c4:d6b5 e5h2:g5d5 "
+     "e5g3:g5d5 e5f4:g5d5 e3e2:g4g1 f6f5:e4f5;c8e6:e3e2 c8g8:e3e2 c2c3:d4d3"},
     {"dawson-0088", "dawson", "Dawson, Thomas Rayner", "1916", "Eskilstuna-Kuriren",
      "5K2/5B2/5k2/5p2/4pPp1/4RQR1/5P2/5r2 w - - 0 1",
-     "e3e1;f3c3;g4f3:g3g6 e4f3:e1e6 f1e1:f3c3 f1f2:f3c3 f1g1:f3c3 f1h1:f3c3 e4e3:f3c6;f3e4:f5e4 f3g4:f5g4 e3e4:f5e4 f3d1:f1d1 f3h1:f1h1 e3d3:f1d1"},
+     "e3e1;f3c3;g4f3:g3g6 e4f3:e1e6 f1e1:f3c3 f1f2:f3c3 f1g1:f3c3 f1h1:f3c3 e4e3:f3c6;f3e4:f5e4 "
+     "f3g4:f5g4 e3e4:f5e4 f3d1:f1d1 f3h1:f1h1 e3d3:f1d1"},
     {"dawson-0089", "dawson", "Dawson, Thomas Rayner", "", "The British Chess Magazine",
      "5b2/Nn4p1/6B1/p2N1p1b/k1p4n/6R1/KP2p3/8 w - - 0 1",
-     "g3g4;b2b3;f5g4:g6c2 e2e1q:b2b3 h4g6:b2b3 h5g4:g6e8 h5g6:b2b3 h4g2:b2b3 h4f3:b2b3 b7c5:g4c4 b7d6:b2b3 b7d8:b2b3 f8a3:b2b3 f8b4:d5b6 f8c5:b2b3 f8d6:b2b3 f8e7:b2b3 f5f4:g6c2;g6f5:h4f5 d5c3:a4b4 d5b6:a4b4 g6e8:h5e8 g3a3:f8a3 g3b3:c4b3 b2b3:c4b3"},
+     "g3g4;b2b3;f5g4:g6c2 e2e1q:b2b3 h4g6:b2b3 h5g4:g6e8 h5g6:b2b3 h4g2:b2b3 h4f3:b2b3 b7c5:g4c4 "
+     "b7d6:b2b3 b7d8:b2b3 f8a3:b2b3 f8b4:d5b6 f8c5:b2b3 f8d6:b2b3 f8e7:b2b3 f5f4:g6c2;g6f5:h4f5 "
+     "d5c3:a4b4 d5b6:a4b4 g6e8:h5e8 g3a3:f8a3 g3b3:c4b3 b2b3:c4b3"},
     {"dawson-0091", "dawson", "Dawson, Thomas Rayner", "", "The British Chess Magazine",
      "4K2b/5N2/3Q4/1p2Pk2/1r6/3b1PPn/2n1P3/1B6 w - - 0 1",
-     "e8e7;d6e6;d3e2:d6e6 h8e5:d6e6 b4b1:d6d3,d6e6 c2a1:d6e6 c2e1:d6e6 c2a3:d6e6 c2e3:d6e6 c2d4:b1d3 h3g1:d6e6 h3f2:d6e6 h3f4:g3g4 h3g5:f7h6 d3c4:e2e4 d3e4:d6e6 h8f6:d6f6 h8g7:d6e6 b4b2:d6d3,d6e6 b4b3:d6e6 b4a4:d6e6 b4c4:d6e6 b4d4:d6e6 b4e4:d6e6 b4f4:d6e6 b4g4:d6e6 b4h4:d6e6;f7h8:f5g5 d6d3:b4e4 f7h6:f5g5 e8d7:b4d4 d6e6:f5e6 d6f6:h8f6 d6g6:f5g6 d6d7:f5g6"},
+     "e8e7;d6e6;d3e2:d6e6 h8e5:d6e6 b4b1:d6d3,d6e6 c2a1:d6e6 c2e1:d6e6 c2a3:d6e6 c2e3:d6e6 "
+     "c2d4:b1d3 h3g1:d6e6 h3f2:d6e6 h3f4:g3g4 h3g5:f7h6 d3c4:e2e4 d3e4:d6e6 h8f6:d6f6 h8g7:d6e6 "
+     "b4b2:d6d3,d6e6 b4b3:d6e6 b4a4:d6e6 b4c4:d6e6 b4d4:d6e6 b4e4:d6e6 b4f4:d6e6 b4g4:d6e6 "
+     "b4h4:d6e6;f7h8:f5g5 d6d3:b4e4 f7h6:f5g5 e8d7:b4d4 d6e6:f5e6 d6f6:h8f6 d6g6:f5g6 d6d7:f5g6"},
     {"dawson-0092", "dawson", "Dawson, Thomas Rayner", "", "The British Chess Magazine",
      "4R3/2K1N2b/1N5r/3P2P1/RB1k1p1Q/3p1rP1/3np3/1n5B w - - 0 1",
-     "g5g6;e7f5 e7c6;e2e1q:e7f5,e7c6 h7g6:e7c6 f3g3:e7f5,e7c6 h6h4:e7f5,e7c6 h6g6:e7f5 b1a3:e7f5,e7c6 b1c3:e7f5,e7c6 d2f1:e7f5,e7c6 d2b3:e7f5,e7c6 d2c4:e7f5,e7c6 d2e4:e7f5 d4e3:b4c5 d4e4:h4f4 d4e5:b4d6 h7g8:e7f5,e7c6 f3f1:e7f5,e7c6 f3f2:e7f5,e7c6 f3e3:e7f5,e7c6 h6h5:e7c6;b4d2:d4c5 e7f5:h7f5 e7c6:h6c6"},
+     "g5g6;e7f5 e7c6;e2e1q:e7f5,e7c6 h7g6:e7c6 f3g3:e7f5,e7c6 h6h4:e7f5,e7c6 h6g6:e7f5 "
+     "b1a3:e7f5,e7c6 b1c3:e7f5,e7c6 d2f1:e7f5,e7c6 d2b3:e7f5,e7c6 d2c4:e7f5,e7c6 d2e4:e7f5 "
+     "d4e3:b4c5 d4e4:h4f4 d4e5:b4d6 h7g8:e7f5,e7c6 f3f1:e7f5,e7c6 f3f2:e7f5,e7c6 f3e3:e7f5,e7c6 "
+     "h6h5:e7c6;b4d2:d4c5 e7f5:h7f5 e7c6:h6c6"},
     {"dawson-0093", "dawson", "Dawson, Thomas Rayner", "", "The British Chess Magazine",
      "8/8/8/2Bpp3/pR1q2Bp/4k3/3N1N2/6QK w - - 0 1",
-     "g1c1;d2e4;d4c5:c1e1 e3f2:c1g1 e3f4:d2f1 a4a3:d2e4 h4h3:d2e4 e5e4:d2e4;c5d4:e5d4 b4d4:e5d4 d2f1:e3f4 g1h2:e3d2 g1e1:e3f4 b4b3:a4b3"},
+     "g1c1;d2e4;d4c5:c1e1 e3f2:c1g1 e3f4:d2f1 a4a3:d2e4 h4h3:d2e4 e5e4:d2e4;c5d4:e5d4 b4d4:e5d4 "
+     "d2f1:e3f4 g1h2:e3d2 g1e1:e3f4 b4b3:a4b3"},
     {"dawson-0095", "dawson", "Dawson, Thomas Rayner", "1911", "The Belfast Northern Whig",
      "rk3K2/p3pb1Q/8/N1R2P2/p2p3P/P1B5/8/3R4 w - - 0 1",
-     "h7g6;;d4c3:d1d8 f7g6:d1b1 f7a2:g6e8 f7b3:g6e8 f7c4:g6e8 f7d5:g6e8 f7e6:g6g3 f7e8:g6e8 f7g8:g6e8 d4d3:c3e5 a7a6:g6b6 e7e6:d1b1 e7e5:g6d6;c3d4:a7a6 h7f7:a7a6 f8f7:a7a6 d1b1:f7b3 c5c8:b8c8 h7g7:a7a6 h7h8:a7a6"},
+     "h7g6;;d4c3:d1d8 f7g6:d1b1 f7a2:g6e8 f7b3:g6e8 f7c4:g6e8 f7d5:g6e8 f7e6:g6g3 f7e8:g6e8 "
+     "f7g8:g6e8 d4d3:c3e5 a7a6:g6b6 e7e6:d1b1 e7e5:g6d6;c3d4:a7a6 h7f7:a7a6 f8f7:a7a6 d1b1:f7b3 "
+     "c5c8:b8c8 h7g7:a7a6 h7h8:a7a6"},
     {"dawson-0096", "dawson", "Dawson, Thomas Rayner", "1936", "The British Chess Magazine",
      "8/4pbKN/4P1Rn/4pk1p/1R5r/1r5p/Bp2Q3/n1b3BN w - - 0 1",
-     "g1h2;e2e5;b2b1q:e2e5 f7e6:e2e5 f7g6:e2e5 b3b4:e2e5 h4b4:e2e5 a1c2:e2e5 h6g4:e2e4 h6g8:e2e5 c1d2:e2e5 c1e3:h1g3 c1f4:e2e4 c1g5:e2e5 f7e8:e2e5 f7g8:e2e5 b3a3:e2e5 b3c3:e2e5 b3d3:e2e5 b3e3:g6g5 b3f3:e2e5 b3g3:h1g3 h4c4:e2e5 h4d4:e2e5 h4e4:e2e4 h4f4:e2h5 h4g4:e2e5 e5e4:e2b5;e2h5:h4h5 e2e5:f5e5 h1g3:b3g3 e2f3:b3f3 e2e4:h4e4 g6f6:e7f6"},
+     "g1h2;e2e5;b2b1q:e2e5 f7e6:e2e5 f7g6:e2e5 b3b4:e2e5 h4b4:e2e5 a1c2:e2e5 h6g4:e2e4 h6g8:e2e5 "
+     "c1d2:e2e5 c1e3:h1g3 c1f4:e2e4 c1g5:e2e5 f7e8:e2e5 f7g8:e2e5 b3a3:e2e5 b3c3:e2e5 b3d3:e2e5 "
+     "b3e3:g6g5 b3f3:e2e5 b3g3:h1g3 h4c4:e2e5 h4d4:e2e5 h4e4:e2e4 h4f4:e2h5 h4g4:e2e5 "
+     "e5e4:e2b5;e2h5:h4h5 e2e5:f5e5 h1g3:b3g3 e2f3:b3f3 e2e4:h4e4 g6f6:e7f6"},
     {"dawson-0097", "dawson", "Dawson, Thomas Rayner", "1937", "Falkirk Herald",
      "3rb3/5p2/B1Q2R2/2KPp1p1/1PN1k2b/2p4r/2P1p1PB/3N4 w - - 0 1",
-     "a6c8;c8f5;e2d1q:c8f5 e2e1q:c8f5 e8c6:c8f5 h3h2:d1c3 d8d5:c6d5 d8c8:c4d6 h4e1:c8f5 h4f2:d1f2 h4g3:d1c3 e8d7:c4d6 h3d3:c8f5 h3e3:c8f5 h3f3:g2f3 h3g3:d1f2 d8d6:c4d6,c8f5 d8d7:d5d6 g5g4:c8f5;d1c3:h3c3 d1f2:h4f2 c4d2:c3d2 c4d6:d8d6 c6d6:d8c8 c6c7:d8d5 d5d6:e8c6"},
+     "a6c8;c8f5;e2d1q:c8f5 e2e1q:c8f5 e8c6:c8f5 h3h2:d1c3 d8d5:c6d5 d8c8:c4d6 h4e1:c8f5 h4f2:d1f2 "
+     "h4g3:d1c3 e8d7:c4d6 h3d3:c8f5 h3e3:c8f5 h3f3:g2f3 h3g3:d1f2 d8d6:c4d6,c8f5 d8d7:d5d6 "
+     "g5g4:c8f5;d1c3:h3c3 d1f2:h4f2 c4d2:c3d2 c4d6:d8d6 c6d6:d8c8 c6c7:d8d5 d5d6:e8c6"},
     {"dawson-0098", "dawson", "Dawson, Thomas Rayner", "1944", "The British Chess Magazine",
      "Bb6/pN1p4/8/r6p/p3R2Q/K4kB1/6pP/8 w - - 0 1",
-     "e4e1;h4e4;g2g1q:h4e4 b8g3:h4g3 b8f4:h4f4 b8e5:h4h5,h4e4 b8d6:b7c5 b8c7:h4e4 a5b5:h4e4 a5c5:h4e4 a5d5:h4e4 a5e5:h4f4 a5f5:h4e4 a5g5:h4e4 a5a6:h4h5,h4e4 a7a6:h4e4 d7d6:h4e4,h4f4 d7d5:h4h5;e4e3:f3e3 h4f4:b8f4 h4g4:h5g4"},
+     "e4e1;h4e4;g2g1q:h4e4 b8g3:h4g3 b8f4:h4f4 b8e5:h4h5,h4e4 b8d6:b7c5 b8c7:h4e4 a5b5:h4e4 "
+     "a5c5:h4e4 a5d5:h4e4 a5e5:h4f4 a5f5:h4e4 a5g5:h4e4 a5a6:h4h5,h4e4 a7a6:h4e4 d7d6:h4e4,h4f4 "
+     "d7d5:h4h5;e4e3:f3e3 h4f4:b8f4 h4g4:h5g4"},
     {"dawson-0099", "dawson", "Dawson, Thomas Rayner", "1935", "The British Chess Magazine",
      "5KB1/8/3k4/Bn2N3/2p1p3/2R1Q3/2bP4/4R3 w - - 0 1",
-     "d2d4;e3h6;b5c3:e3h6 b5d4:e3d4 b5a3:e3h6 b5a7:e3h6 b5c7:a5b4 c2b1:e3h6 c2d1:e3h6 c2b3:e3h6 c2d3:e3h6 c2a4:e3h6;c3c4:d6e5 e3e4:c2e4 e3d4:b5d4 e3c5:d6c5 e3g5:d6c5 e3b6:d6e5 e3h6:d6e5 a5b6:d6e5"},
+     "d2d4;e3h6;b5c3:e3h6 b5d4:e3d4 b5a3:e3h6 b5a7:e3h6 b5c7:a5b4 c2b1:e3h6 c2d1:e3h6 c2b3:e3h6 "
+     "c2d3:e3h6 c2a4:e3h6;c3c4:d6e5 e3e4:c2e4 e3d4:b5d4 e3c5:d6c5 e3g5:d6c5 e3b6:d6e5 e3h6:d6e5 "
+     "a5b6:d6e5"},
     {"dawson-0100", "dawson", "Dawson, Thomas Rayner", "1941", "Reveille",
      "8/Bb2r1N1/1pp2p2/2k1P1Q1/P2b3R/KBp3q1/3PrN2/8 w - - 0 1",
-     "a7b8;b8d6;f6e5:g5e7 c3d2:b8d6 f6g5:b8d6 g3f2:b8d6 g3h4:f2d3,b8d6 g3e5:f2d3 d4f2:b8d6 d4e5:d2d4 e2d2:f2e4,b8d6 e2f2:b8d6 e2e5:f2e4 g3g5:f2d3,b8d6 e7e5:g7e6 e7g7:b8d6 g3h2:f2d3,b8d6 g3f4:f2d3,b8d6 d4e3:f2d3,b8d6 b7a6:b8d6 b7a8:b8d6 b7c8:b8d6 e2e1:b8d6 e2e3:b8d6 e2e4:f2e4,b8d6 g3g1:f2d3,b8d6 g3g2:f2d3,b8d6 g3d3:f2d3,b8d6 g3e3:b8d6 g3f3:b8d6 g3h3:b8d6 g3g4:f2d3,b8d6 e7e6:g7e6 e7c7:g7e6 e7d7:g7e6 e7f7:g7e6,b8d6 e7e8:b8d6 c3c2:b8d6 b6b5:b8a7 f6f5:g5e7,b8d6;a7b6:c5b6 f2d3:g3d3 f2e4:e2e4 g7e6:e7e6"},
+     "a7b8;b8d6;f6e5:g5e7 c3d2:b8d6 f6g5:b8d6 g3f2:b8d6 g3h4:f2d3,b8d6 g3e5:f2d3 d4f2:b8d6 "
+     "d4e5:d2d4 e2d2:f2e4,b8d6 e2f2:b8d6 e2e5:f2e4 g3g5:f2d3,b8d6 e7e5:g7e6 e7g7:b8d6 "
+     "g3h2:f2d3,b8d6 g3f4:f2d3,b8d6 d4e3:f2d3,b8d6 b7a6:b8d6 b7a8:b8d6 b7c8:b8d6 e2e1:b8d6 "
+     "e2e3:b8d6 e2e4:f2e4,b8d6 g3g1:f2d3,b8d6 g3g2:f2d3,b8d6 g3d3:f2d3,b8d6 g3e3:b8d6 g3f3:b8d6 "
+     "g3h3:b8d6 g3g4:f2d3,b8d6 e7e6:g7e6 e7c7:g7e6 e7d7:g7e6 e7f7:g7e6,b8d6 e7e8:b8d6 c3c2:b8d6 "
+     "b6b5:b8a7 f6f5:g5e7,b8d6;a7b6:c5b6 f2d3:g3d3 f2e4:e2e4 g7e6:e7e6"},
     {"dawson-0101", "dawson", "Dawson, Thomas Rayner", "", "The British Chess Magazine",
      "2B2Q2/2B1NP1p/3P1k1r/4R2b/5bp1/2N1n1p1/6p1/6K1 w - - 0 1",
-     "c7d8;;f4e5:c3e4 h5f7:f8h8 f6e5:e7c6 e3d1:e5f5 e3f1:e5f5 e3c2:e5f5 e3c4:e5f5 e3d5:e5f5 e3f5:e5f5 f4g5:e5e6 h5g6:e7c6 h6g6:e7c6;c3e4:f6e5 c3d5:f6e5 f8g7:f6g7 e5a5:e3d5 e5b5:e3d5 e5c5:e3d5 e5d5:e3d5 e5f5:e3f5 e5e6:f6g5 f8h8:f6f7 d6d7:f4e5"},
+     "c7d8;;f4e5:c3e4 h5f7:f8h8 f6e5:e7c6 e3d1:e5f5 e3f1:e5f5 e3c2:e5f5 e3c4:e5f5 e3d5:e5f5 "
+     "e3f5:e5f5 f4g5:e5e6 h5g6:e7c6 h6g6:e7c6;c3e4:f6e5 c3d5:f6e5 f8g7:f6g7 e5a5:e3d5 e5b5:e3d5 "
+     "e5c5:e3d5 e5d5:e3d5 e5f5:e3f5 e5e6:f6g5 f8h8:f6f7 d6d7:f4e5"},
     {"dawson-0102", "dawson", "Dawson, Thomas Rayner", "1910", "Manchester Guardian",
      "1nB1n3/K5p1/2k1NpP1/1p2bN2/1P1pPp2/3p1P2/3R4/8 w - - 0 1",
-     "d2a2;;b8a6:a2a6 b8d7:c8b7 e8d6:f5e7 e8c7:e6d8 e5d6:f5d4 e5c7:e6d4 d3d2:a2c2;d2d3:b8a6 f5e7:c6d6 e6d8:c6c7 c8b7:c6d7 d2b2:b8a6 d2c2:d3c2"},
+     "d2a2;;b8a6:a2a6 b8d7:c8b7 e8d6:f5e7 e8c7:e6d8 e5d6:f5d4 e5c7:e6d4 d3d2:a2c2;d2d3:b8a6 "
+     "f5e7:c6d6 e6d8:c6c7 c8b7:c6d7 d2b2:b8a6 d2c2:d3c2"},
     {"dawson-0103", "dawson", "Dawson, Thomas Rayner", "", "The British Chess Magazine",
      "5N2/8/1K1p3b/3k2nr/6Bq/1PP1R2p/5P1P/8 w - - 0 1",
-     "f8g6;g6f4 g6e7;h4f2:g6e7 h4g4:g6e7 g5f3:g4e6 g5e4:e3d3 g5e6:g4e6 g5f7:g4e6 g5h7:g4e6 h4g3:g6e7 h6g7:g6f4,g6e7 h6f8:g6f4;f8e6:g5e4 g4e6:g5e6 c3c4:d5d4"},
+     "f8g6;g6f4 g6e7;h4f2:g6e7 h4g4:g6e7 g5f3:g4e6 g5e4:e3d3 g5e6:g4e6 g5f7:g4e6 g5h7:g4e6 "
+     "h4g3:g6e7 h6g7:g6f4,g6e7 h6f8:g6f4;f8e6:g5e4 g4e6:g5e6 c3c4:d5d4"},
     {"dawson-0104", "dawson", "Dawson, Thomas Rayner", "1911", "Reading Observer",
      "8/8/1PNK4/2p5/P1k5/b1N2R2/2P1p3/8 w - - 0 1",
-     "c3b1;b1a3 b1d2 f3c3 f3f4;e2e1q:b1a3 a3c1:f3c3 a3b2:b1d2 a3b4:f3f4;c3e2:a3b2 c3b5:a3b2 c6a5:c4b4 c6e5:c4b4 f3f4:c4c3"},
+     "c3b1;b1a3 b1d2 f3c3 f3f4;e2e1q:b1a3 a3c1:f3c3 a3b2:b1d2 a3b4:f3f4;c3e2:a3b2 c3b5:a3b2 "
+     "c6a5:c4b4 c6e5:c4b4 f3f4:c4c3"},
     {"dawson-0105", "dawson", "Dawson, Thomas Rayner", "1914", "The Pittsburgh Gazette Times",
      "8/pbn5/pkrR4/1rRp4/1Qp5/2B5/3K4/8 w - - 0 1",
-     "c3d4;c5c4 c5b5 c5d5 c5c6;b5b4:c5d5 c6d6:c5c4 c7e6:c5c6 c7a8:c5c6 c7e8:c5c6 b7a8:c5b5 b7c8:c5b5 c4c3:c5c3 a6a5:c5c6;c5c6:b7c6 d6c6:b7c6"},
+     "c3d4;c5c4 c5b5 c5d5 c5c6;b5b4:c5d5 c6d6:c5c4 c7e6:c5c6 c7a8:c5c6 c7e8:c5c6 b7a8:c5b5 "
+     "b7c8:c5b5 c4c3:c5c3 a6a5:c5c6;c5c6:b7c6 d6c6:b7c6"},
     {"dawson-0106", "dawson", "Dawson, Thomas Rayner", "1936", "Morning Post",
      "8/8/5Q1p/1R1r3k/5b2/4NP2/8/3B3K w - - 0 1",
-     "e3g2;g2f4;d5b5:g2f4 f4c1:f3f4 f4d2:f3f4 f4h2:f3f4 f4e3:f3f4 f4g3:f3f4 f4e5:f6f5 f4g5:f6f7 f4d6:f3f4 f4c7:f3f4 f4b8:f3f4 d5c5:g2f4 d5e5:g2f4 d5f5:g2f4 d5g5:f6f7;e3d5:f4g5 b5d5:f4g5 f6g6:h5g6"},
+     "e3g2;g2f4;d5b5:g2f4 f4c1:f3f4 f4d2:f3f4 f4h2:f3f4 f4e3:f3f4 f4g3:f3f4 f4e5:f6f5 f4g5:f6f7 "
+     "f4d6:f3f4 f4c7:f3f4 f4b8:f3f4 d5c5:g2f4 d5e5:g2f4 d5f5:g2f4 d5g5:f6f7;e3d5:f4g5 b5d5:f4g5 "
+     "f6g6:h5g6"},
     {"dawson-0107", "dawson", "Dawson, Thomas Rayner", "1947", "Chatham Stand.",
      "8/7b/4r2p/3p1Np1/3PPk2/2N4P/5K2/8 w - - 0 1",
-     "f5g7;g7e6 g7h5;d5e4:c3e2,c3d5 h7e4:c3e2 e6e4:c3d5 h7f5:g7h5 h7g6:g7e6 h7g8:g7h5 e6e5:g7h5 e6a6:g7h5 e6b6:g7h5 e6c6:g7h5 e6d6:g7h5 e6f6:g7h5 e6g6:g7h5 e6e7:g7h5 e6e8:g7h5 g5g4:g7e6 h6h5:g7h5,g7e6;c3d5:f4e4 c3e2:f4e4 f5e3:g5g4 f5g3:g5g4"},
+     "f5g7;g7e6 g7h5;d5e4:c3e2,c3d5 h7e4:c3e2 e6e4:c3d5 h7f5:g7h5 h7g6:g7e6 h7g8:g7h5 e6e5:g7h5 "
+     "e6a6:g7h5 e6b6:g7h5 e6c6:g7h5 e6d6:g7h5 e6f6:g7h5 e6g6:g7h5 e6e7:g7h5 e6e8:g7h5 g5g4:g7e6 "
+     "h6h5:g7h5,g7e6;c3d5:f4e4 c3e2:f4e4 f5e3:g5g4 f5g3:g5g4"},
     {"dawson-0108", "dawson", "Dawson, Thomas Rayner", "", "The British Chess Magazine",
      "8/4R3/B2p2p1/R1n1pkB1/4p2K/b1Np4/b7/8 w - - 0 1",
-     "c3b5;b5d6;c5a6:b5d4 c5b3:a6c8 c5a4:b5d4 c5e6:e7f7 c5b7:b5d4 c5d7:b5d4 a2b1:b5d6 a2b3:b5d6 a2c4:b5d6 a2d5:b5d6 a2e6:b5d6 a2f7:b5d6 a2g8:b5d6 a3c1:b5d6 a3b2:b5d6 a3b4:b5d6 d3d2:b5d6 e4e3:b5d6 d6d5:b5d6;c3e2:d3e2 a6c8:c5d7"},
+     "c3b5;b5d6;c5a6:b5d4 c5b3:a6c8 c5a4:b5d4 c5e6:e7f7 c5b7:b5d4 c5d7:b5d4 a2b1:b5d6 a2b3:b5d6 "
+     "a2c4:b5d6 a2d5:b5d6 a2e6:b5d6 a2f7:b5d6 a2g8:b5d6 a3c1:b5d6 a3b2:b5d6 a3b4:b5d6 d3d2:b5d6 "
+     "e4e3:b5d6 d6d5:b5d6;c3e2:d3e2 a6c8:c5d7"},
     {"dawson-0109", "dawson", "Dawson, Thomas Rayner", "", "The British Chess Magazine",
      "8/5p2/4B1NQ/4PP2/4kP2/2K5/3P2P1/5n2 w - - 0 1",
-     "h6h1;g2g3 g2g4;f7e6:g2g4 f7g6:g2g3 f1d2:h1e1 f1h2:h1b1,h1e1 f1e3:d2d3 f1g3:h1b1 f7f6:g2g3,g2g4;e6d5:e4d5 h6h3:f1g3 h6h5:f7e6 d2d3:e4e3"},
+     "h6h1;g2g3 g2g4;f7e6:g2g4 f7g6:g2g3 f1d2:h1e1 f1h2:h1b1,h1e1 f1e3:d2d3 f1g3:h1b1 "
+     "f7f6:g2g3,g2g4;e6d5:e4d5 h6h3:f1g3 h6h5:f7e6 d2d3:e4e3"},
     {"dawson-0112", "dawson", "Dawson, Thomas Rayner", "", "The British Chess Magazine",
      "4Q3/N7/pn2n1rb/2P4R/2kP2R1/P7/2K5/5NB1 w - - 0 1",
-     "a7c8;c8b6 c8d6;b6c8:e8a4 e6d4:g4d4 e6c5:h5c5 g6g4:c8b6,c8d6 b6a4:e8a4,c8d6 b6d5:c8d6 b6d7:c8d6 b6a8:c8d6,e8a4 e6f4:f1d2 e6g5:f1e3 e6c7:e8e2 e6g7:e8e2 e6d8:e8e2 e6f8:e8e2 h6c1:c8b6,c8d6 h6d2:f1d2,c8b6,c8d6 h6e3:f1e3,c8b6,c8d6 h6f4:c8b6 h6g5:c8b6 h6g7:c8b6,f1d2,f1e3,c8d6 h6f8:c8b6,f1d2,f1e3 g6g5:c8b6,f1e3 g6f6:c8b6,c8d6 g6g7:c8b6,c8d6 g6g8:c8b6,c8d6 a6a5:c8b6,c8d6;c5b6:h6g5 e8g6:h6g5 e8e6:g6e6 f1d2:h6d2 f1e3:h6e3 e8a4:b6a4 e8b5:a6b5 h5g5:h6g5"},
+     "a7c8;c8b6 c8d6;b6c8:e8a4 e6d4:g4d4 e6c5:h5c5 g6g4:c8b6,c8d6 b6a4:e8a4,c8d6 b6d5:c8d6 "
+     "b6d7:c8d6 b6a8:c8d6,e8a4 e6f4:f1d2 e6g5:f1e3 e6c7:e8e2 e6g7:e8e2 e6d8:e8e2 e6f8:e8e2 "
+     "h6c1:c8b6,c8d6 h6d2:f1d2,c8b6,c8d6 h6e3:f1e3,c8b6,c8d6 h6f4:c8b6 h6g5:c8b6 "
+     "h6g7:c8b6,f1d2,f1e3,c8d6 h6f8:c8b6,f1d2,f1e3 g6g5:c8b6,f1e3 g6f6:c8b6,c8d6 g6g7:c8b6,c8d6 "
+     "g6g8:c8b6,c8d6 a6a5:c8b6,c8d6;c5b6:h6g5 e8g6:h6g5 e8e6:g6e6 f1d2:h6d2 f1e3:h6e3 e8a4:b6a4 "
+     "e8b5:a6b5 h5g5:h6g5"},
     {"dawson-0113", "dawson", "Dawson, Thomas Rayner", "1946", "The British Chess Magazine",
      "4N3/3p3q/1RP5/K2P1n1r/2kBB3/p4N1R/r1n1P3/1b6 w - - 0 1",
-     "b6b5;e4d3;d7c6:e4d3 c2d4:f3e5 f5d4:f3d2 h5h3:e4d3 c2a1:b5b4 c2e1:b5b4 c2e3:b5b4 c2b4:b5b4 f5e3:e8d6 f5g3:e8d6 f5h4:e8d6 f5d6:e8d6 f5h6:e8d6 f5e7:e8d6 f5g7:e8d6 h7g6:e4d3 h7g8:e4d3 a2a1:e4d3 a2b2:e4d3 h5h4:e4d3 h5g5:e4d3 h5h6:e4d3 h7h6:e4d3 h7e7:e4d3 h7f7:e4d3 h7g7:e4d3 h7h8:e4d3 d7d6:e4d3;f3d2:c4d4 f3e5:c4d4 e8d6:f5d6 e4d3:c4d5 b6b4:c2b4"},
+     "b6b5;e4d3;d7c6:e4d3 c2d4:f3e5 f5d4:f3d2 h5h3:e4d3 c2a1:b5b4 c2e1:b5b4 c2e3:b5b4 c2b4:b5b4 "
+     "f5e3:e8d6 f5g3:e8d6 f5h4:e8d6 f5d6:e8d6 f5h6:e8d6 f5e7:e8d6 f5g7:e8d6 h7g6:e4d3 h7g8:e4d3 "
+     "a2a1:e4d3 a2b2:e4d3 h5h4:e4d3 h5g5:e4d3 h5h6:e4d3 h7h6:e4d3 h7e7:e4d3 h7f7:e4d3 h7g7:e4d3 "
+     "h7h8:e4d3 d7d6:e4d3;f3d2:c4d4 f3e5:c4d4 e8d6:f5d6 e4d3:c4d5 b6b4:c2b4"},
     {"dawson-0114", "dawson", "Dawson, Thomas Rayner", "", "The British Chess Magazine",
      "3NK3/2p4R/1pP3B1/1p1k4/3nNP2/1P2P2b/1b1Q2p1/q7 w - - 0 1",
-     "d2b4;e4f6;g2g1q:e4f6 d4b3:b4b3 d4c6:b4b5 d4c2:b4b5 d4e2:b4b5 d4f3:b4b5 d4f5:g6f7 d4e6:h7d7 b2c1:e4f6 b2a3:e4f6 b2c3:e4f6 h3g4:e4f6 h3f5:e4f6 h3e6:e4f6 h3d7:h7d7 h3c8:e4f6 a1b1:e4f6 a1c1:e4f6 a1d1:e4f6 a1e1:e4f6 a1f1:e4f6 a1g1:e4f6 a1h1:e4f6 a1a2:e4f6 a1a3:e4f6 a1a4:e4f6 a1a5:e4f6 a1a6:e4f6 a1a7:e4f6 a1a8:e4f6;d2d4:b2d4 e4c3:b2c3 e4f6:d5c5 h7h5:h3f5 h7d7:h3d7 h7e7:h3e6"},
+     "d2b4;e4f6;g2g1q:e4f6 d4b3:b4b3 d4c6:b4b5 d4c2:b4b5 d4e2:b4b5 d4f3:b4b5 d4f5:g6f7 d4e6:h7d7 "
+     "b2c1:e4f6 b2a3:e4f6 b2c3:e4f6 h3g4:e4f6 h3f5:e4f6 h3e6:e4f6 h3d7:h7d7 h3c8:e4f6 a1b1:e4f6 "
+     "a1c1:e4f6 a1d1:e4f6 a1e1:e4f6 a1f1:e4f6 a1g1:e4f6 a1h1:e4f6 a1a2:e4f6 a1a3:e4f6 a1a4:e4f6 "
+     "a1a5:e4f6 a1a6:e4f6 a1a7:e4f6 a1a8:e4f6;d2d4:b2d4 e4c3:b2c3 e4f6:d5c5 h7h5:h3f5 h7d7:h3d7 "
+     "h7e7:h3e6"},
     {"dawson-0115", "dawson", "Dawson, Thomas Rayner", "", "The British Chess Magazine",
      "6b1/2RBN1pq/K5p1/6Q1/1N2kn2/5p2/5Bpb/8 w - - 0 1",
-     "e7c8;c8d6;g2g1q:c8d6 f4e2:g5e3 f4d3:g5e3 f4h3:g5e3 f4d5:c7c4 f4h5:g5e3 f4e6:d7c6 h2g1:c8d6 h2g3:c8d6 g8a2:c8d6 g8b3:c8d6 g8c4:c7c4 g8d5:c8d6 g8e6:c8d6 g8f7:c8d6 h7h3:c8d6 h7h4:c8d6 h7h5:c8d6 h7h6:c8d6 h7h8:c8d6;e7g6:h7g6 e7g8:h7g8 e7d5:g8d5 d7c6:g8d5 d7e6:g8e6 g5c5:g8c4 g5e5:e4e5 g5f5:g6f5 c7c4:g8c4 c7c5:g8d5"},
+     "e7c8;c8d6;g2g1q:c8d6 f4e2:g5e3 f4d3:g5e3 f4h3:g5e3 f4d5:c7c4 f4h5:g5e3 f4e6:d7c6 h2g1:c8d6 "
+     "h2g3:c8d6 g8a2:c8d6 g8b3:c8d6 g8c4:c7c4 g8d5:c8d6 g8e6:c8d6 g8f7:c8d6 h7h3:c8d6 h7h4:c8d6 "
+     "h7h5:c8d6 h7h6:c8d6 h7h8:c8d6;e7g6:h7g6 e7g8:h7g8 e7d5:g8d5 d7c6:g8d5 d7e6:g8e6 g5c5:g8c4 "
+     "g5e5:e4e5 g5f5:g6f5 c7c4:g8c4 c7c5:g8d5"},
     {"dawson-0116", "dawson", "Dawson, Thomas Rayner", "", "The British Chess Magazine",
      "4R3/3R4/4p1K1/4k3/r5p1/1r3pP1/3n1N1B/2bQ4 w - - 0 1",
-     "e8h8;h8h5;d2b1:d1d6 d2f1:d1d6 d2c4:d1d4 d2e4:f2g4 c1b2:h8h5 c1a3:h8h5 b3b1:h8h5 b3b2:h8h5 b3a3:h8h5 b3c3:h8h5 b3d3:h8h5 b3e3:h8h5 b3b4:h8h5 b3b5:h8h5 b3b6:h8h5 b3b7:h8h5 b3b8:h8h5 a4a1:h8h5 a4a2:h8h5 a4a3:h8h5 a4b4:h8h5 a4c4:h8h5 a4d4:h8h5 a4e4:h8h5 a4f4:g3f4 a4a5:h8h5 a4a6:h8h5 a4a7:h8h5 a4a8:h8h5;f2g4:a4g4 e8e6:e5e6 f2d3:b3d3 d1c2:b3d3 d1e2:f3e2 d1e1:b3e3 d7d5:e5d5 d7d6:e5d6"},
+     "e8h8;h8h5;d2b1:d1d6 d2f1:d1d6 d2c4:d1d4 d2e4:f2g4 c1b2:h8h5 c1a3:h8h5 b3b1:h8h5 b3b2:h8h5 "
+     "b3a3:h8h5 b3c3:h8h5 b3d3:h8h5 b3e3:h8h5 b3b4:h8h5 b3b5:h8h5 b3b6:h8h5 b3b7:h8h5 b3b8:h8h5 "
+     "a4a1:h8h5 a4a2:h8h5 a4a3:h8h5 a4b4:h8h5 a4c4:h8h5 a4d4:h8h5 a4e4:h8h5 a4f4:g3f4 a4a5:h8h5 "
+     "a4a6:h8h5 a4a7:h8h5 a4a8:h8h5;f2g4:a4g4 e8e6:e5e6 f2d3:b3d3 d1c2:b3d3 d1e2:f3e2 d1e1:b3e3 "
+     "d7d5:e5d5 d7d6:e5d6"},
     {"dawson-0117", "dawson", "Dawson, Thomas Rayner", "", "The British Chess Magazine",
      "8/2KR4/2p3p1/N3k1p1/3nn1B1/5QP1/1Bq3N1/b7 w - - 0 1",
-     "g2h4;h4g6;g5h4:f3f4 e4g3:d7e7 a1b2:h4g6 c2b2:h4g6,a5c4 e4d2:d7e7 e4f2:d7e7 e4c3:a5c4 e4c5:a5c6 e4d6:d7e7 e4f6:d7e7 c2b1:h4g6,a5c6,a5c4 c2d1:h4g6,a5c6,a5c4 c2b3:h4g6,a5c6 c2d3:h4g6,a5c6 c2a4:h4g6 c2c1:h4g6 c2d2:h4g6,a5c6,a5c4 c2e2:h4g6,a5c6 c2f2:h4g6,a5c6,a5c4 c2g2:h4g6,a5c6,a5c4 c2h2:h4g6,a5c6,a5c4 c2c3:h4g6 c2c4:h4g6,a5c4 c2c5:h4g6 c6c5:h4g6,a5c6;a5c6:c2c6 b2d4:a1d4 a5c4:c2c4 f3f4:g5f4 f3f5:g6f5 d7e7:e5d5"},
+     "g2h4;h4g6;g5h4:f3f4 e4g3:d7e7 a1b2:h4g6 c2b2:h4g6,a5c4 e4d2:d7e7 e4f2:d7e7 e4c3:a5c4 "
+     "e4c5:a5c6 e4d6:d7e7 e4f6:d7e7 c2b1:h4g6,a5c6,a5c4 c2d1:h4g6,a5c6,a5c4 c2b3:h4g6,a5c6 "
+     "c2d3:h4g6,a5c6 c2a4:h4g6 c2c1:h4g6 c2d2:h4g6,a5c6,a5c4 c2e2:h4g6,a5c6 c2f2:h4g6,a5c6,a5c4 "
+     "c2g2:h4g6,a5c6,a5c4 c2h2:h4g6,a5c6,a5c4 c2c3:h4g6 c2c4:h4g6,a5c4 c2c5:h4g6 "
+     "c6c5:h4g6,a5c6;a5c6:c2c6 b2d4:a1d4 a5c4:c2c4 f3f4:g5f4 f3f5:g6f5 d7e7:e5d5"},
     {"dawson-0118", "dawson", "Dawson, Thomas Rayner", "1946", "The British Chess Magazine",
      "K2R4/NNk5/1p3p2/4n3/7R/2Bp2qb/8/8 w - - 0 1",
-     "c3b4;b4d6;g3h4:b4d6 e5f3:h4c4 e5c4:h4c4 e5g4:h4h7 e5c6:a7b5 e5g6:h4c4 e5d7:d8c8 e5f7:h4c4 g3e1:b4d6 g3f2:b4d6 g3h2:b4d6 g3f4:b4d6 h3f1:b4d6 h3g2:b4d6 h3g4:b4d6 h3f5:b4d6 h3e6:b4d6 h3d7:b4d6 h3c8:b4d6 g3g1:b4d6 g3g2:b4d6 g3e3:b4d6 g3f3:b4d6 g3g4:b4d6 g3g5:b4d6 g3g6:b4d6 g3g7:b4d6 g3g8:b4d6 d3d2:b4d6 b6b5:b4a5 f6f5:b4d6;c3e5:g3e5 a7b5:c7c6 h4c4:e5c4"},
+     "c3b4;b4d6;g3h4:b4d6 e5f3:h4c4 e5c4:h4c4 e5g4:h4h7 e5c6:a7b5 e5g6:h4c4 e5d7:d8c8 e5f7:h4c4 "
+     "g3e1:b4d6 g3f2:b4d6 g3h2:b4d6 g3f4:b4d6 h3f1:b4d6 h3g2:b4d6 h3g4:b4d6 h3f5:b4d6 h3e6:b4d6 "
+     "h3d7:b4d6 h3c8:b4d6 g3g1:b4d6 g3g2:b4d6 g3e3:b4d6 g3f3:b4d6 g3g4:b4d6 g3g5:b4d6 g3g6:b4d6 "
+     "g3g7:b4d6 g3g8:b4d6 d3d2:b4d6 b6b5:b4a5 f6f5:b4d6;c3e5:g3e5 a7b5:c7c6 h4c4:e5c4"},
     {"dawson-0119", "dawson", "Dawson, Thomas Rayner", "1912", "Reading Observer",
      "2Q5/4p3/1pn1P3/1p6/1N2P3/3b1R2/1PRN2K1/k7 w - - 0 1",
-     "c8h8;;c6b4:b2b3 d3c2:f3a3 d3e4:h8h1 c6d4:h8a8 c6a5:b2b3 c6e5:h8a8 c6a7:b2b3 c6b8:b2b3 c6d8:b2b3 d3f1:f3f1 d3e2:c2c1,f3a3 d3c4:c2c1;f3d3:c6b4 d2b3:a1b1 c8a6:c6a5 c2c1:a1b2 f3f1:d3f1 c8a8:c6a5 b2b3:d3c2"},
+     "c8h8;;c6b4:b2b3 d3c2:f3a3 d3e4:h8h1 c6d4:h8a8 c6a5:b2b3 c6e5:h8a8 c6a7:b2b3 c6b8:b2b3 "
+     "c6d8:b2b3 d3f1:f3f1 d3e2:c2c1,f3a3 d3c4:c2c1;f3d3:c6b4 d2b3:a1b1 c8a6:c6a5 c2c1:a1b2 "
+     "f3f1:d3f1 c8a8:c6a5 b2b3:d3c2"},
     {"dawson-0120", "dawson", "Dawson, Thomas Rayner", "1937", "Magyar Sakkvilág",
      "B1Q5/8/p2p1K2/r7/n1Nk4/1R4N1/2Prpb2/4q3 w - - 0 1",
-     "c4e3;c8c4;f2e3:b3b4 f2g3:c8c4 d2c2:e3c2 a4b2:c8c3 a4c3:c8c3 a4c5:g3f5 a4b6:c8c3 f2g1:c8c4 e1a1:c8c4 e1b1:c8c4 e1c1:c8c4 e1d1:c8c4 e1f1:c8c4 e1g1:c8c4 e1h1:c8c4 d2d1:c8c4 d2d3:b3d3 a5b5:c8c4 a5c5:c8g4 a5d5:c8c4 a5e5:c8c4 a5f5:e3f5,g3f5 a5g5:c8c4 a5h5:c8c4 d6d5:e3f5;g3e2:e1e2 c4d2:e1d2 c4a5:d6d5 c4d6:d2c2 g3f5:a5f5 c4b2:d6d5 c4a3:d6d5 c4e5:a5e5 c8g4:d4c5 b3d3:d2d3 c2c3:a4c3"},
+     "c4e3;c8c4;f2e3:b3b4 f2g3:c8c4 d2c2:e3c2 a4b2:c8c3 a4c3:c8c3 a4c5:g3f5 a4b6:c8c3 f2g1:c8c4 "
+     "e1a1:c8c4 e1b1:c8c4 e1c1:c8c4 e1d1:c8c4 e1f1:c8c4 e1g1:c8c4 e1h1:c8c4 d2d1:c8c4 d2d3:b3d3 "
+     "a5b5:c8c4 a5c5:c8g4 a5d5:c8c4 a5e5:c8c4 a5f5:e3f5,g3f5 a5g5:c8c4 a5h5:c8c4 "
+     "d6d5:e3f5;g3e2:e1e2 c4d2:e1d2 c4a5:d6d5 c4d6:d2c2 g3f5:a5f5 c4b2:d6d5 c4a3:d6d5 c4e5:a5e5 "
+     "c8g4:d4c5 b3d3:d2d3 c2c3:a4c3"},
     {"dawson-0121", "dawson", "Dawson, Thomas Rayner", "1942", "Stratford Express",
      "K1R1R3/6Qp/p4n2/p7/1n1p3p/3k4/3p1p2/3rbr2 w - - 0 1",
-     "g7b7;b7f3;f6e8:b7f3 b4a2:b7a6,b7f3 b4c2:b7a6,b7b3 b4d5:b7a6 b4c6:b7b3 f6e4:b7e4 f6g4:b7h7,b7e4 f6d5:b7h7 f6h5:b7h7,b7f3,b7e4 f6d7:b7f3,b7e4 f6g8:b7h7,b7f3,b7e4 d1a1:b7f3 d1b1:b7f3 d1c1:b7f3 f1g1:b7f3 f1h1:b7f3 h4h3:b7f3 a5a4:b7f3 h7h6:b7f3 h7h5:b7f3;g7f6:b4c6 g7h7:f6h7 g7g2:b4c6 g7g3:h4g3 g7g6:h7g6"},
+     "g7b7;b7f3;f6e8:b7f3 b4a2:b7a6,b7f3 b4c2:b7a6,b7b3 b4d5:b7a6 b4c6:b7b3 f6e4:b7e4 "
+     "f6g4:b7h7,b7e4 f6d5:b7h7 f6h5:b7h7,b7f3,b7e4 f6d7:b7f3,b7e4 f6g8:b7h7,b7f3,b7e4 d1a1:b7f3 "
+     "d1b1:b7f3 d1c1:b7f3 f1g1:b7f3 f1h1:b7f3 h4h3:b7f3 a5a4:b7f3 h7h6:b7f3 h7h5:b7f3;g7f6:b4c6 "
+     "g7h7:f6h7 g7g2:b4c6 g7g3:h4g3 g7g6:h7g6"},
     {"dawson-0122", "dawson", "Dawson, Thomas Rayner", "1945", "Bath Chronicle",
      "7n/4RpQ1/5Pn1/4BPP1/2P1k2p/5R1P/4K3/8 w - - 0 1",
-     "g7h7;;g6e5:h7h4 g6e7:f3e3 g6f4:f3f4 g6f8:h7h4,f3e3,f3f4;f5g6:h8g6 g7h8:g6e7 g7g6:h8g6 e5a1:g6e7 e5b2:g6e7 e5c3:g6e7 g7h6:g6e7 f3e3:e4f5 f3f4:g6f4"},
+     "g7h7;;g6e5:h7h4 g6e7:f3e3 g6f4:f3f4 g6f8:h7h4,f3e3,f3f4;f5g6:h8g6 g7h8:g6e7 g7g6:h8g6 "
+     "e5a1:g6e7 e5b2:g6e7 e5c3:g6e7 g7h6:g6e7 f3e3:e4f5 f3f4:g6f4"},
     {"dawson-0125", "dawson", "Dawson, Thomas Rayner", "1944", "Chess",
      "2q4N/2P5/3bb2p/6kp/6p1/QR4P1/3N4/BB4K1 w - - 0 1",
      "b3b5;;d6c5:a3e3 e6d5:h8f7 d6e5:a3e7 e6f5:d2e4;d2f3:g4f3 d2e4:g5f5 h8f7:e6f7 a1f6:g5f6"},
@@ -2128,208 +3433,309 @@ constexpr LibraryEntry kEntries[] = {
      "f1h3;;e5d4:h3h8 e5f4:h3g3 e5e6:e2e4 e4e3:h3e3 f5f4:e1f3;f1f5:e5f5 e2e4:e5e4"},
     {"dawson-0128", "dawson", "Dawson, Thomas Rayner", "1921", "Western Daily Mercury",
      "KBQ1Bbb1/pN6/rr4p1/6p1/4k3/3RNRpq/4P3/8 w - - 0 1",
-     "e3g4;f3e3;h3g4:c8g4,f3e3 b6b7:f3e3 h3f1:f3e3 h3g2:f3e3 f8a3:f3e3 f8b4:f3e3 f8c5:b7c5 f8d6:e8g6 f8h6:b7c5,f3e3 f8e7:f3e3 f8g7:b7c5,f3e3 g8a2:f3e3 g8b3:f3e3 g8c4:c8c4,f3e3 g8d5:f3e3 g8e6:g4f6 g8f7:f3e3 g8h7:f3e3,c8c4 h3h1:f3e3 h3h2:f3e3 h3h4:f3e3 h3h5:f3e3 h3h6:f3e3 h3h7:f3e3 h3h8:f3e3 a6a1:f3e3 a6a2:f3e3 a6a3:f3e3 a6a4:f3e3 a6a5:f3e3 b6b1:f3e3 b6b2:f3e3 b6b3:f3e3 b6b4:f3e3 b6b5:f3e3 b6c6:f3e3 b6d6:b7c5 b6e6:c8c4 b6f6:f3e3 g3g2:g4f2;e8g6:b6g6 e3c4:f8d6 e3d5:h3c8 b7c5:f8c5 c8g4:h3g4 e8c6:b6c6 d3d4:e4d4 f3f4:g5f4 c8c3:h3h8 c8c4:g8c4 c8c6:b6c6"},
+     "e3g4;f3e3;h3g4:c8g4,f3e3 b6b7:f3e3 h3f1:f3e3 h3g2:f3e3 f8a3:f3e3 f8b4:f3e3 f8c5:b7c5 "
+     "f8d6:e8g6 f8h6:b7c5,f3e3 f8e7:f3e3 f8g7:b7c5,f3e3 g8a2:f3e3 g8b3:f3e3 g8c4:c8c4,f3e3 "
+     "g8d5:f3e3 g8e6:g4f6 g8f7:f3e3 g8h7:f3e3,c8c4 h3h1:f3e3 h3h2:f3e3 h3h4:f3e3 h3h5:f3e3 "
+     "h3h6:f3e3 h3h7:f3e3 h3h8:f3e3 a6a1:f3e3 a6a2:f3e3 a6a3:f3e3 a6a4:f3e3 a6a5:f3e3 b6b1:f3e3 "
+     "b6b2:f3e3 b6b3:f3e3 b6b4:f3e3 b6b5:f3e3 b6c6:f3e3 b6d6:b7c5 b6e6:c8c4 b6f6:f3e3 "
+     "g3g2:g4f2;e8g6:b6g6 e3c4:f8d6 e3d5:h3c8 b7c5:f8c5 c8g4:h3g4 e8c6:b6c6 d3d4:e4d4 f3f4:g5f4 "
+     "c8c3:h3h8 c8c4:g8c4 c8c6:b6c6"},
     {"dawson-0132", "dawson", "Dawson, Thomas Rayner", "1925", "Allgemeine Zeitung Chemnitz",
      "4k2r/1p2pNpB/7R/1K1Q2Pr/8/8/8/8 w - - 0 1",
-     "h7g6;d5d8;g7h6:d5d8 h5g5:h6h8 h5h6:d5d8 h8h6:d5d8 e8f8:d5d8 h5h1:d5d8 h5h2:d5d8 h5h3:d5d8 h5h4:d5d8 h8h7:d5d8 h8f8:d5d8 h8g8:d5d8 b7b6:d5d8 e7e6:d5d8 e7e5:d5d8;d5d8:e8f7"},
+     "h7g6;d5d8;g7h6:d5d8 h5g5:h6h8 h5h6:d5d8 h8h6:d5d8 e8f8:d5d8 h5h1:d5d8 h5h2:d5d8 h5h3:d5d8 "
+     "h5h4:d5d8 h8h7:d5d8 h8f8:d5d8 h8g8:d5d8 b7b6:d5d8 e7e6:d5d8 e7e5:d5d8;d5d8:e8f7"},
     {"dawson-0134", "dawson", "Dawson, Thomas Rayner", "1914", "The Problem",
      "8/8/8/8/5NN1/P1P5/PbRP4/R1B1K2k w - - 0 1",
      "c1b2;e1e2 e1f2;h1g1:e1e2;c2b2:h1g1 e1e2:b2a1 e1f2:b2a1"},
     {"dawson-0135", "dawson", "Dawson, Thomas Rayner", "1910", "The Chess Amateur",
      "6BB/4R2p/3p1Kp1/1pp2Pp1/3k2r1/3N2p1/1PR1P1P1/n2n2bQ w - - 0 1",
-     "d3c5;;d6c5:c2d2 g6f5:f6f5 a1c2:c5b3 d1b2:h1g1 a1b3:c5b3 d1f2:e2e3 d1c3:h1g1 d1e3:f6e6 g1f2:h1d1 g1h2:h1d1 g1e3:f6e6 g4e4:e7e4 g4f4:f6g5 g4h4:f6g5 b5b4:c2c4 d6d5:f6f7 h7h6:f6g6 h7h5:f6g6;h1g1:d1f2 h1h7:g4e4 f6f7:d4d5 f6g7:g4e4 c2c4:b5c4"},
+     "d3c5;;d6c5:c2d2 g6f5:f6f5 a1c2:c5b3 d1b2:h1g1 a1b3:c5b3 d1f2:e2e3 d1c3:h1g1 d1e3:f6e6 "
+     "g1f2:h1d1 g1h2:h1d1 g1e3:f6e6 g4e4:e7e4 g4f4:f6g5 g4h4:f6g5 b5b4:c2c4 d6d5:f6f7 h7h6:f6g6 "
+     "h7h5:f6g6;h1g1:d1f2 h1h7:g4e4 f6f7:d4d5 f6g7:g4e4 c2c4:b5c4"},
     {"dawson-0137", "dawson", "Dawson, Thomas Rayner", "1912", "The Illustrated London News",
      "7k/1P1R4/1rP5/b7/1pP3pr/1P1PK2b/4R1p1/8 w - - 0 1",
-     "e3d2;e2e8;g2g1q:e2e8 b6c6:e2e8 b6b7:e2e8 h8g8:e2e8 h4h5:e2e8 h4h6:e2e8 h4h7:e2e8 b6b5:e2e8 b6a6:e2e8 g4g3:e2e8;b7b8q:b6b8 e3f4:g4g3"},
+     "e3d2;e2e8;g2g1q:e2e8 b6c6:e2e8 b6b7:e2e8 h8g8:e2e8 h4h5:e2e8 h4h6:e2e8 h4h7:e2e8 b6b5:e2e8 "
+     "b6a6:e2e8 g4g3:e2e8;b7b8q:b6b8 e3f4:g4g3"},
     {"dawson-0138", "dawson", "Dawson, Thomas Rayner", "1923", "Hastings And Leonards Observer",
      "8/4Q3/3P1P2/4K3/4p3/4P3/3PrP2/2RNkNR1 w - - 0 1",
-     "e7a7;;e2d2:f1g3 e2f2:d1c3 e2e3:a7e3;e5e4:e2e3 d1b2:e1f2 d1c3:e1f2 f1h2:e1d2 f1g3:e1d2 e5e6:e2e3 e7d8:e2e3 e7f8:e2e3 c1a1:e2e3 c1b1:e2e3 g1h1:e2e3 e7e6:e2e3 e7b7:e2e3 e7c7:e2e3 e7d7:e2e3 e7f7:e2e3 e7g7:e2e3 e7h7:e2e3 e7e8:e2e3 d6d7:e2e3 f6f7:e2e3"},
+     "e7a7;;e2d2:f1g3 e2f2:d1c3 e2e3:a7e3;e5e4:e2e3 d1b2:e1f2 d1c3:e1f2 f1h2:e1d2 f1g3:e1d2 "
+     "e5e6:e2e3 e7d8:e2e3 e7f8:e2e3 c1a1:e2e3 c1b1:e2e3 g1h1:e2e3 e7e6:e2e3 e7b7:e2e3 e7c7:e2e3 "
+     "e7d7:e2e3 e7f7:e2e3 e7g7:e2e3 e7h7:e2e3 e7e8:e2e3 d6d7:e2e3 f6f7:e2e3"},
     {"dawson-0139", "dawson", "Dawson, Thomas Rayner", "1922", "L'Alfiere di Re",
-     "6k1/3pR3/6B1/1n2PP2/1pp2N2/b7/2rP4/K7 w - - 0 1",
-     "g6h7;;g8f8:f4g6 g8h8:f4g6;e7e8:g8g7"},
+     "6k1/3pR3/6B1/1n2PP2/1pp2N2/b7/2rP4/K7 w - - 0 1", "g6h7;;g8f8:f4g6 g8h8:f4g6;e7e8:g8g7"},
     {"dawson-0140", "dawson", "Dawson, Thomas Rayner", "1913", "The British Chess Magazine",
      "k7/2R1pp2/N7/6p1/8/4K1p1/1p1P4/6B1 w - - 0 1",
-     "e3e2;c7a7;b2b1q:c7a7 g3g2:c7a7 g5g4:c7a7 e7e6:c7a7 e7e5:c7a7 f7f6:c7a7 f7f5:c7a7;e3d3:b2b1q e3f3:g5g4 c7a7:a8a7"},
+     "e3e2;c7a7;b2b1q:c7a7 g3g2:c7a7 g5g4:c7a7 e7e6:c7a7 e7e5:c7a7 f7f6:c7a7 f7f5:c7a7;e3d3:b2b1q "
+     "e3f3:g5g4 c7a7:a8a7"},
     {"dawson-0142", "dawson", "Dawson, Thomas Rayner", "1922", "L'Alfiere di Re",
-     "8/2pnNP2/p6P/3pP3/K1p2P1k/2P2p2/Pr1pP1Rp/8 w - - 0 1",
-     "e7f5;;h4h3:g2g3 h4h5:g2g5;"},
+     "8/2pnNP2/p6P/3pP3/K1p2P1k/2P2p2/Pr1pP1Rp/8 w - - 0 1", "e7f5;;h4h3:g2g3 h4h5:g2g5;"},
     {"dawson-0144", "dawson", "Dawson, Thomas Rayner", "1925", "Allgemeine Zeitung Chemnitz",
      "4B3/4NN2/1p6/2p1p2k/8/7K/1p1p4/2b5 w - - 0 1",
      "e8a4;a4d1;b2b1q:a4d1 d2d1q:a4d1 c5c4:a4d1 e5e4:a4d1 b6b5:a4d1;e8d7:d2d1q"},
     {"dawson-0146", "dawson", "Dawson, Thomas Rayner", "1922", "L'Alfiere di Re",
-     "8/pbp5/1b6/8/PPPPPPP1/pprprpp1/2N1PR1n/R3K2k w - - 0 1",
-     "e1d2;;h2f1:a1f1;"},
+     "8/pbp5/1b6/8/PPPPPPP1/pprprpp1/2N1PR1n/R3K2k w - - 0 1", "e1d2;;h2f1:a1f1;"},
     {"dawson-0149", "dawson", "Dawson, Thomas Rayner", "1925", "Allgemeine Zeitung Chemnitz",
      "8/1p3p2/b3p3/1p6/4p1NB/6N1/8/2K1k3 w - - 0 1",
      "h4e7;e7b4;e4e3:e7b4 b5b4:e7b4 e6e5:e7b4 b7b6:e7b4 f7f6:e7b4 f7f5:e7b4;h4g5:e4e3"},
     {"dawson-0151", "dawson", "Dawson, Thomas Rayner", "1924", "Falkirk Herald",
      "4K3/4B3/4k3/4p3/1p2Q2p/4n3/3P1P2/4q3 w - - 0 1",
-     "d2d4;e4e5;e1f2:e4e5 e3d1:d4d5 e3f1:d4d5 e3c2:d4d5 e3g2:d4d5 e3c4:d4d5 e3g4:d4d5 e3d5:e4g4 e3f5:d4d5 e1d2:e4e5 e1c3:e4e5 e1a1:e4e5 e1b1:e4e5 e1c1:e4e5 e1d1:e4e5 e1f1:e4e5 e1g1:e4e5 e1h1:e4e5 e1e2:e4e5 b4b3:e4e5 h4h3:e4e5;e4e5:e6e5 e4d3:e1d2 e4f3:e1f2 e4c6:e6f5 e4g6:e6d5 f2f4:e1a1"},
+     "d2d4;e4e5;e1f2:e4e5 e3d1:d4d5 e3f1:d4d5 e3c2:d4d5 e3g2:d4d5 e3c4:d4d5 e3g4:d4d5 e3d5:e4g4 "
+     "e3f5:d4d5 e1d2:e4e5 e1c3:e4e5 e1a1:e4e5 e1b1:e4e5 e1c1:e4e5 e1d1:e4e5 e1f1:e4e5 e1g1:e4e5 "
+     "e1h1:e4e5 e1e2:e4e5 b4b3:e4e5 h4h3:e4e5;e4e5:e6e5 e4d3:e1d2 e4f3:e1f2 e4c6:e6f5 e4g6:e6d5 "
+     "f2f4:e1a1"},
     {"dawson-0152", "dawson", "Dawson, Thomas Rayner", "1924", "Falkirk Herald",
      "4K3/4B3/4k3/4p3/4Q3/4n3/1p1P1P1p/4q3 w - - 0 1",
-     "f2f4;e4e5;b2b1q:e4e5 h2h1q:e4e5 e1d2:e4e5 e3d1:f4f5 e3f1:f4f5 e3c2:f4f5 e3g2:f4f5 e3c4:f4f5 e3g4:f4f5 e3d5:f4f5 e3f5:e4c4 e1f2:e4e5 e1g3:e4e5 e1h4:e4e5 e1a1:e4e5 e1b1:e4e5 e1c1:e4e5 e1d1:e4e5 e1f1:e4e5 e1g1:e4e5 e1h1:e4e5 e1e2:e4e5;e4e5:e6e5 e4d3:e1d2 e4f3:e1f2 e4c6:e6f5 e4g6:e6d5 d2d4:e1a5"},
+     "f2f4;e4e5;b2b1q:e4e5 h2h1q:e4e5 e1d2:e4e5 e3d1:f4f5 e3f1:f4f5 e3c2:f4f5 e3g2:f4f5 e3c4:f4f5 "
+     "e3g4:f4f5 e3d5:f4f5 e3f5:e4c4 e1f2:e4e5 e1g3:e4e5 e1h4:e4e5 e1a1:e4e5 e1b1:e4e5 e1c1:e4e5 "
+     "e1d1:e4e5 e1f1:e4e5 e1g1:e4e5 e1h1:e4e5 e1e2:e4e5;e4e5:e6e5 e4d3:e1d2 e4f3:e1f2 e4c6:e6f5 "
+     "e4g6:e6d5 d2d4:e1a5"},
     {"dawson-0153", "dawson", "Dawson, Thomas Rayner", "1921", "Čas",
      "8/2Pp1ppP/1bpp1pp1/P7/p5NP/5P1N/P3P2P/R3K2k w - - 0 1",
      "e1d2;;h1g2:h3f4 b6g1:a1g1;a5b6:h1g2"},
     {"dawson-0154", "dawson", "Dawson, Thomas Rayner", "1922", "Eskilstuna-Kuriren",
      "b1B5/1P1p2p1/Qprp1p2/b1P5/pnp5/B6P/rNP1PP1P/RNk1K2R w - - 0 1",
      "b2d3;;c1c2:a6c4;b2a4:a2b2 b1d2:a2a1 b2d1:a2b2"},
-    {"dawson-0156", "dawson", "Dawson, Thomas Rayner", "1930", "The Problemist - Fairy Chess Supplement",
-     "7B/6R1/4pp2/2P1kp2/1N6/2n1P3/1n1N4/K7 w - - 0 1",
-     "g7g6;h8f6;b2d1:h8f6 b2d3:h8f6 b2a4:h8f6 b2c4:h8f6 c3b1:h8f6 c3d1:h8f6 c3a2:h8f6 c3e2:h8f6 c3a4:h8f6 c3e4:d2f3 c3b5:h8f6 c3d5:b4c6 f5f4:g6g5;d2f3:e5e4 b4c6:e5d5 g7g4:f5g4 g7d7:f5f4 g7f7:f5f4"},
+    {"dawson-0156", "dawson", "Dawson, Thomas Rayner", "1930",
+     "The Problemist - Fairy Chess Supplement", "7B/6R1/4pp2/2P1kp2/1N6/2n1P3/1n1N4/K7 w - - 0 1",
+     "g7g6;h8f6;b2d1:h8f6 b2d3:h8f6 b2a4:h8f6 b2c4:h8f6 c3b1:h8f6 c3d1:h8f6 c3a2:h8f6 c3e2:h8f6 "
+     "c3a4:h8f6 c3e4:d2f3 c3b5:h8f6 c3d5:b4c6 f5f4:g6g5;d2f3:e5e4 b4c6:e5d5 g7g4:f5g4 g7d7:f5f4 "
+     "g7f7:f5f4"},
     {"dawson-0157", "dawson", "Dawson, Thomas Rayner", "1913", "The Pittsburgh Gazette Times",
      "8/1p1ppppp/2p1B3/P6R/pP4PP/2N4k/PP2PPrN/R3KQB1 w - - 0 1",
-     "a1d1;d1d3;f7e6:d1d3 d7e6:d1d3 a4a3:d1d3 c6c5:d1d3 b7b6:d1d3 b7b5:d1d3 d7d6:d1d3 d7d5:d1d3 f7f6:d1d3 f7f5:d1d3 g7g6:d1d3 g7g5:h4g5,d1d3 h7h6:d1d3;f1g2:h3g2 c3d5:c6d5 e6d5:c6d5"},
+     "a1d1;d1d3;f7e6:d1d3 d7e6:d1d3 a4a3:d1d3 c6c5:d1d3 b7b6:d1d3 b7b5:d1d3 d7d6:d1d3 d7d5:d1d3 "
+     "f7f6:d1d3 f7f5:d1d3 g7g6:d1d3 g7g5:h4g5,d1d3 h7h6:d1d3;f1g2:h3g2 c3d5:c6d5 e6d5:c6d5"},
     {"dawson-0159", "dawson", "Dawson, Thomas Rayner", "1925", "Allgemeine Zeitung Chemnitz",
      "3k1K2/8/1N6/BN1p4/6p1/3p3b/2p3p1/8 w - - 0 1",
      "a5b4;b4e7;c2c1q:b4e7 g2g1q:b4e7 d3d2:b4e7 g4g3:b4e7 d5d4:b4e7;a5d2:c2c1q a5c3:d5d4"},
     {"dawson-0160", "dawson", "Dawson, Thomas Rayner", "1928", "Národní listy",
-     "8/1pP3p1/3pp3/3p4/P1PP4/rBprP3/RpP2PP1/1k2K2R w - - 0 1",
-     "e1e2;;d3d1:h1d1;"},
+     "8/1pP3p1/3pp3/3p4/P1PP4/rBprP3/RpP2PP1/1k2K2R w - - 0 1", "e1e2;;d3d1:h1d1;"},
     {"dawson-0161", "dawson", "Dawson, Thomas Rayner", "1925", "Allgemeine Zeitung Chemnitz",
      "5b2/4p1p1/K7/8/k2p1p2/6p1/2NN4/3B4 w - - 0 1",
-     "d1f3;f3c6;g3g2:f3c6 d4d3:f3c6 e7e6:f3c6 e7e5:f3c6 g7g6:f3c6 g7g5:f3c6;d1e2:d4d3 d1g4:e7e6 d1h5:g7g6"},
+     "d1f3;f3c6;g3g2:f3c6 d4d3:f3c6 e7e6:f3c6 e7e5:f3c6 g7g6:f3c6 g7g5:f3c6;d1e2:d4d3 d1g4:e7e6 "
+     "d1h5:g7g6"},
     {"dawson-0163", "dawson", "Dawson, Thomas Rayner", "1925", "Funkschach",
-     "NB1k1bB1/rQp1prp1/bRP1p1p1/1pp2p2/7n/5PP1/5PP1/R3K3 w - - 0 1",
-     "a1d1;;d8e8:a8c7;b8c7:d8e8"},
+     "NB1k1bB1/rQp1prp1/bRP1p1p1/1pp2p2/7n/5PP1/5PP1/R3K3 w - - 0 1", "a1d1;;d8e8:a8c7;b8c7:d8e8"},
     {"dawson-0164", "dawson", "Dawson, Thomas Rayner", "1913", "Melbourne Leader",
      "8/3b4/1K1p1B2/R1pP4/1Nk1B1R1/3N4/PP1p4/n1bq4 w - - 0 1",
-     "a5a4;;c5b4:a4b4 c1b2:d3b2 d1a4:e4f5 d1g4:b4c6 d7a4:e4f3 d7g4:b4c2 a1c2:b2b3 a1b3:b4c6 d1c2:e4f5 d1e2:b4c6 d1b3:e4f5 d1f3:b4c6 d7b5:e4f3 d7f5:b4c2 d7c6:e4f3 d7e6:b4c2 d7c8:b4c2 d7e8:e4f3 d1e1:b4c6 d1f1:b4c6 d1g1:b4c6 d1h1:b4c6;a5c5:d6c5 b4c2:d1c2 e4f3:d7g4 e4f5:d1g4 b2b3:a1b3"},
+     "a5a4;;c5b4:a4b4 c1b2:d3b2 d1a4:e4f5 d1g4:b4c6 d7a4:e4f3 d7g4:b4c2 a1c2:b2b3 a1b3:b4c6 "
+     "d1c2:e4f5 d1e2:b4c6 d1b3:e4f5 d1f3:b4c6 d7b5:e4f3 d7f5:b4c2 d7c6:e4f3 d7e6:b4c2 d7c8:b4c2 "
+     "d7e8:e4f3 d1e1:b4c6 d1f1:b4c6 d1g1:b4c6 d1h1:b4c6;a5c5:d6c5 b4c2:d1c2 e4f3:d7g4 e4f5:d1g4 "
+     "b2b3:a1b3"},
     {"dawson-0165", "dawson", "Dawson, Thomas Rayner", "1912", "The Illustrated London News",
      "8/1p1R4/b2KP1P1/rp3Pp1/7b/5Pr1/4R1P1/k7 w - - 0 1",
-     "d6c7;d7d1;g3g2:d7d1 g3f3:d7d1 a1b1:d7d1 g3h3:d7d1 g3g4:d7d1 a5a2:d7d1 a5a3:d7d1 a5a4:d7d1 b5b4:d7d1 g5g4:d7d1 b7b6:d7d1;d6e5:b5b4 d6e7:g5g4 d7c7:a1b1"},
+     "d6c7;d7d1;g3g2:d7d1 g3f3:d7d1 a1b1:d7d1 g3h3:d7d1 g3g4:d7d1 a5a2:d7d1 a5a3:d7d1 a5a4:d7d1 "
+     "b5b4:d7d1 g5g4:d7d1 b7b6:d7d1;d6e5:b5b4 d6e7:g5g4 d7c7:a1b1"},
     {"dawson-0168", "dawson", "Dawson, Thomas Rayner", "1930", "The Problemist",
      "r3k3/3qpR2/PnQ2pK1/3R4/B1p2B2/8/8/8 w - - 0 1",
-     "c6e6;e6e7;b6a4:e6d7 b6d5:e6d7 d7a4:e6e7 a8a6:e6e7 b6c8:e6d7 e8d8:f7f8 d7b5:e6e7 d7c6:e6e7 a8a7:e6e7 a8b8:e6e7 a8c8:e6e7 a8d8:e6e7 c4c3:e6e7 f6f5:e6e7;c6d7:b6d7 c6a8:b6a8 c6f6:e7f6 c6d6:e7d6 f7f8:e8f8"},
+     "c6e6;e6e7;b6a4:e6d7 b6d5:e6d7 d7a4:e6e7 a8a6:e6e7 b6c8:e6d7 e8d8:f7f8 d7b5:e6e7 d7c6:e6e7 "
+     "a8a7:e6e7 a8b8:e6e7 a8c8:e6e7 a8d8:e6e7 c4c3:e6e7 f6f5:e6e7;c6d7:b6d7 c6a8:b6a8 c6f6:e7f6 "
+     "c6d6:e7d6 f7f8:e8f8"},
     {"dawson-0171", "dawson", "Dawson, Thomas Rayner", "1912", "The Illustrated London News",
      "k3rb2/4p1p1/8/5KR1/1R3P2/2P1P3/1Pr1pP2/3b4 w - - 0 1",
-     "f5e6;g5a5;e2e1q:g5a5 c2b2:g5a5 c2c3:g5a5 a8a7:g5a5 c2c1:g5a5 c2d2:g5a5 e8b8:g5a5 e8c8:g5a5 e8d8:g5a5 g7g6:g5a5;f5e4:e7e5 f5g6:e7e5"},
+     "f5e6;g5a5;e2e1q:g5a5 c2b2:g5a5 c2c3:g5a5 a8a7:g5a5 c2c1:g5a5 c2d2:g5a5 e8b8:g5a5 e8c8:g5a5 "
+     "e8d8:g5a5 g7g6:g5a5;f5e4:e7e5 f5g6:e7e5"},
     {"dawson-0174", "dawson", "Dawson, Thomas Rayner", "1921", "L'Alfiere di Re",
      "8/6n1/5N1Q/B2pp1p1/1r6/1P3Pk1/4P1N1/5nK1 w - - 0 1",
-     "h6h1;;b4b3:a5e1 f1d2:h1h2 f1h2:h1h2 f1e3:h1h2 g7f5:f6h5 g7h5:f6h5 g7e6:f6h5 g7e8:f6h5 b4a4:a5e1 b4c4:a5e1 b4d4:a5e1 b4e4:a5e1 b4f4:a5e1 b4g4:a5e1 b4h4:a5e1 b4b5:a5e1 b4b6:a5e1 b4b7:a5e1 b4b8:a5e1 d5d4:f6e4 e5e4:a5c7 g5g4:h1h4;a5b4:g7h5 h6g5:g3h3 f6e4:d5e4 h6h2:f1h2 h6h3:g3h3"},
+     "h6h1;;b4b3:a5e1 f1d2:h1h2 f1h2:h1h2 f1e3:h1h2 g7f5:f6h5 g7h5:f6h5 g7e6:f6h5 g7e8:f6h5 "
+     "b4a4:a5e1 b4c4:a5e1 b4d4:a5e1 b4e4:a5e1 b4f4:a5e1 b4g4:a5e1 b4h4:a5e1 b4b5:a5e1 b4b6:a5e1 "
+     "b4b7:a5e1 b4b8:a5e1 d5d4:f6e4 e5e4:a5c7 g5g4:h1h4;a5b4:g7h5 h6g5:g3h3 f6e4:d5e4 h6h2:f1h2 "
+     "h6h3:g3h3"},
     {"dawson-0185", "dawson", "Dawson, Thomas Rayner", "1915", "Retrograde Analysis",
      "K3k2r/1p2p1p1/p1p1p3/2Q1Np2/3n1P2/4PRP1/PPPPRrP1/n2bqB2 w - - 0 1",
-     "c5a7;a7b8;a1c2:a7b8 d4c2:a7b8 d4e2:a7b8 d4f3:a7b8 d1c2:a7b8 d1e2:a7b8 e1d2:a7b8 e1f1:a7b8 e1e2:a7b8 f2f1:a7b8 f2e2:a7b8 f2g2:a7b8 f2f3:a7b8 a1b3:a7b8 d4b3:a7b8 d4b5:a7b8 e8d8:a7b8 e8f8:a7b8 h8h1:a7b8 h8h2:a7b8 h8h3:a7b8 h8h4:a7b8 h8h5:a7b8 h8h6:a7b8 h8h7:a7b8 h8f8:a7b8 h8g8:a7b8 a6a5:a7b8 c6c5:a7b8 b7b6:a7b8 b7b5:a7b8 g7g6:a7b8 g7g5:a7b8;c5e7:e8e7 c5d6:e7d6"},
+     "c5a7;a7b8;a1c2:a7b8 d4c2:a7b8 d4e2:a7b8 d4f3:a7b8 d1c2:a7b8 d1e2:a7b8 e1d2:a7b8 e1f1:a7b8 "
+     "e1e2:a7b8 f2f1:a7b8 f2e2:a7b8 f2g2:a7b8 f2f3:a7b8 a1b3:a7b8 d4b3:a7b8 d4b5:a7b8 e8d8:a7b8 "
+     "e8f8:a7b8 h8h1:a7b8 h8h2:a7b8 h8h3:a7b8 h8h4:a7b8 h8h5:a7b8 h8h6:a7b8 h8h7:a7b8 h8f8:a7b8 "
+     "h8g8:a7b8 a6a5:a7b8 c6c5:a7b8 b7b6:a7b8 b7b5:a7b8 g7g6:a7b8 g7g5:a7b8;c5e7:e8e7 c5d6:e7d6"},
     {"dawson-0186", "dawson", "Dawson, Thomas Rayner", "1937", "Greenlock Telegraph",
      "k7/1r3p2/2Q3p1/3K4/2P5/5Bp1/1P1pPp2/3r2b1 w - - 0 1",
-     "d5d6;c6b7;f2f1q:c6b7 a8a7:c6b7 a8b8:c6b7 g1h2:c6b7 d1a1:c6b7 d1b1:c6b7 d1c1:c6b7 d1e1:c6b7 d1f1:c6b7 g3g2:c6b7 g6g5:c6b7 f7f6:c6b7 f7f5:c6b7;c6b7:a8b7 d5d4:f2f1q d5c5:f2f1q d5e5:f7f6 c6a6:a8b8 c6c8:a8a7"},
+     "d5d6;c6b7;f2f1q:c6b7 a8a7:c6b7 a8b8:c6b7 g1h2:c6b7 d1a1:c6b7 d1b1:c6b7 d1c1:c6b7 d1e1:c6b7 "
+     "d1f1:c6b7 g3g2:c6b7 g6g5:c6b7 f7f6:c6b7 f7f5:c6b7;c6b7:a8b7 d5d4:f2f1q d5c5:f2f1q d5e5:f7f6 "
+     "c6a6:a8b8 c6c8:a8a7"},
     {"dawson-0188", "dawson", "Dawson, Thomas Rayner", "1920", "Club Argentino de Ajedrez",
      "8/5R1p/6p1/4pp1P/RQq1rk1P/6NK/b1pPp1P1/b1B1N3 w - - 0 1",
-     "g3f5;g2g3;g6f5:g2g3 g6h5:g2g3 c4f7:b4e4 c4b4:e1d3,g2g3 a1b2:g2g3 a1c3:g2g3 a1d4:g2g3 a2b1:g2g3 a2b3:g2g3 c4b3:d2d3 c4d3:e1d3 c4b5:b4e4,d2d3,g2g3 c4d5:d2d3,g2g3 c4a6:b4e4,d2d3,g2g3 c4e6:b4e4,e1d3,d2d3,g2g3 c4c3:d2c3 c4d4:g2g3 c4c5:b4e4,e1d3,g2g3 c4c6:e1d3,d2d3,g2g3 c4c7:b4e4,e1d3,d2d3,g2g3 c4c8:b4e4,e1d3,d2d3,g2g3 e4e3:f5g3 e4d4:d2d3 g6g5:g2g3 h7h6:g2g3;h5g6:h7g6 g3e2:e4e2 b4c4:a2c4 f7f5:g6f5 e1d3:c4d3 g3h1:e4e3 b4c3:a1c3 b4e7:h7h6 d2d3:e4e3 d2d4:e4e3"},
+     "g3f5;g2g3;g6f5:g2g3 g6h5:g2g3 c4f7:b4e4 c4b4:e1d3,g2g3 a1b2:g2g3 a1c3:g2g3 a1d4:g2g3 "
+     "a2b1:g2g3 a2b3:g2g3 c4b3:d2d3 c4d3:e1d3 c4b5:b4e4,d2d3,g2g3 c4d5:d2d3,g2g3 "
+     "c4a6:b4e4,d2d3,g2g3 c4e6:b4e4,e1d3,d2d3,g2g3 c4c3:d2c3 c4d4:g2g3 c4c5:b4e4,e1d3,g2g3 "
+     "c4c6:e1d3,d2d3,g2g3 c4c7:b4e4,e1d3,d2d3,g2g3 c4c8:b4e4,e1d3,d2d3,g2g3 e4e3:f5g3 e4d4:d2d3 "
+     "g6g5:g2g3 h7h6:g2g3;h5g6:h7g6 g3e2:e4e2 b4c4:a2c4 f7f5:g6f5 e1d3:c4d3 g3h1:e4e3 b4c3:a1c3 "
+     "b4e7:h7h6 d2d3:e4e3 d2d4:e4e3"},
     {"dawson-0189", "dawson", "Dawson, Thomas Rayner", "1901", "The British Chess Magazine",
      "8/7K/6R1/5N2/4k3/3N4/2R5/1B6 w - - 0 1",
      "c2e2;;e4f3:f5d4,e2e3 e4d5:b1a2 e4f5:e2e5;c2f2:e4d5 c2c4:e4f3 c2c5:e4f3 g6g4:e4f5"},
     {"dawson-0195", "dawson", "Dawson, Thomas Rayner", "1925", "The Pittsburgh Sun",
      "8/8/8/4B3/8/1B6/rPK5/k7 w - - 0 1",
-     "b3d5;;a2b2:e5b2 a2a3:b2a3 a2a4:b2b4 a2a5:b2b4 a2a6:b2b4 a2a7:b2b4 a2a8:b2b4;b3a2:a1a2 b3c4:a2a5 b3e6:a2a5 b3f7:a2a5 b3g8:a2a5"},
+     "b3d5;;a2b2:e5b2 a2a3:b2a3 a2a4:b2b4 a2a5:b2b4 a2a6:b2b4 a2a7:b2b4 a2a8:b2b4;b3a2:a1a2 "
+     "b3c4:a2a5 b3e6:a2a5 b3f7:a2a5 b3g8:a2a5"},
     {"dawson-0196", "dawson", "Dawson, Thomas Rayner", "", "",
-     "1B6/8/pp1N4/k7/8/8/1PK5/8 w - - 0 1",
-     "c2b3;;b6b5:b8c7;"},
-    {"dawson-0197", "dawson", "Dawson, Thomas Rayner; Oniţiu, Valerian", "", "Deutsche Märchenschachzeitung",
-     "k7/8/PP6/P4p2/P7/P7/P5PP/R3K3 w - - 0 1",
+     "1B6/8/pp1N4/k7/8/8/1PK5/8 w - - 0 1", "c2b3;;b6b5:b8c7;"},
+    {"dawson-0197", "dawson", "Dawson, Thomas Rayner; Oniţiu, Valerian", "",
+     "Deutsche Märchenschachzeitung", "k7/8/PP6/P4p2/P7/P7/P5PP/R3K3 w - - 0 1",
      "a1d1;d1d8;a8b8:d1d8 f5f4:d1d8;a1c1:a8b8"},
     {"dawson-0204", "dawson", "Dawson, Thomas Rayner", "1938", "The British Chess Magazine",
      "8/8/4p3/1P1kpRP1/2pbb3/B5N1/3Q2N1/3B3K w - - 0 1",
-     "d1h5;;e6f5:h5f7 e4g2:d2g2 e4f5:g2e3 e4b1:g2e3,g2f4 e4c2:g2e3,g2f4 e4d3:g2f4 e4f3:h5f3 c4c3:d2a2;d2d4:d5d4 f5e5:d5e5 g3h5:e6f5 h1h2:e6f5 d1g4:e6f5 d2b4:e4g2 a3b4:e6f5 a3e7:e6f5 a3f8:e6f5 f5f7:e4g2 f5f8:e4g2 g5g6:e6f5"},
+     "d1h5;;e6f5:h5f7 e4g2:d2g2 e4f5:g2e3 e4b1:g2e3,g2f4 e4c2:g2e3,g2f4 e4d3:g2f4 e4f3:h5f3 "
+     "c4c3:d2a2;d2d4:d5d4 f5e5:d5e5 g3h5:e6f5 h1h2:e6f5 d1g4:e6f5 d2b4:e4g2 a3b4:e6f5 a3e7:e6f5 "
+     "a3f8:e6f5 f5f7:e4g2 f5f8:e4g2 g5g6:e6f5"},
     {"dawson-0205", "dawson", "Dawson, Thomas Rayner", "1938", "Springbok",
      "1b4b1/4N1n1/4pn1R/3Pkp2/RB6/K3PP2/8/8 w - - 0 1",
-     "a4a6;b4c3;e6d5:e7g6 f6d5:e7c6 f6e4:f3f4 f6g4:b4c3 f6h5:b4c3 f6d7:b4c3 f6h7:b4c3 f6e8:b4c3 g7h5:b4c3 g7e8:b4c3 b8d6:b4d6 b8a7:b4d6 b8c7:b4c3 g8f7:b4c3 g8h7:b4c3 f5f4:b4c3;e7c6:e5d5 e7g6:e5d5 b4c3:e5d6 f3f4:e5e4"},
+     "a4a6;b4c3;e6d5:e7g6 f6d5:e7c6 f6e4:f3f4 f6g4:b4c3 f6h5:b4c3 f6d7:b4c3 f6h7:b4c3 f6e8:b4c3 "
+     "g7h5:b4c3 g7e8:b4c3 b8d6:b4d6 b8a7:b4d6 b8c7:b4c3 g8f7:b4c3 g8h7:b4c3 f5f4:b4c3;e7c6:e5d5 "
+     "e7g6:e5d5 b4c3:e5d6 f3f4:e5e4"},
     {"dawson-0206", "dawson", "Dawson, Thomas Rayner", "1944", "The Problemist",
      "8/1Qp2pKp/4pP1B/2Rr3k/2p4p/p5bP/8/6R1 w - - 0 1",
-     "b7b1;b1d1;d5c5:b1d1 g3e1:b1d1 g3f2:b1d1 g3h2:b1d1 g3f4:b1d1 g3e5:g1g5 g3d6:b1d1 d5e5:b1d1 d5f5:b1d1 d5g5:c5g5 a3a2:b1d1 c4c3:b1d1 e6e5:b1f5 c7c6:b1d1;b7d5:e6d5 b7c7:g3c7 b7b2:a3b2 b7b3:c4b3"},
+     "b7b1;b1d1;d5c5:b1d1 g3e1:b1d1 g3f2:b1d1 g3h2:b1d1 g3f4:b1d1 g3e5:g1g5 g3d6:b1d1 d5e5:b1d1 "
+     "d5f5:b1d1 d5g5:c5g5 a3a2:b1d1 c4c3:b1d1 e6e5:b1f5 c7c6:b1d1;b7d5:e6d5 b7c7:g3c7 b7b2:a3b2 "
+     "b7b3:c4b3"},
     {"dawson-0207", "dawson", "Dawson, Thomas Rayner", "1949", "The British Chess Magazine",
      "1b1R1RQ1/7K/8/1p3n1p/4kn2/8/2PP3N/B4r2 w - - 0 1",
-     "g8g5;g5f5;f1a1:g5f5 f4e2:d2d3 f4g2:d2d3 f4d3:c2d3 f4h3:d2d3 f4d5:d2d3 f4e6:d2d3 f4g6:d2d3 f5e3:d8d4 f5g3:d8d4 f5d4:d8d4 f5h4:d8d4 f5d6:g5e5 f5h6:d8d4 f5e7:d8d4 f5g7:d8d4 b8e5:g5f5 b8d6:g5f5 b8a7:g5f5 b8c7:g5f5 f1b1:g5f5 f1c1:g5f5 f1d1:g5f5 f1e1:g5f5 f1g1:g5f5 f1h1:g5f5 f1f2:g5f5 f1f3:g5f5 b5b4:g5f5 h5h4:g5f5;g8c4:b5c4 g8d5:f4d5 g8e6:f4e6 g8g2:f4g2"},
-    {"dawson-0208", "dawson", "Dawson, Thomas Rayner", "1931", "The Problemist Fairy Chess Supplement",
-     "k7/4R3/3K4/1R6/5pp1/3p1p2/2pp2r1/5b2 w - - 0 1",
-     "e7e4;e4a4;c2c1q:e4a4 d2d1q:e4a4 a8a7:e4a4 f1e2:e4a4 g2g1:e4a4 g2e2:e4a4 g2f2:e4a4 g2h2:e4a4 g2g3:e4a4 f3f2:e4a4 g4g3:e4a4;d6c7:c2c1q b5a5:a8b8 b5f5:c2c1q b5g5:c2c1q b5b8:a8b8 e7a7:a8a7 e7e8:a8a7"},
+     "g8g5;g5f5;f1a1:g5f5 f4e2:d2d3 f4g2:d2d3 f4d3:c2d3 f4h3:d2d3 f4d5:d2d3 f4e6:d2d3 f4g6:d2d3 "
+     "f5e3:d8d4 f5g3:d8d4 f5d4:d8d4 f5h4:d8d4 f5d6:g5e5 f5h6:d8d4 f5e7:d8d4 f5g7:d8d4 b8e5:g5f5 "
+     "b8d6:g5f5 b8a7:g5f5 b8c7:g5f5 f1b1:g5f5 f1c1:g5f5 f1d1:g5f5 f1e1:g5f5 f1g1:g5f5 f1h1:g5f5 "
+     "f1f2:g5f5 f1f3:g5f5 b5b4:g5f5 h5h4:g5f5;g8c4:b5c4 g8d5:f4d5 g8e6:f4e6 g8g2:f4g2"},
+    {"dawson-0208", "dawson", "Dawson, Thomas Rayner", "1931",
+     "The Problemist Fairy Chess Supplement", "k7/4R3/3K4/1R6/5pp1/3p1p2/2pp2r1/5b2 w - - 0 1",
+     "e7e4;e4a4;c2c1q:e4a4 d2d1q:e4a4 a8a7:e4a4 f1e2:e4a4 g2g1:e4a4 g2e2:e4a4 g2f2:e4a4 g2h2:e4a4 "
+     "g2g3:e4a4 f3f2:e4a4 g4g3:e4a4;d6c7:c2c1q b5a5:a8b8 b5f5:c2c1q b5g5:c2c1q b5b8:a8b8 e7a7:a8a7 "
+     "e7e8:a8a7"},
     {"dawson-0209", "dawson", "Dawson, Thomas Rayner", "1914", "The Pittsburgh Sun",
      "8/8/8/7p/2N3nK/1pR1p3/1R4N1/3k4 w - - 0 1",
-     "g2f4;b2b1;g4f2:b2b1 g4h2:b2b1 g4e5:b2b1 g4f6:b2b1 g4h6:b2b1 d1e1:c3c1 e3e2:b2b1;g2e3:g4e3 c4e3:g4e3 c3e3:g4e3 h4h5:g4f6 h4g3:h5h4 h4g5:h5h4 b2b1:d1e2 b2c2:b3c2 b2d2:e3d2 b2e2:d1e2 c3c1:d1c1 c3d3:d1c1"},
+     "g2f4;b2b1;g4f2:b2b1 g4h2:b2b1 g4e5:b2b1 g4f6:b2b1 g4h6:b2b1 d1e1:c3c1 e3e2:b2b1;g2e3:g4e3 "
+     "c4e3:g4e3 c3e3:g4e3 h4h5:g4f6 h4g3:h5h4 h4g5:h5h4 b2b1:d1e2 b2c2:b3c2 b2d2:e3d2 b2e2:d1e2 "
+     "c3c1:d1c1 c3d3:d1c1"},
     {"dawson-0210", "dawson", "Dawson, Thomas Rayner", "1914", "Falkirk Herald",
      "8/8/3pN3/3P2p1/K1k1B1Q1/4rP2/2P1p3/1N2B3 w - - 0 1",
-     "c2c3;b1a3;e3c3:b1d2 e3f3:b1a3 e3e4:g4e4 e3d3:b1a3;g4g5:e3f3 b1d2:c4c3 b1a3:e3a3 b1c3:e3c3 e1c3:e2e1q e1b4:e2e1q e1a5:e2e1q e4d3:c4d5 e4f5:c4d5 e4g6:c4d5 e4h7:c4d5"},
+     "c2c3;b1a3;e3c3:b1d2 e3f3:b1a3 e3e4:g4e4 e3d3:b1a3;g4g5:e3f3 b1d2:c4c3 b1a3:e3a3 b1c3:e3c3 "
+     "e1c3:e2e1q e1b4:e2e1q e1a5:e2e1q e4d3:c4d5 e4f5:c4d5 e4g6:c4d5 e4h7:c4d5"},
     {"dawson-0211", "dawson", "Dawson, Thomas Rayner", "1913", "The Pittsburgh Sun",
      "8/8/1K6/8/1k6/3Pp3/1P1pRB2/3B4 w - - 0 1",
      "e2e1;;d2e1q:f2e1 e3f2:e1e4 e3e2:f2c5;e2d2:e3f2 d1c2:d2d1q f2e1:d2e1q"},
     {"dawson-0220", "dawson", "Dawson, Thomas Rayner", "1948", "Chess World",
      "8/p3pPp1/4pp2/8/8/NP3P1P/QpPPPPb1/bNk1KB1R w - - 0 1",
-     "b1c3;a2b1;b2b1q:a2b1 g2f1:a2b1 g2h1:a2b1 g2f3:a2b1 g2h3:a2b1 e6e5:a2b1 f6f5:a2b1 a7a6:a2b1 a7a5:a2b1 g7g6:a2b1 g7g5:a2b1;"},
+     "b1c3;a2b1;b2b1q:a2b1 g2f1:a2b1 g2h1:a2b1 g2f3:a2b1 g2h3:a2b1 e6e5:a2b1 f6f5:a2b1 a7a6:a2b1 "
+     "a7a5:a2b1 g7g6:a2b1 g7g5:a2b1;"},
     {"dawson-0229", "dawson", "Dawson, Thomas Rayner", "1913", "Magyar Sakkujság",
      "8/3p4/3K4/4P3/4k1pN/3pBr2/5P2/7Q w - - 0 1",
      "h4f5;f5g3;e4f5:h1h7 d3d2:h1b1 g4g3:f5g3;h1f3:g4f3 h1g2:d3d2 h1a1:f3f6 e5e6:d7e6"},
     {"dawson-0232", "dawson", "Dawson, Thomas Rayner", "1923", "Magyar Sakkvilág",
      "8/1n6/QP6/b7/kB1p4/2pN4/2K5/8 w - - 0 1",
-     "a6c4;c4c6;a5b4:c4b4 a5b6:c4c6 b7c5:d3c5 b7d6:d3c5 b7d8:d3c5;a6a5:b7a5 d3c5:a4b4 a6b5:a4b5 a6a7:a4b5 a6a8:a4b5"},
+     "a6c4;c4c6;a5b4:c4b4 a5b6:c4c6 b7c5:d3c5 b7d6:d3c5 b7d8:d3c5;a6a5:b7a5 d3c5:a4b4 a6b5:a4b5 "
+     "a6a7:a4b5 a6a8:a4b5"},
     {"dawson-0233", "dawson", "Dawson, Thomas Rayner", "1937", "The British Chess Magazin",
      "bRB2Nkr/K1p1pp1p/Pp1q1p1B/r7/5p2/6N1/6R1/8 w - - 0 1",
-     "f8d7;c8b7;f4g3:c8b7 a8g2:c8b7 a5a6:c8a6 d6d7:c8d7 d6a3:c8b7 d6b4:c8b7 d6c5:c8b7 d6e5:c8b7 a8f3:c8b7 a8e4:c8b7 a8d5:g3e4,c8b7 a8c6:c8b7 a8b7:c8b7 a5a1:g3e4,c8b7 a5a2:c8b7 a5a3:c8b7 a5a4:g3e4,c8b7 a5b5:c8b7 a5c5:c8b7 a5d5:g3f5,c8b7 a5e5:c8b7 a5f5:c8b7 a5g5:c8b7 a5h5:c8b7 d6d1:c8b7 d6d2:c8b7 d6d3:c8b7 d6d4:c8b7 d6d5:c8b7 d6c6:c8b7 d6e6:c8b7 f4f3:c8b7 b6b5:g3e4,c8b7 f6f5:c8b7 c7c6:g3f5 c7c5:g3e4 e7e6:d7f6 e7e5:g3e4;g3e4:a5g5 g3f5:a8g2 c8f5:a5a6"},
+     "f8d7;c8b7;f4g3:c8b7 a8g2:c8b7 a5a6:c8a6 d6d7:c8d7 d6a3:c8b7 d6b4:c8b7 d6c5:c8b7 d6e5:c8b7 "
+     "a8f3:c8b7 a8e4:c8b7 a8d5:g3e4,c8b7 a8c6:c8b7 a8b7:c8b7 a5a1:g3e4,c8b7 a5a2:c8b7 a5a3:c8b7 "
+     "a5a4:g3e4,c8b7 a5b5:c8b7 a5c5:c8b7 a5d5:g3f5,c8b7 a5e5:c8b7 a5f5:c8b7 a5g5:c8b7 a5h5:c8b7 "
+     "d6d1:c8b7 d6d2:c8b7 d6d3:c8b7 d6d4:c8b7 d6d5:c8b7 d6c6:c8b7 d6e6:c8b7 f4f3:c8b7 "
+     "b6b5:g3e4,c8b7 f6f5:c8b7 c7c6:g3f5 c7c5:g3e4 e7e6:d7f6 e7e5:g3e4;g3e4:a5g5 g3f5:a8g2 "
+     "c8f5:a5a6"},
     {"kubbel-0001", "kubbel", "Куббель, Леонид Иванович", "1928", "Club de Belgrade",
      "4K2R/8/6B1/2b2Rp1/Q3N1k1/3pqn1p/8/5N1r w - - 0 1",
-     "f5f7;a4d7;h1f1:a4d7 e3e4:a4e4 f3e1:a4d7 f3g1:a4d7 f3d2:a4d7 f3h2:a4d7 f3d4:f1e3 f3h4:g6h5 f3e5:e4f2 e3c1:e4f2,e4f6,a4d7 e3g1:e4f2,e4f6,a4d7 e3d2:e4f2,e4f6,a4d7 e3f2:e4f2,e4f6,a4d7 e3d4:e4f2 e3f4:e4f6 c5a3:f1e3,a4d7 c5b4:f1e3,a4d7 c5d4:a4d7 c5b6:a4d7 c5d6:f1e3,a4d7 c5a7:a4d7 c5e7:f1e3,e4f2,e4f6,a4d7 c5f8:f1e3,a4d7 h1g1:a4d7 h1h2:a4d7 e3e1:a4d7 e3e2:a4d7 d3d2:a4d7 h3h2:a4d7;f1e3:c5e3 g6h5:g4f5 f5f4:g4f4 f5f6:e3f4 f5f8:c5f8"},
+     "f5f7;a4d7;h1f1:a4d7 e3e4:a4e4 f3e1:a4d7 f3g1:a4d7 f3d2:a4d7 f3h2:a4d7 f3d4:f1e3 f3h4:g6h5 "
+     "f3e5:e4f2 e3c1:e4f2,e4f6,a4d7 e3g1:e4f2,e4f6,a4d7 e3d2:e4f2,e4f6,a4d7 e3f2:e4f2,e4f6,a4d7 "
+     "e3d4:e4f2 e3f4:e4f6 c5a3:f1e3,a4d7 c5b4:f1e3,a4d7 c5d4:a4d7 c5b6:a4d7 c5d6:f1e3,a4d7 "
+     "c5a7:a4d7 c5e7:f1e3,e4f2,e4f6,a4d7 c5f8:f1e3,a4d7 h1g1:a4d7 h1h2:a4d7 e3e1:a4d7 e3e2:a4d7 "
+     "d3d2:a4d7 h3h2:a4d7;f1e3:c5e3 g6h5:g4f5 f5f4:g4f4 f5f6:e3f4 f5f8:c5f8"},
     {"kubbel-0002", "kubbel", "Куббель, Леонид Иванович", "1933", "Skakbladet",
      "3R3B/b1n3r1/3Q1PB1/1P1n3p/3k2bR/NP3Pp1/1KP3r1/5N2 w - - 0 1",
-     "f3f4;d6b4;c7b5:a3b5,d6d5,d6b4 g2c2:a3c2 g7g6:d6b4 c7a6:d6d5 c7e6:d6d5,d6b4 c7a8:d6d5,d6b4 c7e8:d6d5,d6b4 g4d1:d6b4 g4e2:c2c3 g4f3:d6b4 g4h3:d6b4 g4f5:d6b4 g4e6:d6b4,f4f5 g4d7:f4f5 g4c8:d6b4,f4f5 a7c5:d6e5 a7b6:d6b6,d6b4 a7b8:d6b4,d6b6 g2g1:d6b4,c2c3 g2d2:d6b4 g2e2:d6b4 g2f2:d6b4 g2h2:d6b4 g7d7:f6f7 g7e7:f6e7,d6b4 g7f7:d6b4 g7h7:d6b4 g7g8:d6b4;f6g7:g2e2 h8g7:g2e2 h4g4:h5g4 d6d5:c7d5 f1e3:d4e3 d6b4:d4e5 d6f4:d4c5 f6f7:g2e2"},
-    {"kubbel-0004", "kubbel", "Куббель, Леонид Иванович", "1935", "Schweizerische Arbeiter-Schachzeitung",
-     "4B1b1/5Pk1/2Q3Np/8/7K/8/8/8 w - - 0 1",
-     "c6d7;f7f8q;g8f7:d7f7 g7g6:f7g8n g7f6:f7g8n g7h7:f7f8n g8h7:f7f8q h6h5:f7f8q;f7g8q:g7g8 f7f8q:g7h7 c6c3:g7g6 c6e6:h6h5 c6f6:g7f6"},
-    {"kubbel-0005", "kubbel", "Куббель, Леонид Иванович", "1937", "Schweizerische Arbeiter-Schachzeitung",
-     "3r4/8/6nB/bQn4p/3pp3/RB3k2/2P2NNP/6K1 w - - 0 1",
-     "c2c4;b3d1;c5b3:b5h5 c5d3:b5h5,b3d1 c5a4:b5h5,b3d1 c5a6:b5h5,b3d1 c5e6:b5h5,b3d1 c5b7:b5h5,b3d1 c5d7:b5h5,b3d1 g6f4:b3d1 g6h4:b3d1 g6e5:b3d1 g6e7:b3d1 g6f8:b3d1 g6h8:b3d1 f3e2:b3d1 a5e1:b3d1 a5d2:b3d1 a5c3:b3d1 a5b4:b3d1 a5b6:b3d1 a5c7:b3d1 d8d5:b3d1 d8d6:b3d1 d8d7:b3d1 d8a8:b3d1 d8b8:b3d1 d8c8:b3d1 d8e8:b3d1 d8f8:b3d1 d8g8:b3d1 d8h8:b3d1 d4d3:b3d1 e4e3:b3d1 h5h4:b3d1;g2e1:a5e1 g2h4:g6h4 b3c4:d4d3 b3d5:d4d3 b5e2:f3e2 c2c3:g6f4"},
+     "f3f4;d6b4;c7b5:a3b5,d6d5,d6b4 g2c2:a3c2 g7g6:d6b4 c7a6:d6d5 c7e6:d6d5,d6b4 c7a8:d6d5,d6b4 "
+     "c7e8:d6d5,d6b4 g4d1:d6b4 g4e2:c2c3 g4f3:d6b4 g4h3:d6b4 g4f5:d6b4 g4e6:d6b4,f4f5 g4d7:f4f5 "
+     "g4c8:d6b4,f4f5 a7c5:d6e5 a7b6:d6b6,d6b4 a7b8:d6b4,d6b6 g2g1:d6b4,c2c3 g2d2:d6b4 g2e2:d6b4 "
+     "g2f2:d6b4 g2h2:d6b4 g7d7:f6f7 g7e7:f6e7,d6b4 g7f7:d6b4 g7h7:d6b4 g7g8:d6b4;f6g7:g2e2 "
+     "h8g7:g2e2 h4g4:h5g4 d6d5:c7d5 f1e3:d4e3 d6b4:d4e5 d6f4:d4c5 f6f7:g2e2"},
+    {"kubbel-0004", "kubbel", "Куббель, Леонид Иванович", "1935",
+     "Schweizerische Arbeiter-Schachzeitung", "4B1b1/5Pk1/2Q3Np/8/7K/8/8/8 w - - 0 1",
+     "c6d7;f7f8q;g8f7:d7f7 g7g6:f7g8n g7f6:f7g8n g7h7:f7f8n g8h7:f7f8q h6h5:f7f8q;f7g8q:g7g8 "
+     "f7f8q:g7h7 c6c3:g7g6 c6e6:h6h5 c6f6:g7f6"},
+    {"kubbel-0005", "kubbel", "Куббель, Леонид Иванович", "1937",
+     "Schweizerische Arbeiter-Schachzeitung", "3r4/8/6nB/bQn4p/3pp3/RB3k2/2P2NNP/6K1 w - - 0 1",
+     "c2c4;b3d1;c5b3:b5h5 c5d3:b5h5,b3d1 c5a4:b5h5,b3d1 c5a6:b5h5,b3d1 c5e6:b5h5,b3d1 "
+     "c5b7:b5h5,b3d1 c5d7:b5h5,b3d1 g6f4:b3d1 g6h4:b3d1 g6e5:b3d1 g6e7:b3d1 g6f8:b3d1 g6h8:b3d1 "
+     "f3e2:b3d1 a5e1:b3d1 a5d2:b3d1 a5c3:b3d1 a5b4:b3d1 a5b6:b3d1 a5c7:b3d1 d8d5:b3d1 d8d6:b3d1 "
+     "d8d7:b3d1 d8a8:b3d1 d8b8:b3d1 d8c8:b3d1 d8e8:b3d1 d8f8:b3d1 d8g8:b3d1 d8h8:b3d1 d4d3:b3d1 "
+     "e4e3:b3d1 h5h4:b3d1;g2e1:a5e1 g2h4:g6h4 b3c4:d4d3 b3d5:d4d3 b5e2:f3e2 c2c3:g6f4"},
     {"kubbel-0006", "kubbel", "Куббель, Леонид Иванович", "1907", "Schweizerische Schachzeitung",
      "8/1R1P1K2/1Rbk4/5p2/4P3/8/3n4/1nQ1r3 w - - 0 1",
-     "b6b5;c1c5;f5e4:c1c5 d2e4:c1f4 c6e4:d7d8q,c1c5,c1c7 c6b5:c1c7 c6b7:d7d8q c6d7:c1c5,c1c7,b5d5 e1c1:e4e5 e1e4:c1c5 b1a3:c1a3,c1c5 b1c3:c1a3 d2f1:c1f4,c1h6,c1c5 d2b3:c1f4,c1h6 d2f3:c1h6,c1c5 d2c4:c1h6 c6d5:b5d5 e1d1:c1c5,e4e5 e1f1:c1c5,e4e5 e1g1:c1c5,e4e5 e1h1:c1c5,e4e5 e1e2:c1c5 e1e3:c1c5 f5f4:c1c5;d7d8q:d6e5 c1c6:d6e5 b6c6:d6e5 c1c3:b1c3 c1c5:d6c5"},
+     "b6b5;c1c5;f5e4:c1c5 d2e4:c1f4 c6e4:d7d8q,c1c5,c1c7 c6b5:c1c7 c6b7:d7d8q c6d7:c1c5,c1c7,b5d5 "
+     "e1c1:e4e5 e1e4:c1c5 b1a3:c1a3,c1c5 b1c3:c1a3 d2f1:c1f4,c1h6,c1c5 d2b3:c1f4,c1h6 "
+     "d2f3:c1h6,c1c5 d2c4:c1h6 c6d5:b5d5 e1d1:c1c5,e4e5 e1f1:c1c5,e4e5 e1g1:c1c5,e4e5 "
+     "e1h1:c1c5,e4e5 e1e2:c1c5 e1e3:c1c5 f5f4:c1c5;d7d8q:d6e5 c1c6:d6e5 b6c6:d6e5 c1c3:b1c3 "
+     "c1c5:d6c5"},
     {"kubbel-0007", "kubbel", "Куббель, Леонид Иванович", "1925", "Шахматы",
      "8/1K2p3/1p6/3k1B2/5pP1/B7/PQP1r3/4R3 w - - 0 1",
-     "c2c3;b2b5;e2e1:b2b5 e2b2:f5e6 d5c4:b2b3 d5e5:c3c4 e2c2:f5e6,b2b3,b2b5 e2d2:f5e6,b2b3,b2b5 e2f2:f5e6,b2b3,b2b5 e2g2:f5e6,b2b3,b2b5 e2h2:f5e6,b2b3,b2b5 e2e3:b2b5 e2e4:b2b5 e2e5:b2b3,b2b5 e2e6:f5e6,b2b3,b2b5 f4f3:b2b5 b6b5:b2b5 e7e6:b2b5 e7e5:b2b3,b2b5;e1e2:e7e5 b2b6:d5e5 b2d4:d5d4 e1d1:e2d2 b2b5:d5d4 c2c4:d5c4"},
+     "c2c3;b2b5;e2e1:b2b5 e2b2:f5e6 d5c4:b2b3 d5e5:c3c4 e2c2:f5e6,b2b3,b2b5 e2d2:f5e6,b2b3,b2b5 "
+     "e2f2:f5e6,b2b3,b2b5 e2g2:f5e6,b2b3,b2b5 e2h2:f5e6,b2b3,b2b5 e2e3:b2b5 e2e4:b2b5 "
+     "e2e5:b2b3,b2b5 e2e6:f5e6,b2b3,b2b5 f4f3:b2b5 b6b5:b2b5 e7e6:b2b5 e7e5:b2b3,b2b5;e1e2:e7e5 "
+     "b2b6:d5e5 b2d4:d5d4 e1d1:e2d2 b2b5:d5d4 c2c4:d5c4"},
     {"kubbel-0008", "kubbel", "Куббель, Леонид Иванович", "1923", "Шахматы",
      "n2N4/p7/k7/3N4/p2P4/n1Q1b3/1P2R3/K4B2 w - - 0 1",
-     "b2b4;;e3d4:e2e6 a3b1:e2e3,e2e1,e2a2,e2b2,e2c2,e2d2,e2f2,e2g2,e2h2,c3d3,c3c4 a3c2:e2c2 a3c4:c3c4 a3b5:c3c8 a8b6:d5c7 a8c7:c3c6 a6b5:c3c6 e3c1:e2e6 e3g1:e2e6 e3d2:e2e6 e3f2:e2e6 e3f4:e2e6 e3g5:e2e6 e3h6:e2e6;b2a3:a8c7 e2e3:a3b5 d5b4:a6a5 d5c7:a8c7 c3b4:a3c4 c3a5:a6a5 e2e1:a3b5 e2c2:a3b5 e2d2:a3b5 e2f2:a3b5 e2g2:a3b5 e2h2:a3b5 c3c4:a3c4 c3c5:a3b5 c3c6:a8b6"},
+     "b2b4;;e3d4:e2e6 a3b1:e2e3,e2e1,e2a2,e2b2,e2c2,e2d2,e2f2,e2g2,e2h2,c3d3,c3c4 a3c2:e2c2 "
+     "a3c4:c3c4 a3b5:c3c8 a8b6:d5c7 a8c7:c3c6 a6b5:c3c6 e3c1:e2e6 e3g1:e2e6 e3d2:e2e6 e3f2:e2e6 "
+     "e3f4:e2e6 e3g5:e2e6 e3h6:e2e6;b2a3:a8c7 e2e3:a3b5 d5b4:a6a5 d5c7:a8c7 c3b4:a3c4 c3a5:a6a5 "
+     "e2e1:a3b5 e2c2:a3b5 e2d2:a3b5 e2f2:a3b5 e2g2:a3b5 e2h2:a3b5 c3c4:a3c4 c3c5:a3b5 c3c6:a8b6"},
     {"kubbel-0009", "kubbel", "Куббель, Леонид Иванович", "1929", "«64»",
      "R4Nk1/1p2Bb2/6N1/7R/4Qbr1/3r2pn/B2p2K1/8 w - - 0 1",
-     "g6e5;e4h7;d2d1q:e4h7 f4e5:e4h7 f7a2:e4h7 h3g1:e4h7 h3f2:e4h7 h3g5:e4g6 g8g7:e4h7 f4e3:e4h7 f4g5:e4g6,e4h7 f4h6:e4h7 f7b3:e4h7 f7c4:e4h7 f7d5:f8e6 f7e6:e4h7 d3a3:e4h7 d3b3:e4h7 d3c3:e4h7 d3e3:e4h7 d3f3:e4h7 d3d4:e4h7 d3d5:e4h7 d3d6:e4h7 d3d7:e4h7 d3d8:e4h7 g4h4:e4g6,e4h7 g4g5:e4h7 g4g6:e4g6 g4g7:f8d7 b7b6:e4h7 b7b5:e4h7;a2f7:g8f7 f8e6:f7e8 f8d7:f4b8 h5h8:g8g7"},
-    {"kubbel-0010", "kubbel", "Куббель, Леонид Иванович", "1932", "Конкурс имени VII шахматно-шашечного съезда, «64»",
+     "g6e5;e4h7;d2d1q:e4h7 f4e5:e4h7 f7a2:e4h7 h3g1:e4h7 h3f2:e4h7 h3g5:e4g6 g8g7:e4h7 f4e3:e4h7 "
+     "f4g5:e4g6,e4h7 f4h6:e4h7 f7b3:e4h7 f7c4:e4h7 f7d5:f8e6 f7e6:e4h7 d3a3:e4h7 d3b3:e4h7 "
+     "d3c3:e4h7 d3e3:e4h7 d3f3:e4h7 d3d4:e4h7 d3d5:e4h7 d3d6:e4h7 d3d7:e4h7 d3d8:e4h7 "
+     "g4h4:e4g6,e4h7 g4g5:e4h7 g4g6:e4g6 g4g7:f8d7 b7b6:e4h7 b7b5:e4h7;a2f7:g8f7 f8e6:f7e8 "
+     "f8d7:f4b8 h5h8:g8g7"},
+    {"kubbel-0010", "kubbel", "Куббель, Леонид Иванович", "1932",
+     "Конкурс имени VII шахматно-шашечного съезда, «64»",
      "4K3/2pR1p1p/P1k1P3/P1B2p1r/4r3/N3Q3/2R3q1/2n4B w - - 0 1",
-     "e3f4;f4c7;f7e6:f4c7 g2h1:f4c7,c5d4 g2c2:f4c7 e4f4:c5d4 e4e6:c5e7 h5h1:f4c7 c1a2:f4c7 c1e2:f4c7 c1b3:f4c7 c1d3:f4c7 g2f1:f4c7 g2f3:f4c7 g2h3:f4c7,c5e3 g2g1:f4c7,c5g1,c5f2,c5e3,c5d4 g2d2:f4c7 g2e2:f4c7 g2f2:f4c7,c5f2 g2h2:c5f2 g2g3:c5e3 g2g4:f4c7,c5g1,c5f2,c5e3,c5b4,c5d4,c5b6,c5a7,c5e7,c5f8 g2g5:f4c7,c5g1,c5f2,c5e3,c5b4,c5d4,c5b6,c5a7,c5e7,c5f8 g2g6:f4c7,c5g1,c5f2,c5e3,c5b4,c5d4,c5b6,c5a7,c5e7,c5f8 g2g7:f4c7,c5d4 g2g8:c5f8 e4e1:f4c7,c5g1,c5f2,c5e3,c5b4,c5d4,c5b6,c5a7,c5e7,c5f8,f4a4 e4e2:f4c7,f4a4 e4e3:f4c7,c5e3,f4a4 e4a4:f4c7,f4a4,c5b4 e4b4:f4c7,c5b4 e4c4:f4c7 e4d4:f4c7,c5d4 e4e5:f4a4 h5h2:f4c7 h5h3:f4c7 h5h4:f4c7 h5g5:f4c7 h5h6:f4c7 f7f6:f4c7 h7h6:f4c7;e3e4:f5e4 c5b4:g2c2 c5d4:g2c2 c5b6:g2c2 c5a7:g2c2 c5e7:g2c2 c5f8:g2c2 e3b3:c1b3 d7d6:c7d6"},
+     "e3f4;f4c7;f7e6:f4c7 g2h1:f4c7,c5d4 g2c2:f4c7 e4f4:c5d4 e4e6:c5e7 h5h1:f4c7 c1a2:f4c7 "
+     "c1e2:f4c7 c1b3:f4c7 c1d3:f4c7 g2f1:f4c7 g2f3:f4c7 g2h3:f4c7,c5e3 "
+     "g2g1:f4c7,c5g1,c5f2,c5e3,c5d4 g2d2:f4c7 g2e2:f4c7 g2f2:f4c7,c5f2 g2h2:c5f2 g2g3:c5e3 "
+     "g2g4:f4c7,c5g1,c5f2,c5e3,c5b4,c5d4,c5b6,c5a7,c5e7,c5f8 "
+     "g2g5:f4c7,c5g1,c5f2,c5e3,c5b4,c5d4,c5b6,c5a7,c5e7,c5f8 "
+     "g2g6:f4c7,c5g1,c5f2,c5e3,c5b4,c5d4,c5b6,c5a7,c5e7,c5f8 g2g7:f4c7,c5d4 g2g8:c5f8 "
+     "e4e1:f4c7,c5g1,c5f2,c5e3,c5b4,c5d4,c5b6,c5a7,c5e7,c5f8,f4a4 e4e2:f4c7,f4a4 "
+     "e4e3:f4c7,c5e3,f4a4 e4a4:f4c7,f4a4,c5b4 e4b4:f4c7,c5b4 e4c4:f4c7 e4d4:f4c7,c5d4 e4e5:f4a4 "
+     "h5h2:f4c7 h5h3:f4c7 h5h4:f4c7 h5g5:f4c7 h5h6:f4c7 f7f6:f4c7 h7h6:f4c7;e3e4:f5e4 c5b4:g2c2 "
+     "c5d4:g2c2 c5b6:g2c2 c5a7:g2c2 c5e7:g2c2 c5f8:g2c2 e3b3:c1b3 d7d6:c7d6"},
     {"lasker-0001", "lasker", "Lasker, Emanuel", "1906", "Lasker's Chess Magazine",
      "q7/4b1n1/3p4/6P1/R2N1k2/2p2N2/5PQ1/2K5 w - - 0 1",
-     "f3h4;h4g6;e7g5:h4g6 a8g2:d4f3 a8a4:h4g6 g7f5:h4g6 g7h5:h4g6 g7e6:h4g6 g7e8:h4g6 f4e5:h4g6 e7f6:h4g6 e7d8:h4g6 e7f8:h4g6 a8f3:d4f3 a8e4:g2g3 a8d5:h4g6 a8c6:d4c6,h4g6 a8b7:h4g6 a8a5:h4g6 a8a6:h4g6 a8a7:h4g6 a8b8:h4g6 a8c8:d4c6,h4g6 a8d8:d4f3,d4c6,h4g6 a8e8:d4c6 a8f8:d4f3,d4c6,h4g6 a8g8:h4g6 a8h8:d4f3,d4c6,h4g6 c3c2:h4g6 d6d5:h4g6;d4e2:f4f5 d4e6:f4f5 g2h3:f4e4 g2h2:f4e4 g2g3:f4e4 g2g4:f4g4"},
+     "f3h4;h4g6;e7g5:h4g6 a8g2:d4f3 a8a4:h4g6 g7f5:h4g6 g7h5:h4g6 g7e6:h4g6 g7e8:h4g6 f4e5:h4g6 "
+     "e7f6:h4g6 e7d8:h4g6 e7f8:h4g6 a8f3:d4f3 a8e4:g2g3 a8d5:h4g6 a8c6:d4c6,h4g6 a8b7:h4g6 "
+     "a8a5:h4g6 a8a6:h4g6 a8a7:h4g6 a8b8:h4g6 a8c8:d4c6,h4g6 a8d8:d4f3,d4c6,h4g6 a8e8:d4c6 "
+     "a8f8:d4f3,d4c6,h4g6 a8g8:h4g6 a8h8:d4f3,d4c6,h4g6 c3c2:h4g6 d6d5:h4g6;d4e2:f4f5 d4e6:f4f5 "
+     "g2h3:f4e4 g2h2:f4e4 g2g3:f4e4 g2g4:f4g4"},
     {"lasker-0003", "lasker", "Lasker, Emanuel", "1906", "Lasker's Chess Magazine",
      "5b2/6n1/2bp1p2/7p/R2N1k2/5N2/5PQ1/K7 w - - 0 1",
-     "f3h4;d4c6 h4g6;c6g2:d4f3 c6a4:h4g6 g7f5:h4g6 g7e6:h4g6 g7e8:d4c6,h4g6 f4e5:h4g6 c6f3:d4f3 c6e4:g2g3 c6b5:h4g6 c6d5:h4g6 c6b7:d4c6,h4g6 c6d7:d4c6,h4g6 c6a8:d4c6,h4g6 c6e8:d4c6 f8e7:d4c6,h4g6 d6d5:h4g6 f6f5:d4c6,h4g6;d4c6:f4f5 d4e2:f4f5 d4e6:f4f5 g2h3:f4e4 g2h2:f4e4 g2g3:f4e4"},
+     "f3h4;d4c6 h4g6;c6g2:d4f3 c6a4:h4g6 g7f5:h4g6 g7e6:h4g6 g7e8:d4c6,h4g6 f4e5:h4g6 c6f3:d4f3 "
+     "c6e4:g2g3 c6b5:h4g6 c6d5:h4g6 c6b7:d4c6,h4g6 c6d7:d4c6,h4g6 c6a8:d4c6,h4g6 c6e8:d4c6 "
+     "f8e7:d4c6,h4g6 d6d5:h4g6 f6f5:d4c6,h4g6;d4c6:f4f5 d4e2:f4f5 d4e6:f4f5 g2h3:f4e4 g2h2:f4e4 "
+     "g2g3:f4e4"},
     {"lasker-0004", "lasker", "Lasker, Emanuel", "1906", "Lasker's Chess Magazine",
      "q7/4p1n1/3p4/6P1/R2N1k2/2p2N2/5PQ1/2K5 w - - 0 1",
-     "f3h4;h4g6;a8g2:d4f3 a8a4:h4g6 g7f5:h4g6 g7h5:h4g6 g7e6:h4g6 g7e8:h4g6 f4e5:h4g6 a8f3:d4f3 a8e4:g2g3 a8d5:h4g6 a8c6:d4c6,h4g6 a8b7:h4g6 a8a5:h4g6 a8a6:h4g6 a8a7:h4g6 a8b8:h4g6 a8c8:d4c6,h4g6 a8d8:d4f3,d4c6,h4g6 a8e8:d4c6 a8f8:d4f3,d4c6,h4g6 a8g8:h4g6 a8h8:d4f3,d4c6,h4g6 c3c2:h4g6 d6d5:h4g6 e7e6:h4g6 e7e5:d4e2,d4e6,h4g6;d4e2:f4f5 d4e6:f4f5 g2h3:f4e4 g2h2:f4e4 g2g3:f4e4 g2g4:f4g4"},
+     "f3h4;h4g6;a8g2:d4f3 a8a4:h4g6 g7f5:h4g6 g7h5:h4g6 g7e6:h4g6 g7e8:h4g6 f4e5:h4g6 a8f3:d4f3 "
+     "a8e4:g2g3 a8d5:h4g6 a8c6:d4c6,h4g6 a8b7:h4g6 a8a5:h4g6 a8a6:h4g6 a8a7:h4g6 a8b8:h4g6 "
+     "a8c8:d4c6,h4g6 a8d8:d4f3,d4c6,h4g6 a8e8:d4c6 a8f8:d4f3,d4c6,h4g6 a8g8:h4g6 "
+     "a8h8:d4f3,d4c6,h4g6 c3c2:h4g6 d6d5:h4g6 e7e6:h4g6 e7e5:d4e2,d4e6,h4g6;d4e2:f4f5 d4e6:f4f5 "
+     "g2h3:f4e4 g2h2:f4e4 g2g3:f4e4 g2g4:f4g4"},
     {"lasker-0006", "lasker", "Lasker, Emanuel", "1903", "The San Francisco Chronicle",
      "8/6p1/1K1PB1p1/2N1k3/4N2B/8/3P4/8 w - - 0 1",
      "e4g5;;e5d6:g5f7 e5d4:g5f3 e5f4:c5d3 e5f6:c5d7;h4g3:e5d4 h4g5:e5d4"},
     {"mate_in_2-0001", "mate_in_2", "Henry Buckle vs NN", "1840", "game, London",
-     "r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w - - 0 1",
-     "d5f6;;g7f6:c4f7;d5c7:d8c7"},
+     "r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w - - 0 1", "d5f6;;g7f6:c4f7;d5c7:d8c7"},
     {"mate_in_2-0002", "mate_in_2", "Louis Paulsen vs Blachy", "1857", "game, New York",
      "1rb4r/pkPp3p/1b1P3n/1Q6/N3Pp2/8/P1P3PP/7K w - - 0 1",
      "b5d5;;b7a6:c7b8n;c7b8q:b7b8 b5b6:a7b6 a4c5:b7a8"},
     {"mate_in_2-0003", "mate_in_2", "Paul Morphy vs Duke Isouard", "1858", "game, Paris",
-     "4kb1r/p2n1ppp/4q3/4p1B1/4P3/1Q6/PPP2PPP/2KR4 w - - 0 1",
-     "b3b8;;d7b8:d1d8;b3e6:f7e6"},
-    {"mate_in_2-0004", "mate_in_2", "Johannes Zukertort vs Adolf Anderssen", "1865", "game, Breslau",
-     "r1b2k1r/ppp1bppp/8/1B1Q4/5q2/2P5/PPP2PPP/R3R1K1 w - - 0 1",
+     "4kb1r/p2n1ppp/4q3/4p1B1/4P3/1Q6/PPP2PPP/2KR4 w - - 0 1", "b3b8;;d7b8:d1d8;b3e6:f7e6"},
+    {"mate_in_2-0004", "mate_in_2", "Johannes Zukertort vs Adolf Anderssen", "1865",
+     "game, Breslau", "r1b2k1r/ppp1bppp/8/1B1Q4/5q2/2P5/PPP2PPP/R3R1K1 w - - 0 1",
      "d5d8;;e7d8:e1e8;"},
     {"mate_in_2-0005", "mate_in_2", "Gustav Neumann vs Carl Mayet", "1866", "game, Berlin",
-     "5rkr/pp2Rp2/1b1p1Pb1/3P2Q1/2n3P1/2p5/P4P2/4R1K1 w - - 0 1",
-     "g5g6;;f7g6:e7g7;"},
+     "5rkr/pp2Rp2/1b1p1Pb1/3P2Q1/2n3P1/2p5/P4P2/4R1K1 w - - 0 1", "g5g6;;f7g6:e7g7;"},
     {"mate_in_2-0006", "mate_in_2", "Joseph Blackburne vs Martin", "1876", "game, England",
-     "1r1kr3/Nbppn1pp/1b6/8/6Q1/3B1P2/Pq3P1P/3RR1K1 w - - 0 1",
-     "g4d7;;d8d7:d3b5,d3f5;"},
-    {"mate_in_2-0007", "mate_in_2", "Wilfried Paulsen vs Adolf Anderssen", "1878", "game, Frankfurt",
-     "5rk1/1p1q2bp/p2pN1p1/2pP2Bn/2P3P1/1P6/P4QKP/5R2 w - - 0 1",
+     "1r1kr3/Nbppn1pp/1b6/8/6Q1/3B1P2/Pq3P1P/3RR1K1 w - - 0 1", "g4d7;;d8d7:d3b5,d3f5;"},
+    {"mate_in_2-0007", "mate_in_2", "Wilfried Paulsen vs Adolf Anderssen", "1878",
+     "game, Frankfurt", "5rk1/1p1q2bp/p2pN1p1/2pP2Bn/2P3P1/1P6/P4QKP/5R2 w - - 0 1",
      "f2f8;;g7f8:f1f8;"},
     {"mate_in_2-0008", "mate_in_2", "Joseph Blackburne vs Smith", "1882", "game, Simul",
-     "r1nk3r/2b2ppp/p3b3/3NN3/Q2P3q/B2B4/P4PPP/4R1K1 w - - 0 1",
-     "a4d7;;e6d7:e5f7;e5f7:e6f7"},
+     "r1nk3r/2b2ppp/p3b3/3NN3/Q2P3q/B2B4/P4PPP/4R1K1 w - - 0 1", "a4d7;;e6d7:e5f7;e5f7:e6f7"},
     {"mate_in_2-0009", "mate_in_2", "Wilhelm Steinitz vs David Sands", "1887", "game, New York",
-     "r4br1/3b1kpp/1q1P4/1pp1RP1N/p7/6Q1/PPB3PP/2KR4 w - - 0 1",
-     "g3g6;;h7g6:f5g6;e5e7:f8e7"},
+     "r4br1/3b1kpp/1q1P4/1pp1RP1N/p7/6Q1/PPB3PP/2KR4 w - - 0 1", "g3g6;;h7g6:f5g6;e5e7:f8e7"},
     {"mate_in_2-0010", "mate_in_2", "Wilhelm Steinitz vs Albert Hodges", "1891", "game, New York",
      "r1b2k1r/ppppq3/5N1p/4P2Q/4PP2/1B6/PP5P/n2K2R1 w - - 0 1",
      "h5h6;;h8h6:g1g8 e7g7:h6g7;f6h7:e7h7 h5f7:e7f7 h5e8:e7e8 g1g8:h8g8"},
@@ -2337,23 +3743,26 @@ constexpr LibraryEntry kEntries[] = {
      "r2q1b1r/1pN1n1pp/p1n3k1/4Pb2/2BP4/8/PPP3PP/R1BQ1RK1 w - - 0 1",
      "d1g4;;f5g4:c4f7;d1h5:g6h5 c4f7:g6f7"},
     {"mate_in_2-0012", "mate_in_2", "Harry Pillsbury vs Lyons Rodgers", "1893", "game, New York",
-     "3q2r1/4n2k/p1p1rBpp/PpPpPp2/1P3P1Q/2P3R1/7P/1R5K w - - 0 1",
-     "h4h6;;h7h6:g3h3;"},
+     "3q2r1/4n2k/p1p1rBpp/PpPpPp2/1P3P1Q/2P3R1/7P/1R5K w - - 0 1", "h4h6;;h7h6:g3h3;"},
     {"mate_in_2-0013", "mate_in_2", "Siegbert Tarrasch vs Max Kurschner", "1893", "game, Nuremberg",
-     "r2qk2r/pb4pp/1n2Pb2/2B2Q2/p1p5/2P5/2B2PPP/RN2R1K1 w - - 0 1",
-     "f5g6;;h7g6:c2g6;f5h5:g7g6"},
+     "r2qk2r/pb4pp/1n2Pb2/2B2Q2/p1p5/2P5/2B2PPP/RN2R1K1 w - - 0 1", "f5g6;;h7g6:c2g6;f5h5:g7g6"},
     {"mate_in_2-0014", "mate_in_2", "Frank Teed vs Eugene Delmar", "1896", "game, New York",
      "rnbqkbn1/ppppp3/7r/6pp/3P1p2/3BP1B1/PPP2PPP/RN1QK1NR w - - 0 1",
      "d1h5;;h6h5:d3g6 h6g6:d3g6,h5g6;d3g6:h6g6"},
     {"mate_in_2-0015", "mate_in_2", "Wilhelm Steinitz vs Herbert Trenchard", "1898", "game, Vienna",
      "r2qrb2/p1pn1Qp1/1p4Nk/4PR2/3n4/7N/P5PP/R6K w - - 0 1",
-     "g6e7;f7h5 f7g6 f5h5;d4f5:f7g6 d7e5:f7h5,f5h5 d8e7:f7h5,f5h5 f8e7:f7h5,f5h5 e8e7:f7h5,f5h5 d4c2:f7h5,f7g6,f5h5 d4e2:f7h5,f7g6,f5h5 d4b3:f7h5,f7g6,f5h5 d4f3:f7h5,f7g6,f5h5 d4b5:f7h5,f7g6,f5h5 d4c6:f7h5,f7g6,f5h5 d4e6:f7h5,f7g6,f5h5 d7c5:f7h5,f7g6,f5h5 d7f6:f7g6 d7b8:f7h5,f7g6,f5h5 h6h7:f7h5,f5h5 a8b8:f7h5,f7g6,f5h5 a8c8:f7h5,f7g6,f5h5 d8b8:f7h5,f7g6,f5h5 d8c8:f7h5,f7g6,f5h5 b6b5:f7h5,f7g6,f5h5 a7a6:f7h5,f7g6,f5h5 a7a5:f7h5,f7g6,f5h5 c7c6:f7h5,f7g6,f5h5 c7c5:f7h5,f7g6,f5h5 g7g6:f7g6,e7g8 g7g5:e7g8,f7g6;g6f8:d8g5 g6f4:d8g5 g6h8:d8g5 f5h5:h6h5"},
+     "g6e7;f7h5 f7g6 f5h5;d4f5:f7g6 d7e5:f7h5,f5h5 d8e7:f7h5,f5h5 f8e7:f7h5,f5h5 e8e7:f7h5,f5h5 "
+     "d4c2:f7h5,f7g6,f5h5 d4e2:f7h5,f7g6,f5h5 d4b3:f7h5,f7g6,f5h5 d4f3:f7h5,f7g6,f5h5 "
+     "d4b5:f7h5,f7g6,f5h5 d4c6:f7h5,f7g6,f5h5 d4e6:f7h5,f7g6,f5h5 d7c5:f7h5,f7g6,f5h5 d7f6:f7g6 "
+     "d7b8:f7h5,f7g6,f5h5 h6h7:f7h5,f5h5 a8b8:f7h5,f7g6,f5h5 a8c8:f7h5,f7g6,f5h5 "
+     "d8b8:f7h5,f7g6,f5h5 d8c8:f7h5,f7g6,f5h5 b6b5:f7h5,f7g6,f5h5 a7a6:f7h5,f7g6,f5h5 "
+     "a7a5:f7h5,f7g6,f5h5 c7c6:f7h5,f7g6,f5h5 c7c5:f7h5,f7g6,f5h5 g7g6:f7g6,e7g8 "
+     "g7g5:e7g8,f7g6;g6f8:d8g5 g6f4:d8g5 g6h8:d8g5 f5h5:h6h5"},
     {"mate_in_2-0016", "mate_in_2", "Aaron Nimzowitsch vs Gustav Neumann", "1899", "game, Riga",
      "r1b3nr/ppqk1Bbp/2pp4/4P1B1/3n4/3P4/PPP2QPP/R4RK1 w - - 0 1",
      "f2f5;;d4f5:e5e6 d4e6:f5e6;e5e6:d4e6"},
     {"mate_in_2-0017", "mate_in_2", "Harry Pillsbury vs Samuel Tinsley", "1899", "game, London",
-     "3k1r1r/pb3p2/1p4p1/1B2B3/3qn3/6QP/P4RP1/2R3K1 w - - 0 1",
-     "e5f6;;d4f6:g3c7 e4f6:g3c7;"},
+     "3k1r1r/pb3p2/1p4p1/1B2B3/3qn3/6QP/P4RP1/2R3K1 w - - 0 1", "e5f6;;d4f6:g3c7 e4f6:g3c7;"},
     {"mate_in_2-0018", "mate_in_2", "Ryder vs NN", "1899", "game, Leipzig",
      "rn2kb1r/1pQbpppp/1p6/qp1N4/6n1/8/PPP3PP/2KR2NR w - - 0 1",
      "c7c8;;d7c8:d5c7;c7b8:a8b8 c7d8:e8d8"},
@@ -2364,20 +3773,15 @@ constexpr LibraryEntry kEntries[] = {
      "r2q2nr/5p1p/p1Bp3b/1p1NkP2/3pP1p1/2PP2P1/PP5P/R1Bb1RK1 w - - 0 1",
      "c1f4;;h6f4:g3f4;c3d4:e5d4"},
     {"mate_in_2-0021", "mate_in_2", "Schwartz vs Samsonov", "1908", "game, Heidelberg",
-     "r2q1k1r/ppp1bB1p/2np4/6N1/3PP1bP/8/PPP5/RNB2RK1 w - - 0 1",
-     "g5e6;;g4e6:c1h6;"},
+     "r2q1k1r/ppp1bB1p/2np4/6N1/3PP1bP/8/PPP5/RNB2RK1 w - - 0 1", "g5e6;;g4e6:c1h6;"},
     {"mate_in_2-0022", "mate_in_2", "George Rotlevi vs Hugo Suchting", "1911", "game, Carlsbad",
-     "6k1/1p1r1pp1/p1r3b1/3pPqB1/2pP4/Q1P4R/P3P2K/6R1 w - - 0 1",
-     "a3f8;;g8f8:h3h8;h3h8:g8h8"},
+     "6k1/1p1r1pp1/p1r3b1/3pPqB1/2pP4/Q1P4R/P3P2K/6R1 w - - 0 1", "a3f8;;g8f8:h3h8;h3h8:g8h8"},
     {"mate_in_2-0023", "mate_in_2", "Emanuel Lasker vs Fritz Englund", "1913", "game, Scheveningen",
-     "2kr1b1r/pp3ppp/2p1b2q/4B3/4Q3/2PB2R1/PPP2PPP/3R2K1 w - - 0 1",
-     "e4c6;;b7c6:d3a6;"},
+     "2kr1b1r/pp3ppp/2p1b2q/4B3/4Q3/2PB2R1/PPP2PPP/3R2K1 w - - 0 1", "e4c6;;b7c6:d3a6;"},
     {"mate_in_2-0024", "mate_in_2", "Richard Teichmann vs NN", "1914", "game, Berlin",
-     "rn2kb1r/pp3ppp/4p1qn/1p4B1/2B5/3P2QP/PPP2PP1/R3K2R w - - 0 1",
-     "g3b8;;a8b8:c4b5 e8d7:c4b5;"},
+     "rn2kb1r/pp3ppp/4p1qn/1p4B1/2B5/3P2QP/PPP2PP1/R3K2R w - - 0 1", "g3b8;;a8b8:c4b5 e8d7:c4b5;"},
     {"mate_in_2-0025", "mate_in_2", "Charles Watson vs NN", "1916", "game, Melbourne",
-     "rnb2b1r/p3kBp1/3pNn1p/2pQN3/1p2PP2/4B3/Pq5P/4K3 w - - 0 1",
-     "d5d6;;e7d6:e3c5;"},
+     "rnb2b1r/p3kBp1/3pNn1p/2pQN3/1p2PP2/4B3/Pq5P/4K3 w - - 0 1", "d5d6;;e7d6:e3c5;"},
     {"mate_in_2-0026", "mate_in_2", "Brunnemer vs Patton", "1920", "game, corr. USA",
      "r1b1k2r/ppQ1q2n/2p2p2/P3p2p/N3P1pP/1B4P1/1PP2P2/3R1NK1 w - - 0 1",
      "d1d8;;e7d8:c7f7;c7e7:e8e7 c7d8:e7d8"},
@@ -2385,8 +3789,7 @@ constexpr LibraryEntry kEntries[] = {
      "8/1r5p/kpQ3p1/p3rp2/P6P/8/4bPPK/1R6 w - - 0 1",
      "b1b6;;b7b6:c6a8 a6a7:c6b7;c6b7:a6b7 c6b6:b7b6"},
     {"mate_in_2-0028", "mate_in_2", "Sery vs Z Vecsey", "1921", "game, Brunn",
-     "r1b2rk1/2p2ppp/p7/1p6/3P3q/1BP3bP/PP3QP1/RNB1R1K1 w - - 0 1",
-     "f2f7;;f8f7:e1e8 g8h8:f7f8;"},
+     "r1b2rk1/2p2ppp/p7/1p6/3P3q/1BP3bP/PP3QP1/RNB1R1K1 w - - 0 1", "f2f7;;f8f7:e1e8 g8h8:f7f8;"},
     {"mate_in_2-0029", "mate_in_2", "Johann Berger vs P Froehlich", "1922", "game, Graz",
      "r2qkb1r/2p1nppp/p2p4/np1NN3/4P3/1BP5/PP1P1PPP/R1B1K2R w - - 0 1",
      "d5f6;;g7f6:b3f7;d5c7:d8c7"},
@@ -2397,64 +3800,54 @@ constexpr LibraryEntry kEntries[] = {
      "4rk2/2pQn2p/p4p2/1p2pN1P/4q3/2P3R1/5PPK/8 w - - 0 1",
      "g3g8;;e7g8:d7g7 f8f7:f5h6 f8g8:d7e8;d7e8:f8e8 d7e7:e8e7"},
     {"mate_in_2-0032", "mate_in_2", "Max Euwe vs A Van Mindeno", "1927", "game, Netherlands",
-     "r1b2rk1/pp3ppp/3p4/3Q1nq1/2B1R3/8/PP3PPP/R5K1 w - - 0 1",
-     "d5f7;;f8f7:e4e8 g8h8:f7f8;"},
+     "r1b2rk1/pp3ppp/3p4/3Q1nq1/2B1R3/8/PP3PPP/R5K1 w - - 0 1", "d5f7;;f8f7:e4e8 g8h8:f7f8;"},
     {"mate_in_2-0033", "mate_in_2", "Springe vs Dietmar Gebhard", "1927", "game, Munich",
      "r1b1kb1r/pp1n1pp1/1qp1p2p/6B1/2PPQ3/3B1N2/P4PPP/R4RK1 w - - 0 1",
      "e4e6;;f7e6:d3g6 f8e7:e6e7;"},
     {"mate_in_2-0034", "mate_in_2", "Milan Vidmar Sr vs Max Euwe", "1929", "game, Carlsbad",
-     "6k1/5p2/1p5p/p4Np1/5q2/Q6P/PPr5/3R3K w - - 0 1",
-     "a3f8;;g8h7:f8g7 g8f8:d1d8;d1d8:g8h7"},
+     "6k1/5p2/1p5p/p4Np1/5q2/Q6P/PPr5/3R3K w - - 0 1", "a3f8;;g8h7:f8g7 g8f8:d1d8;d1d8:g8h7"},
     {"mate_in_2-0035", "mate_in_2", "William Winter vs Jacob Gemzoe", "1933", "game, Folkestone",
-     "r3q3/ppp3k1/3p3R/5b2/2PR3Q/2P1PrP1/P7/4K3 w - - 0 1",
-     "h4f6;;g7g8:h6h8;"},
+     "r3q3/ppp3k1/3p3R/5b2/2PR3Q/2P1PrP1/P7/4K3 w - - 0 1", "h4f6;;g7g8:h6h8;"},
     {"mate_in_2-0036", "mate_in_2", "Arthur Dake vs Timothy Cranston", "1935", "game, Warsaw",
-     "r1bq2rk/pp3pbp/2p1p1pQ/7P/3P4/2PB1N2/PP3PPR/2KR4 w - - 0 1",
-     "h6h7;;h8h7:h5g6;"},
+     "r1bq2rk/pp3pbp/2p1p1pQ/7P/3P4/2PB1N2/PP3PPR/2KR4 w - - 0 1", "h6h7;;h8h7:h5g6;"},
     {"mate_in_2-0037", "mate_in_2", "Marcos Luckis vs Moshe Czerniak", "1935", "game, Warsaw",
-     "k1n3rr/Pp3p2/3q4/3N4/3Pp2p/1Q2P1p1/3B1PP1/R4RK1 w - - 0 1",
-     "b3b7;;a8b7:a7a8q;d5c7:d6c7"},
+     "k1n3rr/Pp3p2/3q4/3N4/3Pp2p/1Q2P1p1/3B1PP1/R4RK1 w - - 0 1", "b3b7;;a8b7:a7a8q;d5c7:d6c7"},
     {"mate_in_2-0038", "mate_in_2", "Boris Kostic vs Paul Keres", "1937", "game, Stockholm",
-     "r1bq3r/ppp1b1kp/2n3p1/3B3Q/3p4/8/PPP2PPP/RNB2RK1 w - - 0 1",
-     "c1h6;;g7f6:h5g5;h5h6:g7f6"},
+     "r1bq3r/ppp1b1kp/2n3p1/3B3Q/3p4/8/PPP2PPP/RNB2RK1 w - - 0 1", "c1h6;;g7f6:h5g5;h5h6:g7f6"},
     {"mate_in_2-0039", "mate_in_2", "Alexander Alekhine vs Fahardo", "1939", "game, Montevideo",
      "4r3/pbpn2n1/1p1prp1k/8/2PP2PB/P5N1/2B2R1P/R5K1 w - - 0 1",
      "f2f6;;e6f6:g4g5 d7f6:g4g5;g4g5:f6g5"},
     {"mate_in_2-0040", "mate_in_2", "Vladimir Petrov vs H Cordova", "1939", "game, Buenos Aires",
-     "1q5r/1b1r1p1k/2p1pPpb/p1Pp4/3B1P1Q/1P4P1/P4KB1/2RR4 w - - 0 1",
-     "h4h6;;h7h6:d1h1 h7g8:h6g7;"},
-    {"mate_in_2-0041", "mate_in_2", "Isaias Pleci vs Lucius Endzelins", "1939", "game, Buenos Aires",
-     "r4R2/1b2n1pp/p2Np1k1/1pn5/4pP1P/8/PPP1B1P1/2K4R w - - 0 1",
+     "1q5r/1b1r1p1k/2p1pPpb/p1Pp4/3B1P1Q/1P4P1/P4KB1/2RR4 w - - 0 1", "h4h6;;h7h6:d1h1 h7g8:h6g7;"},
+    {"mate_in_2-0041", "mate_in_2", "Isaias Pleci vs Lucius Endzelins", "1939",
+     "game, Buenos Aires", "r4R2/1b2n1pp/p2Np1k1/1pn5/4pP1P/8/PPP1B1P1/2K4R w - - 0 1",
      "h4h5;;g6h6:d6f7;"},
     {"mate_in_2-0042", "mate_in_2", "Heinz Helms vs Oscar Tenner", "1942", "game, New York",
      "r1bqk2r/bppp1ppp/8/PB2N3/3n4/B7/2PPQnPP/RN2K2R w - - 0 1",
      "e5d7;;d4e2:d7f6 f2e4:d7f6 d4e6:d7f6 d8e7:e2e7;"},
     {"mate_in_2-0043", "mate_in_2", "Arthur Bisguier vs J. Penrose", "1950", "game, Southsea",
-     "r4r1k/2qb3p/p2p1p2/1pnPN3/2p1Pn2/2P1N3/PPB1QPR1/6RK w - - 0 1",
-     "g2g8;;f8g8:e5f7;e5f7:f8f7"},
+     "r4r1k/2qb3p/p2p1p2/1pnPN3/2p1Pn2/2P1N3/PPB1QPR1/6RK w - - 0 1", "g2g8;;f8g8:e5f7;e5f7:f8f7"},
     {"mate_in_2-0044", "mate_in_2", "Pal Benko vs Erno Gereben", "1954", "game, Budapest",
-     "1r2q3/1R6/3p1kp1/1ppBp1b1/p3Pp2/2PP4/PP3P2/5K1Q w - - 0 1",
-     "h1h8;;e8h8:b7f7;b7f7:e8f7"},
+     "1r2q3/1R6/3p1kp1/1ppBp1b1/p3Pp2/2PP4/PP3P2/5K1Q w - - 0 1", "h1h8;;e8h8:b7f7;b7f7:e8f7"},
     {"mate_in_2-0045", "mate_in_2", "Bennsdorf vs G Krepp", "1954", "game, corr.",
      "r3kb1r/pb6/2p2p1p/1p2pq2/2pQ3p/2N2B2/PP3PPP/3RR1K1 w - - 0 1",
      "f3h5;;f5h5:d4d7 e8e7:d4d6 f5g6:d4d7;d4d7:f5d7"},
-    {"mate_in_2-0046", "mate_in_2", "Miguel Najdorf vs Rodolfo Kalkstein", "1954", "game, Montevideo",
-     "4r3/2q1rpk1/p3bN1p/2p3p1/4QP2/2N4P/PP4P1/5RK1 w - - 0 1",
+    {"mate_in_2-0046", "mate_in_2", "Miguel Najdorf vs Rodolfo Kalkstein", "1954",
+     "game, Montevideo", "4r3/2q1rpk1/p3bN1p/2p3p1/4QP2/2N4P/PP4P1/5RK1 w - - 0 1",
      "e4h7;;g7f6:c3e4 g7f8:h7h6,h7g8,h7h8;"},
     {"mate_in_2-0047", "mate_in_2", "Ratmir Kholmov vs Y Kliavinsh", "1955", "game, Vilnius",
      "r5rk/pp1np1bn/2pp2q1/3P1bN1/2P1N2Q/1P6/PB2PPBP/3R1RK1 w - - 0 1",
      "h4h7;;g6h7:g5f7;g5f7:g6f7"},
-    {"mate_in_2-0048", "mate_in_2", "Octav Troianescu vs Cedendemberel Lhagvasuren", "1956", "game, Ulan Bator",
-     "rn1qkb1r/4p2p/2p2nN1/p4p1Q/PpBP4/8/1P3PPP/R1B1K2R w - - 0 1",
+    {"mate_in_2-0048", "mate_in_2", "Octav Troianescu vs Cedendemberel Lhagvasuren", "1956",
+     "game, Ulan Bator", "rn1qkb1r/4p2p/2p2nN1/p4p1Q/PpBP4/8/1P3PPP/R1B1K2R w - - 0 1",
      "g6e5;;f6h5:c4f7;g6f8:f6h5"},
     {"mate_in_2-0049", "mate_in_2", "Posch vs Derr", "1958", "game, Vienna",
-     "r1b2rk1/ppppbpp1/7p/4R3/6Qq/2BB4/PPP2PPP/R5K1 w - - 0 1",
-     "g4g7;;g8g7:e5g5;"},
+     "r1b2rk1/ppppbpp1/7p/4R3/6Qq/2BB4/PPP2PPP/R5K1 w - - 0 1", "g4g7;;g8g7:e5g5;"},
     {"mate_in_2-0050", "mate_in_2", "Mikhail Tal vs Pal Benko", "1959", "game, Bled",
      "1r3k2/2n1p1b1/3p2QR/p1pq1pN1/bp6/7P/2P2PP1/4RBK1 w - - 0 1",
      "h6h8;;g7h8:g5h7 d5g8:g5h7,g6f7;g6g7:f8g7 g5h7:f8g8 g6f7:d5f7"},
-    {"mate_in_2-0051", "mate_in_2", "Mark Taimanov vs Erich Eliskases", "1960", "game, Buenos Aires",
-     "5b2/1p3rpk/p1b3Rp/4B1RQ/3P1p1P/7q/5P2/6K1 w - - 0 1",
+    {"mate_in_2-0051", "mate_in_2", "Mark Taimanov vs Erich Eliskases", "1960",
+     "game, Buenos Aires", "5b2/1p3rpk/p1b3Rp/4B1RQ/3P1p1P/7q/5P2/6K1 w - - 0 1",
      "g6h6;;g7h6:h5g6 h7g8:h6h8;"},
     {"mate_in_2-0052", "mate_in_2", "Boris Spassky vs Boris Vladimirov", "1961", "game, Baku",
      "r2Rnk1r/1p2q1b1/7p/6pQ/4Ppb1/1BP5/PP3BPP/2K4R w - - 0 1",
@@ -2462,14 +3855,14 @@ constexpr LibraryEntry kEntries[] = {
     {"mate_in_2-0053", "mate_in_2", "J Golemo vs S Sulek", "1962", "game, corr.",
      "r2qr2k/pp1b3p/2nQ4/2pB1p1P/3n1PpR/2NP2P1/PPP5/2K1R1N1 w - - 0 1",
      "e1e8;;d7e8:d6f8 d8e8:d6f6 h8g7:d6f8,h5h6;d6f8:e8f8 d6f6:d8f6"},
-    {"mate_in_2-0054", "mate_in_2", "Dragoljub Velimirovic vs Dragoljub Ciric", "1963", "game, Belgrade",
-     "4r3/p2r1p1k/3q1Bpp/4P3/1PppR3/P5P1/5P1P/2Q3K1 w - - 0 1",
+    {"mate_in_2-0054", "mate_in_2", "Dragoljub Velimirovic vs Dragoljub Ciric", "1963",
+     "game, Belgrade", "4r3/p2r1p1k/3q1Bpp/4P3/1PppR3/P5P1/5P1P/2Q3K1 w - - 0 1",
      "c1h6;;h7h6:e4h4 h7g8:h6g7,h6h8;"},
     {"mate_in_2-0055", "mate_in_2", "Albin Planinec vs Milan Matulovic", "1965", "game, Novi Sad",
      "r3n1rk/q3NQ1p/p2pbP2/1p4p1/1P1pP1P1/3R4/P1P4P/3B2K1 w - - 0 1",
      "f7h7;;h8h7:d3h3;f7g8:e6g8 e7g6:g8g6"},
-    {"mate_in_2-0056", "mate_in_2", "Wlodzimierz Schmidt vs Heinz Liebert", "1967", "game, Polanica Zdroj",
-     "8/8/p3p3/3b1pR1/1B3P1k/8/4r1PK/8 w - - 0 1",
+    {"mate_in_2-0056", "mate_in_2", "Wlodzimierz Schmidt vs Heinz Liebert", "1967",
+     "game, Polanica Zdroj", "8/8/p3p3/3b1pR1/1B3P1k/8/4r1PK/8 w - - 0 1",
      "b4e1;;e2e1:g2g3 e2f2:e1f2;"},
     {"mate_in_2-0057", "mate_in_2", "Tigran Petrosian vs Dragoslav Tomic", "1970", "game, Vinkovci",
      "Q7/2r2rpk/2p4p/7N/3PpN2/1p2P3/1K4R1/5q2 w - - 0 1",
@@ -2479,63 +3872,60 @@ constexpr LibraryEntry kEntries[] = {
      "h8g7;;f6g7:d7f7;h6g7:f6g7 d7f7:f6f7 h8g8:f8g8 g6h7:f6f2"},
     {"mate_in_2-0059", "mate_in_2", "Anatoly Karpov vs Henrique Mecking", "1971", "game, Hastings",
      "4rr2/1p5R/3p1p2/p2Bp3/P2bPkP1/1P5R/1P2K3/8 w - - 0 1",
-     "h7g7;h3f3;d4b2:h3f3 d4g1:h3f3 d4f2:h3f3 d4c3:h3f3 d4e3:h3f3 d4c5:h3f3 d4b6:h3f3 d4a7:h3f3 e8e6:h3f3 e8e7:h3f3 e8a8:h3f3 e8b8:h3f3 e8c8:h3f3 e8d8:h3f3 f8f7:h3f3 f8g8:h3f3 f8h8:h3f3 f6f5:h3f3 b7b6:h3f3 b7b5:h3f3;"},
+     "h7g7;h3f3;d4b2:h3f3 d4g1:h3f3 d4f2:h3f3 d4c3:h3f3 d4e3:h3f3 d4c5:h3f3 d4b6:h3f3 d4a7:h3f3 "
+     "e8e6:h3f3 e8e7:h3f3 e8a8:h3f3 e8b8:h3f3 e8c8:h3f3 e8d8:h3f3 f8f7:h3f3 f8g8:h3f3 f8h8:h3f3 "
+     "f6f5:h3f3 b7b6:h3f3 b7b5:h3f3;"},
     {"mate_in_2-0060", "mate_in_2", "Walter Browne vs Coskun Kulur", "1972", "game, Skopje",
-     "r4kr1/pbNn1q1p/1p6/2p2BPQ/5B2/8/P6P/b4RK1 w - - 0 1",
-     "f4d6;;f8g7:h5h7 f7e7:c7e6;h5f7:f8f7"},
+     "r4kr1/pbNn1q1p/1p6/2p2BPQ/5B2/8/P6P/b4RK1 w - - 0 1", "f4d6;;f8g7:h5h7 f7e7:c7e6;h5f7:f8f7"},
     {"mate_in_2-0061", "mate_in_2", "Rafael Vaganian vs Viktor Korchnoi", "1975", "game, Moscow",
-     "6rk/6pp/5p2/p7/P2Q1N2/4P1P1/2r2n1P/6K1 w - - 0 1",
-     "f4g6;;h7g6:d4h4;"},
-    {"mate_in_2-0062", "mate_in_2", "Larry Christiansen vs Paul Van Der Sterren", "1978", "game, Amsterdam",
-     "1n6/p3q2p/2pNk3/1pP1p3/1P2P2Q/2P3P1/6K1/8 w - - 0 1",
+     "6rk/6pp/5p2/p7/P2Q1N2/4P1P1/2r2n1P/6K1 w - - 0 1", "f4g6;;h7g6:d4h4;"},
+    {"mate_in_2-0062", "mate_in_2", "Larry Christiansen vs Paul Van Der Sterren", "1978",
+     "game, Amsterdam", "1n6/p3q2p/2pNk3/1pP1p3/1P2P2Q/2P3P1/6K1/8 w - - 0 1",
      "h4h3;;e6f6:h3h6;h4e7:e6e7 h4g4:e6f6"},
     {"mate_in_2-0063", "mate_in_2", "Bent Larsen vs Zoltan Ribli", "1979", "game, Riga",
-     "2QR4/6b1/1p4pk/7p/5n1P/4rq2/5P2/5BK1 w - - 0 1",
-     "d8h8;;g7h8:c8h8;"},
+     "2QR4/6b1/1p4pk/7p/5n1P/4rq2/5P2/5BK1 w - - 0 1", "d8h8;;g7h8:c8h8;"},
     {"mate_in_2-0064", "mate_in_2", "Raymond Keene vs C Van Baarle", "1980", "game, Berlin",
      "r3q1k1/5p2/3P2pQ/Ppp5/1pnbN2R/8/1P4PP/5R1K w - - 0 1",
-     "f1f6;h6h8;c4b2:h6h8 c4a5:h6h8 c4d6:h6h8 d4b2:h6h8 d4f6:e4f6 a8a5:h6h8 e8e4:h6h8 c4d2:h6h8 c4a3:h6h8 c4e3:h6h8 c4e5:h6h8 c4b6:h6h8 d4g1:h6h8 d4f2:h6h8 d4c3:h6h8 d4e3:h6h8 d4e5:h6h8 e8c6:h6h8 e8d7:h6h8 a8a6:h6h8 a8a7:h6h8 a8b8:h6h8 a8c8:h6h8 a8d8:h6h8 e8e5:h6h8 e8e6:h6h8 e8e7:h6h8 e8b8:h6h8 e8c8:h6h8 e8d8:h6h8 e8f8:h6h7,h6h8 b4b3:h6h8 g6g5:h6h8;e4f6:d4f6 h6h7:g8f8 h6h8:d4h8"},
+     "f1f6;h6h8;c4b2:h6h8 c4a5:h6h8 c4d6:h6h8 d4b2:h6h8 d4f6:e4f6 a8a5:h6h8 e8e4:h6h8 c4d2:h6h8 "
+     "c4a3:h6h8 c4e3:h6h8 c4e5:h6h8 c4b6:h6h8 d4g1:h6h8 d4f2:h6h8 d4c3:h6h8 d4e3:h6h8 d4e5:h6h8 "
+     "e8c6:h6h8 e8d7:h6h8 a8a6:h6h8 a8a7:h6h8 a8b8:h6h8 a8c8:h6h8 a8d8:h6h8 e8e5:h6h8 e8e6:h6h8 "
+     "e8e7:h6h8 e8b8:h6h8 e8c8:h6h8 e8d8:h6h8 e8f8:h6h7,h6h8 b4b3:h6h8 g6g5:h6h8;e4f6:d4f6 "
+     "h6h7:g8f8 h6h8:d4h8"},
     {"mate_in_2-0065", "mate_in_2", "Dragoslav Andric vs Luigi Santolini", "1981", "game, Caorle",
      "5b2/R4p1p/1r2kp2/1p2pN2/2r1P3/P1P3P1/1PK4P/3R4 w - - 0 1",
      "a7e7;;f8e7:f5g7;f5g7:f8g7 d1d6:b6d6"},
     {"mate_in_2-0066", "mate_in_2", "Jeremy Silman vs Ozdal Barkan", "1981", "game, Palo Alto",
-     "r3q1r1/1p2bNkp/p3n3/2PN1B1Q/PP1P1p2/7P/5PP1/6K1 w - - 0 1",
-     "h5h6;;g7f7:f5e6;h5h7:g7f8"},
+     "r3q1r1/1p2bNkp/p3n3/2PN1B1Q/PP1P1p2/7P/5PP1/6K1 w - - 0 1", "h5h6;;g7f7:f5e6;h5h7:g7f8"},
     {"mate_in_2-0067", "mate_in_2", "Vlastimil Hort vs Alex Dunne", "1982", "game, Lucerne",
-     "1r2q2k/4N2p/3p1Pp1/2p1n1P1/2P5/p2P2KQ/P3R3/8 w - - 0 1",
-     "h3h7;;h8h7:e2h2;"},
+     "1r2q2k/4N2p/3p1Pp1/2p1n1P1/2P5/p2P2KQ/P3R3/8 w - - 0 1", "h3h7;;h8h7:e2h2;"},
     {"mate_in_2-0068", "mate_in_2", "Boris Spassky vs Arnulf Westermeier", "1982", "game, Germany",
-     "5R2/4r1r1/1p4k1/p1pB2Bp/P1P4K/2P1p3/1P6/8 w - - 0 1",
-     "f8f6;;g6h7:f6h6;d5e4:e7e4"},
+     "5R2/4r1r1/1p4k1/p1pB2Bp/P1P4K/2P1p3/1P6/8 w - - 0 1", "f8f6;;g6h7:f6h6;d5e4:e7e4"},
     {"mate_in_2-0069", "mate_in_2", "Werner Hobusch vs Liebscher", "1984", "game, corr.",
-     "2bq1rk1/r1p1b1pn/p2pP1Np/1p1B1Q2/4P3/2P4P/PP3PP1/R1B1R1K1 w - - 0 1",
-     "f5f7;;f8f7:e6f7;"},
+     "2bq1rk1/r1p1b1pn/p2pP1Np/1p1B1Q2/4P3/2P4P/PP3PP1/R1B1R1K1 w - - 0 1", "f5f7;;f8f7:e6f7;"},
     {"mate_in_2-0070", "mate_in_2", "Ian Rogers vs Zlatko Klaric", "1984", "game, Nouro",
      "1nbk1b1r/1r6/p2P2pp/1B2PpN1/2p2P2/2P1B3/7P/R3K2R w - - 0 1",
      "e3b6;;b7b6:g5f7 b7c7:b6c7,g5f7;g5e6:c8e6 g5f7:b7f7"},
-    {"mate_in_2-0071", "mate_in_2", "Arthur Bisguier vs Sergey Kudrin", "1985", "game, Philadelphia",
-     "3r2k1/p1p2p2/bp2p1nQ/4PB1P/2pr3q/6R1/PP3PP1/3R2K1 w - - 0 1",
+    {"mate_in_2-0071", "mate_in_2", "Arthur Bisguier vs Sergey Kudrin", "1985",
+     "game, Philadelphia", "3r2k1/p1p2p2/bp2p1nQ/4PB1P/2pr3q/6R1/PP3PP1/3R2K1 w - - 0 1",
      "g3g6;;f7g6:f5e6;h6g7:g8g7 h6h8:g8h8"},
     {"mate_in_2-0072", "mate_in_2", "Sergey Smagin vs Viktor Kupreichik", "1985", "game, Minsk",
      "6k1/3r3p/p1q3pP/1p1p4/3Q4/4R1P1/P4PK1/8 w - - 0 1",
      "d4h8;;g8f7:h8g7 g8h8:e3e8;d4g7:d7g7 e3e8:g8f7"},
-    {"mate_in_2-0073", "mate_in_2", "Nick De Firmian vs Edward Formanek", "1987", "game, Philadelphia",
-     "r2r3k/b1qn2pp/1p2Bp2/2p2P2/PP1pQ3/7R/1B3PPP/5RK1 w - - 0 1",
+    {"mate_in_2-0073", "mate_in_2", "Nick De Firmian vs Edward Formanek", "1987",
+     "game, Philadelphia", "r2r3k/b1qn2pp/1p2Bp2/2p2P2/PP1pQ3/7R/1B3PPP/5RK1 w - - 0 1",
      "h3h7;;h8h7:e4h4;"},
     {"mate_in_2-0074", "mate_in_2", "Viktor Korchnoi vs Lev Gutman", "1987", "game, Wijk aan Zee",
      "8/1p3Qb1/p5pk/P1p1p1p1/1P2P1P1/2P1N2n/5P1P/4qB1K w - - 0 1",
      "e3f5;;g6f5:f7h5 h6h7:f7g7;f7g6:h6g6 f7g7:h6g7"},
     {"mate_in_2-0075", "mate_in_2", "Alexey Kuzmin vs Evgeny Vladimirov", "1987", "game, Tashkent",
-     "3rrk2/2p2pR1/p4n2/1p1PpP2/2p2q1P/3P1BQ1/PPP5/6RK w - - 0 1",
-     "g7f7;;f8f7:g3g7;"},
+     "3rrk2/2p2pR1/p4n2/1p1PpP2/2p2q1P/3P1BQ1/PPP5/6RK w - - 0 1", "g7f7;;f8f7:g3g7;"},
     {"mate_in_2-0076", "mate_in_2", "Michael Adams vs Luis Comas Fabrego", "1988", "game, Adelaide",
      "r4kr1/1b2R1n1/pq4p1/4Q3/1p4P1/5P2/PPP4P/1K2R3 w - - 0 1",
      "e7f7;;f8f7:e5e7;e5g7:g8g7 e5f4:g7f5 e5f6:b6f6 e7e8:a8e8"},
-    {"mate_in_2-0077", "mate_in_2", "Vassily Ivanchuk vs Bozidar Ivanovic", "1988", "game, New York",
-     "3n4/1R6/p5k1/2B5/1P3PK1/r7/8/8 w - - 0 1",
-     "f4f5;;g6f6:c5d4 g6h6:c5f8;"},
-    {"mate_in_2-0078", "mate_in_2", "Nona Gaprindashvili vs Eliska Richtrova", "1990", "game, Wuppertal",
-     "1r3rk1/1pnnq1bR/p1pp2B1/P2P1p2/1PP1pP2/2B3P1/5PK1/2Q4R w - - 0 1",
+    {"mate_in_2-0077", "mate_in_2", "Vassily Ivanchuk vs Bozidar Ivanovic", "1988",
+     "game, New York", "3n4/1R6/p5k1/2B5/1P3PK1/r7/8/8 w - - 0 1", "f4f5;;g6f6:c5d4 g6h6:c5f8;"},
+    {"mate_in_2-0078", "mate_in_2", "Nona Gaprindashvili vs Eliska Richtrova", "1990",
+     "game, Wuppertal", "1r3rk1/1pnnq1bR/p1pp2B1/P2P1p2/1PP1pP2/2B3P1/5PK1/2Q4R w - - 0 1",
      "h7h8;;g7h8:h1h8;h7g7:e7g7"},
     {"mate_in_2-0079", "mate_in_2", "Leonid Shamkovich vs Anatoly Trubman", "1990", "game, USA",
      "5r1k/pp1n1p1p/5n1Q/3p1pN1/3P4/1P4RP/P1r1qPP1/R5K1 w - - 0 1",
@@ -2548,64 +3938,56 @@ constexpr LibraryEntry kEntries[] = {
      "f1f6;;g7f6:e7g6 c4f7:e7g6,h7g8;h7g7:f8g7 e7g6:f8f7 h7g8:c4g8"},
     {"mate_in_2-0082", "mate_in_2", "Gregory Kaidanov vs Eric-Thierry Petit", "1991", "game, Torcy",
      "2q1r3/4pR2/3rQ1pk/p1pnN2p/Pn5B/8/1P4PP/3R3K w - - 0 1",
-     "e5f3;h4g5;c8e6:h4g5 d6e6:h4g5 b4a2:h4g5 b4c2:h4g5 b4d3:h4g5 b4a6:h4g5 b4c6:h4g5 d5c3:h4g5 d5e3:h4g5 d5f4:h4g5 d5b6:h4g5 d5f6:h4g5 d5c7:h4g5 c8a6:h4g5 c8b7:h4g5 c8d7:h4g5 d6a6:h4g5 d6b6:h4g5 d6c6:h4g5 d6d7:h4g5 d6d8:h4g5 c8c6:h4g5 c8c7:h4g5 c8a8:h4g5 c8b8:h4g5 c8d8:h4g5 e8d8:h4g5 e8f8:h4g5 e8g8:h4g5 e8h8:h4g5 c5c4:h4g5;e6g6:d6g6 e5g4:h5g4 h4g5:h6g5 f7h7:h6h7 g2g4:h5g4"},
+     "e5f3;h4g5;c8e6:h4g5 d6e6:h4g5 b4a2:h4g5 b4c2:h4g5 b4d3:h4g5 b4a6:h4g5 b4c6:h4g5 d5c3:h4g5 "
+     "d5e3:h4g5 d5f4:h4g5 d5b6:h4g5 d5f6:h4g5 d5c7:h4g5 c8a6:h4g5 c8b7:h4g5 c8d7:h4g5 d6a6:h4g5 "
+     "d6b6:h4g5 d6c6:h4g5 d6d7:h4g5 d6d8:h4g5 c8c6:h4g5 c8c7:h4g5 c8a8:h4g5 c8b8:h4g5 c8d8:h4g5 "
+     "e8d8:h4g5 e8f8:h4g5 e8g8:h4g5 e8h8:h4g5 c5c4:h4g5;e6g6:d6g6 e5g4:h5g4 h4g5:h6g5 f7h7:h6h7 "
+     "g2g4:h5g4"},
     {"mate_in_2-0083", "mate_in_2", "Grigory Serper vs Alexei Shirov", "1991", "game, Moscow",
      "q2br1k1/1b4pp/3Bp3/p6n/1p3R2/3B1N2/PP2QPPP/6K1 w - - 0 1",
      "e2e6;;e8e6:f4f8 g8h8:e6e8;f4f8:e8f8"},
-    {"mate_in_2-0084", "mate_in_2", "Almira Skripchenko vs Ralph Zimmer", "1991", "game, Bad Mondorf",
-     "5r1k/p2n1p1p/5P1N/1p1p4/2pP3P/8/PP4RK/8 w - - 0 1",
+    {"mate_in_2-0084", "mate_in_2", "Almira Skripchenko vs Ralph Zimmer", "1991",
+     "game, Bad Mondorf", "5r1k/p2n1p1p/5P1N/1p1p4/2pP3P/8/PP4RK/8 w - - 0 1",
      "g2g8;;f8g8:h6f7;h6f7:f8f7"},
     {"mate_in_2-0085", "mate_in_2", "Michael Adams vs Eric Lobron", "1992", "game, Brussels",
-     "8/7p/5pk1/3n2pq/3N1nR1/1P3P2/P6P/4QK2 w - - 0 1",
-     "e1e8;;g6h6:d4f5 g6g7:d4f5;"},
+     "8/7p/5pk1/3n2pq/3N1nR1/1P3P2/P6P/4QK2 w - - 0 1", "e1e8;;g6h6:d4f5 g6g7:d4f5;"},
     {"mate_in_2-0086", "mate_in_2", "Hoang Thanh Tran vs Alina Calota", "1992", "game, Duisburg",
-     "2Q5/pp2rk1p/3p2pq/2bP1r2/5RR1/1P2P3/PB3P1P/7K w - - 0 1",
-     "f4f5;;g6f5:c8g8;c8g8:f7g8"},
+     "2Q5/pp2rk1p/3p2pq/2bP1r2/5RR1/1P2P3/PB3P1P/7K w - - 0 1", "f4f5;;g6f5:c8g8;c8g8:f7g8"},
     {"mate_in_2-0087", "mate_in_2", "Dmitri Reinderman vs Harmen Jonkman", "1992", "game, Nijmegen",
-     "3R1rk1/1pp2pp1/1p6/8/8/P7/1q4BP/3Q2K1 w - - 0 1",
-     "d8f8;;g8h7:d1h5 g8f8:d1d8;"},
+     "3R1rk1/1pp2pp1/1p6/8/8/P7/1q4BP/3Q2K1 w - - 0 1", "d8f8;;g8h7:d1h5 g8f8:d1d8;"},
     {"mate_in_2-0088", "mate_in_2", "Josh Waitzkin vs Luis Hoyos-Millan", "1992", "game, New York",
      "6k1/5p2/p3bRpQ/4q3/2r3P1/6NP/P1p2R1K/1r6 w - - 0 1",
      "f6g6;;f7g6:f2f8 e5g7:h6g7;h6g7:g8g7 h6h8:g8h8"},
     {"mate_in_2-0089", "mate_in_2", "Saidali Iuldachev vs I Dgumaev", "1993", "game, Tashkent",
-     "8/8/2N1P3/1P6/4Q3/4b2K/4k3/4q3 w - - 0 1",
-     "c6d4;;e2d1:e4c2 e2f1:e4g2 e2d2:e4c2 e2f2:e4g2;"},
+     "8/8/2N1P3/1P6/4Q3/4b2K/4k3/4q3 w - - 0 1", "c6d4;;e2d1:e4c2 e2f1:e4g2 e2d2:e4c2 e2f2:e4g2;"},
     {"mate_in_2-0090", "mate_in_2", "Luke McShane vs Aiden Leech", "1994", "game, London",
-     "5b2/q4r1p/p3k1p1/2pNppP1/1P6/3Q1P1P/P7/1K1R4 w - - 0 1",
-     "d5f4;;e5f4:d3e2,d1e1 e6e7:d3d8;"},
+     "5b2/q4r1p/p3k1p1/2pNppP1/1P6/3Q1P1P/P7/1K1R4 w - - 0 1", "d5f4;;e5f4:d3e2,d1e1 e6e7:d3d8;"},
     {"mate_in_2-0091", "mate_in_2", "Yury Shulman vs Ilia Botvinnik", "1994", "game, Minsk",
-     "r3nr1k/1b2Nppp/pn6/q3p1P1/P1p4Q/R7/1P2PP1P/2B2RK1 w - - 0 1",
-     "h4h7;;h8h7:a3h3;"},
-    {"mate_in_2-0092", "mate_in_2", "Claudia Amura vs Carlos Bulcourf", "1996", "game, Villa Ballester",
-     "8/p1R3p1/4p1kn/3p3N/3Pr2P/6P1/PP3K2/8 w - - 0 1",
+     "r3nr1k/1b2Nppp/pn6/q3p1P1/P1p4Q/R7/1P2PP1P/2B2RK1 w - - 0 1", "h4h7;;h8h7:a3h3;"},
+    {"mate_in_2-0092", "mate_in_2", "Claudia Amura vs Carlos Bulcourf", "1996",
+     "game, Villa Ballester", "8/p1R3p1/4p1kn/3p3N/3Pr2P/6P1/PP3K2/8 w - - 0 1",
      "c7g7;;g6f5:g7g5 g6h5:g7g5;"},
     {"mate_in_2-0093", "mate_in_2", "Ronald Bancod vs Richard Forster", "1996", "game, Weilburg",
-     "r1b1k2r/1p2bppp/p3q3/1p2p1B1/8/3Q1N2/PPP2PPP/3R1RK1 w - - 0 1",
-     "d3d8;;e7d8:d1d8;"},
+     "r1b1k2r/1p2bppp/p3q3/1p2p1B1/8/3Q1N2/PPP2PPP/3R1RK1 w - - 0 1", "d3d8;;e7d8:d1d8;"},
     {"mate_in_2-0094", "mate_in_2", "Ferenc Berkes vs Diana Nemeth", "1996", "game, Hungary",
      "rn2k2r/pp2b2p/2p1Q1p1/5B2/1q3B2/8/PPP3PP/3RR2K w - - 0 1",
      "d1d8;;e8d8:e6c8;f5g6:h7g6 e6g6:h7g6 e6e7:b4e7 e6f7:e8f7 e6c8:e8f7 e6g8:h8g8"},
     {"mate_in_2-0095", "mate_in_2", "Georgios Efthimiou vs V Siametis", "1996", "game, Mitilini",
-     "r1b1k2r/pp3ppp/2n1p3/6B1/2p1q3/Q7/PP2PPPP/3RKB1R w - - 0 1",
-     "d1d8;;c6d8:a3e7;a3e7:c6e7"},
+     "r1b1k2r/pp3ppp/2n1p3/6B1/2p1q3/Q7/PP2PPPP/3RKB1R w - - 0 1", "d1d8;;c6d8:a3e7;a3e7:c6e7"},
     {"mate_in_2-0096", "mate_in_2", "Judit Polgár vs E. Bareev", "1996", "game, Kremlin PCA Rapid",
-     "5k1r/4npp1/p3p2p/3nP2P/3P3Q/3N4/qB2KPP1/2R5 w - - 0 1",
-     "c1c8;;e7c8:h4d8;"},
+     "5k1r/4npp1/p3p2p/3nP2P/3P3Q/3N4/qB2KPP1/2R5 w - - 0 1", "c1c8;;e7c8:h4d8;"},
     {"mate_in_2-0097", "mate_in_2", "Anatoly Karpov vs Bidjukova", "1997", "game, Voronezh",
-     "2r5/2R5/3npkpp/3bN3/p4PP1/4K3/P1B4P/8 w - - 0 1",
-     "g4g5;;h6g5:e5g4;c7f7:d6f7"},
+     "2r5/2R5/3npkpp/3bN3/p4PP1/4K3/P1B4P/8 w - - 0 1", "g4g5;;h6g5:e5g4;c7f7:d6f7"},
     {"mate_in_2-0098", "mate_in_2", "Anatoly Karpov vs Piotr Mickiewicz", "1997", "game, Koszalin",
-     "5r1r/1p6/p1p2p2/2P1bPpk/4R3/6PP/P2B2K1/3R4 w - - 0 1",
-     "e4h4;;g5h4:g3g4;"},
-    {"mate_in_2-0099", "mate_in_2", "Alexander Riazantsev vs Artem Iljin", "1997", "game, St. Petersburg",
-     "5qrk/5p1n/pp3p1Q/2pPp3/2P1P1rN/2P4R/P5P1/2B3K1 w - - 0 1",
+     "5r1r/1p6/p1p2p2/2P1bPpk/4R3/6PP/P2B2K1/3R4 w - - 0 1", "e4h4;;g5h4:g3g4;"},
+    {"mate_in_2-0099", "mate_in_2", "Alexander Riazantsev vs Artem Iljin", "1997",
+     "game, St. Petersburg", "5qrk/5p1n/pp3p1Q/2pPp3/2P1P1rN/2P4R/P5P1/2B3K1 w - - 0 1",
      "h4g6;;g4g6:h6h7 f7g6:h6h7 g8g6:h6h7;h6h7:h8h7"},
-    {"mate_in_2-0100", "mate_in_2", "Jonathan Rowson vs John Richardson", "1997", "game, Staffordshire",
-     "3rk2r/p1qn1pp1/1p2pb1p/7P/2Pp4/B1P1QP2/P1B1KP2/3R3R w - - 0 1",
+    {"mate_in_2-0100", "mate_in_2", "Jonathan Rowson vs John Richardson", "1997",
+     "game, Staffordshire", "3rk2r/p1qn1pp1/1p2pb1p/7P/2Pp4/B1P1QP2/P1B1KP2/3R3R w - - 0 1",
      "e3e6;;f7e6:c2g6 f6e7:e6e7;"},
     {"mate_in_2-0101", "mate_in_2", "Boris Spassky vs G Gilquin", "1997", "game, Bastia",
-     "r3kb1r/q5pp/p1p1Bnn1/1p2Q3/8/2N2PBP/PPP5/2KRR3 w - - 0 1",
-     "e6f7;;e8f7:e5e6;e6d7:e8d8"},
+     "r3kb1r/q5pp/p1p1Bnn1/1p2Q3/8/2N2PBP/PPP5/2KRR3 w - - 0 1", "e6f7;;e8f7:e5e6;e6d7:e8d8"},
     {"mate_in_2-0102", "mate_in_2", "Lazaro Bruzon vs Thomas Willemze", "1998", "game, Marina d'Or",
      "rq3rk1/3n1pp1/pb4n1/3N2P1/1pB1QP2/4B3/PP6/2KR3R w - - 0 1",
      "d5e7;;g6e7:e4h7;d5f6:d7f6 h1h8:g8h8"},
@@ -2618,190 +4000,167 @@ constexpr LibraryEntry kEntries[] = {
     {"mate_in_2-0105", "mate_in_2", "Ludwig Deutsch vs B Zambo", "1999", "game, Zalakaros",
      "r1bq1rkb/ppp2n1p/5n2/4p1NN/5pQ1/1BP5/PP3PPP/R1B1K2R w - - 0 1",
      "g5f7;;f6g4:f7h6 c8g4:f7h6 h8g7:g4g7;b3f7:f8f7"},
-    {"mate_in_2-0106", "mate_in_2", "Maia Chiburdanidze vs Roman Slobodjan", "2000", "game, Lippstadt",
-     "4r3/1b2r2p/p2p2k1/P1pP1R1N/3b4/1P1B3P/3n2P1/5R1K w - - 0 1",
+    {"mate_in_2-0106", "mate_in_2", "Maia Chiburdanidze vs Roman Slobodjan", "2000",
+     "game, Lippstadt", "4r3/1b2r2p/p2p2k1/P1pP1R1N/3b4/1P1B3P/3n2P1/5R1K w - - 0 1",
      "f5e5;;g6h6:f1f6 d2e4:f1f6;"},
     {"mate_in_2-0107", "mate_in_2", "Nana Dzagnidze vs Tsiala Kasoshvili", "2000", "game, Tbilisi",
      "2b3k1/1p5p/2p1n1pQ/3qB3/3P4/3B3P/r5P1/5RK1 w - - 0 1",
      "f1f8;;e6f8:h6g7;h6g6:h7g6 h6h7:g8h7 h6g7:e6g7 h6f8:e6f8"},
-    {"mate_in_2-0108", "mate_in_2", "Gadir Guseinov vs Ernesto Fernandez Romero", "2000", "game, Aviles",
-     "3rk2r/1pR2p2/b2BpPp1/p2p4/8/1P6/P4PPP/4R1K1 w - - 0 1",
+    {"mate_in_2-0108", "mate_in_2", "Gadir Guseinov vs Ernesto Fernandez Romero", "2000",
+     "game, Aviles", "3rk2r/1pR2p2/b2BpPp1/p2p4/8/1P6/P4PPP/4R1K1 w - - 0 1",
      "e1e6;;f7e6:f6f7;c7e7:e8f8"},
     {"mate_in_2-0109", "mate_in_2", "Luke McShane vs Bart Michiels", "2000", "game, Brussels",
      "4nr1k/1bq3pp/5p2/1p2pNQ1/3pP3/1B1P3R/1PP3PP/6K1 w - - 0 1",
      "h3h7;;h8h7:g5h5;g5h6:g7h6 g5g6:h7h6"},
     {"mate_in_2-0110", "mate_in_2", "Valentina Golubenko vs Kerttu Oja", "2001", "game, Narva",
-     "r1bk1r2/pp1n2pp/3NQ3/1P6/8/2n2PB1/q1B3PP/3R1RK1 w - - 0 1",
-     "d6b7;;c8b7:e6d7;d6f7:f8f7"},
+     "r1bk1r2/pp1n2pp/3NQ3/1P6/8/2n2PB1/q1B3PP/3R1RK1 w - - 0 1", "d6b7;;c8b7:e6d7;d6f7:f8f7"},
     {"mate_in_2-0111", "mate_in_2", "Boris Grachev vs Sergey Chapar", "2001", "game, Chalkidiki",
      "1rb2k2/pp3ppQ/7q/2p1n1N1/2p5/2N5/P3BP1P/K2R4 w - - 0 1",
      "h7g8;;f8e7:g8d8 f8g8:d1d8;d1d8:f8e7 h7h8:h6h8"},
     {"mate_in_2-0112", "mate_in_2", "Katya Lahno vs Sofia Shepeleva", "2001", "game, Kramatorsk",
-     "4r3/5p1k/2p1nBpp/q2p4/P1bP4/2P1R2Q/2B2PPP/6K1 w - - 0 1",
-     "h3h6;;h7h6:e3h3 h7g8:h6h8;"},
+     "4r3/5p1k/2p1nBpp/q2p4/P1bP4/2P1R2Q/2B2PPP/6K1 w - - 0 1", "h3h6;;h7h6:e3h3 h7g8:h6h8;"},
     {"mate_in_2-0113", "mate_in_2", "Axel Bachmann vs Vladimir Galakhov", "2003", "game, Internet",
-     "6R1/5r1k/p6b/1pB1p2q/1P6/5rQP/5P1K/6R1 w - - 0 1",
-     "g8h8;;h7h8:g3g8;g3g6:h5g6"},
+     "6R1/5r1k/p6b/1pB1p2q/1P6/5rQP/5P1K/6R1 w - - 0 1", "g8h8;;h7h8:g3g8;g3g6:h5g6"},
     {"mate_in_2-0114", "mate_in_2", "Magnus Carlsen vs Helgi Gretarsson", "2003", "game, Rethymnon",
      "r5q1/pp1b1kr1/2p2p2/2Q5/2PpB3/1P4NP/P4P2/4RK2 w - - 0 1",
      "e4g6;;g7g6:c5e7 f7g6:c5h5;c5e7:f7e7"},
     {"mate_in_2-0115", "mate_in_2", "Surya Ganguly vs M R Venkatesh", "2003", "game, Calicut",
-     "2r1kb1r/p2b1ppp/3p4/Q2Np1B1/4P2P/8/PP4P1/4KB1n w - - 0 1",
-     "a5d8;;c8d8:d5c7;d5c7:c8c7"},
+     "2r1kb1r/p2b1ppp/3p4/Q2Np1B1/4P2P/8/PP4P1/4KB1n w - - 0 1", "a5d8;;c8d8:d5c7;d5c7:c8c7"},
     {"mate_in_2-0116", "mate_in_2", "Michel Jadoul vs Gordon Plomp", "2003", "game, Belgium",
-     "r2q1bk1/5n1p/2p3pP/p7/3Br3/1P3PQR/P5P1/2KR4 w - - 0 1",
-     "g3g6;;h7g6:h6h7 f8g7:g6g7;"},
+     "r2q1bk1/5n1p/2p3pP/p7/3Br3/1P3PQR/P5P1/2KR4 w - - 0 1", "g3g6;;h7g6:h6h7 f8g7:g6g7;"},
     {"mate_in_2-0117", "mate_in_2", "Zhu Chen vs Ioannis Papaioannou", "2003", "game, Gerani",
-     "4Q3/r4ppk/3p3p/4pPbB/2P1P3/1q5P/6P1/3R3K w - - 0 1",
-     "h5g6;;f7g6:f5g6;e8g8:h7g8 e8h8:h7h8"},
-    {"mate_in_2-0118", "mate_in_2", "Nana Dzagnidze vs Inga Charkhalashvili", "2004", "game, Tbilisi",
-     "rn5r/p4pp1/3n3p/qB1k4/3P4/4P3/PP2NPPP/R4K1R w - - 0 1",
-     "e2f4;;d5e4:b5d3;"},
-    {"mate_in_2-0119", "mate_in_2", "Alexandra Kosteniuk vs Tatiana Shumiakina", "2004", "game, Kazan",
-     "5R2/6k1/3K4/p6r/1p1NB3/1P4r1/8/8 w - - 0 1",
-     "d4e6;;g7h6:f8h8;"},
+     "4Q3/r4ppk/3p3p/4pPbB/2P1P3/1q5P/6P1/3R3K w - - 0 1", "h5g6;;f7g6:f5g6;e8g8:h7g8 e8h8:h7h8"},
+    {"mate_in_2-0118", "mate_in_2", "Nana Dzagnidze vs Inga Charkhalashvili", "2004",
+     "game, Tbilisi", "rn5r/p4pp1/3n3p/qB1k4/3P4/4P3/PP2NPPP/R4K1R w - - 0 1", "e2f4;;d5e4:b5d3;"},
+    {"mate_in_2-0119", "mate_in_2", "Alexandra Kosteniuk vs Tatiana Shumiakina", "2004",
+     "game, Kazan", "5R2/6k1/3K4/p6r/1p1NB3/1P4r1/8/8 w - - 0 1", "d4e6;;g7h6:f8h8;"},
     {"mate_in_2-0120", "mate_in_2", "Bathuyag Mongontuul vs Garcia Vicente", "2004", "game, Calvia",
      "5r2/1qp2pp1/bnpk3p/4NQ2/2P5/1P5P/5PP1/4R1K1 w - - 0 1",
      "e5f7;;f8f7:c4c5;f5d7:b6d7 f5f6:g7f6 c4c5:d6c5"},
-    {"mate_in_2-0121", "mate_in_2", "Vladimir Potkin vs Aleksandra Dimitrijevic", "2004", "game, Internet",
-     "3nk1r1/1pq4p/p3PQpB/5p2/2r5/8/P4PPP/3RR1K1 w - - 0 1",
+    {"mate_in_2-0121", "mate_in_2", "Vladimir Potkin vs Aleksandra Dimitrijevic", "2004",
+     "game, Internet", "3nk1r1/1pq4p/p3PQpB/5p2/2r5/8/P4PPP/3RR1K1 w - - 0 1",
      "d1d8;;c7d8:f6f7;f6d8:c7d8 f6f8:g8f8"},
     {"mate_in_2-0122", "mate_in_2", "M Calzetta vs K White", "2005", "game, Gibraltar",
-     "1k3r2/4R1Q1/p2q1r2/8/2p1Bb2/5R2/pP5P/K7 w - - 0 1",
-     "e7e8;;f8e8:g7b7 d6d8:g7b7;g7f8:f6f8"},
-    {"mate_in_2-0123", "mate_in_2", "Camilla Baginskaite vs Ana-Cristina Calotescu", "2006", "game, Turin",
-     "6k1/1r4np/pp1p1R1B/2pP2p1/P1P5/1n5P/6P1/4R2K w - - 0 1",
+     "1k3r2/4R1Q1/p2q1r2/8/2p1Bb2/5R2/pP5P/K7 w - - 0 1", "e7e8;;f8e8:g7b7 d6d8:g7b7;g7f8:f6f8"},
+    {"mate_in_2-0123", "mate_in_2", "Camilla Baginskaite vs Ana-Cristina Calotescu", "2006",
+     "game, Turin", "6k1/1r4np/pp1p1R1B/2pP2p1/P1P5/1n5P/6P1/4R2K w - - 0 1",
      "e1e8;;g7e8:f6f8;f6f8:g8f8"},
-    {"mate_in_2-0124", "mate_in_2", "Elina Danielian vs Michail Brodsky", "2006", "game, Cappelle la Grande",
-     "8/p2q1p1k/4pQp1/1p1b2Bp/7P/8/5PP1/6K1 w - - 0 1",
-     "g5h6;f6g7;d5g2:f6g7 h7h6:f6h8 h7g8:f6g7 d5a2:f6g7 d5b3:f6g7 d5f3:f6g7 d5c4:f6g7 d5e4:f6g7 d5c6:f6g7 d5b7:f6g7 d5a8:f6g7 d7c6:f6g7 d7c8:f6g7 d7e8:f6g7 d7d6:f6g7 d7b7:f6g7 d7c7:f6g7 d7e7:f6g7 d7d8:f6g7 b5b4:f6g7 e6e5:f6g7 g6g5:f6g7 a7a6:f6g7 a7a5:f6g7;f6f7:d7f7 f6g7:h7g7 f6h8:h7h8"},
+    {"mate_in_2-0124", "mate_in_2", "Elina Danielian vs Michail Brodsky", "2006",
+     "game, Cappelle la Grande", "8/p2q1p1k/4pQp1/1p1b2Bp/7P/8/5PP1/6K1 w - - 0 1",
+     "g5h6;f6g7;d5g2:f6g7 h7h6:f6h8 h7g8:f6g7 d5a2:f6g7 d5b3:f6g7 d5f3:f6g7 d5c4:f6g7 d5e4:f6g7 "
+     "d5c6:f6g7 d5b7:f6g7 d5a8:f6g7 d7c6:f6g7 d7c8:f6g7 d7e8:f6g7 d7d6:f6g7 d7b7:f6g7 d7c7:f6g7 "
+     "d7e7:f6g7 d7d8:f6g7 b5b4:f6g7 e6e5:f6g7 g6g5:f6g7 a7a6:f6g7 a7a5:f6g7;f6f7:d7f7 f6g7:h7g7 "
+     "f6h8:h7h8"},
     {"mate_in_2-0125", "mate_in_2", "Kaido Kulaots vs Felix Levin", "2006", "game, Gausdal",
-     "r7/6R1/ppkqrn1B/2pp3p/P6n/2N5/8/1Q1R1K2 w - - 0 1",
-     "b1b5;;a6b5:a4b5;b1b6:c6b6"},
+     "r7/6R1/ppkqrn1B/2pp3p/P6n/2N5/8/1Q1R1K2 w - - 0 1", "b1b5;;a6b5:a4b5;b1b6:c6b6"},
     {"mate_in_2-0126", "mate_in_2", "Iweta Radziewicz vs Katharina Bacler", "2006", "game, Germany",
-     "r2q1k1r/3bnp2/p1n1pNp1/3pP1Qp/Pp1P4/2PB4/5PPP/R1B2RK1 w - - 0 1",
-     "g5h6;;h8h6:c1h6;"},
+     "r2q1k1r/3bnp2/p1n1pNp1/3pP1Qp/Pp1P4/2PB4/5PPP/R1B2RK1 w - - 0 1", "g5h6;;h8h6:c1h6;"},
     {"mate_in_2-0127", "mate_in_2", "James Sherwin vs Joshua Hall", "2006", "game, Bristol",
      "6rk/1r2pR1p/3pP1pB/2p1p3/P6Q/P1q3P1/7P/5BK1 w - - 0 1",
      "f7h7;;h8h7:h6f8;h4f6:e7f6 h6g7:g8g7"},
     {"mate_in_2-0128", "mate_in_2", "Radoslaw Wojtaszek vs Darcy Lima", "2006", "game, Turin",
-     "1r2Rr2/3P1p1k/5Rpp/qp6/2pQ4/7P/5PPK/8 w - - 0 1",
-     "f6f7;;f8f7:d4h8 h7g8:d4g7;"},
+     "1r2Rr2/3P1p1k/5Rpp/qp6/2pQ4/7P/5PPK/8 w - - 0 1", "f6f7;;f8f7:d4h8 h7g8:d4g7;"},
     {"mate_in_2-0129", "mate_in_2", "Sergei Zhigalko vs Boguslaw Major", "2006", "game, Warsaw",
-     "r4rk1/5Rbp/p1qN2p1/P1n1P3/8/1Q3N1P/5PP1/5RK1 w - - 0 1",
-     "f7f8;;g8f8:b3f7;"},
-    {"mate_in_2-0130", "mate_in_2", "Yuriy Kuzubov vs Alexander Van Beek", "2007", "game, Gibraltar",
-     "7R/3r4/8/3pkp1p/5N1P/b3PK2/5P2/8 w - - 0 1",
-     "h8h6;f4d3 h6e6;a3c1:f4d3,h6e6 a3b2:f4d3,h6e6 a3b4:f4d3,h6e6 a3c5:f4d3,h6e6 a3d6:f4d3,h6e6 a3e7:f4d3,h6e6 a3f8:f4d3,h6e6 d7d6:f4d3 d7a7:f4d3,h6e6 d7b7:f4d3,h6e6 d7c7:f4d3,h6e6 d7e7:f4d3 d7f7:f4d3,h6e6 d7g7:f4d3,h6e6 d7h7:f4d3,h6e6 d7d8:f4d3,h6e6 d5d4:h6e6;"},
+     "r4rk1/5Rbp/p1qN2p1/P1n1P3/8/1Q3N1P/5PP1/5RK1 w - - 0 1", "f7f8;;g8f8:b3f7;"},
+    {"mate_in_2-0130", "mate_in_2", "Yuriy Kuzubov vs Alexander Van Beek", "2007",
+     "game, Gibraltar", "7R/3r4/8/3pkp1p/5N1P/b3PK2/5P2/8 w - - 0 1",
+     "h8h6;f4d3 h6e6;a3c1:f4d3,h6e6 a3b2:f4d3,h6e6 a3b4:f4d3,h6e6 a3c5:f4d3,h6e6 a3d6:f4d3,h6e6 "
+     "a3e7:f4d3,h6e6 a3f8:f4d3,h6e6 d7d6:f4d3 d7a7:f4d3,h6e6 d7b7:f4d3,h6e6 d7c7:f4d3,h6e6 "
+     "d7e7:f4d3 d7f7:f4d3,h6e6 d7g7:f4d3,h6e6 d7h7:f4d3,h6e6 d7d8:f4d3,h6e6 d5d4:h6e6;"},
     {"mate_in_2-0131", "mate_in_2", "Robert Wade vs Colin Horton", "2007", "game, Gibraltar",
-     "8/1R3p2/3rk2p/p2p2p1/P2P2P1/3B1PN1/5K1P/r7 w - - 0 1",
-     "d3f5;;e6f6:g3h5;"},
+     "8/1R3p2/3rk2p/p2p2p1/P2P2P1/3B1PN1/5K1P/r7 w - - 0 1", "d3f5;;e6f6:g3h5;"},
     {"mate_in_2-0132", "mate_in_2", "Evgeny Agrest vs Axel Smith", "2008", "game, Malme",
-     "8/5prk/p5rb/P3N2R/1p1PQ2p/7P/1P3RPq/5K2 w - - 0 1",
-     "h5h6;;h7h6:e4h4 h7g8:e4a8;"},
+     "8/5prk/p5rb/P3N2R/1p1PQ2p/7P/1P3RPq/5K2 w - - 0 1", "h5h6;;h7h6:e4h4 h7g8:e4a8;"},
     {"mate_in_2-0133", "mate_in_2", "James Berry vs Alexander Gorbunov", "2008", "game, Tulsa",
-     "rqb2bk1/3n2pr/p1pp2Qp/1p6/3BP2N/2N4P/PPP3P1/2KR3R w - - 0 1",
-     "g6e6;;g8h8:h4g6;g6f7:g8f7"},
+     "rqb2bk1/3n2pr/p1pp2Qp/1p6/3BP2N/2N4P/PPP3P1/2KR3R w - - 0 1", "g6e6;;g8h8:h4g6;g6f7:g8f7"},
     {"mate_in_2-0134", "mate_in_2", "Jon Hammer vs Shakil Abu Sufian", "2008", "game, Dresden",
      "1Q6/r3R2p/k2p2pP/p1q5/Pp4P1/5P2/1PP3K1/8 w - - 0 1",
      "e7a7;;c5a7:b8b5;b8a7:c5a7 b8b5:c5b5 b8b7:a7b7"},
     {"mate_in_2-0135", "mate_in_2", "Stephen Lukey vs solomon Celis", "2008", "game, Dresden",
-     "3R4/3Q1p2/q1rn2kp/4p3/4P3/2N3P1/5P1P/6K1 w - - 0 1",
-     "d7g4;;g6f6:c3d5 g6h7:g4g8;d8g8:g6h7"},
+     "3R4/3Q1p2/q1rn2kp/4p3/4P3/2N3P1/5P1P/6K1 w - - 0 1", "d7g4;;g6f6:c3d5 g6h7:g4g8;d8g8:g6h7"},
     {"mate_in_2-0137", "mate_in_2", "Alexei Shirov vs Dmitry Andreikin", "2008", "game, Sochi",
-     "7r/3kbp1p/1Q3R2/3p3q/p2P3B/1P5K/P6P/8 w - - 0 1",
-     "b6c6;;d7d8:f6d6;"},
-    {"mate_in_2-0138", "mate_in_2", "Sanan Sjugirov vs Maxim Matlakov", "2008", "game, St. Petersburg",
-     "r4r1k/p2p3p/bp1Np3/4P3/2P2nR1/3B1q2/P1PQ4/2K3R1 w - - 0 1",
+     "7r/3kbp1p/1Q3R2/3p3q/p2P3B/1P5K/P6P/8 w - - 0 1", "b6c6;;d7d8:f6d6;"},
+    {"mate_in_2-0138", "mate_in_2", "Sanan Sjugirov vs Maxim Matlakov", "2008",
+     "game, St. Petersburg", "r4r1k/p2p3p/bp1Np3/4P3/2P2nR1/3B1q2/P1PQ4/2K3R1 w - - 0 1",
      "g4g8;;f8g8:d6f7;d6f7:f8f7"},
     {"mate_in_2-0139", "mate_in_2", "Sanan Sjugirov vs Alexander Tjurin", "2008", "game, Moscow",
-     "1r3b2/1bp2pkp/p1q4N/1p1n1pBn/8/2P3QP/PPB2PP1/4R1K1 w - - 0 1",
-     "g5f6;;g7f6:h6g8 g7h6:g3g5;"},
+     "1r3b2/1bp2pkp/p1q4N/1p1n1pBn/8/2P3QP/PPB2PP1/4R1K1 w - - 0 1", "g5f6;;g7f6:h6g8 g7h6:g3g5;"},
     {"mate_in_2-0140", "mate_in_2", "Peter Svidler vs Vassily Ivanchuk", "2008", "game, Moscow",
      "8/k1p1q3/Pp5Q/4p3/2P1P2p/3P4/4K3/8 w - - 0 1",
-     "h6c6;c6b7;a7a6:c6a8 a7b8:c6b7 e7a3:c6b7 e7b4:c6b7 e7c5:c6b7 e7g5:c6b7 e7d6:c6b7 e7f6:c6b7 e7d8:c6b7 e7f8:c6b7 e7e6:c6b7 e7d7:c6b7 e7f7:c6b7 e7g7:c6b7 e7h7:c6b7 e7e8:c6b7 h4h3:c6b7 b6b5:c6b7;"},
-    {"mate_in_2-0141", "mate_in_2", "Alexander Grischuk vs Baadur Jobava", "2009", "game, Khanty Mansyisk",
-     "8/p4q2/6k1/1p3rP1/3Q4/8/PPP5/K6R w - - 0 1",
-     "h1h6;;g6g5:d4h4;"},
+     "h6c6;c6b7;a7a6:c6a8 a7b8:c6b7 e7a3:c6b7 e7b4:c6b7 e7c5:c6b7 e7g5:c6b7 e7d6:c6b7 e7f6:c6b7 "
+     "e7d8:c6b7 e7f8:c6b7 e7e6:c6b7 e7d7:c6b7 e7f7:c6b7 e7g7:c6b7 e7h7:c6b7 e7e8:c6b7 h4h3:c6b7 "
+     "b6b5:c6b7;"},
+    {"mate_in_2-0141", "mate_in_2", "Alexander Grischuk vs Baadur Jobava", "2009",
+     "game, Khanty Mansyisk", "8/p4q2/6k1/1p3rP1/3Q4/8/PPP5/K6R w - - 0 1", "h1h6;;g6g5:d4h4;"},
     {"mate_in_2-0142", "mate_in_2", "Vladimir Akopian vs Vadim Zvjaginsev", "2010", "game, Rijeka",
      "r7/4k1Pp/2n1p2P/q2pp1N1/1p4P1/1P6/P4R2/1K1R4 w - - 0 1",
      "f2f7;;e7d6:g5e4 e7d8:g7g8q e7e8:g7g8q;"},
-    {"mate_in_2-0143", "mate_in_2", "Aleksandar Berelovich vs Francisco Vallejo Pons", "2010", "game, Germany",
-     "2Q5/1p3p2/3b1k1p/3Pp3/4B1R1/4q1P1/r4PK1/8 w - - 0 1",
+    {"mate_in_2-0143", "mate_in_2", "Aleksandar Berelovich vs Francisco Vallejo Pons", "2010",
+     "game, Germany", "2Q5/1p3p2/3b1k1p/3Pp3/4B1R1/4q1P1/r4PK1/8 w - - 0 1",
      "c8d8;;d6e7:d8h8;c8f5:f6e7 c8e6:f7e6 c8h8:f6e7"},
-    {"mate_in_2-0144", "mate_in_2", "Mekhri Geldyeva vs Marvorii Nasriddinzoda", "2010", "game, Khanty Mansyisk",
-     "8/5Qpk/p1R4p/P2p4/6P1/2rq4/5PPK/8 w - - 0 1",
+    {"mate_in_2-0144", "mate_in_2", "Mekhri Geldyeva vs Marvorii Nasriddinzoda", "2010",
+     "game, Khanty Mansyisk", "8/5Qpk/p1R4p/P2p4/6P1/2rq4/5PPK/8 w - - 0 1",
      "c6h6;;h7h6:f7h5;f7g7:h7g7 f7g8:h7g8"},
-    {"mate_in_2-0145", "mate_in_2", "Suradj Hanoeman vs Rodolfo Varron Abelgas", "2010", "game, Khanty Mansyisk",
-     "3n1k2/5p2/2p1bb2/1p2pN1q/1P2P3/2P3Q1/5PB1/3R2K1 w - - 0 1",
+    {"mate_in_2-0145", "mate_in_2", "Suradj Hanoeman vs Rodolfo Varron Abelgas", "2010",
+     "game, Khanty Mansyisk", "3n1k2/5p2/2p1bb2/1p2pN1q/1P2P3/2P3Q1/5PB1/3R2K1 w - - 0 1",
      "g3g7;;f6g7:d1d8 f8e8:g7g8;d1d8:f6d8 g3g8:f8g8"},
     {"mate_in_2-0146", "mate_in_2", "David Howell vs Tomasz Warakomski", "2010", "game, Germany",
-     "rnR5/p3p1kp/4p1pn/bpP5/5BP1/5N1P/2P2P2/2K5 w - - 0 1",
-     "f4e5;;g7f7:f3g5;f4h6:g7h6"},
-    {"mate_in_2-0147", "mate_in_2", "Badr-Eddine Khelfallah vs Euler da Costa Moreira", "2010", "game, Khanty Mansyisk",
-     "6rk/6p1/4R2p/p2pP2b/5Q2/2P2PB1/1q4PK/8 w - - 0 1",
+     "rnR5/p3p1kp/4p1pn/bpP5/5BP1/5N1P/2P2P2/2K5 w - - 0 1", "f4e5;;g7f7:f3g5;f4h6:g7h6"},
+    {"mate_in_2-0147", "mate_in_2", "Badr-Eddine Khelfallah vs Euler da Costa Moreira", "2010",
+     "game, Khanty Mansyisk", "6rk/6p1/4R2p/p2pP2b/5Q2/2P2PB1/1q4PK/8 w - - 0 1",
      "e6h6;;g7h6:f4h6;f4h6:g7h6"},
-    {"mate_in_2-0148", "mate_in_2", "Liem Le Quang vs Phemelo Khetho", "2010", "game, Khanty Mansyisk",
-     "r4r1k/pp5p/n5p1/1q2Np1n/1Pb5/6P1/PQ2PPBP/1RB3K1 w - - 0 1",
+    {"mate_in_2-0148", "mate_in_2", "Liem Le Quang vs Phemelo Khetho", "2010",
+     "game, Khanty Mansyisk", "r4r1k/pp5p/n5p1/1q2Np1n/1Pb5/6P1/PQ2PPBP/1RB3K1 w - - 0 1",
      "e5f7;;h8g8:f7h6;e5g6:h8g8"},
-    {"mate_in_2-0149", "mate_in_2", "Katrina Skinke vs Silvia Collas", "2010", "game, Khanty Mansyisk",
-     "7k/p1p2bp1/3q1N1p/4rP2/4pQ2/2P4R/P2r2PP/4R2K w - - 0 1",
+    {"mate_in_2-0149", "mate_in_2", "Katrina Skinke vs Silvia Collas", "2010",
+     "game, Khanty Mansyisk", "7k/p1p2bp1/3q1N1p/4rP2/4pQ2/2P4R/P2r2PP/4R2K w - - 0 1",
      "h3h6;;g7h6:f4h6;f4h6:g7h6"},
     {"mate_in_2-0150", "mate_in_2", "Tanja Butschek vs Julia Krasnopeyeva", "2011", "game, Germany",
-     "r1b2k2/1p1p1r1B/n4p2/p1qPp3/2P4N/4P1R1/PPQ3PP/R5K1 w - - 0 1",
-     "g3g8;;f8e7:h4f5;"},
+     "r1b2k2/1p1p1r1B/n4p2/p1qPp3/2P4N/4P1R1/PPQ3PP/R5K1 w - - 0 1", "g3g8;;f8e7:h4f5;"},
     {"mate_in_2-0151", "mate_in_2", "Vladimir Fedoseev vs Tomi Nyback", "2012", "game, Tallinn",
-     "8/8/2K2b2/2N2k2/1p4R1/1B3n1P/3r1P2/8 w - - 0 1",
-     "b3e6;;f5e5:g4e4;"},
+     "8/8/2K2b2/2N2k2/1p4R1/1B3n1P/3r1P2/8 w - - 0 1", "b3e6;;f5e5:g4e4;"},
     {"mate_in_2-0152", "mate_in_2", "Mukhit Ismailov vs Pavel Potapov", "2012", "game, Tashkent",
-     "8/3R3p/2b4k/p1p1B1p1/2n2PB1/3p1P2/P7/6K1 w - - 0 1",
-     "e5g7;;h6g6:f4f5;f4g5:h6g5 d7d6:c4d6"},
+     "8/3R3p/2b4k/p1p1B1p1/2n2PB1/3p1P2/P7/6K1 w - - 0 1", "e5g7;;h6g6:f4f5;f4g5:h6g5 d7d6:c4d6"},
     {"mate_in_2-0153", "mate_in_2", "David Howell vs Aljoscha Feuerstack", "2012", "game, Germany",
-     "k2r4/ppRn2p1/6p1/1P3p2/3p1B2/6P1/P4PBP/4n1K1 w - - 0 1",
-     "g2b7;;a8b8:c7d7;"},
+     "k2r4/ppRn2p1/6p1/1P3p2/3p1B2/6P1/P4PBP/4n1K1 w - - 0 1", "g2b7;;a8b8:c7d7;"},
     {"mate_in_2-0154", "mate_in_2", "Alexander Motylev vs David Baramidze", "2012", "game, Germany",
      "4rk2/1bq2p1Q/3p1bp1/1p1n2N1/4PB2/2Pp3P/1P1N4/5RK1 w - - 0 1",
      "f4d6;;c7d6:h7f7 d5e7:h7f7 f6e7:f1f7,h7f7,g5e6,h7h8 c7e7:h7f7 e8e7:h7f7;h7f7:c7f7"},
     {"mate_in_2-0155", "mate_in_2", "Teodora Rogozenco vs Marina Gabriel", "2012", "game, Germany",
-     "8/R7/pp1b2kp/1b1B1p2/5P1P/5KP1/P7/8 w - - 0 1",
-     "h4h5;;g6h5:d5f7 g6f6:a7f7;"},
+     "8/R7/pp1b2kp/1b1B1p2/5P1P/5KP1/P7/8 w - - 0 1", "h4h5;;g6h5:d5f7 g6f6:a7f7;"},
     {"mate_in_2-0156", "mate_in_2", "Pavel Tregubov vs Krishnan Sasikiran", "2013", "game, Moscow",
-     "6k1/p2p2p1/8/3np1N1/1P5R/3q2P1/5RKP/8 w - - 0 1",
-     "h4h8;;g8h8:f2f8;f2f8:g8f8"},
+     "6k1/p2p2p1/8/3np1N1/1P5R/3q2P1/5RKP/8 w - - 0 1", "h4h8;;g8h8:f2f8;f2f8:g8f8"},
     {"mate_in_2-0157", "mate_in_2", "Martin Zumsande vs Rainer Polzin", "2013", "game, Germany",
      "n3r1k1/Q4R1p/p5pb/1p2p1N1/1q2P3/1P4PB/2P3KP/8 w - - 0 1",
      "f7f8;;b4f8:a7h7 h6f8:a7h7 e8f8:a7h7 g8f8:a7f7;"},
     {"mate_in_2-0158", "mate_in_2", "Michal Olszewski vs Mladen Palac", "2013", "game, Bratto",
-     "2r5/2k4p/1p2pp2/1P2qp2/8/Q5P1/4PP1P/R5K1 w - - 0 1",
-     "a3e7;;c7b8:e7a7;"},
-    {"mate_in_2-0159", "mate_in_2", "Gudmundur Kjartansson vs Sergey Fedorchuk", "2013", "game, Legnica",
-     "6k1/4q1b1/p1p1p1Q1/1r4N1/4p3/1P5R/5P2/7K w - - 0 1",
+     "2r5/2k4p/1p2pp2/1P2qp2/8/Q5P1/4PP1P/R5K1 w - - 0 1", "a3e7;;c7b8:e7a7;"},
+    {"mate_in_2-0159", "mate_in_2", "Gudmundur Kjartansson vs Sergey Fedorchuk", "2013",
+     "game, Legnica", "6k1/4q1b1/p1p1p1Q1/1r4N1/4p3/1P5R/5P2/7K w - - 0 1",
      "h3h8;;g8h8:g6h7;g6f7:e7f7 g6h7:g8f8"},
     {"mate_in_2-0160", "mate_in_2", "Vlad-Cristian Jianu vs Burak Firat", "2013", "game, Legnica",
-     "6k1/p2rR1p1/1p1r1p1R/3P4/4QPq1/1P6/P5PK/8 w - - 0 1",
-     "h6h8;;g8h8:e7e8;e4h7:g8f8 e7e8:g8f7"},
+     "6k1/p2rR1p1/1p1r1p1R/3P4/4QPq1/1P6/P5PK/8 w - - 0 1", "h6h8;;g8h8:e7e8;e4h7:g8f8 e7e8:g8f7"},
     {"mate_in_2-0161", "mate_in_2", "Hichem Hamdouchi vs Samy Shoker", "2013", "game, Haguenau",
-     "7R/1bpkp3/p2pp3/3P4/4B1q1/2Q5/4NrP1/3K4 w - - 0 1",
-     "c3c6;;b7c6:d5c6;c3c7:d7c7 h8d8:d7d8"},
+     "7R/1bpkp3/p2pp3/3P4/4B1q1/2Q5/4NrP1/3K4 w - - 0 1", "c3c6;;b7c6:d5c6;c3c7:d7c7 h8d8:d7d8"},
     {"mate_in_2-0162", "mate_in_2", "Sasa Martinovic vs Vitezslav Rasik", "2013", "game, Meissen",
      "1r3r1k/qp5p/3N4/3p2Q1/p6P/P7/1b6/1KR3R1 w - - 0 1",
      "g5g8;;f8g8:d6f7;d6f7:f8f7 g5e5:b2e5 g5g7:b2g7"},
     {"mate_in_2-0163", "mate_in_2", "Maria Kursova vs Tijana Blagojevic", "2013", "game, Belgrade",
-     "1r3k2/4R3/1p4Pp/p1pN1p2/2Pn1K2/1P6/1P6/8 w - - 0 1",
-     "g6g7;;f8g8:d5f6;"},
-    {"mate_in_2-0164", "mate_in_2", "Ekaterini Pavlidou vs Bojana Bejatovic", "2013", "game, Belgrade",
-     "3rr2k/pp1b2b1/4q1pp/2Pp1p2/3B4/1P2QNP1/P6P/R4RK1 w - - 0 1",
+     "1r3k2/4R3/1p4Pp/p1pN1p2/2Pn1K2/1P6/1P6/8 w - - 0 1", "g6g7;;f8g8:d5f6;"},
+    {"mate_in_2-0164", "mate_in_2", "Ekaterini Pavlidou vs Bojana Bejatovic", "2013",
+     "game, Belgrade", "3rr2k/pp1b2b1/4q1pp/2Pp1p2/3B4/1P2QNP1/P6P/R4RK1 w - - 0 1",
      "e3h6;;h8g8:h6g7;"},
-    {"mate_in_2-0165", "mate_in_2", "Cristina Adela Foisor vs Maja Velickovski-Kostic", "2013", "game, Belgrade",
-     "3r2k1/6pp/1nQ1R3/3r4/3N2q1/6N1/n4PPP/4R1K1 w - - 0 1",
+    {"mate_in_2-0165", "mate_in_2", "Cristina Adela Foisor vs Maja Velickovski-Kostic", "2013",
+     "game, Belgrade", "3r2k1/6pp/1nQ1R3/3r4/3N2q1/6N1/n4PPP/4R1K1 w - - 0 1",
      "e6e8;;d8e8:c6e8 g8f7:e1e7;c6e8:d8e8"},
     {"mate_in_2-0166", "mate_in_2", "Ana Srebrnic vs Laura Rogule", "2013", "game, Belgrade",
-     "5bk1/6p1/5PQ1/pp4Pp/2p4P/P2r4/1PK5/8 w - - 0 1",
-     "f6f7;;g8h8:g6h5;g6g7:f8g7"},
+     "5bk1/6p1/5PQ1/pp4Pp/2p4P/P2r4/1PK5/8 w - - 0 1", "f6f7;;g8h8:g6h5;g6g7:f8g7"},
 };
 
 }  // namespace
 
-std::span<const LibraryEntry> libraryEntries() { return kEntries; }
+std::span<const LibraryEntry> libraryEntries() {
+  return kEntries;
+}
 
 }  // namespace tarnwick

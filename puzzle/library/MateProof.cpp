@@ -1,4 +1,5 @@
-// MateProof.cpp: legality, mate in one, key, cooks, the stated key, then the tree with threats and tries.
+// MateProof.cpp: legality, mate in one, key, cooks, the stated key, then the tree with threats and
+// tries.
 #include "puzzle/library/MateProof.h"
 
 #include <sstream>
@@ -17,13 +18,20 @@ using merlon::Notation;
 
 const char* verdictLabel(MateProof::Verdict verdict) {
   switch (verdict) {
-    case MateProof::Verdict::Accepted: return "accepted";
-    case MateProof::Verdict::Unreadable: return "unreadable position";
-    case MateProof::Verdict::IllegalPosition: return "illegal position";
-    case MateProof::Verdict::MateInOne: return "mate in one";
-    case MateProof::Verdict::NoMate: return "no mate in two";
-    case MateProof::Verdict::Cooked: return "cook";
-    case MateProof::Verdict::WrongKey: return "stated key is not the key";
+    case MateProof::Verdict::Accepted:
+      return "accepted";
+    case MateProof::Verdict::Unreadable:
+      return "unreadable position";
+    case MateProof::Verdict::IllegalPosition:
+      return "illegal position";
+    case MateProof::Verdict::MateInOne:
+      return "mate in one";
+    case MateProof::Verdict::NoMate:
+      return "no mate in two";
+    case MateProof::Verdict::Cooked:
+      return "cook";
+    case MateProof::Verdict::WrongKey:
+      return "stated key is not the key";
   }
   return "?";
 }
@@ -63,8 +71,12 @@ std::string fenFromBoardField(std::string_view field) {
 
 namespace {
 
-std::string uci(const Board& board, Move m) { return Notation::image(board, m, Notation::UCI_OUT); }
-std::string san(const Board& board, Move m) { return Notation::image(board, m, Notation::SAN_OUT); }
+std::string uci(const Board& board, Move m) {
+  return Notation::image(board, m, Notation::UCI_OUT);
+}
+std::string san(const Board& board, Move m) {
+  return Notation::image(board, m, Notation::SAN_OUT);
+}
 
 MateProof fail(MateProof proof, MateProof::Verdict verdict, std::string reason) {
   proof.verdict = verdict;
@@ -101,8 +113,10 @@ MateProof proveMateInTwo(std::string_view fenText, std::string_view statedKey) {
   in >> placement >> side;
   if (placement.empty()) return fail(proof, MateProof::Verdict::Unreadable, "no position");
   if (!side.empty() && side != "w") {
-    return fail(proof, side == "b" ? MateProof::Verdict::IllegalPosition : MateProof::Verdict::Unreadable,
-                side == "b" ? "illegal position: Black to move" : "unreadable position: side to move '" + side + "'");
+    return fail(proof,
+                side == "b" ? MateProof::Verdict::IllegalPosition : MateProof::Verdict::Unreadable,
+                side == "b" ? "illegal position: Black to move"
+                            : "unreadable position: side to move '" + side + "'");
   }
   proof.fen = placement + " w - - 0 1";
   Board board;
@@ -110,12 +124,14 @@ MateProof proveMateInTwo(std::string_view fenText, std::string_view statedKey) {
     proof.fen.clear();
     return fail(proof, MateProof::Verdict::Unreadable, "unreadable position: " + placement);
   }
-  if (board.kingSquare(merlon::White) == merlon::InvalidSquare || board.kingSquare(merlon::Black) == merlon::InvalidSquare)
+  if (board.kingSquare(merlon::White) == merlon::InvalidSquare ||
+      board.kingSquare(merlon::Black) == merlon::InvalidSquare)
     return fail(proof, MateProof::Verdict::IllegalPosition, "illegal position: a king is missing");
   {
     Board blackToMove;
     if (merlon::BoardIO::readFEN(blackToMove, placement + " b - - 0 1") && blackToMove.inCheck())
-      return fail(proof, MateProof::Verdict::IllegalPosition, "illegal position: Black in check with White to move");
+      return fail(proof, MateProof::Verdict::IllegalPosition,
+                  "illegal position: Black in check with White to move");
   }
 
   SearchStats stats;
@@ -126,7 +142,8 @@ MateProof proveMateInTwo(std::string_view fenText, std::string_view statedKey) {
     const FirstMoveResult r = judgeFirstMove(board, firsts[i], stats);
     if (r == FirstMoveResult::MatesAtOnce) {
       proof.nodes = stats.nodes;
-      return fail(proof, MateProof::Verdict::MateInOne, "mate in one: " + withMateSign(san(board, firsts[i])));
+      return fail(proof, MateProof::Verdict::MateInOne,
+                  "mate in one: " + withMateSign(san(board, firsts[i])));
     }
     if (r == FirstMoveResult::MatesInTwo) keys.push_back(firsts[i]);
   }
@@ -148,7 +165,8 @@ MateProof proveMateInTwo(std::string_view fenText, std::string_view statedKey) {
   }
   const Move key = keys[0];
   if (!statedKey.empty() && uci(board, key) != statedKey)
-    return fail(proof, MateProof::Verdict::WrongKey, "stated key is not the key: the key is " + san(board, key));
+    return fail(proof, MateProof::Verdict::WrongKey,
+                "stated key is not the key: the key is " + san(board, key));
 
   proof.tree.key = uci(board, key);
   const merlon::BoardState beforeKey = board.state;

@@ -15,7 +15,8 @@ int gameMoves(const Board& board, Move* out) {
     if (merlon::IsEnPassant(m) || merlon::IsCastling(m)) continue;
     if (merlon::IsPromotion(m)) {
       const merlon::PieceType to = merlon::PromoteTo(m);
-      if (board.sideToMove == merlon::White ? (to != merlon::Queen && to != merlon::Knight) : to != merlon::Queen)
+      if (board.sideToMove == merlon::White ? (to != merlon::Queen && to != merlon::Knight)
+                                            : to != merlon::Queen)
         continue;
     }
     out[n++] = m;

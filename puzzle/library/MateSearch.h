@@ -35,6 +35,7 @@ int matingMoves(merlon::Board& board, merlon::Move* out, SearchStats& stats);
 
 // The Black replies to `first` that leave White no mate, counted up to `limit` (so a caller
 // that only needs "none, one or more" stops early). `board` is restored.
-int refutationsOf(merlon::Board& board, merlon::Move first, int limit, merlon::Move* found, SearchStats& stats);
+int refutationsOf(merlon::Board& board, merlon::Move first, int limit, merlon::Move* found,
+                  SearchStats& stats);
 
 }  // namespace tarnwick

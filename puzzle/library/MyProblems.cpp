@@ -17,8 +17,8 @@ std::string clean(std::string field) {
 std::string encode(const std::vector<StoredProblem>& problems) {
   std::string out;
   for (const StoredProblem& p : problems)
-    out += clean(p.fen) + '\t' + clean(p.composer) + '\t' + clean(p.year) + '\t' + clean(p.source) + '\t' +
-           clean(p.tree) + '\n';
+    out += clean(p.fen) + '\t' + clean(p.composer) + '\t' + clean(p.year) + '\t' + clean(p.source) +
+           '\t' + clean(p.tree) + '\n';
   return out;
 }
 
@@ -41,7 +41,9 @@ std::vector<StoredProblem> decode(std::string_view text) {
   return problems;
 }
 
-std::vector<StoredProblem> read() { return decode(platform::settings().getString(kKey, "")); }
+std::vector<StoredProblem> read() {
+  return decode(platform::settings().getString(kKey, ""));
+}
 
 void append(const std::vector<StoredProblem>& added) {
   if (added.empty()) return;

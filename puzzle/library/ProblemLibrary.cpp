@@ -26,7 +26,9 @@ void ProblemLibrary::load() {
     classics_.push_back({e.id, e.collection, e.composer, e.year, e.source, e.fen, e.tree, false});
   int n = 0;
   for (StoredProblem& p : myproblems::read()) {
-    auto keep = [this](std::string s) -> std::string_view { return storage_.emplace_back(std::move(s)); };
+    auto keep = [this](std::string s) -> std::string_view {
+      return storage_.emplace_back(std::move(s));
+    };
     LibraryProblem problem;
     problem.id = keep("my-" + std::to_string(++n));
     problem.collection = "mine";
@@ -54,10 +56,12 @@ const LibraryProblem* ProblemLibrary::findByPosition(std::string_view identity) 
   return it == byPosition_.end() ? nullptr : it->second;
 }
 
-std::vector<ComposerGroup> ProblemLibrary::groupByComposer(const std::vector<LibraryProblem>& problems) {
+std::vector<ComposerGroup> ProblemLibrary::groupByComposer(
+    const std::vector<LibraryProblem>& problems) {
   std::vector<ComposerGroup> groups;
   for (const LibraryProblem& p : problems) {
-    auto it = std::find_if(groups.begin(), groups.end(), [&](const ComposerGroup& g) { return g.composer == p.composer; });
+    auto it = std::find_if(groups.begin(), groups.end(),
+                           [&](const ComposerGroup& g) { return g.composer == p.composer; });
     if (it == groups.end()) it = groups.insert(groups.end(), {p.composer, {}});
     it->problems.push_back(&p);
   }
@@ -66,21 +70,27 @@ std::vector<ComposerGroup> ProblemLibrary::groupByComposer(const std::vector<Lib
     return a.composer < b.composer;
   });
   for (ComposerGroup& g : groups)
-    std::stable_sort(g.problems.begin(), g.problems.end(), [](const LibraryProblem* a, const LibraryProblem* b) {
-      // Unknown years go last within a composer.
-      if (a->year.empty() != b->year.empty()) return b->year.empty();
-      return a->year < b->year;
-    });
+    std::stable_sort(g.problems.begin(), g.problems.end(),
+                     [](const LibraryProblem* a, const LibraryProblem* b) {
+                       // Unknown years go last within a composer.
+                       if (a->year.empty() != b->year.empty()) return b->year.empty();
+                       return a->year < b->year;
+                     });
   return groups;
 }
 
-bool ProblemLibrary::isSolved(std::string_view id) { return platform::settings().getBool(solvedKey(id), false); }
+bool ProblemLibrary::isSolved(std::string_view id) {
+  return platform::settings().getBool(solvedKey(id), false);
+}
 
-void ProblemLibrary::setSolved(std::string_view id) { platform::settings().setBool(solvedKey(id), true); }
+void ProblemLibrary::setSolved(std::string_view id) {
+  platform::settings().setBool(solvedKey(id), true);
+}
 
 std::size_t ProblemLibrary::memoryBytes() const {
   std::size_t bytes = (classics_.capacity() + mine_.capacity()) * sizeof(LibraryProblem);
-  for (const std::string& s : storage_) bytes += sizeof(std::string) + (s.capacity() > 15 ? s.capacity() + 1 : 0);
+  for (const std::string& s : storage_)
+    bytes += sizeof(std::string) + (s.capacity() > 15 ? s.capacity() + 1 : 0);
   for (const auto& [key, value] : byPosition_) {
     bytes += sizeof(std::pair<const std::string, const LibraryProblem*>) + 2 * sizeof(void*);
     bytes += key.capacity() > 15 ? key.capacity() + 1 : 0;

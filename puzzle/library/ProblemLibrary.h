@@ -17,7 +17,7 @@ struct LibraryProblem {
   std::string_view year;
   std::string_view source;
   std::string_view fen;
-  std::string_view tree;        // SolutionTree::text()
+  std::string_view tree;  // SolutionTree::text()
   bool mine = false;
 };
 

@@ -1,4 +1,5 @@
-// ProblemReader.cpp: FEN and EPD lines and PGN tag sections, each turned into a position with its credit.
+// ProblemReader.cpp: FEN and EPD lines and PGN tag sections, each turned into a position with its
+// credit.
 #include "puzzle/library/ProblemReader.h"
 
 #include <algorithm>
@@ -33,7 +34,8 @@ bool isNumber(const std::string& s) {
 // The placement, side, castling and en-passant fields: shapes only; the proof reads the board.
 std::string fieldError(const std::vector<std::string>& w) {
   if (w.size() < 4) return "not a position: a FEN needs placement, side, castling and en passant";
-  if (std::count(w[0].begin(), w[0].end(), '/') != 7) return "not a position: the placement needs eight ranks";
+  if (std::count(w[0].begin(), w[0].end(), '/') != 7)
+    return "not a position: the placement needs eight ranks";
   for (char c : w[0])
     if (std::string_view("pnbrqkPNBRQK12345678/").find(c) == std::string_view::npos)
       return std::string("not a position: '") + c + "' in the placement";
@@ -48,14 +50,16 @@ void readOperations(std::string_view ops, ImportPosition& p) {
     std::size_t i = 0;
     while (i < ops.size() && std::isspace(static_cast<unsigned char>(ops[i]))) ++i;
     std::size_t j = i;
-    while (j < ops.size() && !std::isspace(static_cast<unsigned char>(ops[j])) && ops[j] != ';') ++j;
+    while (j < ops.size() && !std::isspace(static_cast<unsigned char>(ops[j])) && ops[j] != ';')
+      ++j;
     const std::string opcode(ops.substr(i, j - i));
     std::string operand;
     bool quoted = false;
     while (j < ops.size() && ops[j] != ';') {
       if (ops[j] == '"') {
         const std::size_t close = ops.find('"', j + 1);
-        operand += ops.substr(j + 1, close == std::string_view::npos ? std::string_view::npos : close - j - 1);
+        operand += ops.substr(
+            j + 1, close == std::string_view::npos ? std::string_view::npos : close - j - 1);
         j = close == std::string_view::npos ? ops.size() : close + 1;
         quoted = true;
       } else {
@@ -85,12 +89,15 @@ std::vector<ImportPosition> readLines(std::string_view text) {
     const std::vector<std::string> w = words(line);
     p.error = fieldError(w);
     if (p.error.empty()) {
-      const bool fen = w.size() <= 6 && (w.size() < 5 || isNumber(w[4])) && (w.size() < 6 || isNumber(w[5]));
+      const bool fen =
+          w.size() <= 6 && (w.size() < 5 || isNumber(w[4])) && (w.size() < 6 || isNumber(w[5]));
       p.fen = w[0] + " " + w[1] + " " + w[2] + " " + w[3];
       if (!fen) {
         // EPD: the operations start after the fourth field, fields split as words() splits them.
         std::size_t at = 0;
-        auto space = [&](std::size_t i) { return std::isspace(static_cast<unsigned char>(line[i])) != 0; };
+        auto space = [&](std::size_t i) {
+          return std::isspace(static_cast<unsigned char>(line[i])) != 0;
+        };
         for (int field = 0; field < 4; ++field) {
           while (at < line.size() && space(at)) ++at;
           while (at < line.size() && !space(at)) ++at;
@@ -114,15 +121,21 @@ std::vector<ImportPosition> readPgn(std::string_view text) {
     if (game.any) {
       ImportPosition p;
       p.line = game.line;
-      p.error = game.fen.empty() ? "not a problem: the game has no [FEN] tag" : fieldError(words(game.fen));
+      p.error = game.fen.empty() ? "not a problem: the game has no [FEN] tag"
+                                 : fieldError(words(game.fen));
       if (p.error.empty()) {
         const std::vector<std::string> w = words(game.fen);
         p.fen = w[0] + " " + w[1] + " " + w[2] + " " + w[3];
       }
-      auto known = [](const std::string& s) { return !s.empty() && s != "?" && s != "NN" && s != "-"; };
-      if (known(game.white) && known(game.black)) p.composer = game.white + " vs " + game.black;
-      else if (known(game.white)) p.composer = game.white;
-      if (game.date.size() >= 4 && isNumber(game.date.substr(0, 4))) p.year = game.date.substr(0, 4);
+      auto known = [](const std::string& s) {
+        return !s.empty() && s != "?" && s != "NN" && s != "-";
+      };
+      if (known(game.white) && known(game.black))
+        p.composer = game.white + " vs " + game.black;
+      else if (known(game.white))
+        p.composer = game.white;
+      if (game.date.size() >= 4 && isNumber(game.date.substr(0, 4)))
+        p.year = game.date.substr(0, 4);
       p.source = known(game.event) ? game.event : known(game.site) ? game.site : "";
       out.push_back(std::move(p));
     }
@@ -152,12 +165,18 @@ std::vector<ImportPosition> readPgn(std::string_view text) {
     const std::string value = line.substr(open + 1, close - open - 1);
     if (!game.any) game.line = lineNo;
     game.any = true;
-    if (tag == "FEN") game.fen = value.empty() ? " " : value;
-    else if (tag == "White") game.white = value;
-    else if (tag == "Black") game.black = value;
-    else if (tag == "Date") game.date = value;
-    else if (tag == "Event") game.event = value;
-    else if (tag == "Site") game.site = value;
+    if (tag == "FEN")
+      game.fen = value.empty() ? " " : value;
+    else if (tag == "White")
+      game.white = value;
+    else if (tag == "Black")
+      game.black = value;
+    else if (tag == "Date")
+      game.date = value;
+    else if (tag == "Event")
+      game.event = value;
+    else if (tag == "Site")
+      game.site = value;
   }
   finish();
   return out;
@@ -170,7 +189,8 @@ std::vector<ImportPosition> readProblemText(std::string_view text) {
   return text.find("[FEN ") != std::string_view::npos ? readPgn(text) : readLines(text);
 }
 
-bool readProblemFile(const std::string& path, std::vector<ImportPosition>& out, std::string& error) {
+bool readProblemFile(const std::string& path, std::vector<ImportPosition>& out,
+                     std::string& error) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
     error = path + " is a folder";
@@ -203,8 +223,12 @@ std::string& folderSetting() {
 }
 }  // namespace
 
-void setImportFolder(const std::string& folder) { folderSetting() = folder; }
-const std::string& importFolder() { return folderSetting(); }
+void setImportFolder(const std::string& folder) {
+  folderSetting() = folder;
+}
+const std::string& importFolder() {
+  return folderSetting();
+}
 
 bool readImportFolder(std::vector<ImportPosition>& out, std::string& error) {
   out.clear();
@@ -220,7 +244,8 @@ bool readImportFolder(std::vector<ImportPosition>& out, std::string& error) {
   for (const std::filesystem::path& file : files) {
     std::vector<ImportPosition> found;
     std::string why;
-    if (!readProblemFile(file.string(), found, why)) found = {ImportPosition{1, "", "", "", "", "", why}};
+    if (!readProblemFile(file.string(), found, why))
+      found = {ImportPosition{1, "", "", "", "", "", why}};
     for (ImportPosition& p : found) {
       p.file = file.filename().string();
       out.push_back(std::move(p));

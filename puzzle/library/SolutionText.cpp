@@ -82,14 +82,17 @@ std::vector<SolutionLine> solutionLines(std::string_view fen, const SolutionTree
       if (s.empty()) return {};
       mates += (mates.empty() ? "" : " / ") + withMateSign(s);
     }
-    lines.push_back({SolutionLine::Kind::Variation, "1..." + black + " 2." + mates, {tree.key, d.black, d.mates[0]}});
+    lines.push_back({SolutionLine::Kind::Variation,
+                     "1..." + black + " 2." + mates,
+                     {tree.key, d.black, d.mates[0]}});
   }
   for (const Try& t : tree.tries) {
     Board b = start;
     const std::string first = play(b, t.move);
     const std::string refutation = play(b, t.refutation);
     if (first.empty() || refutation.empty()) return {};
-    lines.push_back({SolutionLine::Kind::Try, "1." + first + "? " + refutation + "!", {t.move, t.refutation}});
+    lines.push_back(
+        {SolutionLine::Kind::Try, "1." + first + "? " + refutation + "!", {t.move, t.refutation}});
   }
   return lines;
 }

@@ -1,4 +1,5 @@
-// SolutionText.h: a solution tree in standard notation, line by line, with the moves to replay each line.
+// SolutionText.h: a solution tree in standard notation, line by line, with the moves to replay each
+// line.
 #pragma once
 #include <string>
 #include <string_view>
@@ -12,7 +13,7 @@ namespace tarnwick {
 struct SolutionLine {
   enum class Kind { Key, Variation, Try };
   Kind kind = Kind::Variation;
-  std::string text;               // "1.Qb3! (2.Qd5#)", "1...Kf5 2.Qd5#", "1.Qc3+? Kxe4!"
+  std::string text;                // "1.Qb3! (2.Qd5#)", "1...Kf5 2.Qd5#", "1.Qc3+? Kxe4!"
   std::vector<std::string> moves;  // coordinates from the start position, in order
 };
 

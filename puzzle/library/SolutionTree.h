@@ -1,4 +1,5 @@
-// SolutionTree.h: a proved two-mover's whole solution: key, threats, every defence with its mates, tries.
+// SolutionTree.h: a proved two-mover's whole solution: key, threats, every defence with its mates,
+// tries.
 #pragma once
 #include <string>
 #include <string_view>
@@ -8,8 +9,8 @@ namespace tarnwick {
 
 // Moves are coordinate text ("d1a1", "e7e8q"), read against the problem's position.
 struct Defence {
-  std::string black;                // one of Black's moves after the key
-  std::vector<std::string> mates;   // every White move that mates after it (more than one is a dual)
+  std::string black;               // one of Black's moves after the key
+  std::vector<std::string> mates;  // every White move that mates after it (more than one is a dual)
 };
 
 // A first move that fails to exactly one Black reply.

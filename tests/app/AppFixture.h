@@ -18,8 +18,8 @@
 #include "scene/RecordingRenderer.h"
 #include "scene/Scene.h"
 #include "state/ResourceManager.h"
-#include "tests/puzzle/FreshStore.h"
 #include "tests/TestFolders.h"
+#include "tests/puzzle/FreshStore.h"
 
 namespace tarnwick::testing {
 

@@ -114,7 +114,8 @@ TEST_F(Widgets, ButtonCaptionColourAndFit) {
 
 TEST_F(Widgets, LinkItemIsUnderlined) {
   bool tapped = false;
-  scene::Label* label = scene::Label::createWithTTF("quillfern.example", "fonts/Trajan Pro Regular.ttf", 20);
+  scene::Label* label =
+      scene::Label::createWithTTF("quillfern.example", "fonts/Trajan Pro Regular.ttf", 20);
   ASSERT_NE(label, nullptr);
   label->setColor({24, 38, 54});  // the dark text colour of the skin
   UnderlinedLinkItem* link =

@@ -39,7 +39,8 @@ TEST(WithoutJavaMachine, EveryWrapperGivesItsQuietDefault) {
 // The first sprite under `node`, depth first.
 scene::Sprite* findSprite(scene::Node* node) {
   for (scene::Node* child : node->getChildren()) {
-    if (auto* sprite = dynamic_cast<scene::Sprite*>(child); sprite && sprite->getTexture()) return sprite;
+    if (auto* sprite = dynamic_cast<scene::Sprite*>(child); sprite && sprite->getTexture())
+      return sprite;
     if (scene::Sprite* found = findSprite(child)) return found;
   }
   return nullptr;
@@ -100,8 +101,8 @@ TEST_F(HostedGameTest, ALaterStartReloadsTexturesInPlaceAndKeepsTheGame) {
   scene::TextureId generatedBefore = generated->getId();
   std::size_t live = renderer.liveTextureCount();
   int foregroundEvents = 0;
-  scene::NotificationCenter::getInstance()->addObserver(
-      this, "event_come_to_foreground", [&](scene::Ref*) { ++foregroundEvents; });
+  scene::NotificationCenter::getInstance()->addObserver(this, "event_come_to_foreground",
+                                                        [&](scene::Ref*) { ++foregroundEvents; });
   director->setDepthTest(true);
 
   EXPECT_FALSE(HostedGame::startRenderer(720, 1280));

@@ -66,12 +66,17 @@ TEST_F(JavaHostTest, EachWrapperCallsItsMethodWithItsCode) {
     const char* recorded;
   };
   const std::vector<Case> cases = {
-      {"show status bar", [] { androidShowStatusBar(platform::hostcode::showStatusBar); }, "statusBar 11"},
-      {"hide status bar", [] { androidShowStatusBar(platform::hostcode::hideStatusBar); }, "statusBar 12"},
+      {"show status bar", [] { androidShowStatusBar(platform::hostcode::showStatusBar); },
+       "statusBar 11"},
+      {"hide status bar", [] { androidShowStatusBar(platform::hostcode::hideStatusBar); },
+       "statusBar 12"},
       {"network", [] { EXPECT_EQ(getInternetConnection(), 1); }, "isInternetConnection"},
-      {"account choice", [] { getAccountEmail(platform::hostcode::chooseAccount); }, "getAccountEmail 111"},
-      {"chosen account", [] { getAccountEmailAfterSetEmailResult(); }, "getAccountEmailAfterSetEmailResult"},
-      {"social button", [] { facebookClick(platform::hostcode::socialButton); }, "buttonFBONClik 0"},
+      {"account choice", [] { getAccountEmail(platform::hostcode::chooseAccount); },
+       "getAccountEmail 111"},
+      {"chosen account", [] { getAccountEmailAfterSetEmailResult(); },
+       "getAccountEmailAfterSetEmailResult"},
+      {"social button", [] { facebookClick(platform::hostcode::socialButton); },
+       "buttonFBONClik 0"},
       {"more games", [] { notifyWebSiteJNI(platform::hostcode::moreGamesPage); }, "loadWebsite 0"},
       {"maker site", [] { notifyWebSiteJNI(platform::hostcode::makerSite); }, "loadWebsite 1"},
       {"social page", [] { notifyWebSiteJNI(platform::hostcode::socialPage); }, "loadWebsite 2"},
@@ -129,10 +134,10 @@ TEST_F(JavaHostTest, TheHostInterfaceReachesJava) {
   host.facebookClick(platform::hostcode::socialButton);
   host.notifyWebSiteJNI(platform::hostcode::ratePage);
   host.sendMailJNI(platform::hostcode::feedbackMail);
-  EXPECT_EQ(takeHostCalls(), (std::vector<std::string>{
-                                 "statusBar 12", "isInternetConnection", "getAccountEmail 111",
-                                 "getAccountEmailAfterSetEmailResult", "buttonFBONClik 0",
-                                 "loadWebsite 7", "sendMail 13"}));
+  EXPECT_EQ(takeHostCalls(),
+            (std::vector<std::string>{"statusBar 12", "isInternetConnection", "getAccountEmail 111",
+                                      "getAccountEmailAfterSetEmailResult", "buttonFBONClik 0",
+                                      "loadWebsite 7", "sendMail 13"}));
   platform::installHost(nullptr);
 }
 
@@ -148,9 +153,10 @@ class AccountChosenTest : public JavaHostTest {
   void SetUp() override {
     JavaHostTest::SetUp();
     scene::drainGameThreadQueue();
-    scene::NotificationCenter::getInstance()->addObserver(this, "email_setted", [this](scene::Ref* object) {
-      deliveries.push_back({std::this_thread::get_id(), object == nullptr});
-    });
+    scene::NotificationCenter::getInstance()->addObserver(
+        this, "email_setted", [this](scene::Ref* object) {
+          deliveries.push_back({std::this_thread::get_id(), object == nullptr});
+        });
   }
   void TearDown() override {
     scene::NotificationCenter::getInstance()->removeAllObservers(this);
@@ -198,7 +204,8 @@ TEST_F(JavaHostTest, GameLanguageIsEmptyBeforeTheFirstLookupThenItsCode) {
 // Native text to Java goes through UTF-16 too: Java must see one code point per character.
 TEST_F(JavaHostTest, GameLanguageReachesJavaAsCodePoints) {
   std::string saved = LanguageManager::currentLanguage;
-  LanguageManager::currentLanguage = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9D\x84\x9E";  // "日本語 𝄞"
+  LanguageManager::currentLanguage =
+      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9D\x84\x9E";  // "日本語 𝄞"
   EXPECT_EQ(callStaticString(kHost, "gameLanguageCodePoints"), "65e5 672c 8a9e 20 1d11e");
   LanguageManager::currentLanguage = saved;
 }

@@ -8,7 +8,8 @@
 #include <sstream>
 
 #ifndef TARNWICK_TEST_CLASSES
-#error "the build defines TARNWICK_TEST_CLASSES (the compiled test host) and TARNWICK_BRIDGE_LIB_DIR"
+#error \
+    "the build defines TARNWICK_TEST_CLASSES (the compiled test host) and TARNWICK_BRIDGE_LIB_DIR"
 #endif
 
 namespace tarnwick::testing {
@@ -16,7 +17,8 @@ namespace {
 
 JavaVM* vm = nullptr;
 std::string error;
-[[maybe_unused]] constexpr const char* kLauncher = "com/brightmoor/tarnwick/testing/IsolatedLauncher";
+[[maybe_unused]] constexpr const char* kLauncher =
+    "com/brightmoor/tarnwick/testing/IsolatedLauncher";
 
 // A host class: through FindClass, or, for a host behind its own class loader, through the
 // launcher (FindClass on this thread only sees the system class loader).
@@ -26,8 +28,9 @@ jclass findHostClass(JNIEnv* env, const char* path) {
   if (found) return found;
   env->ExceptionClear();
   jclass launcher = env->FindClass(kLauncher);
-  jmethodID load = launcher ? env->GetStaticMethodID(launcher, "load", "(Ljava/lang/String;)Ljava/lang/Class;")
-                            : nullptr;
+  jmethodID load =
+      launcher ? env->GetStaticMethodID(launcher, "load", "(Ljava/lang/String;)Ljava/lang/Class;")
+               : nullptr;
   std::string binaryName = path;
   for (char& c : binaryName) {
     if (c == '/') c = '.';
@@ -69,8 +72,8 @@ void createVm() {
 #ifdef TARNWICK_ISOLATED_HOST_CLASSES
   // The class path holds only the launcher; it puts the host behind its own class loader.
   jclass launcher = env->FindClass(kLauncher);
-  jmethodID start = launcher ? env->GetStaticMethodID(launcher, "start", "(Ljava/lang/String;)V")
-                             : nullptr;
+  jmethodID start =
+      launcher ? env->GetStaticMethodID(launcher, "start", "(Ljava/lang/String;)V") : nullptr;
   jstring dir = env->NewStringUTF(TARNWICK_ISOLATED_HOST_CLASSES);
   if (start) env->CallStaticVoidMethod(launcher, start, dir);
   env->DeleteLocalRef(dir);
@@ -84,7 +87,8 @@ void createVm() {
 #endif
   // Initialising the activity class runs its System.loadLibrary, and so JNI_OnLoad.
   jclass host = findHostClass(env, TARNWICK_ACTIVITY_CLASS_PATH);
-  jmethodID take = host ? env->GetStaticMethodID(host, "takeCalls", "()Ljava/lang/String;") : nullptr;
+  jmethodID take =
+      host ? env->GetStaticMethodID(host, "takeCalls", "()Ljava/lang/String;") : nullptr;
   jobject ignored = take ? env->CallStaticObjectMethod(host, take) : nullptr;
   if (env->ExceptionCheck()) {
     env->ExceptionDescribe();
@@ -122,7 +126,9 @@ JNIEnv* jvmEnv() {
   return static_cast<JNIEnv*>(env);
 }
 
-const std::string& jvmError() { return error; }
+const std::string& jvmError() {
+  return error;
+}
 
 jclass javaClass(const char* path) {
   static std::map<std::string, jclass> classes;

@@ -14,13 +14,13 @@
 
 #include "app/bridge/HostedGame.h"
 #include "platform/SettingsStore.h"
+#include "scene/BackKeyDispatcher.h"
 #include "scene/Director.h"
 #include "scene/NotificationCenter.h"
 #include "scene/RecordingRenderer.h"
 #include "scene/Scene.h"
 #include "scene/Touch.h"
 #include "scene/TouchDispatcher.h"
-#include "scene/BackKeyDispatcher.h"
 #include "state/LanguageManager.h"
 #include "tests/bridge/JvmHarness.h"
 
@@ -115,8 +115,8 @@ TEST_F(RendererStartTest, GameLanguageAfterTheMenuIsBuiltIsTheMenusLanguage) {
 TEST_F(RendererStartTest, ALaterStartRestoresGraphicsAndKeepsTheGame) {
   scene::Director* director = scene::Director::getInstance();
   int foregroundEvents = 0;
-  scene::NotificationCenter::getInstance()->addObserver(
-      this, "event_come_to_foreground", [&](scene::Ref*) { ++foregroundEvents; });
+  scene::NotificationCenter::getInstance()->addObserver(this, "event_come_to_foreground",
+                                                        [&](scene::Ref*) { ++foregroundEvents; });
   std::size_t liveTextures = renderer.liveTextureCount();
   ASSERT_GT(liveTextures, 0u);
 
@@ -163,8 +163,12 @@ struct TouchRecorder : scene::TouchReceiver, scene::BackKeyReceiver {
     if (events.size() == 1) began = touch->getLocation();
     return true;
   }
-  void onTouchMoved(scene::Touch* touch) override { events.push_back("moved " + std::to_string(touch->getId())); }
-  void onTouchEnded(scene::Touch* touch) override { events.push_back("ended " + std::to_string(touch->getId())); }
+  void onTouchMoved(scene::Touch* touch) override {
+    events.push_back("moved " + std::to_string(touch->getId()));
+  }
+  void onTouchEnded(scene::Touch* touch) override {
+    events.push_back("ended " + std::to_string(touch->getId()));
+  }
   void onTouchCancelled(scene::Touch* touch) override {
     events.push_back("cancelled " + std::to_string(touch->getId()));
   }
@@ -198,7 +202,8 @@ TEST_F(RendererStartTest, TouchesInPixelsAndTheBackKeyReachTheGame) {
   scene::Vec2 expected = director->convertToDesign(360.0f, 320.0f);
   EXPECT_FLOAT_EQ(recorder.began.x, expected.x);
   EXPECT_FLOAT_EQ(recorder.began.y, expected.y);
-  EXPECT_GT(recorder.began.y, director->getVisibleOrigin().y + director->getVisibleSize().height / 2);
+  EXPECT_GT(recorder.began.y,
+            director->getVisibleOrigin().y + director->getVisibleSize().height / 2);
   EXPECT_TRUE(taken);
 }
 

@@ -34,7 +34,10 @@ TEST(Utf16, WellFormedTextRoundTrips) {
 
 TEST(Utf16, MalformedUtf8BecomesReplacementCharacters) {
   const std::vector<Pair> cases = {
-      {"stray continuation", "a\x80" "b", u"a\uFFFDb"},
+      {"stray continuation",
+       "a\x80"
+       "b",
+       u"a\uFFFDb"},
       {"truncated at the end", "a\xE5\x90", u"a\uFFFD"},
       {"truncated before ascii", "\xE5\x90z", u"\uFFFDz"},
       {"overlong two bytes", "\xC0\xAF", u"\uFFFD\uFFFD"},
@@ -48,8 +51,12 @@ TEST(Utf16, MalformedUtf8BecomesReplacementCharacters) {
 
 TEST(Utf16, UnpairedSurrogatesBecomeReplacementCharacters) {
   EXPECT_EQ(utf16ToUtf8(std::u16string(1, char16_t(0xD834))), "\xEF\xBF\xBD");
-  EXPECT_EQ(utf16ToUtf8(std::u16string{char16_t(0xDD1E), u'a'}), "\xEF\xBF\xBD" "a");
-  EXPECT_EQ(utf16ToUtf8(std::u16string{char16_t(0xD834), u'a'}), "\xEF\xBF\xBD" "a");
+  EXPECT_EQ(utf16ToUtf8(std::u16string{char16_t(0xDD1E), u'a'}),
+            "\xEF\xBF\xBD"
+            "a");
+  EXPECT_EQ(utf16ToUtf8(std::u16string{char16_t(0xD834), u'a'}),
+            "\xEF\xBF\xBD"
+            "a");
 }
 
 }  // namespace

@@ -19,9 +19,11 @@ TEST(CompiledCatalogue, EveryEntryIsProvedAndTheTablesAreTheDerivedOnes) {
 }
 
 TEST(CompiledCatalogue, DaysOneAndTwoAreTheFixedExamples) {
-  EXPECT_STREQ(Puzzle::dayPuzzle[0], "tsldkls0bbbbb0000000000t000000bb000B0b00000LB0L0BBB00BBBTS0DK0ST|Dh5|Th5|Lg6");
+  EXPECT_STREQ(Puzzle::dayPuzzle[0],
+               "tsldkls0bbbbb0000000000t000000bb000B0b00000LB0L0BBB00BBBTS0DK0ST|Dh5|Th5|Lg6");
   EXPECT_STREQ(Puzzle::dayPuzzle[1],
-               "00000L000000000000K00b000b00kB0B00000000000tBb0B00D000000L000l00|Db3|Kf5|Dd5|Tb3|Ld6|Td6|Ld6|Te3|De3|"
+               "00000L000000000000K00b000b00kB0B00000000000tBb0B00D000000L000l00|Db3|Kf5|Dd5|Tb3|"
+               "Ld6|Td6|Ld6|Te3|De3|"
                "Td5|Dd5|Tc3|Dc3|Bf2|De6");
 }
 
@@ -36,8 +38,9 @@ TEST(CompiledCatalogue, DayOneHundredThirtyOneKeepsTheGivenSquaresAndTheKingDefe
     restoredFromGiven = restoredFromGiven || std::string(given).insert(at, "0") == entry.board;
   EXPECT_TRUE(restoredFromGiven) << entry.board;
   for (const char* defence : {"Kb3", "Kd3", "Kd5", "Kc5", "Kb5"})
-    EXPECT_TRUE(std::any_of(entry.pairs.begin(), entry.pairs.end(), [&](const auto& p) { return p.first == defence; }))
-        << defence;
+    EXPECT_TRUE(std::any_of(entry.pairs.begin(), entry.pairs.end(), [&](const auto& p) {
+      return p.first == defence;
+    })) << defence;
 }
 
 TEST(CompiledCatalogue, DumpPrintsEachEntryOnItsOwnLine) {
@@ -64,9 +67,11 @@ TEST(ExceptionLookups, AgreeWithTheirRows) {
     for (int v = 1; v <= 19; ++v) {
       bool expected = false;
       for (const AnswerException& other : answerExceptions())
-        expected = expected || (other.day == row.day && other.piece == row.piece && other.origin == row.origin &&
-                                (other.variations & variationBit(v)) != 0);
-      EXPECT_EQ(isAnswerRejected(row.day, v, row.piece, row.origin), expected) << row.day << " variation " << v;
+        expected =
+            expected || (other.day == row.day && other.piece == row.piece &&
+                         other.origin == row.origin && (other.variations & variationBit(v)) != 0);
+      EXPECT_EQ(isAnswerRejected(row.day, v, row.piece, row.origin), expected)
+          << row.day << " variation " << v;
     }
     EXPECT_FALSE(isAnswerRejected(row.day, 0, row.piece, row.origin)) << "no variation chosen";
   }
@@ -79,7 +84,8 @@ TEST(ExceptionLookups, AgreeWithTheirRows) {
     }
     bool rightIsWrongSomewhere = false;
     for (const PromotionException& other : promotionExceptions())
-      rightIsWrongSomewhere = rightIsWrongSomewhere || (other.day == row.day && other.wrongPiece == right);
+      rightIsWrongSomewhere =
+          rightIsWrongSomewhere || (other.day == row.day && other.wrongPiece == right);
     if (!rightIsWrongSomewhere && row.variations == 0) {
       EXPECT_FALSE(isPromotionWrong(row.day, 1, right));
     }

@@ -16,7 +16,8 @@ TEST(DayCredits, EachDayNamesTheRowWithItsBoardAndThatRowsCredit) {
   const char* source = std::getenv("TARNWICK_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
   std::vector<Candidate> candidates;
-  ASSERT_TRUE(readCandidates(std::string(source) + "/tools/catalogue/data/twomovers.tsv", candidates));
+  ASSERT_TRUE(
+      readCandidates(std::string(source) + "/tools/catalogue/data/twomovers.tsv", candidates));
   std::map<std::string, const Candidate*> byId;
   for (const Candidate& c : candidates) byId[c.id] = &c;
   int credited = 0;
@@ -26,7 +27,8 @@ TEST(DayCredits, EachDayNamesTheRowWithItsBoardAndThatRowsCredit) {
     ASSERT_TRUE(parseEntry(Puzzle::dayPuzzle[day - 1], entry));
     if (std::string(credit.id).empty()) {
       // Only a board that no row has may go uncredited.
-      for (const Candidate& c : candidates) EXPECT_NE(boardFieldFromFen(c.fen), entry.board) << "day " << day;
+      for (const Candidate& c : candidates)
+        EXPECT_NE(boardFieldFromFen(c.fen), entry.board) << "day " << day;
       EXPECT_STREQ(credit.composer, "") << "day " << day;
       continue;
     }

@@ -11,8 +11,8 @@
 #include "engine/board.h"
 #include "play/rules/MoveRules.h"
 #include "puzzle/Puzzle.h"
-#include "tools/catalogue/Prover.h"
 #include "tools/catalogue/ProblemSearch.h"
+#include "tools/catalogue/Prover.h"
 
 namespace tarnwick::catalogue {
 namespace {
@@ -72,10 +72,13 @@ TEST(ChessJsMateOracle, AgreesOnEveryForcingFirstMove) {
     fields.push_back(entry.board);
   }
   fields.push_back("000000000000000000L000000b0000000k0000000l00D0000K00000000T00000");  // cooked
-  fields.push_back("0000000k00000000000K0000000000000000000000000000000000000D000000");  // many mates at once
-  fields.push_back("0000k00000000000000000000000000000000000000000000000000000000K00");  // kings only
+  fields.push_back(
+      "0000000k00000000000K0000000000000000000000000000000000000D000000");  // many mates at once
+  fields.push_back(
+      "0000k00000000000000000000000000000000000000000000000000000000K00");  // kings only
 
-  const fs::path input = fs::temp_directory_path() / ("tarnwick-mate-oracle-" + std::to_string(::getpid()) + ".txt");
+  const fs::path input =
+      fs::temp_directory_path() / ("tarnwick-mate-oracle-" + std::to_string(::getpid()) + ".txt");
   std::vector<std::string> expected;
   {
     std::ofstream out(input);
@@ -88,12 +91,14 @@ TEST(ChessJsMateOracle, AgreesOnEveryForcingFirstMove) {
       expected.push_back(proverKeys(plain));
     }
   }
-  const std::string output = runCommand("node \"" + script.string() + "\" \"" + input.string() + "\"");
+  const std::string output =
+      runCommand("node \"" + script.string() + "\" \"" + input.string() + "\"");
   fs::remove(input);
   std::istringstream lines(output);
   for (std::size_t i = 0; i < fields.size(); ++i) {
     std::string line;
-    ASSERT_TRUE(static_cast<bool>(std::getline(lines, line))) << "oracle output ends early at " << i;
+    ASSERT_TRUE(static_cast<bool>(std::getline(lines, line)))
+        << "oracle output ends early at " << i;
     EXPECT_EQ(line, expected[i]) << fields[i];
   }
 }

@@ -1,4 +1,5 @@
-// RowMeaningTest.cpp: every compiled-in exception row, replayed on its own day's board, rejects a move that fails.
+// RowMeaningTest.cpp: every compiled-in exception row, replayed on its own day's board, rejects a
+// move that fails.
 #include <gtest/gtest.h>
 
 #include "engine/board.h"
@@ -20,12 +21,14 @@ struct Day {
 };
 
 bool loadDay(int day, Day& out) {
-  return parseEntry(Puzzle::dayPuzzle[day - 1], out.entry) && PlainBoard::fromCatalogueField(out.entry.board, out.plain) &&
+  return parseEntry(Puzzle::dayPuzzle[day - 1], out.entry) &&
+         PlainBoard::fromCatalogueField(out.entry.board, out.plain) &&
          loadEngineBoard(out.plain, merlon::White, out.board);
 }
 
 // The legal game move from `origin` to the token's square, optionally with a promotion choice.
-merlon::Move moveFrom(const merlon::Board& board, int origin, const std::string& token, int promotion = 0) {
+merlon::Move moveFrom(const merlon::Board& board, int origin, const std::string& token,
+                      int promotion = 0) {
   merlon::Move moves[merlon::MaxMoves];
   const int count = gameMoves(board, moves);
   for (int i = 0; i < count; ++i)
@@ -43,14 +46,17 @@ bool playToAnswer(Day& d, int v) {
   SearchStats stats;
   merlon::Move key = merlon::NullMove;
   for (int i = 0; i < count && merlon::IsNull(key); ++i)
-    if (moveToken(moves[i]) == d.entry.key && judgeFirstMove(d.board, moves[i], stats) == FirstMoveResult::MatesInTwo)
+    if (moveToken(moves[i]) == d.entry.key &&
+        judgeFirstMove(d.board, moves[i], stats) == FirstMoveResult::MatesInTwo)
       key = moves[i];
   if (merlon::IsNull(key)) return false;
   d.board.doMove(key);
   const std::string& black = d.entry.pairs[static_cast<std::size_t>(v - 1)].first;
   merlon::Board layer;
-  if (black == "~" || !loadEngineBoard(plainFromEngine(d.board), merlon::Black, layer)) return false;
-  const int origin = findStartMove(layer, squareFromPosition(black[1], black[2]), pieceTypeFromLetter(black[0]), false);
+  if (black == "~" || !loadEngineBoard(plainFromEngine(d.board), merlon::Black, layer))
+    return false;
+  const int origin = findStartMove(layer, squareFromPosition(black[1], black[2]),
+                                   pieceTypeFromLetter(black[0]), false);
   const merlon::Move reply = moveFrom(d.board, origin, black);
   if (merlon::IsNull(reply)) return false;
   d.board.doMove(reply);
@@ -72,7 +78,9 @@ bool anyMateFrom(merlon::Board& board, int origin, const std::string& token) {
   merlon::Move moves[merlon::MaxMoves];
   const int count = gameMoves(board, moves);
   for (int i = 0; i < count; ++i)
-    if (merlon::StartSquare(moves[i]) == origin && moveToken(moves[i]) == token && mates(board, moves[i])) return true;
+    if (merlon::StartSquare(moves[i]) == origin && moveToken(moves[i]) == token &&
+        mates(board, moves[i]))
+      return true;
   return false;
 }
 
@@ -83,7 +91,8 @@ TEST(ExceptionRowMeaning, KeyRowsNameOfferedPiecesWhoseMoveDoesNotSolve) {
     const int dest = squareFromPosition(d.entry.key[1], d.entry.key[2]);
     EXPECT_EQ(d.plain.at(row.origin), PlainBoard::pieceCode(row.piece, true)) << row.day;
     EXPECT_EQ(pieceTypeFromLetter(d.entry.key[0]), row.piece) << row.day;
-    EXPECT_TRUE(possibleTargets(d.plain, row.origin).accepts(dest)) << row.day << ": the board offers it";
+    EXPECT_TRUE(possibleTargets(d.plain, row.origin).accepts(dest))
+        << row.day << ": the board offers it";
     const merlon::Move move = moveFrom(d.board, row.origin, d.entry.key);
     SearchStats stats;
     if (!merlon::IsNull(move)) {
@@ -102,8 +111,10 @@ TEST(ExceptionRowMeaning, AnswerRowsNameOfferedPiecesThatDoNotMate) {
       ASSERT_TRUE(playToAnswer(d, v)) << row.day << " variation " << v;
       const std::string& white = d.entry.pairs[static_cast<std::size_t>(v - 1)].second;
       const PlainBoard plain = plainFromEngine(d.board);
-      EXPECT_EQ(plain.at(row.origin), PlainBoard::pieceCode(row.piece, true)) << row.day << " variation " << v;
-      EXPECT_TRUE(possibleTargets(plain, row.origin).accepts(squareFromPosition(white[1], white[2])))
+      EXPECT_EQ(plain.at(row.origin), PlainBoard::pieceCode(row.piece, true))
+          << row.day << " variation " << v;
+      EXPECT_TRUE(
+          possibleTargets(plain, row.origin).accepts(squareFromPosition(white[1], white[2])))
           << row.day << " variation " << v;
       EXPECT_FALSE(anyMateFrom(d.board, row.origin, white)) << row.day << " variation " << v;
     }

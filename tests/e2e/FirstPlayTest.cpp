@@ -64,7 +64,8 @@ std::vector<Line> firstPlayLines(int day, int* pairCount) {
   const std::size_t choices = pairs.size() > 2 ? 2 : 1;
   for (std::size_t i = 0; i < choices && i < pairs.size(); ++i) {
     const MovePair* pair = pairs[i];
-    EXPECT_FALSE(pair->isTilde()) << "day " << day << " pair " << i << ": Black's reply would be the engine's";
+    EXPECT_FALSE(pair->isTilde()) << "day " << day << " pair " << i
+                                  << ": Black's reply would be the engine's";
     PlainBoard board = start;
     board.movePiece(keyFrom, moveDestination(key));
     const int blackFrom = findMover(board, merlon::Black, pair->getBlack());
@@ -91,7 +92,8 @@ StoredRows readAllRows(const fs::path& file) {
     return rows;
   }
   sqlite3_stmt* select = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &select, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &select, nullptr) !=
+      SQLITE_OK) {
     ADD_FAILURE() << sqlite3_errmsg(db);
   } else {
     while (sqlite3_step(select) == SQLITE_ROW) {
@@ -172,16 +174,18 @@ class FirstPlay : public ::testing::TestWithParam<Layout> {
     ASSERT_NE(build, nullptr);
     program = fs::path(build) / "bin" / "tarnwick";
     ASSERT_TRUE(fs::exists(program)) << program;
-    folder = fs::temp_directory_path() /
-             ("tarnwick-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam().width) + "x" +
-              std::to_string(GetParam().height) + (GetParam().rotateWidth ? "r" : ""));
+    folder =
+        fs::temp_directory_path() /
+        ("tarnwick-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam().width) +
+         "x" + std::to_string(GetParam().height) + (GetParam().rotateWidth ? "r" : ""));
     fs::remove_all(folder);
     fs::create_directories(folder / "save");
   }
   void TearDown() override {
     std::error_code ignored;
     // A failed case keeps its scripts, logs and pictures; TARNWICK_E2E_KEEP keeps them always.
-    if (!HasFailure() && std::getenv("TARNWICK_E2E_KEEP") == nullptr) fs::remove_all(folder, ignored);
+    if (!HasFailure() && std::getenv("TARNWICK_E2E_KEEP") == nullptr)
+      fs::remove_all(folder, ignored);
   }
 
   // One launch on the save folder; the exit code, the output kept in `output`.
@@ -192,9 +196,10 @@ class FirstPlay : public ::testing::TestWithParam<Layout> {
     const Layout& layout = GetParam();
     // The launch gets no account and no network, so nothing but the local store is involved.
     const std::string command = "env TARNWICK_INVENTORY_URL= TARNWICK_NETWORK=down timeout 120 '" +
-                                program.string() + "' --headless --size " + std::to_string(layout.width) + "x" +
-                                std::to_string(layout.height) + " --data-dir '" + (folder / "save").string() +
-                                "' --script '" + file.string() + "' > '" + log.string() + "' 2>&1";
+                                program.string() + "' --headless --size " +
+                                std::to_string(layout.width) + "x" + std::to_string(layout.height) +
+                                " --data-dir '" + (folder / "save").string() + "' --script '" +
+                                file.string() + "' > '" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(log);
     std::stringstream text;
@@ -233,7 +238,8 @@ TEST_P(FirstPlay, DayOneSolvedInArcadeSurvivesTheRelaunch) {
         << "screenshot " << gridBefore.string() << "\n";
   if (layout.viaPlay) {
     // The first open puzzle not in progress is day 1.
-    first << "back\nwait 0.6\ntap-button-if STRING_OK_BTN_LABEL\nwait 0.3\ntap-button STRING_PLAY\nwait 0.6\n";
+    first << "back\nwait 0.6\ntap-button-if STRING_OK_BTN_LABEL\nwait 0.3\ntap-button "
+             "STRING_PLAY\nwait 0.6\n";
   } else {
     first << "tap-button day1\n"
              "wait 0.5\n"
@@ -295,7 +301,8 @@ TEST_P(FirstPlay, DayOneSolvedInArcadeSurvivesTheRelaunch) {
       }
     }
     ASSERT_EQ(solvedPairs, 1) << "one play solves one variation";
-    EXPECT_LT(played, static_cast<int>(lines.size())) << "a first play picks among the first variations";
+    EXPECT_LT(played, static_cast<int>(lines.size()))
+        << "a first play picks among the first variations";
   }
   // Three stars only when every other variation is a tilde pair.
   bool allOthersTilde = true;
@@ -313,7 +320,8 @@ TEST_P(FirstPlay, DayOneSolvedInArcadeSurvivesTheRelaunch) {
   const int expectedCoins = 100 + 10 + 10 + (expectedStars == 3 ? 10 : 0) + 10;
 
   EXPECT_EQ(valueOf(afterFirst, "Mode"), "Arcade")
-      << "the tap at (" << layout.modeSwitchX << ", " << layout.modeSwitchY << ") missed the settings' mode switch";
+      << "the tap at (" << layout.modeSwitchX << ", " << layout.modeSwitchY
+      << ") missed the settings' mode switch";
   EXPECT_EQ(valueOf(afterFirst, "StateOfPuzzleNr1"), "2") << "solved";
   EXPECT_EQ(valueOf(afterFirst, "StarsOfPuzzleNr1"), std::to_string(expectedStars));
   EXPECT_EQ(valueOf(afterFirst, "ModeOfPuzzleNr1"), "1") << "played in arcade mode";
@@ -325,7 +333,8 @@ TEST_P(FirstPlay, DayOneSolvedInArcadeSurvivesTheRelaunch) {
   EXPECT_EQ(valueOf(afterFirst, "GameStartCount"), "1");
   EXPECT_EQ(valueOf(afterFirst, "firstRunForCoins"), "1");
   for (int day = 2; day <= 5; ++day) {
-    EXPECT_EQ(valueOf(afterFirst, "StateOfPuzzleNr" + std::to_string(day)), "0") << "day " << day << " open";
+    EXPECT_EQ(valueOf(afterFirst, "StateOfPuzzleNr" + std::to_string(day)), "0")
+        << "day " << day << " open";
   }
   EXPECT_EQ(valueOf(afterFirst, "StateOfPuzzleNr6"), "1") << "day 6 still locked";
   // Arcade: 1800 + 500 + 100, less a point a second and at most one taken-back answer.
@@ -368,8 +377,10 @@ TEST_P(FirstPlay, DayOneSolvedInArcadeSurvivesTheRelaunch) {
   ASSERT_EQ(before.height, after.height);
   const int w = before.width;
   const int h = before.height;
-  EXPECT_GT(changedShare(before, after, 0, 0, w / 4, h / 2), 0.001) << "the day-1 tile looks the same";
-  EXPECT_LT(changedShare(before, after, w / 2, h / 2, w, h), 0.001) << "tiles of other days changed";
+  EXPECT_GT(changedShare(before, after, 0, 0, w / 4, h / 2), 0.001)
+      << "the day-1 tile looks the same";
+  EXPECT_LT(changedShare(before, after, w / 2, h / 2, w, h), 0.001)
+      << "tiles of other days changed";
 }
 
 // Frame sizes at which one design point is one pixel; the mode switch is measured on the
@@ -380,21 +391,25 @@ INSTANTIATE_TEST_SUITE_P(Layouts, FirstPlay,
                          ::testing::Values(Layout{"Portrait", 768, 1024, 559, 834, 0, 0},
                                            Layout{"Landscape", 1024, 768, 687, 561, 0, 0, true},
                                            Layout{"Rotated", 768, 1024, 559, 834, 1024, 768}),
-                         [](const ::testing::TestParamInfo<Layout>& layout) { return std::string(layout.param.name); });
+                         [](const ::testing::TestParamInfo<Layout>& layout) {
+                           return std::string(layout.param.name);
+                         });
 
 // A rotation needs a whole size of at least one pixel each way; anything else stops the script
 // before it runs, as any malformed line does.
 TEST(ResizeCommand, MalformedSizesAreBadLines) {
   const char* build = std::getenv("TARNWICK_BUILD_DIR");
   ASSERT_NE(build, nullptr);
-  const fs::path folder = fs::temp_directory_path() / ("tarnwick-e2e-resize-" + std::to_string(::getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("tarnwick-e2e-resize-" + std::to_string(::getpid()));
   fs::create_directories(folder);
-  for (const char* line : {"resize 1024", "resize 0 768", "resize 1024 -5", "resize 1024.5 768", "resize wide 768",
-                           "resize 1 2 3"}) {
+  for (const char* line : {"resize 1024", "resize 0 768", "resize 1024 -5", "resize 1024.5 768",
+                           "resize wide 768", "resize 1 2 3"}) {
     std::ofstream(folder / "bad.txt") << "wait 0.1\n" << line << "\nquit\n";
     const std::string command = "timeout 60 '" + (fs::path(build) / "bin" / "tarnwick").string() +
-                                "' --headless --data-dir '" + (folder / "save").string() + "' --script '" +
-                                (folder / "bad.txt").string() + "' > /dev/null 2>&1";
+                                "' --headless --data-dir '" + (folder / "save").string() +
+                                "' --script '" + (folder / "bad.txt").string() +
+                                "' > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << line;
   }

@@ -4,9 +4,9 @@
 #include <random>
 #include <vector>
 
+#include "core_support.h"
 #include "engine/boardhash.h"
 #include "engine/chessio.h"
-#include "core_support.h"
 
 namespace merlon::test {
 namespace {
@@ -132,7 +132,8 @@ TEST(BoardKeys, UncapturableDoubleStepLeavesNoEnPassantSquare) {
   Board c = boardFrom("rnbqkbnr/ppp1pppp/8/8/3p4/8/PPPPPPPP/RNBQKBNR w KQkq -");
   play(c, "e2e4");
   EXPECT_EQ(c.enPassantSq(), 28);
-  EXPECT_NE(c.hashCode(), boardFrom("rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq -").hashCode());
+  EXPECT_NE(c.hashCode(),
+            boardFrom("rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq -").hashCode());
 }
 
 TEST(BoardCastling, RightsFollowRookAndKingMoves) {
@@ -144,7 +145,8 @@ TEST(BoardCastling, RightsFollowRookAndKingMoves) {
   const Case cases[] = {
       // The h8 rook is captured: Black keeps queen side; then the a8 rook: no rights.
       {"r3kb1r/6p1/8/8/8/8/8/R3K2R w KQkq -", "h1h8", CanCastleQSide, CanCastleQSide},
-      {"r3kb1r/6p1/8/8/8/8/8/R3K2R w KQkq -", "h1h8 g7g6 a1a8", CantCastleEitherSide, CantCastleEitherSide},
+      {"r3kb1r/6p1/8/8/8/8/8/R3K2R w KQkq -", "h1h8 g7g6 a1a8", CantCastleEitherSide,
+       CantCastleEitherSide},
       {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "a1b1", CanCastleKSide, CanCastleEitherSide},
       {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1f1", CantCastleEitherSide, CanCastleEitherSide},
       {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", CastledKSide, CanCastleEitherSide},
@@ -229,25 +231,29 @@ TEST(BoardAttacks, QueriesOnAFixedPosition) {
   // White: Kg1, Qd1, Rf1, Bc4, Nf3, pawns e4 g2 h2; Black: Kg8, Qd8, Rf8, Bb4, Nc6, pawns e5 f7 g7.
   const Board b = boardFrom("3q1rk1/5pp1/2n5/4p3/1bB1P3/5N2/6PP/3Q1RK1 w - -");
   EXPECT_FALSE(b.anyAttacks(InvalidSquare, White));
-  EXPECT_TRUE(b.anyAttacks(SquareValue("f7"), White));   // bishop c4
-  EXPECT_TRUE(b.anyAttacks(SquareValue("e5"), White));   // knight f3
+  EXPECT_TRUE(b.anyAttacks(SquareValue("f7"), White));  // bishop c4
+  EXPECT_TRUE(b.anyAttacks(SquareValue("e5"), White));  // knight f3
   EXPECT_FALSE(b.anyAttacks(SquareValue("a8"), White));
   EXPECT_EQ(b.calcAttacks(SquareValue("e5"), White), Bitboard::mask[SquareValue("f3")]);
-  EXPECT_EQ(b.calcAttacks(SquareValue("d4"), Black),
-            Bitboard::mask[SquareValue("e5")] | Bitboard::mask[SquareValue("c6")] | Bitboard::mask[SquareValue("d8")]);
+  EXPECT_EQ(b.calcAttacks(SquareValue("d4"), Black), Bitboard::mask[SquareValue("e5")] |
+                                                         Bitboard::mask[SquareValue("c6")] |
+                                                         Bitboard::mask[SquareValue("d8")]);
   // Interpositions on d3: the queen, the bishop, no king, no pawn.
   EXPECT_EQ(b.calcBlocks(SquareValue("d3"), White),
             Bitboard::mask[SquareValue("d1")] | Bitboard::mask[SquareValue("c4")]);
   EXPECT_EQ(b.calcBlocks(SquareValue("h4"), White),
-            Bitboard::mask[SquareValue("h2")] | Bitboard::mask[SquareValue("f3")]);  // double push, knight
+            Bitboard::mask[SquareValue("h2")] |
+                Bitboard::mask[SquareValue("f3")]);  // double push, knight
   EXPECT_EQ(b.getDirectionalAttack(SquareValue("d4"), 8, Black), SquareValue("d8"));
   EXPECT_EQ(b.getDirectionalAttack(SquareValue("d4"), -8, Black), InvalidSquare);  // own queen d1
   EXPECT_TRUE(b.clear(SquareValue("d1"), SquareValue("d8")));
   EXPECT_FALSE(b.clear(SquareValue("d1"), SquareValue("e3")));
-  EXPECT_EQ(b.allPawnAttacks(Black), Bitboard::mask[SquareValue("d4")] | Bitboard::mask[SquareValue("f4")] |
-                                         Bitboard::mask[SquareValue("e6")] | Bitboard::mask[SquareValue("g6")] |
-                                         Bitboard::mask[SquareValue("f6")] | Bitboard::mask[SquareValue("h6")]);
-  EXPECT_EQ(b.fileAttacks(SquareValue("f1")), Bitboard::mask[SquareValue("f2")] | Bitboard::mask[SquareValue("f3")]);
+  EXPECT_EQ(b.allPawnAttacks(Black),
+            Bitboard::mask[SquareValue("d4")] | Bitboard::mask[SquareValue("f4")] |
+                Bitboard::mask[SquareValue("e6")] | Bitboard::mask[SquareValue("g6")] |
+                Bitboard::mask[SquareValue("f6")] | Bitboard::mask[SquareValue("h6")]);
+  EXPECT_EQ(b.fileAttacks(SquareValue("f1")),
+            Bitboard::mask[SquareValue("f2")] | Bitboard::mask[SquareValue("f3")]);
 }
 
 TEST(BoardAttacks, BatteriesSeeThroughOwnSliders) {
@@ -265,10 +271,10 @@ TEST(BoardChecks, CheckStatusFromTheLastMove) {
     CheckStatusType expected;
   };
   const Case cases[] = {
-      {"4k3/8/8/8/8/4B3/8/4R1K1 w - -", "e3c5", InCheck},      // bishop uncovers the rook's file
+      {"4k3/8/8/8/8/4B3/8/4R1K1 w - -", "e3c5", InCheck},  // bishop uncovers the rook's file
       {"4k3/8/8/8/8/4B3/8/4R1K1 w - -", "g1h1", NotInCheck},
-      {"4k3/8/8/8/8/4N3/8/4R1K1 w - -", "e3d5", InCheck},       // discovered
-      {"4k3/8/8/8/8/4N3/8/4R1K1 w - -", "e3f5", InCheck},       // discovered
+      {"4k3/8/8/8/8/4N3/8/4R1K1 w - -", "e3d5", InCheck},  // discovered
+      {"4k3/8/8/8/8/4N3/8/4R1K1 w - -", "e3f5", InCheck},  // discovered
       {"4k3/8/8/8/8/8/3N4/6K1 w - -", "d2f3", NotInCheck},
       {"4k3/8/8/8/8/8/3N4/6K1 w - -", "d2c4", NotInCheck},
       {"4k3/8/8/1N6/8/8/8/6K1 w - -", "b5d4", NotInCheck},
@@ -307,18 +313,12 @@ TEST(BoardChecks, WouldCheckBeforeTheMove) {
   };
   const Case cases[] = {
       {"4k3/8/8/8/8/4B3/8/4R1K1 w - -", "e3c5", 1},  // discovered
-      {"4k3/8/8/8/8/8/8/R5K1 w - -", "a1a8", 1},
-      {"4k3/8/8/8/8/8/8/R5K1 w - -", "a1a7", 0},
-      {"4k3/8/8/1N6/8/8/8/6K1 w - -", "b5d6", 1},
-      {"4k3/8/8/1N6/8/8/8/6K1 w - -", "b5a3", 0},
-      {"4k3/8/3P4/8/8/8/8/6K1 w - -", "d6d7", 1},
-      {"3k4/4P3/8/8/8/8/8/6K1 w - -", "e7e8q", 1},
-      {"3k4/4P3/8/8/8/8/8/6K1 w - -", "e7e8n", 0},
-      {"5k2/4P3/8/8/8/8/8/6K1 w - -", "e7e8n", 0},
-      {"3k4/8/4P3/8/8/8/8/6K1 w - -", "e6e7", 1},
-      {"4k3/8/8/8/8/8/8/R3K3 w Q -", "e1c1", 2},
-      {"4k3/8/8/3pP3/8/8/8/6K1 w - d6", "e5d6", 2},
-      {"8/2k5/8/3pP3/8/8/8/6K1 w - d6", "e5d6", 1},
+      {"4k3/8/8/8/8/8/8/R5K1 w - -", "a1a8", 1},    {"4k3/8/8/8/8/8/8/R5K1 w - -", "a1a7", 0},
+      {"4k3/8/8/1N6/8/8/8/6K1 w - -", "b5d6", 1},   {"4k3/8/8/1N6/8/8/8/6K1 w - -", "b5a3", 0},
+      {"4k3/8/3P4/8/8/8/8/6K1 w - -", "d6d7", 1},   {"3k4/4P3/8/8/8/8/8/6K1 w - -", "e7e8q", 1},
+      {"3k4/4P3/8/8/8/8/8/6K1 w - -", "e7e8n", 0},  {"5k2/4P3/8/8/8/8/8/6K1 w - -", "e7e8n", 0},
+      {"3k4/8/4P3/8/8/8/8/6K1 w - -", "e6e7", 1},   {"4k3/8/8/8/8/8/8/R3K3 w Q -", "e1c1", 2},
+      {"4k3/8/8/3pP3/8/8/8/6K1 w - d6", "e5d6", 2}, {"8/2k5/8/3pP3/8/8/8/6K1 w - d6", "e5d6", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " " + c.move);

@@ -3,8 +3,8 @@
 
 #include <sstream>
 
-#include "engine/chessio.h"
 #include "core_support.h"
+#include "engine/chessio.h"
 
 namespace merlon::test {
 namespace {
@@ -50,7 +50,8 @@ TEST(FenStreams, StoreAndLoadSeveral) {
   ASSERT_TRUE(ChessIO::store_fen(s, start));
   ASSERT_TRUE(ChessIO::store_fen(s, other));
   EXPECT_EQ(s.str(),
-            "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1\n");
+            "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n4k3/8/8/3pP3/8/8/8/4K3 w - "
+            "d6 0 1\n");
   Board a, b;
   ASSERT_TRUE(ChessIO::load_fen(s, a));
   ASSERT_TRUE(ChessIO::load_fen(s, b));
@@ -76,14 +77,15 @@ std::vector<Move> gameMoves(const char* text) {
 }
 
 TEST(Pgn, StoresTagsAndWrappedMovetext) {
-  const std::vector<Move> moves =
-      gameMoves("e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 e1g1 f8e7 f1e1 b7b5 a4b3 d7d6 c2c3 e8g8 h2h3 c6a5");
+  const std::vector<Move> moves = gameMoves(
+      "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 e1g1 f8e7 f1e1 b7b5 a4b3 d7d6 c2c3 e8g8 h2h3 c6a5");
   ChessIO::HeaderList headers;
   ChessIO::add_header(headers, "Event", "Club match");
   ChessIO::add_header(headers, "ECO", "C88");
   ChessIO::add_header(headers, "Event", "Club final");  // replaces
   std::ostringstream out;
-  ASSERT_TRUE(ChessIO::store_pgn(out, Board(), moves, Black, "1/2-1/2", headers, "Merlon 1.0", "Visitor"));
+  ASSERT_TRUE(
+      ChessIO::store_pgn(out, Board(), moves, Black, "1/2-1/2", headers, "Merlon 1.0", "Visitor"));
   std::istringstream lines(out.str());
   std::vector<std::string> l;
   for (std::string line; std::getline(lines, line);) l.push_back(line);
@@ -104,7 +106,8 @@ TEST(Pgn, StoresTagsAndWrappedMovetext) {
     text += (i > 9 ? " " : "") + l[i];
   }
   EXPECT_EQ(text,
-            "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 7. Bb3 d6 8. c3 O-O 9. h3 Na5 1/2-1/2");
+            "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 7. Bb3 d6 8. c3 O-O 9. "
+            "h3 Na5 1/2-1/2");
   EXPECT_GT(l.size(), 10u);  // the movetext needed more than one line
 
   std::ostringstream blackFirst;
@@ -116,7 +119,8 @@ TEST(Pgn, StoresTagsAndWrappedMovetext) {
 
 TEST(Pgn, ReadsHeadersTokensAndGames) {
   const std::string pgn =
-      "[Event \"Casual\"]\n[Site \"Harbour\"]\n[Date \"1999.04.01\"]\n[White \"Ann\"]\n[Black \"Bo\"]\n"
+      "[Event \"Casual\"]\n[Site \"Harbour\"]\n[Date \"1999.04.01\"]\n[White \"Ann\"]\n[Black "
+      "\"Bo\"]\n"
       "[Result \"1-0\"]\n\n"
       "1. e4 {best by test} e5 2. Nf3 $1 (2. f4 exf4) 2... Nc6 ; a comment\n3. Bb5 1-0\n\n"
       "[Event \"Second\"]\n[White \"Cy\"]\n\n1. d4 d5 *\n";
@@ -135,12 +139,24 @@ TEST(Pgn, ReadsHeadersTokensAndGames) {
     const char* text;
   };
   const Tok expected[] = {
-      {ChessIO::MoveNumber, "1"}, {ChessIO::GameMove, "e4"},      {ChessIO::Comment, "best by test"},
-      {ChessIO::GameMove, "e5"},  {ChessIO::MoveNumber, "2"},     {ChessIO::GameMove, "Nf3"},
-      {ChessIO::Nag, "1"},        {ChessIO::VariationStart, "("}, {ChessIO::MoveNumber, "2"},
-      {ChessIO::GameMove, "f4"},  {ChessIO::GameMove, "exf4"},    {ChessIO::VariationEnd, ")"},
-      {ChessIO::MoveNumber, "2"}, {ChessIO::GameMove, "Nc6"},     {ChessIO::Comment, " a comment"},
-      {ChessIO::MoveNumber, "3"}, {ChessIO::GameMove, "Bb5"},     {ChessIO::Result, "1-0"},
+      {ChessIO::MoveNumber, "1"},
+      {ChessIO::GameMove, "e4"},
+      {ChessIO::Comment, "best by test"},
+      {ChessIO::GameMove, "e5"},
+      {ChessIO::MoveNumber, "2"},
+      {ChessIO::GameMove, "Nf3"},
+      {ChessIO::Nag, "1"},
+      {ChessIO::VariationStart, "("},
+      {ChessIO::MoveNumber, "2"},
+      {ChessIO::GameMove, "f4"},
+      {ChessIO::GameMove, "exf4"},
+      {ChessIO::VariationEnd, ")"},
+      {ChessIO::MoveNumber, "2"},
+      {ChessIO::GameMove, "Nc6"},
+      {ChessIO::Comment, " a comment"},
+      {ChessIO::MoveNumber, "3"},
+      {ChessIO::GameMove, "Bb5"},
+      {ChessIO::Result, "1-0"},
       {ChessIO::Tag, "[Event \"Second\"]"},
   };
   for (const Tok& t : expected) {

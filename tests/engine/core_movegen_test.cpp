@@ -5,20 +5,22 @@
 #include <map>
 #include <random>
 
+#include "core_support.h"
 #include "engine/history.h"
 #include "engine/perft.h"
 #include "engine/see.h"
-#include "core_support.h"
 
 namespace merlon::test {
 namespace {
 
 constexpr const char* kStartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
-constexpr const char* kKiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
+constexpr const char* kKiwipete =
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
 constexpr const char* kEndgame = "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -";
 constexpr const char* kPromotions = "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -";
 constexpr const char* kTricky = "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ -";
-constexpr const char* kMiddlegame = "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - -";
+constexpr const char* kMiddlegame =
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - -";
 
 TEST(Perft, PublishedCountsAtShallowDepths) {
   struct Case {
@@ -27,12 +29,13 @@ TEST(Perft, PublishedCountsAtShallowDepths) {
     uint64_t nodes;
   };
   const Case cases[] = {
-      {kStartFen, 1, 20},         {kStartFen, 2, 400},          {kStartFen, 3, 8902},        {kStartFen, 4, 197281},
-      {kKiwipete, 1, 48},      {kKiwipete, 2, 2039},      {kKiwipete, 3, 97862},    {kEndgame, 1, 14},
-      {kEndgame, 2, 191},      {kEndgame, 3, 2812},       {kEndgame, 4, 43238},     {kEndgame, 5, 674624},
-      {kPromotions, 1, 6},     {kPromotions, 2, 264},     {kPromotions, 3, 9467},   {kTricky, 1, 44},
-      {kTricky, 2, 1486},      {kTricky, 3, 62379},       {kMiddlegame, 1, 46},     {kMiddlegame, 2, 2079},
-      {kMiddlegame, 3, 89890},
+      {kStartFen, 1, 20},     {kStartFen, 2, 400},    {kStartFen, 3, 8902},
+      {kStartFen, 4, 197281}, {kKiwipete, 1, 48},     {kKiwipete, 2, 2039},
+      {kKiwipete, 3, 97862},  {kEndgame, 1, 14},      {kEndgame, 2, 191},
+      {kEndgame, 3, 2812},    {kEndgame, 4, 43238},   {kEndgame, 5, 674624},
+      {kPromotions, 1, 6},    {kPromotions, 2, 264},  {kPromotions, 3, 9467},
+      {kTricky, 1, 44},       {kTricky, 2, 1486},     {kTricky, 3, 62379},
+      {kMiddlegame, 1, 46},   {kMiddlegame, 2, 2079}, {kMiddlegame, 3, 89890},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " depth " + std::to_string(c.depth));
@@ -87,11 +90,13 @@ TEST(Perft, DivideListsEveryRootMove) {
 }
 
 // Collects what the staged generator hands out, keeping only legal moves.
-std::vector<Move> stagedLegal(Board& b, unsigned ply, SearchContext* ctx = nullptr, Move hash = NullMove) {
+std::vector<Move> stagedLegal(Board& b, unsigned ply, SearchContext* ctx = nullptr,
+                              Move hash = NullMove) {
   MoveGenerator gen(b, ctx, ply, hash);
   std::vector<Move> out;
   const bool check = b.checkStatus() == InCheck;
-  for (Move m = check ? gen.nextEvasion() : gen.nextMove(); !IsNull(m); m = check ? gen.nextEvasion() : gen.nextMove()) {
+  for (Move m = check ? gen.nextEvasion() : gen.nextMove(); !IsNull(m);
+       m = check ? gen.nextEvasion() : gen.nextMove()) {
     const BoardState saved = b.state;
     b.doMove(m);
     const bool legal = check || b.wasLegal(m);
@@ -121,7 +126,8 @@ TEST(StagedGenerator, HandsOutEveryLegalMoveOnceInPhaseOrder) {
       ASSERT_EQ(a, want) << fenOf(b);
       if (b.checkStatus() != InCheck) {
         EXPECT_TRUE(MovesEqual(staged.front(), hash)) << fenOf(b);
-        for (size_t i = 1; i < staged.size(); ++i) ASSERT_LE(GetPhase(staged[i - 1]), GetPhase(staged[i])) << fenOf(b);
+        for (size_t i = 1; i < staged.size(); ++i)
+          ASSERT_LE(GetPhase(staged[i - 1]), GetPhase(staged[i])) << fenOf(b);
       }
       b.doMove(legal[rng() % n]);
     }
@@ -167,7 +173,9 @@ TEST(StagedGenerator, LosingCapturesComeAfterQuietMoves) {
   EXPECT_EQ(GetPhase(order[rook]), LosingCapturePhase);
   EXPECT_EQ(rook, order.size() - 1);
   for (size_t i = 0; i < order.size(); ++i)
-    if (!IsCapture(order[i])) { EXPECT_LT(i, rook); }
+    if (!IsCapture(order[i])) {
+      EXPECT_LT(i, rook);
+    }
 }
 
 TEST(StagedGenerator, KillersComeBeforeQuietMovesAndInvalidOnesAreSkipped) {
@@ -223,13 +231,13 @@ TEST(StagedGenerator, HistoryOrdersQuietMoves) {
 
 TEST(Evasions, AreLegalAndComplete) {
   const char* fens[] = {
-      "4k3/8/8/8/8/8/3q4/4K3 w - -",                 // capture or run
-      "4k3/8/8/8/1b6/8/8/4K2R w K -",                // block, no castling in check
-      "4k3/8/8/8/8/5n2/8/4K3 w - -",                 // a knight cannot be blocked
-      "4k3/8/8/8/8/5n2/8/4K2r w - -",                // double check: king moves only
-      "8/8/8/2k5/3Pp3/8/8/4K3 b - d3",               // en passant takes the checking pawn
-      "8/8/8/2k5/3Pp3/8/5B2/4K3 b - d3",             // ... unless that opens a diagonal
-      "4k3/8/8/8/8/8/5PPP/r5K1 w - -",               // back rank: mate
+      "4k3/8/8/8/8/8/3q4/4K3 w - -",      // capture or run
+      "4k3/8/8/8/1b6/8/8/4K2R w K -",     // block, no castling in check
+      "4k3/8/8/8/8/5n2/8/4K3 w - -",      // a knight cannot be blocked
+      "4k3/8/8/8/8/5n2/8/4K2r w - -",     // double check: king moves only
+      "8/8/8/2k5/3Pp3/8/8/4K3 b - d3",    // en passant takes the checking pawn
+      "8/8/8/2k5/3Pp3/8/5B2/4K3 b - d3",  // ... unless that opens a diagonal
+      "4k3/8/8/8/8/8/5PPP/r5K1 w - -",    // back rank: mate
       "7k/8/8/8/8/8/1p6/K1R5 w - -",
       "3k4/8/8/8/8/8/8/r2K4 w - -",
       "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq -",  // mated
@@ -257,7 +265,9 @@ TEST(Evasions, AreLegalAndComplete) {
     EXPECT_EQ(got, brute);
     EXPECT_EQ(got.size(), size_t(n));
     MoveGenerator staged(b);
-    if (n == 0) { EXPECT_TRUE(IsNull(staged.nextEvasion())); }
+    if (n == 0) {
+      EXPECT_TRUE(IsNull(staged.nextEvasion()));
+    }
   }
 }
 
@@ -268,9 +278,9 @@ TEST(Evasions, OnlyReplyAndTwoRepliesAreFlagged) {
     Move flag;
   };
   const Case cases[] = {
-      {"7k/8/8/8/8/8/6P1/r6K w - -", 1, SingleReplyFlag},    // Kh2 only
-      {"7k/8/8/8/8/8/1N4P1/r6K w - -", 2, TwoRepliesFlag},   // Kh2 or Nd1
-      {"7k/8/8/8/8/8/6PP/r6K w - -", 0, 0},                  // mated
+      {"7k/8/8/8/8/8/6P1/r6K w - -", 1, SingleReplyFlag},   // Kh2 only
+      {"7k/8/8/8/8/8/1N4P1/r6K w - -", 2, TwoRepliesFlag},  // Kh2 or Nd1
+      {"7k/8/8/8/8/8/6PP/r6K w - -", 0, 0},                 // mated
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
@@ -287,15 +297,21 @@ TEST(Evasions, OnlyReplyAndTwoRepliesAreFlagged) {
 
 TEST(Checks, GeneratedMovesGiveCheckAndDoNotCapture) {
   const char* fens[] = {
-      kKiwipete, kTricky, kMiddlegame, "4k3/8/8/8/8/8/4B3/4R1K1 w - -", "6k1/8/8/8/8/8/3N1PP1/3R2K1 w - -",
-      "4k3/8/8/3P4/8/8/8/4K3 w - -", "r3k3/8/8/8/8/8/8/4K1NR w - -",
+      kKiwipete,
+      kTricky,
+      kMiddlegame,
+      "4k3/8/8/8/8/8/4B3/4R1K1 w - -",
+      "6k1/8/8/8/8/8/3N1PP1/3R2K1 w - -",
+      "4k3/8/8/3P4/8/8/8/4K3 w - -",
+      "r3k3/8/8/8/8/8/8/4K1NR w - -",
   };
   for (const char* fen : fens) {
     SCOPED_TRACE(fen);
     Board b = boardFrom(fen);
     MoveGenerator gen(b);
     Move checks[MaxMoves];
-    const int n = gen.generateChecks(checks, b.getPinned(b.kingPos[b.oppositeSide()], b.sideToMove));
+    const int n =
+        gen.generateChecks(checks, b.getPinned(b.kingPos[b.oppositeSide()], b.sideToMove));
     std::set<std::string> got;
     for (int i = 0; i < n; ++i) {
       EXPECT_FALSE(IsCapture(checks[i]));
@@ -312,7 +328,9 @@ TEST(Checks, GeneratedMovesGiveCheckAndDoNotCapture) {
       if (PieceMoved(quiet[i]) == Pawn || PieceMoved(quiet[i]) == King) continue;
       Board c = b;
       c.doMove(quiet[i]);
-      if (c.getCheckStatus() == InCheck) { EXPECT_TRUE(got.count(uci(b, quiet[i]))) << uci(b, quiet[i]); }
+      if (c.getCheckStatus() == InCheck) {
+        EXPECT_TRUE(got.count(uci(b, quiet[i]))) << uci(b, quiet[i]);
+      }
     }
   }
 }
@@ -347,11 +365,11 @@ TEST(Castling, NotThroughAttackedSquaresNorOutOfCheck) {
       {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", true, true},
       {"r3k2r/8/8/8/8/8/8/R3K2R b KQk -", true, false},
       {"r3k2r/8/8/8/8/8/8/R3K2R b KQq -", false, true},
-      {"r3k2r/5R2/8/8/8/8/8/4K3 b kq -", false, true},     // f8 attacked
-      {"r3k2r/3R4/8/8/8/8/8/4K3 b kq -", true, false},     // d8 attacked
-      {"r3k2r/8/8/8/8/8/8/4KR2 b kq -", false, true},      // f8 attacked from f1
-      {"rn2k1nr/8/8/8/8/8/8/4K3 b kq -", false, false},    // blocked
-      {"r3k2r/8/8/8/8/8/8/4K3 w kq -", false, false},      // not Black's move
+      {"r3k2r/5R2/8/8/8/8/8/4K3 b kq -", false, true},   // f8 attacked
+      {"r3k2r/3R4/8/8/8/8/8/4K3 b kq -", true, false},   // d8 attacked
+      {"r3k2r/8/8/8/8/8/8/4KR2 b kq -", false, true},    // f8 attacked from f1
+      {"rn2k1nr/8/8/8/8/8/8/4K3 b kq -", false, false},  // blocked
+      {"r3k2r/8/8/8/8/8/8/4K3 w kq -", false, false},    // not Black's move
   };
   for (const Case& c : black) {
     SCOPED_TRACE(c.fen);
@@ -384,7 +402,8 @@ TEST(CanonicalOrder, DescendingKeysWithUnderpromotionsLast) {
   for (int i = 0; i < n; ++i) order.push_back(uci(b, moves[i]));
   // King moves by key (origin + 128 * destination), then a8=Q (key 0x1000), a8=N keeps
   // its plain key (0 + 128*56 + 48 = 0x1C30), and rook and bishop promotions (key 0) last.
-  const std::vector<std::string> expected = {"a7a8n", "a7a8q", "a1b2", "a1a2", "a1b1", "a7a8r", "a7a8b"};
+  const std::vector<std::string> expected = {"a7a8n", "a7a8q", "a1b2", "a1a2",
+                                             "a1b1",  "a7a8r", "a7a8b"};
   EXPECT_EQ(order, expected);
 }
 
@@ -395,15 +414,16 @@ TEST(See, ExchangeValues) {
     int value;
   };
   const Case cases[] = {
-      {"4k3/8/2p5/3p4/8/8/8/3QK3 w - -", "d1d5", 100 - 975},      // queen takes a defended pawn
-      {"4k3/8/2p5/3n4/4P3/8/8/4K3 w - -", "e4d5", 325 - 100},      // pawn takes a defended knight
-      {"4k3/8/8/3p4/8/8/8/3RK3 w - -", "d1d5", 100},               // undefended
-      {"3rk3/8/8/3p4/8/8/3R4/3RK3 w - -", "d2d5", 100},            // x-ray: the second rook backs up
-      {"3rk3/3r4/8/3p4/8/8/3R4/3RK3 w - -", "d2d5", 100 - 500},    // two rooks each side
+      {"4k3/8/2p5/3p4/8/8/8/3QK3 w - -", "d1d5", 100 - 975},     // queen takes a defended pawn
+      {"4k3/8/2p5/3n4/4P3/8/8/4K3 w - -", "e4d5", 325 - 100},    // pawn takes a defended knight
+      {"4k3/8/8/3p4/8/8/8/3RK3 w - -", "d1d5", 100},             // undefended
+      {"3rk3/8/8/3p4/8/8/3R4/3RK3 w - -", "d2d5", 100},          // x-ray: the second rook backs up
+      {"3rk3/3r4/8/3p4/8/8/3R4/3RK3 w - -", "d2d5", 100 - 500},  // two rooks each side
       {"4k3/8/2p5/3p4/8/8/8/3RK3 w - -", "d1d5", 100 - 500},
-      {"4k3/8/8/8/8/8/1p6/R3K3 b - -", "b2a1q", 500 + 975 - 100},  // capturing promotion, undefended
+      {"4k3/8/8/8/8/8/1p6/R3K3 b - -", "b2a1q",
+       500 + 975 - 100},  // capturing promotion, undefended
       {"1r2k3/P7/8/8/8/8/8/4K3 w - -", "a7b8q", 500 + 975 - 100},
-      {"1rr1k3/P7/8/8/8/8/8/4K3 w - -", "a7b8q", 500 - 100},      // the queen is taken back
+      {"1rr1k3/P7/8/8/8/8/8/4K3 w - -", "a7b8q", 500 - 100},  // the queen is taken back
       {"4k3/8/8/3q4/4P3/8/8/4K3 w - -", "e4d5", 975},
   };
   for (const Case& c : cases) {
@@ -429,30 +449,32 @@ TEST(ValidMove, AcceptsAndRejects) {
   const Case cases[] = {
       {CreateMove(sq("a2"), sq("a3"), Pawn), true},
       {CreateMove(sq("a2"), sq("a4"), Pawn), true},
-      {CreateMove(sq("a2"), sq("b3"), Pawn, Knight), false},           // nothing on b3
+      {CreateMove(sq("a2"), sq("b3"), Pawn, Knight), false},  // nothing on b3
       {CreateMove(sq("e5"), sq("d6"), Pawn, Pawn, Empty, EnPassant), true},
       {CreateMove(sq("e5"), sq("f6"), Pawn, Pawn, Empty, EnPassant), false},
       {CreateMove(sq("b7"), sq("b8"), Pawn, Empty, Queen, Promotion), true},
       {CreateMove(sq("b7"), sq("a8"), Pawn, Rook, Knight, Promotion), true},
-      {CreateMove(sq("b7"), sq("b8"), Pawn), false},                   // promotion type missing
-      {CreateMove(sq("b7"), sq("a8"), Pawn, Queen, Queen, Promotion), false},  // wrong captured type
+      {CreateMove(sq("b7"), sq("b8"), Pawn), false},  // promotion type missing
+      {CreateMove(sq("b7"), sq("a8"), Pawn, Queen, Queen, Promotion),
+       false},  // wrong captured type
       {CreateMove(sq("g1"), sq("f3"), Knight), true},
       {CreateMove(sq("g1"), sq("e2"), Knight), true},
       {CreateMove(sq("g1"), sq("g3"), Knight), false},
       {CreateMove(sq("a1"), sq("d1"), Rook), true},
-      {CreateMove(sq("a1"), sq("a3"), Rook), false},                   // own pawn on a2 in the way
-      {CreateMove(sq("h1"), sq("g1"), Rook), false},                   // own knight there
+      {CreateMove(sq("a1"), sq("a3"), Rook), false},  // own pawn on a2 in the way
+      {CreateMove(sq("h1"), sq("g1"), Rook), false},  // own knight there
       {CreateMove(sq("e1"), sq("c1"), King, Empty, Empty, QCastle), true},
       {CreateMove(sq("e1"), sq("g1"), King, Empty, Empty, KCastle), false},  // knight on g1
       {CreateMove(sq("e1"), sq("d2"), King), true},
       {CreateMove(sq("e1"), sq("e3"), King), false},
-      {CreateMove(sq("e8"), sq("d8"), King), false},                   // not the side to move
+      {CreateMove(sq("e8"), sq("d8"), King), false},  // not the side to move
       {CreateMove(sq("c4"), sq("d6"), Knight), false},
-      {CreateMove(sq("d1"), sq("d2"), Queen), false},                  // empty origin
+      {CreateMove(sq("d1"), sq("d2"), Queen), false},  // empty origin
       {NullMove, false},
       {CreateMove(sq("a2"), InvalidSquare, Pawn), false},
   };
-  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(validMove(b, cases[i].move), cases[i].valid) << i;
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(validMove(b, cases[i].move), cases[i].valid) << i;
 }
 
 TEST(RootMoves, LegalMovesBestCapturesFirstAndExclusion) {
@@ -475,7 +497,9 @@ TEST(RootMoves, LegalMovesBestCapturesFirstAndExclusion) {
   EXPECT_EQ(GetPhase(root.rootMoves()[0].move), HashMovePhase);
   for (const RootMove& e : root.rootMoves()) {
     EXPECT_FALSE(IsExcluded(e.move));
-    if (uci(b, e.move) == "e4d5") { EXPECT_EQ(GetPhase(e.move), WinningCapturePhase); }
+    if (uci(b, e.move) == "e4d5") {
+      EXPECT_EQ(GetPhase(e.move), WinningCapturePhase);
+    }
   }
   // In check with a single reply, the move carries the flag.
   const Board check = boardFrom("7k/8/8/8/8/8/6PP/r6K w - -");

@@ -43,10 +43,10 @@ TEST(MoveWord, CreateFromBoardRecognisesSpecialMoves) {
     PieceType captured;
   };
   const Case cases[] = {
-      {"e1", "g1", Empty, KCastle, Empty},   {"e1", "c1", Empty, QCastle, Empty},
-      {"e5", "d6", Empty, EnPassant, Pawn},  {"b7", "b8", Knight, Promotion, Empty},
-      {"b7", "a8", Queen, Promotion, Rook},  {"e5", "e6", Empty, Normal, Empty},
-      {"a1", "a8", Empty, Normal, Rook},     {"e1", "f1", Empty, Normal, Empty},
+      {"e1", "g1", Empty, KCastle, Empty},  {"e1", "c1", Empty, QCastle, Empty},
+      {"e5", "d6", Empty, EnPassant, Pawn}, {"b7", "b8", Knight, Promotion, Empty},
+      {"b7", "a8", Queen, Promotion, Rook}, {"e5", "e6", Empty, Normal, Empty},
+      {"a1", "a8", Empty, Normal, Rook},    {"e1", "f1", Empty, Normal, Empty},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + c.to);
@@ -94,9 +94,9 @@ TEST(Notation, WritesSan) {
       {"4k3/8/8/8/8/8/8/4K3 w - -", "e1d2", "Kd2"},
       {"5r1k/4P3/8/8/8/8/8/4K3 w - -", "e7f8q", "exf8=Q+"},
       {"5r1k/4P3/8/8/8/8/8/4K3 w - -", "e7e8n", "e8=N"},
-      {"4k3/8/8/6N1/8/8/8/4K1N1 w - -", "g1f3", "N1f3"},        // same file: the rank
-      {"4k3/8/8/8/8/5N2/8/1N2K3 w - -", "b1d2", "Nbd2"},        // the file
-      {"4k3/8/8/3b4/8/5N2/8/1N5K w - -", "b1d2", "Nbd2"},       // a pinned rival still counts
+      {"4k3/8/8/6N1/8/8/8/4K1N1 w - -", "g1f3", "N1f3"},   // same file: the rank
+      {"4k3/8/8/8/8/5N2/8/1N2K3 w - -", "b1d2", "Nbd2"},   // the file
+      {"4k3/8/8/3b4/8/5N2/8/1N5K w - -", "b1d2", "Nbd2"},  // a pinned rival still counts
       {"4k3/8/8/R7/8/8/8/R3K3 w - -", "a1a3", "R1a3"},
       {"4k3/8/8/8/8/8/3K4/R6R w - -", "a1e1", "Rae1+"},
       {"1k6/8/8/8/4Q2Q/8/8/K6Q w - -", "h4e1", "Qh4e1"},  // neither file nor rank alone
@@ -164,15 +164,15 @@ TEST(Notation, RejectsSanThatNamesNoSingleLegalMove) {
     const char* san;
   };
   const Case cases[] = {
-      {"4k3/8/8/8/8/5N2/8/1N2K3 w - -", "Nd2"},   // ambiguous
-      {"2k5/4P3/8/8/8/8/8/K7 w - -", "e8"},       // promotion piece missing
+      {"4k3/8/8/8/8/5N2/8/1N2K3 w - -", "Nd2"},  // ambiguous
+      {"2k5/4P3/8/8/8/8/8/K7 w - -", "e8"},      // promotion piece missing
       {"2k5/4P3/8/8/8/8/8/K7 w - -", "e8=K"},
       {"2k5/4P3/8/8/8/8/8/K7 w - -", "e8=X"},
-      {"4k3/8/8/8/8/8/4P3/K7 w - -", "e3=Q"},     // not the last rank
+      {"4k3/8/8/8/8/8/4P3/K7 w - -", "e3=Q"},  // not the last rank
       {"4k3/8/8/8/8/8/8/K6N w - -", "N=Qf2"},
-      {"4k3/8/8/8/8/8/8/K6N w - -", "Nf2=Q"},     // "=" after a piece move
-      {"4k3/8/8/8/8/8/6P1/K6N w - -", "Ng2"},     // own piece on the destination
-      {"4k3/8/8/8/8/8/8/K6N w - -", "Ne4"},       // no knight reaches it
+      {"4k3/8/8/8/8/8/8/K6N w - -", "Nf2=Q"},  // "=" after a piece move
+      {"4k3/8/8/8/8/8/6P1/K6N w - -", "Ng2"},  // own piece on the destination
+      {"4k3/8/8/8/8/8/8/K6N w - -", "Ne4"},    // no knight reaches it
       {"4k3/8/8/8/8/8/8/K6N w - -", "Zf2"},
       {"4k3/8/8/8/8/8/8/K6N w - -", ""},
       {"4k3/8/8/8/8/8/8/K6N w - -", "   "},
@@ -180,18 +180,19 @@ TEST(Notation, RejectsSanThatNamesNoSingleLegalMove) {
       {"4k3/8/8/8/8/8/8/K6N w - -", "0-0"},
       {"4k3/8/8/8/8/8/8/K6N w - -", "O-O-O-O"},
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "O-O"},  // not possible here
-      {"r3k2r/8/8/8/8/8/8/R3K2R w - -", "O-O"},                          // no rights
-      {"r3k2r/8/8/8/8/8/5r2/R3K2R w KQ -", "O-O"},                       // through check
+      {"r3k2r/8/8/8/8/8/8/R3K2R w - -", "O-O"},                         // no rights
+      {"r3k2r/8/8/8/8/8/5r2/R3K2R w KQ -", "O-O"},                      // through check
       {"4k3/8/8/8/8/8/8/K6N w - -", "i4"},
-      {"4k3/8/8/8/8/8/4P3/K7 w - -", "e5"},       // too far
-      {"4k3/8/8/8/8/8/8/K3r3 w - -", "Kb1"},      // into check
-      {"4k3/8/8/8/8/8/3P4/Kq6 w - -", "d3"},     // the king is in check and stays so
+      {"4k3/8/8/8/8/8/4P3/K7 w - -", "e5"},   // too far
+      {"4k3/8/8/8/8/8/8/K3r3 w - -", "Kb1"},  // into check
+      {"4k3/8/8/8/8/8/3P4/Kq6 w - -", "d3"},  // the king is in check and stays so
       {"4k3/8/8/8/8/8/8/K6N w - -", "N"},
       {"4k3/8/8/8/8/8/8/K6N w - -", "Nf"},
   };
   for (const Case& c : cases) {
     const Board b = boardFrom(c.fen);
-    EXPECT_TRUE(IsNull(Notation::value(b, b.sideToMove, Notation::SAN_IN, c.san))) << c.fen << " " << c.san;
+    EXPECT_TRUE(IsNull(Notation::value(b, b.sideToMove, Notation::SAN_IN, c.san)))
+        << c.fen << " " << c.san;
   }
 }
 

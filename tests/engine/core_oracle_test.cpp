@@ -1,4 +1,5 @@
-// core_oracle_test.cpp: legal moves, SAN, FEN and check flags compared with chess.js position by position.
+// core_oracle_test.cpp: legal moves, SAN, FEN and check flags compared with chess.js position by
+// position.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,7 +28,9 @@ std::string runCommand(const std::string& command) {
   return out;
 }
 
-bool haveNode() { return std::system("node --version >/dev/null 2>&1") == 0; }
+bool haveNode() {
+  return std::system("node --version >/dev/null 2>&1") == 0;
+}
 
 std::vector<std::string> split(const std::string& s, char sep) {
   std::vector<std::string> parts;
@@ -88,12 +91,14 @@ TEST(ChessJsOracle, AgreesOnMovesSanFenAndCheckFlags) {
     GTEST_SKIP() << "chess.js is not installed: run scripts/install-deps";
 
   const std::vector<Board> positions = randomPositions(3000);
-  const fs::path input = fs::temp_directory_path() / ("merlon-oracle-" + std::to_string(::getpid()) + ".txt");
+  const fs::path input =
+      fs::temp_directory_path() / ("merlon-oracle-" + std::to_string(::getpid()) + ".txt");
   {
     std::ofstream out(input);
     for (const Board& b : positions) out << fenOf(b, true) << "\n";
   }
-  const std::string output = runCommand("node \"" + script.string() + "\" \"" + input.string() + "\"");
+  const std::string output =
+      runCommand("node \"" + script.string() + "\" \"" + input.string() + "\"");
   fs::remove(input);
   const std::vector<std::string> lines = split(output, '\n');
   ASSERT_GE(lines.size(), positions.size()) << output.substr(0, 500);
@@ -136,10 +141,12 @@ TEST(ChessJsOracle, AgreesOnMovesSanFenAndCheckFlags) {
       // texts then differ by the origin hint alone, and both must read back as the move.
       if (san != expected[text]) {
         EXPECT_EQ(san.size() > expected[text].size(), true) << san << " vs " << expected[text];
-        EXPECT_EQ(san.substr(san.size() - 2), expected[text].substr(expected[text].size() - 2)) << san;
+        EXPECT_EQ(san.substr(san.size() - 2), expected[text].substr(expected[text].size() - 2))
+            << san;
       }
       const Move back = Notation::value(b, b.sideToMove, Notation::SAN_IN, expected[text]);
-      EXPECT_TRUE(MovesEqual(back, move)) << "chess.js SAN " << expected[text] << " reads as " << uci(b, back);
+      EXPECT_TRUE(MovesEqual(back, move))
+          << "chess.js SAN " << expected[text] << " reads as " << uci(b, back);
       promotions += IsPromotion(move);
       castles += IsCastling(move);
       enPassants += IsEnPassant(move);

@@ -1,8 +1,8 @@
 // core_perft_deep_test.cpp: two mid-depth published perft counts; too slow for the sanitizer build.
 #include <gtest/gtest.h>
 
-#include "engine/perft.h"
 #include "core_support.h"
+#include "engine/perft.h"
 
 namespace merlon::test {
 namespace {

@@ -23,7 +23,8 @@ int referenceSee(const Board& b, Move m) {
   ColorType mover = b.sideToMove;
   int gains[34];
   int onSquare = IsPromotion(m) ? PieceValues[PromoteTo(m)] : PieceValues[PieceMoved(m)];
-  gains[0] = PieceValues[Capture(m)] + (IsPromotion(m) ? PieceValues[PromoteTo(m)] - PAWN_VALUE : 0);
+  gains[0] =
+      PieceValues[Capture(m)] + (IsPromotion(m) ? PieceValues[PromoteTo(m)] - PAWN_VALUE : 0);
   PieceType movedType = PieceMoved(m);
   int n = 1;
   while (true) {
@@ -32,13 +33,15 @@ int referenceSee(const Board& b, Move m) {
     const int dir = Attacks::directions[d][from];
     if (movedType != Knight && dir != 0) {
       Square sq = from + dir;
-      while (OnBoard(sq) && Attacks::directions[d][sq] == dir && (b.squares[sq] == EmptyPiece || gone.isSet(sq)))
+      while (OnBoard(sq) && Attacks::directions[d][sq] == dir &&
+             (b.squares[sq] == EmptyPiece || gone.isSet(sq)))
         sq += dir;
       if (OnBoard(sq) && Attacks::directions[d][sq] == dir) {
         const Piece p = b.squares[sq];
         const PieceType t = TypeOfPiece(p);
         const bool straight = dir == 1 || dir == -1 || dir == 8 || dir == -8;
-        if (PieceColor(p) == mover && (t == Queen || (straight ? t == Rook : t == Bishop))) attackers[mover].set(sq);
+        if (PieceColor(p) == mover && (t == Queen || (straight ? t == Rook : t == Bishop)))
+          attackers[mover].set(sq);
       }
     }
     mover = OppositeColor(mover);
@@ -87,7 +90,8 @@ TEST(See, AgreesWithSquareWalkOverRandomGames) {
           const int expected = referenceSee(b, m);
           const int value = see(b, m);
           if (value != expected && ++disagreements <= 5)
-            ADD_FAILURE() << test::fenOf(b) << " " << uci(b, m) << ": see " << value << ", reference " << expected;
+            ADD_FAILURE() << test::fenOf(b) << " " << uci(b, m) << ": see " << value
+                          << ", reference " << expected;
           for (int threshold : {-900, -400, -200, -100, -1, 0, 1, 100, 200, 400, 900})
             if (seeSign(b, m, threshold) != (expected >= threshold) && ++disagreements <= 5)
               ADD_FAILURE() << test::fenOf(b) << " " << uci(b, m) << ": seeSign at " << threshold;

@@ -24,7 +24,9 @@ inline std::string fenOf(const Board& b, bool counters = false) {
   return s.str();
 }
 
-inline std::string uci(const Board& b, Move m) { return Notation::image(b, m, Notation::UCI_OUT); }
+inline std::string uci(const Board& b, Move m) {
+  return Notation::image(b, m, Notation::UCI_OUT);
+}
 
 inline std::set<std::string> legalSet(const Board& b) {
   Move moves[MaxMoves];

@@ -1,4 +1,5 @@
-// search_book_test.cpp: "book.bin" round trip through the writer and reader, version check, filters.
+// search_book_test.cpp: "book.bin" round trip through the writer and reader, version check,
+// filters.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +14,9 @@
 namespace merlon {
 namespace {
 
-std::string tempPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+std::string tempPath(const char* name) {
+  return (std::filesystem::temp_directory_path() / name).string();
+}
 
 int canonicalIndex(const Board& b, const char* uci) {
   Move moves[MaxMoves];
@@ -52,9 +55,11 @@ TEST(BookTest, WriteThenReadRoundTrip) {
   EXPECT_EQ(Notation::image(start, moves[0].move, Notation::UCI_OUT), "e2e4");
   EXPECT_EQ(moves[0].share, 600 * 1024 / 900);
   std::map<std::string, int> picks;
-  for (int i = 0; i < 300; ++i) ++picks[Notation::image(afterE4, reader.pick(afterE4), Notation::UCI_OUT)];
+  for (int i = 0; i < 300; ++i)
+    ++picks[Notation::image(afterE4, reader.pick(afterE4), Notation::UCI_OUT)];
   EXPECT_EQ(picks["c7c5"], 300);
-  for (int i = 0; i < 300; ++i) ++picks[Notation::image(start, reader.pick(start), Notation::UCI_OUT)];
+  for (int i = 0; i < 300; ++i)
+    ++picks[Notation::image(start, reader.pick(start), Notation::UCI_OUT)];
   EXPECT_GT(picks["e2e4"], picks["d2d4"]);
   EXPECT_GT(picks["d2d4"], 30);
   Board other = searchtest::boardFrom("8/8/4k3/8/8/3K4/8/8 w - - 0 1");
@@ -89,7 +94,8 @@ TEST(BookTest, RepeatedPositionGetsNoBookMoves) {
   BookReader reader;
   ASSERT_TRUE(reader.open(path));
   EXPECT_EQ(reader.book_moves(b).size(), 1u);
-  for (const char* t : {"g1f3", "g8f6", "f3g1", "f6g8"}) b.doMove(Notation::value(b, b.sideToMove, Notation::UCI_IN, t));
+  for (const char* t : {"g1f3", "g8f6", "f3g1", "f6g8"})
+    b.doMove(Notation::value(b, b.sideToMove, Notation::UCI_IN, t));
   EXPECT_EQ(reader.book_moves(b).size(), 0u);
   std::filesystem::remove(path);
 }

@@ -21,7 +21,9 @@ Board fromFen(const std::string& fen) {
   return b;
 }
 
-std::string uciText(const Board& b, Move m) { return Notation::image(b, m, Notation::UCI_OUT); }
+std::string uciText(const Board& b, Move m) {
+  return Notation::image(b, m, Notation::UCI_OUT);
+}
 
 // One controller for the whole binary: building its 32 MB table per test would dominate.
 SearchController& controller() {
@@ -162,14 +164,16 @@ TEST(SearchControllerTest, BenchNodeCountIsDeterministic) {
   const uint64_t b = runBench(second, 1, 5);
   EXPECT_EQ(a, b);
   EXPECT_GT(a, 1000u);
-  EXPECT_NE(first.str().find("Nodes searched  : " + std::to_string(a)), std::string::npos) << first.str();
+  EXPECT_NE(first.str().find("Nodes searched  : " + std::to_string(a)), std::string::npos)
+      << first.str();
 }
 
 TEST(SearchControllerTest, ContemptFollowsTheRatingDifference) {
   SearchController& c = controller();
   const struct {
     int diff, contempt;
-  } cases[] = {{0, 0}, {100, 0}, {-100, 0}, {250, 50}, {400, 100}, {900, 150}, {-250, -50}, {-900, -150}};
+  } cases[] = {{0, 0},     {100, 0},   {-100, 0},   {250, 50},
+               {400, 100}, {900, 150}, {-250, -50}, {-900, -150}};
   for (const auto& t : cases) {
     c.setRatingDiff(t.diff);
     EXPECT_EQ(c.contempt(), t.contempt) << t.diff;

@@ -1,4 +1,5 @@
-// search_endgame_test.cpp: the KPK bitbase against the Gaviota tables, tablebase scores in the search.
+// search_endgame_test.cpp: the KPK bitbase against the Gaviota tables, tablebase scores in the
+// search.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,8 +9,8 @@
 #include "engine/controller.h"
 #include "engine/gaviota.h"
 #include "engine/kpk.h"
-#include "engine/scoring.h"
 #include "engine/options.h"
+#include "engine/scoring.h"
 #include "search_support.h"
 
 #ifndef GAVIOTA_TB_DIR
@@ -23,7 +24,8 @@ using searchtest::boardFrom;
 
 struct GaviotaFixture : ::testing::Test {
   static void SetUpTestSuite() {
-    if (std::filesystem::exists(GAVIOTA_TB_DIR)) men = GaviotaTb::initTB(GAVIOTA_TB_DIR, "cp4", 8 << 20);
+    if (std::filesystem::exists(GAVIOTA_TB_DIR))
+      men = GaviotaTb::initTB(GAVIOTA_TB_DIR, "cp4", 8 << 20);
   }
   static void TearDownTestSuite() { GaviotaTb::freeTB(); }
   void SetUp() override {
@@ -64,10 +66,12 @@ TEST_F(GaviotaFixture, KpkBitbaseAgreesWithGaviotaOnEveryPosition) {
     for (Square wk = 0; wk < 64; ++wk)
       for (Square bk = 0; bk < 64; ++bk) {
         if (wk == bk || wk == pawn || bk == pawn) continue;
-        if (std::max(std::abs(FileOf(wk) - FileOf(bk)), std::abs(RankOf(wk) - RankOf(bk))) <= 1) continue;
+        if (std::max(std::abs(FileOf(wk) - FileOf(bk)), std::abs(RankOf(wk) - RankOf(bk))) <= 1)
+          continue;
         for (int stm = 0; stm < 2; ++stm) {
           // White to move with the black king attacked by the pawn is not a position.
-          const bool blackInCheck = RankOf(bk) == RankOf(pawn) + 1 && std::abs(FileOf(bk) - FileOf(pawn)) == 1;
+          const bool blackInCheck =
+              RankOf(bk) == RankOf(pawn) + 1 && std::abs(FileOf(bk) - FileOf(pawn)) == 1;
           if (stm == 0 && blackInCheck) continue;
           Board b;
           if (!BoardIO::readFEN(b, placement(wk, pawn, bk) + (stm ? " b - -" : " w - -"))) continue;
@@ -76,14 +80,16 @@ TEST_F(GaviotaFixture, KpkBitbaseAgreesWithGaviotaOnEveryPosition) {
           const bool tbWon = stm == 0 ? score > 0 : score < 0;
           const bool ours = KPK::lookupBitbase(wk, pawn, bk, White, ColorType(stm)) != 0;
           if (tbWon != ours && ++disagreements <= 5)
-            ADD_FAILURE() << placement(wk, pawn, bk) << (stm ? " b" : " w") << " tablebase " << score;
+            ADD_FAILURE() << placement(wk, pawn, bk) << (stm ? " b" : " w") << " tablebase "
+                          << score;
           ++compared;
         }
       }
   EXPECT_EQ(disagreements, 0);
   EXPECT_GT(compared, 300000);
   // A black pawn uses the mirrored table.
-  EXPECT_EQ(KPK::lookupBitbase(Flip(MakeSquare(4, 5)), Flip(MakeSquare(4, 4)), Flip(MakeSquare(4, 7)), Black, Black),
+  EXPECT_EQ(KPK::lookupBitbase(Flip(MakeSquare(4, 5)), Flip(MakeSquare(4, 4)),
+                               Flip(MakeSquare(4, 7)), Black, Black),
             KPK::lookupBitbase(MakeSquare(4, 5), MakeSquare(4, 4), MakeSquare(4, 7), White, White));
 }
 
@@ -126,13 +132,17 @@ TEST(KpkTest, KnownPositions) {
     ColorType stm;
     bool won;
   } cases[] = {
-      {MakeSquare(4, 5), MakeSquare(4, 4), MakeSquare(4, 7), Black, true},   // Ke6 Pe5 ke8, Black to move
-      {MakeSquare(7, 0), MakeSquare(0, 1), MakeSquare(1, 6), White, false},  // Kh1 Pa2 kb7: the corner is reached
-      {MakeSquare(0, 5), MakeSquare(0, 4), MakeSquare(0, 7), White, false},  // rook pawn, king in front
-      {MakeSquare(6, 6), MakeSquare(1, 5), MakeSquare(7, 0), Black, true},   // runaway pawn
+      {MakeSquare(4, 5), MakeSquare(4, 4), MakeSquare(4, 7), Black,
+       true},  // Ke6 Pe5 ke8, Black to move
+      {MakeSquare(7, 0), MakeSquare(0, 1), MakeSquare(1, 6), White,
+       false},  // Kh1 Pa2 kb7: the corner is reached
+      {MakeSquare(0, 5), MakeSquare(0, 4), MakeSquare(0, 7), White,
+       false},  // rook pawn, king in front
+      {MakeSquare(6, 6), MakeSquare(1, 5), MakeSquare(7, 0), Black, true},  // runaway pawn
   };
   for (const auto& c : cases)
-    EXPECT_EQ(KPK::lookupBitbase(c.wk, c.wp, c.bk, White, c.stm) != 0, c.won) << c.wk << " " << c.wp << " " << c.bk;
+    EXPECT_EQ(KPK::lookupBitbase(c.wk, c.wp, c.bk, White, c.stm) != 0, c.won)
+        << c.wk << " " << c.wp << " " << c.bk;
   EXPECT_EQ(Scoring::tryBitbase(boardFrom("8/8/8/8/8/4k3/4P3/4K3 b - - 0 1")), 0);
   EXPECT_EQ(Scoring::tryBitbase(boardFrom("4k3/8/4K3/4P3/8/8/8/8 b - - 0 1")), -10001);
   EXPECT_EQ(Scoring::tryBitbase(Board()), -10001);

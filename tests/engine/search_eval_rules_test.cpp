@@ -1,4 +1,5 @@
-// search_eval_rules_test.cpp: single evaluation rules on composed positions: pawn classes, rooks, pins, king attack.
+// search_eval_rules_test.cpp: single evaluation rules on composed positions: pawn classes, rooks,
+// pins, king attack.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,20 +34,38 @@ TEST(EvalRules, PawnStructureOfWhite) {
       // b5 faces a6 alone from the a-file and a4 backs it: candidate 9/15, advanced 4 + 2 (a4).
       {"candidate backed on the next file", "4k3/8/p7/1P6/P7/8/8/4K3 w - - 0 1", 15, 21, {}},
       // Without a4 the b5 pawn is outnumbered: isolated, advanced, no candidate bonus.
-      {"lone pawn against a neighbour is no candidate", "4k3/8/p7/1P6/8/8/8/4K3 w - - 0 1", -4, -8, {"b5"}},
+      {"lone pawn against a neighbour is no candidate",
+       "4k3/8/p7/1P6/8/8/8/4K3 w - - 0 1",
+       -4,
+       -8,
+       {"b5"}},
       // b3 would be passed but for b4: doubled -8/-17, isolated -8/-12, candidate bonus of its
       // rank 4/6; b4 passed 18/28.
-      {"doubled would-be passer earns the candidate bonus", "4k3/8/8/8/1P6/1P6/8/4K3 w - - 0 1", 6, 5, {"b3"}},
+      {"doubled would-be passer earns the candidate bonus",
+       "4k3/8/8/8/1P6/1P6/8/4K3 w - - 0 1",
+       6,
+       5,
+       {"b3"}},
       // b5 and d5 both make for c6: b5 (visited first) takes 9/15, d5 adds nothing on the same
       // rank; both isolated, both advanced 4, d5 in the centre 3.
-      {"two candidates facing each other count once", "4k3/8/2p5/1P1P4/8/8/8/4K3 w - - 0 1", 4, -1, {"b5", "d5"}},
+      {"two candidates facing each other count once",
+       "4k3/8/2p5/1P1P4/8/8/8/4K3 w - - 0 1",
+       4,
+       -1,
+       {"b5", "d5"}},
       // e4 has d4 beside it, which can defend e5 against one of d6 and f6 but not both:
       // backward -8/-8. Advanced 4 (d4, e4 beside) + 2 (e4), centre 12.
-      {"pawn beside is one defender, two attackers make it backward", "4k3/8/3p1p2/8/3PP3/8/8/4K3 w - - 0 1", 10,
-       -2, {"e4"}},
+      {"pawn beside is one defender, two attackers make it backward",
+       "4k3/8/3p1p2/8/3PP3/8/8/4K3 w - - 0 1",
+       10,
+       -2,
+       {"e4"}},
       // e2 may cross e3 but not e4, which d5 and f5 attack and only f3 defends: backward.
       // Centre 3 (f3 attacks e4).
-      {"second-rank pawn is backward on the square two ahead", "4k3/8/8/3p1p2/8/5P2/4P3/4K3 w - - 0 1", -5, -8,
+      {"second-rank pawn is backward on the square two ahead",
+       "4k3/8/8/3p1p2/8/5P2/4P3/4K3 w - - 0 1",
+       -5,
+       -8,
        {"e2"}},
   };
   for (const auto& c : cases) {
@@ -60,8 +79,10 @@ TEST(EvalRules, PawnStructureOfWhite) {
 
 // Positions from White's view; the same rules must give Black the same sums in the mirror.
 TEST(EvalRules, PawnStructureIsTheSameForBlackInTheMirror) {
-  for (const char* fen : {"4k3/8/p7/1P6/P7/8/8/4K3 w - - 0 1", "4k3/8/2p5/1P1P4/8/8/8/4K3 w - - 0 1",
-                          "4k3/8/8/3p1p2/8/5P2/4P3/4K3 w - - 0 1", "4k3/1p6/p1p5/P1P1p3/1P1pP3/3P4/8/4K3 w - - 0 1"}) {
+  for (const char* fen :
+       {"4k3/8/p7/1P6/P7/8/8/4K3 w - - 0 1", "4k3/8/2p5/1P1P4/8/8/8/4K3 w - - 0 1",
+        "4k3/8/8/3p1p2/8/5P2/4P3/4K3 w - - 0 1",
+        "4k3/1p6/p1p5/P1P1p3/1P1pP3/3P4/8/4K3 w - - 0 1"}) {
     Scoring s, m;
     const auto& white = s.pawnEntry(boardFrom(fen)).data(White);
     const auto& black = m.pawnEntry(boardFrom(searchtest::mirrorFen(fen))).data(Black);
@@ -86,13 +107,14 @@ TEST(EvalRules, WhiteTermsOfOneRule) {
        "8/4P3/8/k7/8/6K1/8/7R w - - 0 1", 5, 10},
       // The same squares occupied either way; only the piece held in front of the king differs:
       // a rook cannot move along the bishop's diagonal, a bishop can.
-      {"bishop pins a rook to the king", "7k/6r1/8/8/8/2B5/8/K7 w - - 0 1", "7k/6b1/8/8/8/2B5/8/K7 w - - 0 1", 0,
-       30},
+      {"bishop pins a rook to the king", "7k/6r1/8/8/8/2B5/8/K7 w - - 0 1",
+       "7k/6b1/8/8/8/2B5/8/K7 w - - 0 1", 0, 30},
       // A bishop cannot move along the rook's rank, a rook can.
-      {"rook pins a bishop to the king", "R3b2k/8/8/8/8/8/8/K7 w - - 0 1", "R3r2k/8/8/8/8/8/8/K7 w - - 0 1", 0, 30},
+      {"rook pins a bishop to the king", "R3b2k/8/8/8/8/8/8/K7 w - - 0 1",
+       "R3r2k/8/8/8/8/8/8/K7 w - - 0 1", 0, 30},
       // White's own knight in front of the black king is a discovered attack, not a pin.
-      {"an own piece on the line is no pin", "7k/6N1/8/8/8/2B5/8/K7 w - - 0 1", "7k/6N1/8/8/8/2B5/8/K7 w - - 0 1",
-       0, 0},
+      {"an own piece on the line is no pin", "7k/6N1/8/8/8/2B5/8/K7 w - - 0 1",
+       "7k/6N1/8/8/8/2B5/8/K7 w - - 0 1", 0, 0},
   };
   for (const auto& c : cases) {
     Scoring s;

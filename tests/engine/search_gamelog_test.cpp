@@ -79,7 +79,10 @@ TEST(GameLogTest, WritesHeaderMovesAndResult) {
   std::stringstream text;
   text << in.rdbuf();
   const std::string s = text.str();
-  EXPECT_EQ(s.rfind("Merlon 1.0 game log\n   move          time     depth\tnodes\tvalue\tpredicted\n", 0), 0u) << s;
+  EXPECT_EQ(
+      s.rfind("Merlon 1.0 game log\n   move          time     depth\tnodes\tvalue\tpredicted\n", 0),
+      0u)
+      << s;
   EXPECT_NE(s.find("1. e4 (book)"), std::string::npos) << s;
   EXPECT_NE(s.find("123456\t-12\te5"), std::string::npos) << s;
   EXPECT_EQ(s.find("1-0 resigns"), s.rfind("1-0 resigns"));
@@ -87,7 +90,8 @@ TEST(GameLogTest, WritesHeaderMovesAndResult) {
   std::filesystem::remove(path);
 
   Log bad;
-  EXPECT_FALSE(bad.open((std::filesystem::temp_directory_path() / "no_such_dir" / "x.log").string(), true));
+  EXPECT_FALSE(
+      bad.open((std::filesystem::temp_directory_path() / "no_such_dir" / "x.log").string(), true));
 }
 
 }  // namespace

@@ -11,7 +11,9 @@ namespace merlon {
 namespace {
 
 // Keys that share a bucket: equal low 32 bits, different high bits.
-constexpr uint64_t key(uint64_t n) { return (n << 32) | 0x1230000ULL; }
+constexpr uint64_t key(uint64_t n) {
+  return (n << 32) | 0x1230000ULL;
+}
 
 struct HashFixture : ::testing::Test {
   Hash hash;
@@ -39,7 +41,8 @@ TEST_F(HashFixture, StoreThenProbeRoundTrips) {
 
 TEST_F(HashFixture, ReplacementRules) {
   // Fill one bucket with deep entries of the current search.
-  for (uint64_t n = 1; n <= 4; ++n) hash.storeHash(key(n), 40, 7, HashEntry::Valid, int(n), -10001, 0, NullMove);
+  for (uint64_t n = 1; n <= 4; ++n)
+    hash.storeHash(key(n), 40, 7, HashEntry::Valid, int(n), -10001, 0, NullMove);
   HashEntry e;
   // A shallower result of the same search is dropped.
   hash.storeHash(key(5), 8, 7, HashEntry::Valid, 5, -10001, 0, NullMove);
@@ -61,7 +64,8 @@ TEST_F(HashFixture, ProtectedEntriesAreNeverReplaced) {
   hash.storeHash(key(2), 4, 0, HashEntry::Valid, 22, -10001, HashEntry::TbEntry, NullMove);
   hash.storeHash(key(3), 4, 3, HashEntry::Valid, 33, -10001, 0, NullMove);
   hash.storeHash(key(4), 4, 3, HashEntry::Valid, 44, -10001, 0, NullMove);
-  for (uint64_t n = 10; n < 20; ++n) hash.storeHash(key(n), 100, 9, HashEntry::Valid, 0, -10001, 0, NullMove);
+  for (uint64_t n = 10; n < 20; ++n)
+    hash.storeHash(key(n), 100, 9, HashEntry::Valid, 0, -10001, 0, NullMove);
   HashEntry e;
   ASSERT_EQ(hash.searchHash(key(1), 0, 9, e), Hash::Valid);
   EXPECT_EQ(e.value(), 11);
@@ -103,12 +107,12 @@ TEST_F(HashFixture, LearningFileSkipsBadLines) {
   const auto path = std::filesystem::temp_directory_path() / "merlon_learn_test.lrn";
   {
     std::ofstream out(path);
-    out << "1230000 0 45 6 e2-e4\n"                 // good
-        << "zz12 0 45 6 e2-e4\n"                     // bad key
-        << "2230000 0 45\n"                          // missing fields
-        << "3230000 1 -120 3 e7xd8=Q\n"              // good, promotion capture
-        << "4230000 0 12 4 e7-e8=K\n"                // bad promotion
-        << "5230000 0 12 4 i9-e4\n"                  // bad square
+    out << "1230000 0 45 6 e2-e4\n"      // good
+        << "zz12 0 45 6 e2-e4\n"         // bad key
+        << "2230000 0 45\n"              // missing fields
+        << "3230000 1 -120 3 e7xd8=Q\n"  // good, promotion capture
+        << "4230000 0 12 4 e7-e8=K\n"    // bad promotion
+        << "5230000 0 12 4 i9-e4\n"      // bad square
         << "\n";
   }
   EXPECT_EQ(hash.loadLearnInfo(path.string()), 2);
@@ -121,7 +125,9 @@ TEST_F(HashFixture, LearningFileSkipsBadLines) {
   ASSERT_EQ(hash.searchHash(0x3230000ULL, 0, 1, e), Hash::Valid);
   EXPECT_EQ(e.value(), -120);
   EXPECT_EQ(hash.searchHash(0x4230000ULL, 0, 1, e), Hash::NotFound);
-  EXPECT_EQ(hash.loadLearnInfo((std::filesystem::temp_directory_path() / "no_such_file.lrn").string()), 0);
+  EXPECT_EQ(
+      hash.loadLearnInfo((std::filesystem::temp_directory_path() / "no_such_file.lrn").string()),
+      0);
 }
 
 // A mate is stored as its distance from the node that found it and read back as a distance from
@@ -132,12 +138,12 @@ TEST_F(HashFixture, MateScoresAreStoredAsDistancesFromTheNode) {
   struct Row {
     int score, storePly, stored, readPly, read;
   } rows[] = {
-      {MateScore - 8, 5, MateScore - 3, 2, MateScore - 5},      // mating, met nearer the root
-      {MateScore - 8, 5, MateScore - 3, 9, MateScore - 12},     // mating, met deeper
-      {7 - MateScore, 6, 1 - MateScore, 3, 4 - MateScore},      // mated
-      {1 - MateScore, 1, -MateScore, 0, -MateScore},            // mated at once, read at the root
-      {MateRange, 4, MateRange + 4, 4, MateRange},              // the edge of the mate range
-      {MateRange - 1, 4, MateRange - 1, 9, MateRange - 1},      // just below it: an evaluation
+      {MateScore - 8, 5, MateScore - 3, 2, MateScore - 5},   // mating, met nearer the root
+      {MateScore - 8, 5, MateScore - 3, 9, MateScore - 12},  // mating, met deeper
+      {7 - MateScore, 6, 1 - MateScore, 3, 4 - MateScore},   // mated
+      {1 - MateScore, 1, -MateScore, 0, -MateScore},         // mated at once, read at the root
+      {MateRange, 4, MateRange + 4, 4, MateRange},           // the edge of the mate range
+      {MateRange - 1, 4, MateRange - 1, 9, MateRange - 1},   // just below it: an evaluation
       {-MateRange + 1, 7, -MateRange + 1, 2, -MateRange + 1},
       {250, 12, 250, 3, 250},
   };
@@ -147,7 +153,8 @@ TEST_F(HashFixture, MateScoresAreStoredAsDistancesFromTheNode) {
     EXPECT_EQ(fromHashScore(r.stored, r.storePly), r.score);
     EXPECT_EQ(fromHashScore(r.stored, r.readPly), r.read);
     EXPECT_EQ(toHashScore(r.read, r.readPly), r.stored);
-    hash.storeHash(key(9), 8, 1, HashEntry::Valid, toHashScore(r.score, r.storePly), NoValue, 0, NullMove);
+    hash.storeHash(key(9), 8, 1, HashEntry::Valid, toHashScore(r.score, r.storePly), NoValue, 0,
+                   NullMove);
     HashEntry e;
     ASSERT_EQ(hash.searchHash(key(9), 8, 1, e), Hash::Valid);
     EXPECT_EQ(fromHashScore(e.value(), r.readPly), r.read);

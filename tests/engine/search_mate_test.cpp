@@ -1,4 +1,5 @@
-// search_mate_test.cpp: the search keeps composed mates in view: root windows, mate bounds, pass reports.
+// search_mate_test.cpp: the search keeps composed mates in view: root windows, mate bounds, pass
+// reports.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,7 +24,9 @@ SearchController& controller() {
   return c;
 }
 
-std::string uciText(const Board& b, Move m) { return Notation::image(b, m, Notation::UCI_OUT); }
+std::string uciText(const Board& b, Move m) {
+  return Notation::image(b, m, Notation::UCI_OUT);
+}
 
 struct ProblemCase {
   const char* id;
@@ -73,10 +76,12 @@ TEST(MateSearchTest, ShallowMateBoundIsNotUsedAsTheEvaluation) {
     search.init(b);
     // True for these positions: White mates in 3 plies; stored as found by a shallow search.
     const int mateIn2 = MateScore - 3;
-    controller().hashTable().storeHash(b.hashCode() ^ BoardHash::rep_codes[0], 0, controller().age(),
-                                       HashEntry::LowerBound, mateIn2, NoValue, 0, NullMove);
+    controller().hashTable().storeHash(b.hashCode() ^ BoardHash::rep_codes[0], 0,
+                                       controller().age(), HashEntry::LowerBound, mateIn2, NoValue,
+                                       0, NullMove);
     const int v = search.search(-1, 0, 0, c.depth);
-    EXPECT_TRUE(!IsMateScore(v) || v == mateIn2) << c.id << ": " << v << " is no mate distance of this position";
+    EXPECT_TRUE(!IsMateScore(v) || v == mateIn2)
+        << c.id << ": " << v << " is no mate distance of this position";
   }
 }
 
@@ -91,18 +96,19 @@ TEST(MateSearchTest, TableMateBoundsAreConvertedByThePly) {
     int alpha;   // null window (alpha, alpha + 1) at ply 2
     int expected;
   } cases[] = {
-      {"baird-0018, White mates in 3 plies", "3K2B1/5R2/1p1k3p/3b4/4P3/P1p5/1BR3Q1/8 w - - 0 1", HashEntry::LowerBound,
-       MateScore - 3, MateScore - 6, MateScore - 5},
-      {"baird-0018 after the key, Black is mated in 2 plies", "3K2B1/5R2/1p1k3p/3b4/4P3/P1p5/1BRQ4/8 b - - 1 1",
-       HashEntry::UpperBound, 2 - MateScore, 4 - MateScore, 4 - MateScore},
+      {"baird-0018, White mates in 3 plies", "3K2B1/5R2/1p1k3p/3b4/4P3/P1p5/1BR3Q1/8 w - - 0 1",
+       HashEntry::LowerBound, MateScore - 3, MateScore - 6, MateScore - 5},
+      {"baird-0018 after the key, Black is mated in 2 plies",
+       "3K2B1/5R2/1p1k3p/3b4/4P3/P1p5/1BRQ4/8 b - - 1 1", HashEntry::UpperBound, 2 - MateScore,
+       4 - MateScore, 4 - MateScore},
   };
   for (const auto& c : cases) {
     controller().clearHashTables();
     const Board b = boardFrom(c.fen);
     RootSearch search(controller(), controller().hashTable());
     search.init(b);
-    controller().hashTable().storeHash(b.hashCode() ^ BoardHash::rep_codes[0], 40, controller().age(), c.type,
-                                       c.stored, NoValue, 0, NullMove);
+    controller().hashTable().storeHash(b.hashCode() ^ BoardHash::rep_codes[0], 40,
+                                       controller().age(), c.type, c.stored, NoValue, 0, NullMove);
     EXPECT_EQ(search.search(c.alpha, c.alpha + 1, 2, 8), c.expected) << c.what;
   }
 }
@@ -128,8 +134,10 @@ TEST(MateSearchTest, QuiescenceSearchesCapturesThatLeaveOnePiece) {
     search.init(b);
     const int alpha = 2000;  // far above the material balance
     const int v = search.quiesce(alpha, alpha + 1, 0, 0);
-    if (c.searched) EXPECT_EQ(v, MateScore - 1) << c.fen;
-    else EXPECT_LE(v, alpha) << c.fen;
+    if (c.searched)
+      EXPECT_EQ(v, MateScore - 1) << c.fen;
+    else
+      EXPECT_LE(v, alpha) << c.fen;
   }
 }
 
@@ -188,8 +196,9 @@ TEST(MateSearchTest, BlackNeverAllowsMateInOneWhenADefenceExists) {
       ASSERT_TRUE(legalMoves(b).count(uciText(b, m))) << c.name;
       Board after(b);
       after.doMove(m);
-      EXPECT_FALSE(canMateAtOnce(after)) << c.name << (depth ? " at depth " + std::to_string(depth) : " at 170 ms")
-                                         << " played " << uciText(b, m);
+      EXPECT_FALSE(canMateAtOnce(after))
+          << c.name << (depth ? " at depth " + std::to_string(depth) : " at 170 ms") << " played "
+          << uciText(b, m);
     }
   }
 }
@@ -197,7 +206,8 @@ TEST(MateSearchTest, BlackNeverAllowsMateInOneWhenADefenceExists) {
 // Moves the caller excluded do not count as defences: with only a losing move allowed (UCI
 // searchmoves), that move is searched and played rather than the root reported as mated.
 TEST(MateSearchTest, AnAllowedMoveIsPlayedEvenIfItAllowsMateInOne) {
-  const Board b = boardFrom("8/Np6/1r1R4/3n2Pb/1B1kp3/1PR5/2P1P1pQ/4K1N1 b - - 0 1");  // day 119 after a5b4
+  const Board b =
+      boardFrom("8/Np6/1r1R4/3n2Pb/1B1kp3/1PR5/2P1P1pQ/4K1N1 b - - 0 1");  // day 119 after a5b4
   Move legal[MaxMoves], excludes[MaxMoves];
   const int n = GenerateLegalMoves(b, legal);
   int numExcludes = 0;
@@ -206,7 +216,8 @@ TEST(MateSearchTest, AnAllowedMoveIsPlayedEvenIfItAllowsMateInOne) {
   ASSERT_EQ(numExcludes, n - 1);
   controller().clearHashTables();
   Statistics stats;
-  const Move m = controller().findBestMove(b, FixedDepth, 0, 0, 4, 0, 0, stats, 0, excludes, numExcludes);
+  const Move m =
+      controller().findBestMove(b, FixedDepth, 0, 0, 4, 0, 0, stats, 0, excludes, numExcludes);
   EXPECT_EQ(uciText(b, m), "e4e3");
   EXPECT_EQ(stats.state, Statistics::Normal);
   EXPECT_EQ(stats.value, 2 - MateScore);

@@ -19,12 +19,14 @@ struct OptionCase {
 
 TEST(OptionsTest, ValuesAndWarnings) {
   const OptionCase cases[] = {
-      {"search.strength", "150", false, "warning: invalid value for option search.strength (expected integer 0..100)"},
+      {"search.strength", "150", false,
+       "warning: invalid value for option search.strength (expected integer 0..100)"},
       {"search.strength", "40", true, ""},
       {"search.can_resign", "yes", false,
        "warning: invalid value for option search.can_resign (expected 'true' or 'false')"},
       {"search.can_resign", "true", true, ""},
-      {"search.resign_threshold", "abc", false, "warning: invalid value for option search.resign_threshold"},
+      {"search.resign_threshold", "abc", false,
+       "warning: invalid value for option search.resign_threshold"},
       {"search.tablebase_type", "Nalimov", false, "Invalid tablebase type: Nalimov"},
       {"no.such.option", "1", false, "warning: unrecognized option name: no.such.option"},
       {"search.hash_table_size", "64X", false, ""},
@@ -34,8 +36,10 @@ TEST(OptionsTest, ValuesAndWarnings) {
     Options o;
     std::ostringstream err;
     EXPECT_EQ(o.set_option(c.key, c.value, err), c.accepted) << c.key << "=" << c.value;
-    if (*c.warning) EXPECT_NE(err.str().find(c.warning), std::string::npos) << err.str();
-    else EXPECT_EQ(err.str(), "") << c.key;
+    if (*c.warning)
+      EXPECT_NE(err.str().find(c.warning), std::string::npos) << err.str();
+    else
+      EXPECT_EQ(err.str(), "") << c.key;
   }
   Options o;
   std::ostringstream err;
@@ -54,8 +58,9 @@ TEST(OptionsTest, MemorySizes) {
     const char* text;
     bool ok;
     size_t bytes;
-  } cases[] = {{"1024", true, 1024}, {"8k", true, 8192}, {"2M", true, 2097152}, {"1G", true, 1073741824},
-               {"", false, 0}, {"M", false, 0}, {"-5M", false, 0}, {"3MB", false, 0}};
+  } cases[] = {{"1024", true, 1024},     {"8k", true, 8192}, {"2M", true, 2097152},
+               {"1G", true, 1073741824}, {"", false, 0},     {"M", false, 0},
+               {"-5M", false, 0},        {"3MB", false, 0}};
   for (const auto& c : cases) {
     size_t v = 7;
     EXPECT_EQ(Options::setMemoryOption(v, c.text), c.ok) << c.text;
@@ -79,7 +84,8 @@ TEST(OptionsTest, OptionsFileSkipsCommentsAndReadsValuesUpToWhiteSpace) {
   EXPECT_EQ(o.search.ncpus, 3);
   EXPECT_NE(err.str().find("unrecognized option name: bogus"), std::string::npos);
   EXPECT_NE(err.str().find("(expected integer 0..100)"), std::string::npos);
-  EXPECT_EQ(o.init((std::filesystem::temp_directory_path() / "no_such_merlon.rc").string(), err), -1);
+  EXPECT_EQ(o.init((std::filesystem::temp_directory_path() / "no_such_merlon.rc").string(), err),
+            -1);
 }
 
 TEST(OptionsTest, DerivePath) {

@@ -29,7 +29,8 @@ TEST(ScoringTest, ColourFlippedMirrorScoresTheSameForTheSideToMove) {
       // Through FEN as well, for positions FEN describes completely (no side has castled).
       if (b.state.castling[White] < CastledKSide && b.state.castling[Black] < CastledKSide) {
         const Board viaFen = boardFrom(searchtest::mirrorFen(fen));
-        ASSERT_EQ(scoring.evalu8(b), mirrorScoring.evalu8(viaFen)) << fen << "  /  " << searchtest::mirrorFen(fen);
+        ASSERT_EQ(scoring.evalu8(b), mirrorScoring.evalu8(viaFen))
+            << fen << "  /  " << searchtest::mirrorFen(fen);
       }
       ASSERT_EQ(scoring.evalu8(b), mirrorScoring.evalu8(searchtest::mirrorBoard(b))) << fen;
       ++checked;
@@ -55,7 +56,8 @@ TEST(ScoringTest, NamedTermsChangeTheScoreByTheirAmount) {
 TEST(ScoringTest, RepeatedEvaluationMatchesAFreshObjectEvenWhenOnlyTheCastlingStatusDiffers) {
   // A castled king and a king that walked to g1 share the position key but score differently:
   // an evaluation cache keyed by the position alone would hand one the other's score.
-  Board castled = boardFrom("r1bq1rk1/pppp1ppp/2n2n2/2b1p3/2B1P3/2N2N2/PPPP1PPP/R1BQ1RK1 w - - 6 5");
+  Board castled =
+      boardFrom("r1bq1rk1/pppp1ppp/2n2n2/2b1p3/2B1P3/2N2N2/PPPP1PPP/R1BQ1RK1 w - - 6 5");
   Board walked = castled;
   castled.state.castling[White] = CastledKSide;
   walked.state.castling[White] = CantCastleEitherSide;
@@ -88,24 +90,28 @@ struct DrawCase {
 
 TEST(ScoringTest, TheoreticalDraws) {
   const DrawCase cases[] = {
-      {"8/8/4k3/8/8/3K4/3NN3/8 w - - 0 1", true},   // two knights
-      {"1k6/8/8/8/8/8/P7/2B1K3 w - - 0 1", true},   // a-pawn, dark bishop, king on b8 (a8 is light)
-      {"1k6/8/8/8/8/8/P7/3BK3 w - - 0 1", false},   // light bishop controls a8
-      {"k7/8/8/8/8/8/P7/4K3 w - - 0 1", true},      // rook pawn, defender in the corner
-      {"8/8/8/8/8/4k3/4P3/4K3 b - - 0 1", false},   // a centre pawn's draws are the bitbase's business
+      {"8/8/4k3/8/8/3K4/3NN3/8 w - - 0 1", true},  // two knights
+      {"1k6/8/8/8/8/8/P7/2B1K3 w - - 0 1", true},  // a-pawn, dark bishop, king on b8 (a8 is light)
+      {"1k6/8/8/8/8/8/P7/3BK3 w - - 0 1", false},  // light bishop controls a8
+      {"k7/8/8/8/8/8/P7/4K3 w - - 0 1", true},     // rook pawn, defender in the corner
+      {"8/8/8/8/8/4k3/4P3/4K3 b - - 0 1",
+       false},  // a centre pawn's draws are the bitbase's business
       {"8/8/8/8/4k3/8/4PK2/8 w - - 0 1", false},    // not a rook pawn: left to the search
       {"8/8/4k3/8/8/3K4/3RN3/8 w - - 0 1", false},  // more than two knights' worth
   };
-  for (const auto& c : cases) EXPECT_EQ(Scoring::theoreticalDraw(boardFrom(c.fen)), c.theoretical) << c.fen;
+  for (const auto& c : cases)
+    EXPECT_EQ(Scoring::theoreticalDraw(boardFrom(c.fen)), c.theoretical) << c.fen;
 }
 
 TEST(ScoringTest, RepetitionCountsDeepInTheSearchButNeedsTwoNearTheRoot) {
   Board b = boardFrom("6k1/8/8/8/8/8/8/R5K1 w - - 0 1");
-  for (const char* t : {"g1h1", "g8h8", "h1g1", "h8g8"}) b.doMove(Notation::value(b, b.sideToMove, Notation::UCI_IN, t));
+  for (const char* t : {"g1h1", "g8h8", "h1g1", "h8g8"})
+    b.doMove(Notation::value(b, b.sideToMove, Notation::UCI_IN, t));
   int rep = 0;
   EXPECT_TRUE(Scoring::isDraw(b, rep, 3));
   EXPECT_FALSE(Scoring::isDraw(b, rep, 2));
-  for (const char* t : {"g1h1", "g8h8", "h1g1", "h8g8"}) b.doMove(Notation::value(b, b.sideToMove, Notation::UCI_IN, t));
+  for (const char* t : {"g1h1", "g8h8", "h1g1", "h8g8"})
+    b.doMove(Notation::value(b, b.sideToMove, Notation::UCI_IN, t));
   EXPECT_TRUE(Scoring::isDraw(b, rep, 1));
 }
 
@@ -124,8 +130,9 @@ TEST(ScoringTest, ScorePrinting) {
     int score;
     const char* text;
     const char* uci;
-  } cases[] = {{9995, "+Mate3", "mate 3"}, {-9996, "-Mate2", "mate -2"}, {0, "+0.00", "cp 0"},
-               {-37, "-0.37", "cp -37"}, {250, "+2.50", "cp 250"}, {9999, "+Mate1", "mate 1"}};
+  } cases[] = {{9995, "+Mate3", "mate 3"}, {-9996, "-Mate2", "mate -2"},
+               {0, "+0.00", "cp 0"},       {-37, "-0.37", "cp -37"},
+               {250, "+2.50", "cp 250"},   {9999, "+Mate1", "mate 1"}};
   for (const auto& c : cases) {
     std::ostringstream a, b;
     Scoring::printScore(c.score, a);

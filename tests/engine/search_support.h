@@ -40,10 +40,14 @@ inline std::string mirrorFen(const std::string& fen) {
   std::string out;
   for (auto it = ranks.rbegin(); it != ranks.rend(); ++it) {
     if (!out.empty()) out += '/';
-    for (char c : *it) out += std::isalpha(static_cast<unsigned char>(c)) ? char(std::isupper(c) ? std::tolower(c) : std::toupper(c)) : c;
+    for (char c : *it)
+      out += std::isalpha(static_cast<unsigned char>(c))
+                 ? char(std::isupper(c) ? std::tolower(c) : std::toupper(c))
+                 : c;
   }
   std::string castle;
-  for (char c : castling) castle += c == '-' ? c : char(std::isupper(c) ? std::tolower(c) : std::toupper(c));
+  for (char c : castling)
+    castle += c == '-' ? c : char(std::isupper(c) ? std::tolower(c) : std::toupper(c));
   std::string sortedCastle;
   for (char c : std::string("KQkq"))
     if (castle.find(c) != std::string::npos) sortedCastle += c;
@@ -59,7 +63,8 @@ inline Board mirrorBoard(const Board& b) {
   m.makeEmpty();
   for (Square sq = 0; sq < 64; ++sq) {
     const Piece p = b.squares[sq];
-    m.squares[sq ^ 56] = p == EmptyPiece ? EmptyPiece : MakePiece(TypeOfPiece(p), OppositeColor(PieceColor(p)));
+    m.squares[sq ^ 56] =
+        p == EmptyPiece ? EmptyPiece : MakePiece(TypeOfPiece(p), OppositeColor(PieceColor(p)));
   }
   m.sideToMove = b.oppositeSide();
   m.state.castling[White] = b.state.castling[Black];

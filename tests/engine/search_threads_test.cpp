@@ -1,4 +1,5 @@
-// search_threads_test.cpp: searches with helper threads at split points; run under ThreadSanitizer in CI.
+// search_threads_test.cpp: searches with helper threads at split points; run under ThreadSanitizer
+// in CI.
 #include <gtest/gtest.h>
 
 #include <chrono>

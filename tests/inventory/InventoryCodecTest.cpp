@@ -43,16 +43,20 @@ INSTANTIATE_TEST_SUITE_P(
                    {"getInventory", "x/y", "A\"B\\C", "a/b@c.d", "", ""},
                    R"({"methodName": "getInventory", "params": {"appID": "quorvanes", )"
                    R"("deviceID": "x\/y", "deviceType": "A\"B\\C"}, "userID": "a\/b@c.d"})"},
-        EncodeCase{"NonAsciiAsEscapes",
-                   {"getInventory", "", "GOOGLE", "j\xC3\xBCrg\xF0\x9F\x98\x80@x.de", "", ""},
-                   R"({"methodName": "getInventory", "params": {"appID": "quorvanes", )"
-                   R"("deviceID": "", "deviceType": "GOOGLE"}, "userID": "j\u00FCrg\uD83D\uDE00@x.de"})"},
+        EncodeCase{
+            "NonAsciiAsEscapes",
+            {"getInventory", "", "GOOGLE", "j\xC3\xBCrg\xF0\x9F\x98\x80@x.de", "", ""},
+            R"({"methodName": "getInventory", "params": {"appID": "quorvanes", )"
+            R"("deviceID": "", "deviceType": "GOOGLE"}, "userID": "j\u00FCrg\uD83D\uDE00@x.de"})"},
         EncodeCase{"ControlCharactersAndNul",
                    {"getInventory", std::string("a\0b", 3), "\t\n", "u", "", ""},
                    R"({"methodName": "getInventory", "params": {"appID": "quorvanes", )"
                    R"("deviceID": "a\u0000b", "deviceType": "\t\n"}, "userID": "u"})"},
         EncodeCase{"InvalidUtf8Replaced",
-                   {"getInventory", "", "GOOGLE", "a\xFF" "b\xC3", "", ""},
+                   {"getInventory", "", "GOOGLE",
+                    "a\xFF"
+                    "b\xC3",
+                    "", ""},
                    R"({"methodName": "getInventory", "params": {"appID": "quorvanes", )"
                    R"("deviceID": "", "deviceType": "GOOGLE"}, "userID": "a\uFFFDb\uFFFD"})"}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -130,8 +134,9 @@ TEST(EncodeAnswer, WritesTheSameLayoutAsRequests) {
   result.extra = "12ab,13,";
   result.coins = "250";
   result.userID = "a@b.c";
-  EXPECT_EQ(encodeInventoryAnswer("ok", result, true),
-            R"({"status": "ok", "result": {"extra": "12ab,13,", "coins": "250", "userID": "a@b.c"}})");
+  EXPECT_EQ(
+      encodeInventoryAnswer("ok", result, true),
+      R"({"status": "ok", "result": {"extra": "12ab,13,", "coins": "250", "userID": "a@b.c"}})");
   EXPECT_EQ(encodeInventoryAnswer("error", result, false), R"({"status": "error"})");
 }
 

@@ -1,4 +1,5 @@
-// ImportJobTest.cpp: an import of a mixed file on a real SQLite store: outcomes, what is stored, duplicates, flags.
+// ImportJobTest.cpp: an import of a mixed file on a real SQLite store: outcomes, what is stored,
+// duplicates, flags.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -37,7 +38,8 @@ class ImportStore : public ::testing::Test {
     library.load();
     std::unordered_map<std::string, std::string> known;
     for (const auto* list : {&library.classics(), &library.mine()})
-      for (const LibraryProblem& p : *list) known.emplace(problemIdentity(p.fen), std::string(p.id));
+      for (const LibraryProblem& p : *list)
+        known.emplace(problemIdentity(p.fen), std::string(p.id));
     ImportJob job(readProblemText(text), std::move(known));
     job.start();
     job.wait();
@@ -51,19 +53,23 @@ class ImportStore : public ::testing::Test {
 };
 
 TEST_F(ImportStore, MixedFileStoresOnlyTheSoundNewProblems) {
-  const std::string file = std::string("[White \"Mirror\"]\n[Date \"2026.12.26\"]\n[Event \"Test\"]\n[FEN \"") + kMirrored +
-                           "\"]\n*\n"
-                           "[FEN \"8/5p2/3p1Q1K/B7/2B4N/3rk1N1/2b2p2/1R2nr2 w - - 0 1\"]\n*\n"
-                           "[FEN \"8/8/8/8/8/8/8/K6k w - - 0 1\"]\n*\n"
-                           "[FEN \"8/8/8/8/8/K6k w - - 0 1\"]\n*\n"
-                           "[FEN \"3N1K2/B7/4P3/1Nrpk1P1/1Qn1P3/6P1/2P2P2/8 w - - 0 1\"]\n*\n"
-                           "[FEN \"" + kMirrored + "\"]\n*\n";
+  const std::string file =
+      std::string("[White \"Mirror\"]\n[Date \"2026.12.26\"]\n[Event \"Test\"]\n[FEN \"") +
+      kMirrored +
+      "\"]\n*\n"
+      "[FEN \"8/5p2/3p1Q1K/B7/2B4N/3rk1N1/2b2p2/1R2nr2 w - - 0 1\"]\n*\n"
+      "[FEN \"8/8/8/8/8/8/8/K6k w - - 0 1\"]\n*\n"
+      "[FEN \"8/8/8/8/8/K6k w - - 0 1\"]\n*\n"
+      "[FEN \"3N1K2/B7/4P3/1Nrpk1P1/1Qn1P3/6P1/2P2P2/8 w - - 0 1\"]\n*\n"
+      "[FEN \"" +
+      kMirrored + "\"]\n*\n";
   const std::vector<ImportOutcome> out = import(file);
   ASSERT_EQ(out.size(), 6U);
   EXPECT_EQ(outcomeLine(out[0]), "line 1: accepted");
   EXPECT_EQ(outcomeLine(out[1]), "line 6: rejected: cook: Rxe1+, also Ne2");
   EXPECT_EQ(outcomeLine(out[2]), "line 8: rejected: no mate in two");
-  EXPECT_EQ(outcomeLine(out[3]), "line 10: rejected: not a position: the placement needs eight ranks");
+  EXPECT_EQ(outcomeLine(out[3]),
+            "line 10: rejected: not a position: the placement needs eight ranks");
   EXPECT_EQ(outcomeLine(out[4]), "line 12: duplicate of baird-0001");
   EXPECT_EQ(outcomeLine(out[5]), "line 14: duplicate of line 1");
 
@@ -102,8 +108,10 @@ TEST_F(ImportStore, SolvedFlagsAreStoredPerProblem) {
 }
 
 TEST(MyProblemsText, DecodesWhatItEncodesAndSkipsDamagedLines) {
-  const std::vector<StoredProblem> problems = {{kMirrored, "A\tB", "", "line\nbreak", "d1a1;;;"}, {"x", "", "", "", ""}};
-  const std::vector<StoredProblem> back = myproblems::decode(myproblems::encode(problems) + "half a line\n\n");
+  const std::vector<StoredProblem> problems = {{kMirrored, "A\tB", "", "line\nbreak", "d1a1;;;"},
+                                               {"x", "", "", "", ""}};
+  const std::vector<StoredProblem> back =
+      myproblems::decode(myproblems::encode(problems) + "half a line\n\n");
   ASSERT_EQ(back.size(), 2U);
   EXPECT_EQ(back[0].composer, "A B");
   EXPECT_EQ(back[0].source, "line break");

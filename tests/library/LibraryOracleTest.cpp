@@ -1,4 +1,5 @@
-// LibraryOracleTest.cpp: the Classics' keys agree with an independent chess.js mate search on a sample.
+// LibraryOracleTest.cpp: the Classics' keys agree with an independent chess.js mate search on a
+// sample.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -57,17 +58,20 @@ TEST(LibraryOracle, ChessJsFindsTheSameOnlyKey) {
     }
   }
   ASSERT_GE(sample.size(), 5U);
-  const fs::path input = fs::temp_directory_path() / ("tarnwick-library-oracle-" + std::to_string(::getpid()) + ".txt");
+  const fs::path input = fs::temp_directory_path() /
+                         ("tarnwick-library-oracle-" + std::to_string(::getpid()) + ".txt");
   {
     std::ofstream out(input);
     for (const LibraryEntry* e : sample) out << e->fen << "\n";
   }
-  const std::string output = runOracle("node \"" + script.string() + "\" \"" + input.string() + "\"");
+  const std::string output =
+      runOracle("node \"" + script.string() + "\" \"" + input.string() + "\"");
   fs::remove(input);
   std::istringstream lines(output);
   for (const LibraryEntry* e : sample) {
     std::string line;
-    ASSERT_TRUE(static_cast<bool>(std::getline(lines, line))) << "oracle output ends early at " << e->id;
+    ASSERT_TRUE(static_cast<bool>(std::getline(lines, line)))
+        << "oracle output ends early at " << e->id;
     SolutionTree tree;
     ASSERT_TRUE(SolutionTree::parse(e->tree, tree));
     EXPECT_EQ(line, tree.key) << e->id << " " << e->fen;

@@ -1,4 +1,5 @@
-// LibraryTableTest.cpp: the compiled Classics: each entry proved again, identities unique, the grouping.
+// LibraryTableTest.cpp: the compiled Classics: each entry proved again, identities unique, the
+// grouping.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -24,7 +25,8 @@ TEST(LibraryTable, EveryEntryIsProvedAgainToTheSameTree) {
     EXPECT_NE(std::string(e.composer), "") << e.id;
     SolutionTree tree;
     ASSERT_TRUE(SolutionTree::parse(e.tree, tree)) << e.id;
-    EXPECT_EQ(solutionLines(e.fen, tree).size(), 1 + tree.defences.size() + tree.tries.size()) << e.id;
+    EXPECT_EQ(solutionLines(e.fen, tree).size(), 1 + tree.defences.size() + tree.tries.size())
+        << e.id;
   }
 }
 
@@ -47,7 +49,9 @@ TEST(LibraryTable, GroupsByComposerInNameOrderAndYearsAscending) {
     total += groups[i].problems.size();
   }
   EXPECT_EQ(total, library.classics().size());
-  const auto loyd = std::find_if(groups.begin(), groups.end(), [](const ComposerGroup& g) { return g.composer == "Loyd, Samuel"; });
+  const auto loyd = std::find_if(groups.begin(), groups.end(), [](const ComposerGroup& g) {
+    return g.composer == "Loyd, Samuel";
+  });
   ASSERT_NE(loyd, groups.end());
   EXPECT_GT(loyd->problems.size(), 100U);
   ASSERT_NE(library.find("kubbel-0001"), nullptr);

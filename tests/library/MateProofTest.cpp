@@ -1,4 +1,5 @@
-// MateProofTest.cpp: each verdict of the mate-in-two proof on a position that earns it, and the tree of a sound one.
+// MateProofTest.cpp: each verdict of the mate-in-two proof on a position that earns it, and the
+// tree of a sound one.
 #include <gtest/gtest.h>
 
 #include "puzzle/library/MateProof.h"
@@ -15,26 +16,31 @@ struct VerdictCase {
 };
 
 const VerdictCase kVerdicts[] = {
-    {"Baird 1899, a threat and ten defences", "7B/8/1K6/4bPp1/3k1NpQ/4p3/1P1N1P1p/3R4 w - - 0 1", "d1a1",
-     MateProof::Verdict::Accepted, ""},
-    {"no stated key: the proof alone decides", "7B/8/1K6/4bPp1/3k1NpQ/4p3/1P1N1P1p/3R4 w - - 0 1", "",
-     MateProof::Verdict::Accepted, ""},
+    {"Baird 1899, a threat and ten defences", "7B/8/1K6/4bPp1/3k1NpQ/4p3/1P1N1P1p/3R4 w - - 0 1",
+     "d1a1", MateProof::Verdict::Accepted, ""},
+    {"no stated key: the proof alone decides", "7B/8/1K6/4bPp1/3k1NpQ/4p3/1P1N1P1p/3R4 w - - 0 1",
+     "", MateProof::Verdict::Accepted, ""},
     {"Loyd, cooked by a check", "8/5p2/3p1Q1K/B7/2B4N/3rk1N1/2b2p2/1R2nr2 w - - 0 1", "g3e2",
      MateProof::Verdict::Cooked, "cook: also Rxe1+"},
-    {"the source's castling key is no move in the game", "nb6/Ppp2ppp/brp5/prP5/1p1P4/1P2PPPP/B6R/2k1K2R w - - 0 1",
-     "e1g1", MateProof::Verdict::WrongKey, "stated key is not the key: the key is Re2"},
+    {"the source's castling key is no move in the game",
+     "nb6/Ppp2ppp/brp5/prP5/1p1P4/1P2PPPP/B6R/2k1K2R w - - 0 1", "e1g1",
+     MateProof::Verdict::WrongKey, "stated key is not the key: the key is Re2"},
     {"a check the game cannot answer en passant mates at once",
-     "8/1pN1p3/4Q3/2k3p1/2p3Rb/1P4p1/1n1PK1B1/1N2B3 w - - 0 1", "e2f1", MateProof::Verdict::MateInOne,
-     "mate in one: d4#"},
-    {"kings alone", "8/8/8/8/8/8/8/K6k w - - 0 1", "", MateProof::Verdict::NoMate, "no mate in two"},
-    {"the start position, castling rights dropped", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "",
-     MateProof::Verdict::NoMate, "no mate in two"},
-    {"Black to move", "7B/8/1K6/4bPp1/3k1NpQ/4p3/1P1N1P1p/3R4 b - - 0 1", "", MateProof::Verdict::IllegalPosition,
-     "illegal position: Black to move"},
-    {"Black in check on the e-file", "4k3/8/8/8/8/8/8/4R1K1 w - - 0 1", "", MateProof::Verdict::IllegalPosition,
-     "illegal position: Black in check"},
-    {"no Black king", "8/8/8/8/8/8/8/K7 w - - 0 1", "", MateProof::Verdict::IllegalPosition, "illegal position"},
-    {"a pawn on the last rank", "P3k3/8/8/8/8/8/8/4K3 w - - 0 1", "", MateProof::Verdict::Unreadable, ""},
+     "8/1pN1p3/4Q3/2k3p1/2p3Rb/1P4p1/1n1PK1B1/1N2B3 w - - 0 1", "e2f1",
+     MateProof::Verdict::MateInOne, "mate in one: d4#"},
+    {"kings alone", "8/8/8/8/8/8/8/K6k w - - 0 1", "", MateProof::Verdict::NoMate,
+     "no mate in two"},
+    {"the start position, castling rights dropped",
+     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "", MateProof::Verdict::NoMate,
+     "no mate in two"},
+    {"Black to move", "7B/8/1K6/4bPp1/3k1NpQ/4p3/1P1N1P1p/3R4 b - - 0 1", "",
+     MateProof::Verdict::IllegalPosition, "illegal position: Black to move"},
+    {"Black in check on the e-file", "4k3/8/8/8/8/8/8/4R1K1 w - - 0 1", "",
+     MateProof::Verdict::IllegalPosition, "illegal position: Black in check"},
+    {"no Black king", "8/8/8/8/8/8/8/K7 w - - 0 1", "", MateProof::Verdict::IllegalPosition,
+     "illegal position"},
+    {"a pawn on the last rank", "P3k3/8/8/8/8/8/8/4K3 w - - 0 1", "",
+     MateProof::Verdict::Unreadable, ""},
     {"not a placement", "hello w - - 0 1", "", MateProof::Verdict::Unreadable, ""},
     {"empty", "", "", MateProof::Verdict::Unreadable, ""},
 };
@@ -55,7 +61,8 @@ TEST(MateProof, GivesEachVerdictItsReason) {
 // Baird 1899 as its source solves it: 1.Ra1! (2.Ra4#) 1...gxf4 2.Qd8# 1...Bf6 2.Bxf6#
 // 1...Bxh8 2.Qxh8# 1...exf2 2.Qxf2#, with the try 1.Qg3? refuted by 1...gxf4!
 TEST(MateProof, TreeHoldsTheThreatEveryDefenceWithItsMatesAndTheTries) {
-  const MateProof proof = proveMateInTwo("7B/8/1K6/4bPp1/3k1NpQ/4p3/1P1N1P1p/3R4 w - - 0 1", "d1a1");
+  const MateProof proof =
+      proveMateInTwo("7B/8/1K6/4bPp1/3k1NpQ/4p3/1P1N1P1p/3R4 w - - 0 1", "d1a1");
   ASSERT_EQ(proof.verdict, MateProof::Verdict::Accepted);
   const SolutionTree& tree = proof.tree;
   EXPECT_EQ(tree.key, "d1a1");
@@ -80,7 +87,8 @@ TEST(MateProof, DropsCastlingAndEnPassantFromThePositionItKeeps) {
   ASSERT_EQ(proof.verdict, MateProof::Verdict::Accepted) << proof.reason;
   EXPECT_EQ(proof.fen, "7B/8/1K6/4bPp1/3k1NpQ/4p3/1P1N1P1p/3R4 w - - 0 1");
   EXPECT_EQ(problemIdentity(proof.fen), "7B/8/1K6/4bPp1/3k1NpQ/4p3/1P1N1P1p/3R4 w");
-  EXPECT_EQ(problemIdentity("7B/8/1K6/4bPp1/3k1NpQ/4p3/1P1N1P1p/3R4 w KQ - 3 9"), problemIdentity(proof.fen));
+  EXPECT_EQ(problemIdentity("7B/8/1K6/4bPp1/3k1NpQ/4p3/1P1N1P1p/3R4 w KQ - 3 9"),
+            problemIdentity(proof.fen));
 }
 
 TEST(SolutionTreeText, RoundTripsAndRefusesDamagedText) {
@@ -92,8 +100,9 @@ TEST(SolutionTreeText, RoundTripsAndRefusesDamagedText) {
   ASSERT_TRUE(SolutionTree::parse("e1e2;;d1d2:a1a2;", back));
   EXPECT_TRUE(back.threats.empty());
   EXPECT_TRUE(back.tries.empty());
-  for (const char* bad : {"", "e1e2", "e1e2;;;", "e1e2;;d1d2;", "e1e9;;d1d2:a1a2;", "e1e2;;d1d2:a1a2;x", "e7e8k;;a1a2:b1b2;", "e1e2;;d1d2:;",
-                          "e1e2;;d1d2:a1a2;;"})
+  for (const char* bad :
+       {"", "e1e2", "e1e2;;;", "e1e2;;d1d2;", "e1e9;;d1d2:a1a2;", "e1e2;;d1d2:a1a2;x",
+        "e7e8k;;a1a2:b1b2;", "e1e2;;d1d2:;", "e1e2;;d1d2:a1a2;;"})
     EXPECT_FALSE(SolutionTree::parse(bad, back)) << bad;
 }
 

@@ -1,4 +1,5 @@
-// ProblemReaderTest.cpp: FEN lines, EPD records and PGN games read into positions with their credits and errors.
+// ProblemReaderTest.cpp: FEN lines, EPD records and PGN games read into positions with their
+// credits and errors.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,7 +32,8 @@ TEST(ProblemReader, FenAndEpdLinesWithCommentsBlankLinesAndBadLines) {
   EXPECT_EQ(got[1].fen, "3N1K2/B7/4P3/1Nrpk1P1/1Qn1P3/6P1/2P2P2/8 w - -");
   EXPECT_EQ(got[1].composer, "E. Baird, 1893");
   EXPECT_EQ(got[1].source, "Baird 1");
-  const std::pair<int, const char*> errors[] = {{6, "eight ranks"}, {7, "side to move"}, {8, "'X'"}, {9, "needs placement"}};
+  const std::pair<int, const char*> errors[] = {
+      {6, "eight ranks"}, {7, "side to move"}, {8, "'X'"}, {9, "needs placement"}};
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(got[2 + i].line, errors[i].first);
     EXPECT_NE(got[2 + i].error.find(errors[i].second), std::string::npos) << got[2 + i].error;
@@ -88,20 +90,17 @@ TEST(ProblemReader, PgnGamesWithFenTagsAndOneWithout) {
 TEST(ProblemReader, FileThatCannotBeReadIsAnError) {
   std::vector<ImportPosition> out;
   std::string error;
-  const auto dir = std::filesystem::temp_directory_path() / ("tarnwick-reader-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("tarnwick-reader-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   EXPECT_FALSE(readProblemFile((dir / "missing.fen").string(), out, error));
   EXPECT_NE(error.find("cannot open"), std::string::npos);
   EXPECT_FALSE(readProblemFile(dir.string(), out, error));
   EXPECT_NE(error.find("folder"), std::string::npos);
-  {
-    std::ofstream(dir / "binary.fen", std::ios::binary) << std::string("8/8\0\x01", 5);
-  }
+  { std::ofstream(dir / "binary.fen", std::ios::binary) << std::string("8/8\0\x01", 5); }
   EXPECT_FALSE(readProblemFile((dir / "binary.fen").string(), out, error));
   EXPECT_NE(error.find("not a text file"), std::string::npos);
-  {
-    std::ofstream(dir / "empty.fen");
-  }
+  { std::ofstream(dir / "empty.fen"); }
   EXPECT_TRUE(readProblemFile((dir / "empty.fen").string(), out, error));
   EXPECT_TRUE(out.empty());
   std::filesystem::remove_all(dir);

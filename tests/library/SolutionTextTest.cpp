@@ -1,4 +1,5 @@
-// SolutionTextTest.cpp: the solution in standard notation, line by line, and the moves that replay each line.
+// SolutionTextTest.cpp: the solution in standard notation, line by line, and the moves that replay
+// each line.
 #include <gtest/gtest.h>
 
 #include "puzzle/library/MateProof.h"
@@ -26,7 +27,8 @@ TEST(SolutionText, KeyWithThreatThenEveryDefenceThenTries) {
   EXPECT_EQ(lines[0].moves, std::vector<std::string>{"d1a1"});
   const std::vector<std::string> variations = texts(lines, SolutionLine::Kind::Variation);
   EXPECT_EQ(variations.size(), proof.tree.defences.size());
-  for (const char* line : {"1...gxf4 2.Qd8#", "1...Bf6 2.Bxf6#", "1...Bxh8 2.Qxh8#", "1...exf2 2.Qxf2#", "1...h1=Q 2.Ra4#"})
+  for (const char* line : {"1...gxf4 2.Qd8#", "1...Bf6 2.Bxf6#", "1...Bxh8 2.Qxh8#",
+                           "1...exf2 2.Qxf2#", "1...h1=Q 2.Ra4#"})
     EXPECT_NE(std::find(variations.begin(), variations.end(), line), variations.end()) << line;
   const std::vector<std::string> tries = texts(lines, SolutionLine::Kind::Try);
   EXPECT_NE(std::find(tries.begin(), tries.end(), "1.Qg3? gxf4!"), tries.end());

@@ -1,4 +1,5 @@
-// LibraryAttemptTest.cpp: free play judged against the tree: key and defence, mate, a wrong mate, a try refuted.
+// LibraryAttemptTest.cpp: free play judged against the tree: key and defence, mate, a wrong mate, a
+// try refuted.
 #include <gtest/gtest.h>
 
 #include "engine/notation.h"
@@ -12,7 +13,9 @@ namespace {
 // Baird 1899: 1.Ra1! threatens 2.Ra4#; the try 1.Qg3? fails to 1...gxf4!
 constexpr const char* kBaird = "7B/8/1K6/4bPp1/3k1NpQ/4p3/1P1N1P1p/3R4 w - - 0 1";
 
-int sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+int sq(const char* name) {
+  return (name[1] - '1') * 8 + (name[0] - 'a');
+}
 
 class Attempt : public ::testing::Test {
  protected:
@@ -33,12 +36,14 @@ TEST_F(Attempt, KeyThenEachDefenceItsMate) {
     ASSERT_EQ(key.result, LibraryAttempt::Result::KeyPlayed);
     EXPECT_EQ(key.black, tree.defences[pick].black);
     const std::string mate = tree.defences[pick].mates.front();
-    const LibraryAttempt::Step last = attempt.play(sq(mate.substr(0, 2).c_str()), sq(mate.substr(2, 2).c_str()), 0);
+    const LibraryAttempt::Step last =
+        attempt.play(sq(mate.substr(0, 2).c_str()), sq(mate.substr(2, 2).c_str()), 0);
     EXPECT_EQ(last.result, LibraryAttempt::Result::Mate) << key.black << " " << mate;
     EXPECT_TRUE(attempt.isSolved());
     merlon::Board end = attempt.board();
     EXPECT_TRUE(isMated(end));
-    EXPECT_EQ(attempt.play(sq("a1"), sq("a2"), 0).result, LibraryAttempt::Result::Illegal) << "over";
+    EXPECT_EQ(attempt.play(sq("a1"), sq("a2"), 0).result, LibraryAttempt::Result::Illegal)
+        << "over";
   }
 }
 
@@ -71,7 +76,8 @@ TEST_F(Attempt, ATryMeetsItsRefutationAndAnyOtherMoveOneThatLeavesNoMate) {
 
 TEST_F(Attempt, IllegalMovesAndTargets) {
   EXPECT_EQ(attempt.play(sq("d1"), sq("e2"), 0).result, LibraryAttempt::Result::Illegal);
-  EXPECT_EQ(attempt.play(sq("e5"), sq("f6"), 0).result, LibraryAttempt::Result::Illegal) << "a Black piece";
+  EXPECT_EQ(attempt.play(sq("e5"), sq("f6"), 0).result, LibraryAttempt::Result::Illegal)
+      << "a Black piece";
   EXPECT_EQ(attempt.whiteMovesPlayed(), 0);
   const std::vector<int> rook = attempt.targets(sq("d1"));
   EXPECT_NE(std::find(rook.begin(), rook.end(), sq("a1")), rook.end());

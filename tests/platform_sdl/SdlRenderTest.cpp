@@ -18,12 +18,12 @@
 #include "platform/sdl/SdlText.h"
 #include "scene/Application.h"
 #include "scene/ClippingNode.h"
-#include "scene/ScrollView.h"
 #include "scene/Director.h"
 #include "scene/FileUtils.h"
 #include "scene/Label.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
+#include "scene/ScrollView.h"
 #include "scene/Sprite.h"
 #include "scene/TextureCache.h"
 #include "scene/WedgeSprite.h"
@@ -38,7 +38,8 @@ using scene::Vec2;
 // Writes a PNG of the given size, filling each rectangle with its colour in turn.
 void writeFilledPng(const fs::path& path, int width, int height,
                     std::initializer_list<std::pair<SDL_Rect, Color4B>> fills) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(surface, nullptr);
   for (const auto& [rect, c] : fills) {
     SDL_FillRect(surface, &rect, SDL_MapRGBA(surface->format, c.r, c.g, c.b, c.a));
@@ -185,7 +186,9 @@ TEST_F(SdlRenderTest, LargeScaledPictureKeepsEveryQuarterInItsCorner) {
   ASSERT_TRUE(renderer_->resizeOffscreen(width, height));
   director_->setFrameSize(width, height);
   director_->setDesignResolutionSize(width, height, scene::ResolutionPolicy::ShowAll);
-  auto pixel = [&](int x, int yFromBottom) { return renderer_->pixelAt(x, height - 1 - yFromBottom); };
+  auto pixel = [&](int x, int yFromBottom) {
+    return renderer_->pixelAt(x, height - 1 - yFromBottom);
+  };
   writeQuartersPng(root_ / "big.png", 768, 1024);
   scene::Scene* s = stage();
   scene::Sprite* sprite = scene::Sprite::create("big.png");
@@ -193,10 +196,12 @@ TEST_F(SdlRenderTest, LargeScaledPictureKeepsEveryQuarterInItsCorner) {
   sprite->setPosition(Vec2(width / 2.0f, height / 2.0f));
   s->addChild(sprite);
   frame();
-  struct Probe { int x, y, r, g, b; } probes[] = {
-      {5, 1018, 255, 0, 0}, {762, 1018, 0, 255, 0}, {5, 5, 0, 0, 255}, {762, 5, 255, 255, 255},
-      {300, 900, 255, 0, 0}, {700, 600, 0, 255, 0}, {100, 400, 0, 0, 255}, {500, 300, 255, 255, 255},
-      {420, 700, 0, 255, 0}, {600, 900, 0, 255, 0}};
+  struct Probe {
+    int x, y, r, g, b;
+  } probes[] = {{5, 1018, 255, 0, 0},    {762, 1018, 0, 255, 0},    {5, 5, 0, 0, 255},
+                {762, 5, 255, 255, 255}, {300, 900, 255, 0, 0},     {700, 600, 0, 255, 0},
+                {100, 400, 0, 0, 255},   {500, 300, 255, 255, 255}, {420, 700, 0, 255, 0},
+                {600, 900, 0, 255, 0}};
   for (const Probe& p : probes) {
     SCOPED_TRACE("pixel " + std::to_string(p.x) + "," + std::to_string(p.y));
     expectColor(pixel(p.x, p.y), p.r, p.g, p.b);
@@ -278,7 +283,8 @@ TEST_F(SdlRenderTest, TexturesAreReleasedWithTheirLastUser) {
 
 // A PNG whose left half is opaque white and right half fully transparent.
 void writeHalfMaskPng(const fs::path& path, int width, int height) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(surface, nullptr);
   SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
   SDL_Rect left{0, 0, width / 2, height};
@@ -363,7 +369,7 @@ TEST_F(SdlRenderTest, HiddenAndTransparentQuadsAreLeftOutWithoutChangingThePictu
   s->addChild(cover);
   frame();
   EXPECT_EQ(renderer_->lastFrameDrawCount(), 2u) << "the peeking quad and the cover";
-  expectColor(at(10, 30), 255, 0, 0);   // the cover over the hidden quad
+  expectColor(at(10, 30), 255, 0, 0);     // the cover over the hidden quad
   expectColor(at(105, 40), 255, 255, 0);  // the part of the peeking quad beside the cover
 
   // Faded, the cover lets the quads under it through and hides nothing.
@@ -441,7 +447,8 @@ TEST(SdlTextTest, CjkTextFallsBackToTheFallbackFontAndWrapsWithoutSpaces) {
   std::string sans = platform::SdlText::systemSansFont();
   std::string cjk = platform::SdlText::systemFont("sans-serif:lang=ja");
   if (sans.empty() || cjk.empty() || cjk == sans) GTEST_SKIP() << "no separate CJK font";
-  fs::path root = fs::temp_directory_path() / ("sdl_text_" + std::to_string(std::random_device{}()));
+  fs::path root =
+      fs::temp_directory_path() / ("sdl_text_" + std::to_string(std::random_device{}()));
   fs::create_directories(root / "fonts");
   std::string savedRoot = scene::FileUtils::getInstance()->getDefaultResourceRootPath();
   scene::FileUtils::getInstance()->setDefaultResourceRootPath(root.string());
@@ -485,8 +492,8 @@ TEST(DesktopRunnerTest, ParsesCommonAndCallerOptions) {
     seen = v;
     return true;
   });
-  const char* argv[] = {"t", "--headless", "--frames", "3", "--size=320x480", "--script", "a.txt",
-                        "--data-dir", "x"};
+  const char* argv[] = {"t",        "--headless", "--frames",   "3", "--size=320x480",
+                        "--script", "a.txt",      "--data-dir", "x"};
   std::string error;
   ASSERT_TRUE(runner.parse(9, argv, &error)) << error;
   EXPECT_TRUE(runner.options().headless);
@@ -496,7 +503,8 @@ TEST(DesktopRunnerTest, ParsesCommonAndCallerOptions) {
   EXPECT_EQ(seen, "a.txt");
   EXPECT_EQ(runner.unrecognized(), (std::vector<std::string>{"--data-dir", "x"}));
 
-  const char* bad[][3] = {{"t", "--frames", "many"}, {"t", "--size", "12"}, {"t", "--screenshot", ""}};
+  const char* bad[][3] = {
+      {"t", "--frames", "many"}, {"t", "--size", "12"}, {"t", "--screenshot", ""}};
   for (auto& args : bad) {
     platform::DesktopRunner other("t");
     EXPECT_FALSE(other.parse(3, args, &error)) << args[1];
@@ -519,7 +527,8 @@ class ColourApp : public scene::Application {
 };
 
 TEST(DesktopRunnerTest, HeadlessRunSavesTheLastFrame) {
-  fs::path shot = fs::temp_directory_path() / ("runner_shot_" + std::to_string(std::random_device{}()) + ".png");
+  fs::path shot = fs::temp_directory_path() /
+                  ("runner_shot_" + std::to_string(std::random_device{}()) + ".png");
   platform::DesktopRunner runner("t");
   std::string arg = "--screenshot=" + shot.string();
   const char* argv[] = {"t", "--headless", "--frames", "5", "--size", "64x48", arg.c_str()};

@@ -224,7 +224,6 @@ TEST_F(ArcadePlay, ClockAtZeroStaysStopped) {
   EXPECT_EQ(p->getScore(), 0);
 }
 
-
 // Back within the finish delay, then the same day again: the solve was stored with the mating
 // move, so it is kept, and a second play of it pays nothing a second time.
 TEST_F(ArcadePlay, BackInTheFinishDelayThenAReplayPaysOnce) {

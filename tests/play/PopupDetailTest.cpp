@@ -7,9 +7,9 @@
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
 #include "play/popups/SuccessPopup.h"
-#include "widgets/MenuButton.h"
 #include "scene/Menu.h"
 #include "tests/play/PlayHarness.h"
+#include "widgets/MenuButton.h"
 #include "widgets/UiKit.h"
 
 namespace tarnwick::testing {
@@ -72,9 +72,9 @@ TEST_F(PopupDetail, TheScreenDimsBehindEveryPopUp) {
   EXPECT_GE(covered.getMaxY(), visible.getMaxY() - 0.5f);
   EXPECT_GT(dim->getDisplayedOpacity(), 0);
   // Nothing under the pop-up looks pressable.
-  for (scene::MenuItem* button : {layer()->getStarField()->getHintButton(),
-                                  layer()->getStarField()->getUndoButton(),
-                                  layer()->getScoreField()->getMenuButton()}) {
+  for (scene::MenuItem* button :
+       {layer()->getStarField()->getHintButton(), layer()->getStarField()->getUndoButton(),
+        layer()->getScoreField()->getMenuButton()}) {
     SCOPED_TRACE(button->getName());
     EXPECT_FALSE(button->isEnabled());
     EXPECT_EQ(button->getOpacity(), StarField::kDisabledOpacity);
@@ -96,7 +96,8 @@ TEST_F(PopupDetail, TheSuccessPopUpStacksItsContentInsideTheFrame) {
     const float border = SuccessPopup::kBorderShare * size.height - 0.5f;
     std::vector<scene::Rect> stack;  // top to bottom
     for (const char* name : {"title", "score", "wheel"}) {
-      if (const scene::Node* node = popup->getChildByName(name)) stack.push_back(node->getBoundingBox());
+      if (const scene::Node* node = popup->getChildByName(name))
+        stack.push_back(node->getBoundingBox());
     }
     std::vector<scene::Rect> buttons;
     std::function<void(const scene::Node*)> collect = [&](const scene::Node* node) {

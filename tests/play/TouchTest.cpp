@@ -98,8 +98,9 @@ TEST_F(TouchPlay, TheLastMoveIsHighlighted) {
   const std::vector<int> afterReply = tinted();
   ASSERT_EQ(afterReply.size(), 2u);
   EXPECT_TRUE(afterReply[0] == b || afterReply[1] == b);
-  EXPECT_EQ(layer()->getFieldFromSquare(afterReply[0] == b ? afterReply[1] : afterReply[0])->getPawn(),
-            nullptr)
+  EXPECT_EQ(
+      layer()->getFieldFromSquare(afterReply[0] == b ? afterReply[1] : afterReply[0])->getPawn(),
+      nullptr)
       << "the other end is the square Black left";
   EXPECT_NE(layer()->getFieldFromSquare(b)->getOpacity(), 1) << "drawn, not just flagged";
 }

@@ -78,7 +78,8 @@ void ChildProcess::drain() {
 bool ChildProcess::waitFor(std::chrono::milliseconds limit) {
   auto until = std::chrono::steady_clock::now() + limit;
   while (running()) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     if (fd_ >= 0) {
       readAvailable(static_cast<int>(std::min<long long>(left.count(), 20)));

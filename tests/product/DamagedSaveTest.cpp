@@ -21,7 +21,8 @@ constexpr const char* kSaidOnce = "saved progress could not be used";
 
 std::size_t occurrences(const std::string& text, const std::string& what) {
   std::size_t count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++count;
   return count;
 }
 
@@ -76,7 +77,8 @@ TEST_P(DamagedSave, StartsKeepsTheFileAsideAndSaysSoOnce) {
     if (name.rfind("settings.db.corrupt-", 0) != 0) continue;
     ++kept;
     EXPECT_EQ(contents(entry.path()), bad) << name;
-    EXPECT_NE(first.find(name), std::string::npos) << "the message names " << name << ":\n" << first;
+    EXPECT_NE(first.find(name), std::string::npos) << "the message names " << name << ":\n"
+                                                   << first;
   }
   EXPECT_EQ(kept, 1);
 
@@ -106,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedSave,
                          ::testing::Values(Damage{"text", "these are not the saved settings\n"},
                                            Damage{"header_then_noise", sqliteHeaderThenNoise()},
                                            Damage{"zeros", std::string(4096, '\0')}),
-                         [](const ::testing::TestParamInfo<Damage>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<Damage>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace tarnwick::product

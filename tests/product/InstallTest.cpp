@@ -20,9 +20,11 @@ namespace fs = std::filesystem;
 class Install : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    prefix = new fs::path(fs::temp_directory_path() / ("tarnwick-install-" + std::to_string(::getpid())));
+    prefix = new fs::path(fs::temp_directory_path() /
+                          ("tarnwick-install-" + std::to_string(::getpid())));
     fs::remove_all(*prefix);
-    ChildProcess install(TARNWICK_CMAKE_COMMAND, {"--install", buildDir(), "--prefix", prefix->string()});
+    ChildProcess install(TARNWICK_CMAKE_COMMAND,
+                         {"--install", buildDir(), "--prefix", prefix->string()});
     ASSERT_TRUE(install.waitFor(std::chrono::seconds(120))) << install.output();
     installLog = new std::string(install.output());
     installCode = install.exitCode();
@@ -58,7 +60,8 @@ TEST_F(Install, LaysOutTheStandardFolders) {
   entry << desktop.rdbuf();
   const std::string text = entry.str();
   EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u) << text;
-  for (const char* line : {"\nType=Application\n", "\nExec=tarnwick\n", "\nIcon=tarnwick\n", "\nName=Tarnwick\n"}) {
+  for (const char* line :
+       {"\nType=Application\n", "\nExec=tarnwick\n", "\nIcon=tarnwick\n", "\nName=Tarnwick\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " missing in\n" << text;
   }
 }
@@ -80,8 +83,8 @@ TEST_F(Install, TheInstalledGameFindsItsResourcesAndDraws) {
   const fs::path shot = *prefix / "menu.png";
   // Neither the variable nor a build tree may lead it to resources: only share/tarnwick is left.
   ChildProcess game((*prefix / "bin/tarnwick").string(),
-                    {"--headless", "--frames", "60", "--size", "768x1024", "--data-dir", data.string(),
-                     "--screenshot", shot.string()},
+                    {"--headless", "--frames", "60", "--size", "768x1024", "--data-dir",
+                     data.string(), "--screenshot", shot.string()},
                     {{"TARNWICK_RESOURCE_DIR", ""}});
   ASSERT_TRUE(game.waitFor(std::chrono::seconds(60))) << game.output();
   EXPECT_EQ(game.exitCode(), 0) << game.output();
@@ -98,7 +101,8 @@ TEST_F(Install, TheInstalledEngineAnswersUci) {
   // merlon reads UCI commands from standard input; without one it must still end on "quit".
   const fs::path script = *prefix / "uci.txt";
   std::ofstream(script) << "uci\nquit\n";
-  ChildProcess engine("/bin/sh", {"-c", "'" + (*prefix / "bin/merlon").string() + "' < '" + script.string() + "'"});
+  ChildProcess engine(
+      "/bin/sh", {"-c", "'" + (*prefix / "bin/merlon").string() + "' < '" + script.string() + "'"});
   ASSERT_TRUE(engine.waitFor(std::chrono::seconds(30))) << engine.output();
   EXPECT_EQ(engine.exitCode(), 0) << engine.output();
   EXPECT_NE(engine.output().find("uciok"), std::string::npos) << engine.output();

@@ -26,7 +26,7 @@ struct TokenCase {
 
 TEST(MoveToken, DecodesPieceAndDestination) {
   const TokenCase cases[] = {
-      {"Dh5", 5, 39}, {"Bf2", 1, 13}, {"Ka1", 6, 0}, {"Th8", 4, 63},
+      {"Dh5", 5, 39}, {"Bf2", 1, 13}, {"Ka1", 6, 0},  {"Th8", 4, 63},
       {"Lg6", 3, 46}, {"Sb1", 2, 1},  {"Qd4", 0, 27}, {"dd4", 0, 27},
   };
   for (const TokenCase& c : cases) {
@@ -114,15 +114,15 @@ TEST_F(CatalogueEntry, TildeDefenceIsTheNullMove) {
 TEST_F(CatalogueEntry, MalformedEntriesAreNotReady) {
   std::string board(kDay1, 64);
   const std::string cases[] = {
-      "",                                  // no entry yet
-      kShortBoard,                         // 63 squares: never read past its end
-      board + "0|Dh5|Th5|Lg6",             // 65 squares
+      "",                                      // no entry yet
+      kShortBoard,                             // 63 squares: never read past its end
+      board + "0|Dh5|Th5|Lg6",                 // 65 squares
       "Q" + board.substr(1) + "|Dh5|Th5|Lg6",  // unknown board letter
-      board + "|Dh5",                      // key move without a variation
-      board + "|Dh5|Th5",                  // defence without its answer
-      board + "|Dh5|Th5|Lg6|",             // trailing separator
-      board + "|Qh5|Th5|Lg6",              // English letter in a token
-      board + "|Dh5|Th5|Lg66",             // four-character token
+      board + "|Dh5",                          // key move without a variation
+      board + "|Dh5|Th5",                      // defence without its answer
+      board + "|Dh5|Th5|Lg6|",                 // trailing separator
+      board + "|Qh5|Th5|Lg6",                  // English letter in a token
+      board + "|Dh5|Th5|Lg66",                 // four-character token
   };
   for (const std::string& entry : cases) {
     SCOPED_TRACE(entry);

@@ -1,5 +1,6 @@
 // FreshStore.h: a test fixture that gives each test an empty SQLite settings store in a temp
-// folder and a clock that moves only when told, so stored progress and time rules are checked on the real store.
+// folder and a clock that moves only when told, so stored progress and time rules are checked on
+// the real store.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -14,8 +14,7 @@ namespace {
 using testing::FreshStore;
 using testing::kMorning;
 
-const std::string kBoard =
-    "tsldkls0bbbbb0000000000t000000bb000B0b00000LB0L0BBB00BBBTS0DK0ST";
+const std::string kBoard = "tsldkls0bbbbb0000000000t000000bb000B0b00000LB0L0BBB00BBBTS0DK0ST";
 
 // An entry with `pairs` variations for any day, so rules can be tried on days 3 and 30.
 std::string entryWithPairs(int pairs) {
@@ -69,8 +68,7 @@ TEST_F(PuzzleRecord, ScoreTicksPenaltiesAndHints) {
   puzzle.wrongMovePenalty();
   EXPECT_EQ(puzzle.getScore(), 1540);
   EXPECT_EQ(storedInt("ScoreOfPuzzleNr7"), 1540);
-  EXPECT_EQ(store().getString("ScoreDateOfPuzzleNr7", ""),
-            formatLocal(kMorning, "%d.%m.%y"));
+  EXPECT_EQ(store().getString("ScoreDateOfPuzzleNr7", ""), formatLocal(kMorning, "%d.%m.%y"));
 
   puzzle.setScore(60);
   puzzle.hintBought();

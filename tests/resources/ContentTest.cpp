@@ -50,13 +50,13 @@ const char* const kCodes[] = {"en", "zh", "fr", "it", "de", "es", "rus", "kr", "
 // after 12; a text that long would lose its end on screen.
 TEST(ContentTranslations, LabelsFitWhereTheScreensCutThem) {
   const std::map<std::string, std::size_t> limits = {
-      {"STRING_RETRY", 9},      {"STRING_UNLOCK_1", 6},   {"STRING_ENGLISH", 12},
-      {"STRING_GERMAN", 12},    {"STRING_POLISH", 12},    {"STRING_FRENCH", 12},
-      {"STRING_SPANISH", 12},   {"STRING_ITALIAN", 12},   {"STRING_JAPANESE", 12},
-      {"STRING_CHINESE", 12},   {"STRING_PORTUGUESE", 12}, {"STRING_KOREAN", 12}};
+      {"STRING_RETRY", 9},    {"STRING_UNLOCK_1", 6},    {"STRING_ENGLISH", 12},
+      {"STRING_GERMAN", 12},  {"STRING_POLISH", 12},     {"STRING_FRENCH", 12},
+      {"STRING_SPANISH", 12}, {"STRING_ITALIAN", 12},    {"STRING_JAPANESE", 12},
+      {"STRING_CHINESE", 12}, {"STRING_PORTUGUESE", 12}, {"STRING_KOREAN", 12}};
   for (const char* code : kCodes) {
-    const auto texts =
-        readTranslations(sourceRoot() / "resources" / "translations" / (std::string(code) + "_strings.plist"));
+    const auto texts = readTranslations(sourceRoot() / "resources" / "translations" /
+                                        (std::string(code) + "_strings.plist"));
     ASSERT_FALSE(texts.empty()) << code;
     for (const auto& [key, limit] : limits) {
       ASSERT_TRUE(texts.count(key)) << code << " " << key;
@@ -70,19 +70,24 @@ TEST(ContentTranslations, LabelsFitWhereTheScreensCutThem) {
 }
 
 TEST(ContentTranslations, EveryLanguageTranslatesRatherThanCopiesEnglish) {
-  const auto en = readTranslations(sourceRoot() / "resources" / "translations" / "en_strings.plist");
+  const auto en =
+      readTranslations(sourceRoot() / "resources" / "translations" / "en_strings.plist");
   for (const char* code : kCodes) {
     if (std::string(code) == "en") continue;
-    const auto texts =
-        readTranslations(sourceRoot() / "resources" / "translations" / (std::string(code) + "_strings.plist"));
+    const auto texts = readTranslations(sourceRoot() / "resources" / "translations" /
+                                        (std::string(code) + "_strings.plist"));
     int same = 0;
-    for (const auto& [key, text] : texts) same += en.count(key) && en.at(key) == text && characters(text) > 12;
+    for (const auto& [key, text] : texts)
+      same += en.count(key) && en.at(key) == text && characters(text) > 12;
     EXPECT_LT(same, 3) << code << " has " << same << " long texts identical to English";
   }
 }
 
 TEST(ContentFonts, NamesTheCodeOpensAreFontFiles) {
-  struct Font { const char* name; const char* magic; };
+  struct Font {
+    const char* name;
+    const char* magic;
+  };
   const Font fonts[] = {{"fonts/TrajanProBold.ttf", "OTTO"},
                         {"fonts/Trajan Pro Regular.ttf", "OTTO"},
                         {"fonts/fallback.ttc", "ttcf"}};

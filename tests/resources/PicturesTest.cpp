@@ -23,8 +23,7 @@ fs::path resources() {
 // A loaded PNG with straight (not premultiplied) access to its pixels.
 class Picture {
  public:
-  explicit Picture(const fs::path& path)
-      : s_(cairo_image_surface_create_from_png(path.c_str())) {}
+  explicit Picture(const fs::path& path) : s_(cairo_image_surface_create_from_png(path.c_str())) {}
   ~Picture() { cairo_surface_destroy(s_); }
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
@@ -71,7 +70,8 @@ TEST(ContentPictures, BoardSquaresSitWhereTheBoardLayerPutsThem) {
   for (const auto& set : kSets) {
     for (const char* style : {"wood", "othello"}) {
       for (const char* skin : {"A", "B"}) {
-        const fs::path path = resources() / set.folder / style / (std::string(skin) + "_chessboard.png");
+        const fs::path path =
+            resources() / set.folder / style / (std::string(skin) + "_chessboard.png");
         Picture board(path);
         ASSERT_TRUE(board.ok()) << path;
         const double w = board.width(), h = board.height();
@@ -92,7 +92,9 @@ TEST(ContentPictures, BoardSquaresSitWhereTheBoardLayerPutsThem) {
         }
         // One pixel left of the playing area is the dark frame, one pixel inside is a8.
         const int y = static_cast<int>(top + 0.5 * side);
-        EXPECT_GT(board.luma(static_cast<int>(left) + 1, y) - board.luma(static_cast<int>(left) - 1, y), 0.2)
+        EXPECT_GT(
+            board.luma(static_cast<int>(left) + 1, y) - board.luma(static_cast<int>(left) - 1, y),
+            0.2)
             << path;
         const int x = static_cast<int>(left + 0.5 * side);
         const int bottomEdge = static_cast<int>(top + inner);
@@ -116,7 +118,8 @@ TEST(ContentPictures, TileMaskIsAHardFifteenDegreeWedgeFromTwelveOClock) {
     const double c = s / 2.0, r = s * 0.4;
     const auto at = [&](double degrees) {
       const double t = degrees * 3.14159265358979 / 180;
-      return mask.alpha(static_cast<int>(c + r * std::sin(t)), static_cast<int>(c - r * std::cos(t)));
+      return mask.alpha(static_cast<int>(c + r * std::sin(t)),
+                        static_cast<int>(c - r * std::cos(t)));
     };
     EXPECT_EQ(at(7.5), 255);
     EXPECT_EQ(at(-5), 0);
@@ -131,7 +134,8 @@ TEST(ContentPictures, PressedButtonsDifferFromNormalOnesAndKeepTheirSize) {
     for (const auto& entry : fs::directory_iterator(resources() / set.folder)) {
       const std::string name = entry.path().filename().string();
       if (name.size() < 6 || name.compare(name.size() - 6, 6, "_0.png") != 0) continue;
-      const fs::path pressed = entry.path().parent_path() / (name.substr(0, name.size() - 6) + "_1.png");
+      const fs::path pressed =
+          entry.path().parent_path() / (name.substr(0, name.size() - 6) + "_1.png");
       if (!fs::exists(pressed)) continue;
       Picture a(entry.path()), b(pressed);
       ASSERT_TRUE(a.ok() && b.ok()) << name;
@@ -176,9 +180,11 @@ TEST(ContentPictures, PiecesAreDrawnAndTheTwoStylesDiffer) {
 }
 
 TEST(ContentPictures, SheetFramesLieInsideTheirTextures) {
-  const std::regex rect(R"(<key>([^<]+)</key>\s*<dict>\s*<key>frame</key>\s*<string>\{\{(\d+),(\d+)\},\{(\d+),(\d+)\}\}</string>)");
+  const std::regex rect(
+      R"(<key>([^<]+)</key>\s*<dict>\s*<key>frame</key>\s*<string>\{\{(\d+),(\d+)\},\{(\d+),(\d+)\}\}</string>)");
   for (const auto& set : kSets) {
-    for (const char* sheet : {"quillfern_games_logo", "finchwell_main_logo", "ccactivityindicator"}) {
+    for (const char* sheet :
+         {"quillfern_games_logo", "finchwell_main_logo", "ccactivityindicator"}) {
       std::ifstream f(resources() / set.folder / (std::string(sheet) + ".plist"));
       std::stringstream text;
       text << f.rdbuf();
@@ -201,10 +207,13 @@ TEST(ContentPictures, SheetFramesLieInsideTheirTextures) {
 
 TEST(ContentSound, ClickIsAShortQuietMonoPcmWave) {
   std::ifstream f(resources() / "snd_set.wav", std::ios::binary);
-  std::vector<unsigned char> d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> d((std::istreambuf_iterator<char>(f)),
+                               std::istreambuf_iterator<char>());
   ASSERT_GT(d.size(), 44u);
   const auto u16 = [&](std::size_t i) { return d[i] | (d[i + 1] << 8); };
-  const auto u32 = [&](std::size_t i) { return static_cast<std::uint32_t>(u16(i) | (u16(i + 2) << 16)); };
+  const auto u32 = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(u16(i) | (u16(i + 2) << 16));
+  };
   EXPECT_EQ(std::string(d.begin(), d.begin() + 4), "RIFF");
   EXPECT_EQ(std::string(d.begin() + 8, d.begin() + 12), "WAVE");
   EXPECT_EQ(u16(20), 1);   // PCM
@@ -219,7 +228,7 @@ TEST(ContentSound, ClickIsAShortQuietMonoPcmWave) {
   for (std::size_t i = 44; i + 1 < d.size(); i += 2) {
     peak = std::max(peak, std::abs(static_cast<int>(static_cast<std::int16_t>(u16(i)))));
   }
-  EXPECT_GT(peak, 3000);    // audible
-  EXPECT_LT(peak, 20000);   // soft: well below full scale
+  EXPECT_GT(peak, 3000);                                       // audible
+  EXPECT_LT(peak, 20000);                                      // soft: well below full scale
   EXPECT_EQ(static_cast<std::int16_t>(u16(d.size() - 2)), 0);  // ends in silence, no click-off
 }

@@ -31,7 +31,8 @@ class ResCheckFiles : public ::testing::Test {
   fs::path root_;
 };
 
-const char* const kPlistHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+const char* const kPlistHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
 
 TEST(ResCheckLiterals, SkipsCommentsAndCharactersAndResolvesEscapes) {
   const auto lits = stringLiterals(
@@ -49,7 +50,10 @@ TEST(ResCheckBraces, MultipliesChoicesAndRanges) {
 }
 
 TEST(ResCheckNames, ExpandsSuffixesTheGameCompletes) {
-  struct Case { const char* literal; std::vector<std::string> names; };
+  struct Case {
+    const char* literal;
+    std::vector<std::string> names;
+  };
   const Case cases[] = {
       {"popup.png", {"popup.png"}},
       {"_chessboard.png", {"A_chessboard.png", "B_chessboard.png"}},
@@ -69,10 +73,12 @@ TEST(ResCheckNames, ExpandsSuffixesTheGameCompletes) {
 }
 
 TEST(ResCheckKeys, TakesOnlyTranslationKeys) {
-  const auto keys = keysFromLiterals({"STRING_OK_BTN_LABEL", "RULES_FIRST_MSG", "NOT_ENOUGH_COINS_MSG",
-                                      "Achieve_FLS", "STRING_lower", "LastPlayedArcade"});
-  EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.end()),
-            (std::vector<std::string>{"NOT_ENOUGH_COINS_MSG", "RULES_FIRST_MSG", "STRING_OK_BTN_LABEL"}));
+  const auto keys =
+      keysFromLiterals({"STRING_OK_BTN_LABEL", "RULES_FIRST_MSG", "NOT_ENOUGH_COINS_MSG",
+                        "Achieve_FLS", "STRING_lower", "LastPlayedArcade"});
+  EXPECT_EQ(
+      std::vector<std::string>(keys.begin(), keys.end()),
+      (std::vector<std::string>{"NOT_ENOUGH_COINS_MSG", "RULES_FIRST_MSG", "STRING_OK_BTN_LABEL"}));
 }
 
 TEST_F(ResCheckFiles, ResolvesThroughStyleFoldersResolutionFolderRootAndFrames) {
@@ -98,19 +104,23 @@ TEST_F(ResCheckFiles, ResolvesThroughStyleFoldersResolutionFolderRootAndFrames) 
 }
 
 TEST_F(ResCheckFiles, ReadListDropsCommentsAndExpands) {
-  write("list.txt", "# heading\n\n  star_{full,empty}.png  # trailing\nfonts/Trajan Pro Regular.ttf\n");
+  write("list.txt",
+        "# heading\n\n  star_{full,empty}.png  # trailing\nfonts/Trajan Pro Regular.ttf\n");
   EXPECT_EQ(readList(root_ / "list.txt"),
-            (std::vector<std::string>{"star_full.png", "star_empty.png", "fonts/Trajan Pro Regular.ttf"}));
+            (std::vector<std::string>{"star_full.png", "star_empty.png",
+                                      "fonts/Trajan Pro Regular.ttf"}));
 }
 
 TEST_F(ResCheckFiles, TranslationProblemsAreEachReported) {
-  const std::string good = std::string(kPlistHead) +
-                           "<key>STRING_A</key><string>A</string><key>STRING_B</key><string>B</string>"
-                           "</dict></plist>\n";
+  const std::string good =
+      std::string(kPlistHead) +
+      "<key>STRING_A</key><string>A</string><key>STRING_B</key><string>B</string>"
+      "</dict></plist>\n";
   write("t/en_strings.plist", good);
-  write("t/de_strings.plist", std::string(kPlistHead) +
-                                  "<key>STRING_A</key><string>A</string><key>STRING_OLD</key>"
-                                  "<string>x</string><key>STRING_B</key><string></string></dict></plist>\n");
+  write("t/de_strings.plist",
+        std::string(kPlistHead) +
+            "<key>STRING_A</key><string>A</string><key>STRING_OLD</key>"
+            "<string>x</string><key>STRING_B</key><string></string></dict></plist>\n");
   write("t/fr_strings.plist", std::string(kPlistHead) + "<key>STRING_A</key><string>A</dict>\n");
   const std::set<std::string> keys{"STRING_A", "STRING_B"};
   EXPECT_TRUE(checkTranslations(root_ / "t", {"en"}, keys).empty());

@@ -51,13 +51,13 @@ TEST_F(ActionTest, SequenceCallsBackOnTheFrameTheLastStepEnds) {
   // The knight's path: two steps of 0.15 s, then the layer's call-back.
   bool called = false;
   Vec2 whenCalled;
-  node_->runAction(scene::Sequence::create(
-      scene::MoveTo::create(0.15f, Vec2(100, 0)), scene::MoveTo::create(0.15f, Vec2(100, 200)),
-      scene::CallFunc::create([&] {
-        called = true;
-        whenCalled = node_->getPosition();
-      }),
-      nullptr));
+  node_->runAction(scene::Sequence::create(scene::MoveTo::create(0.15f, Vec2(100, 0)),
+                                           scene::MoveTo::create(0.15f, Vec2(100, 200)),
+                                           scene::CallFunc::create([&] {
+                                             called = true;
+                                             whenCalled = node_->getPosition();
+                                           }),
+                                           nullptr));
   step(9);
   EXPECT_FLOAT_EQ(node_->getPositionX(), 100);
   EXPECT_NEAR(node_->getPositionY(), 0, 1e-3f);
@@ -102,7 +102,8 @@ TEST_F(ActionTest, PropertiesInterpolate) {
 }
 
 TEST_F(ActionTest, RepeatForeverKeepsGoingAndStopsWhenAsked) {
-  scene::Action* spin = node_->runAction(scene::RepeatForever::create(scene::RotateBy::create(0.5f, 90)));
+  scene::Action* spin =
+      node_->runAction(scene::RepeatForever::create(scene::RotateBy::create(0.5f, 90)));
   spin->setTag(7);
   step(75);  // 1.25 s: two and a half turns of 90
   EXPECT_NEAR(node_->getRotation(), 225, 1e-2f);
@@ -127,9 +128,10 @@ TEST_F(ActionTest, ActionsWaitWhileTheNodeIsNotRunning) {
 
 TEST_F(ActionTest, CallbackThatRemovesItsNodeEndsTheSequenceSafely) {
   int after = 0;
-  node_->runAction(scene::Sequence::create(
-      scene::DelayTime::create(0.1f), scene::CallFunc::create([this] { node_->removeFromParent(); }),
-      scene::CallFunc::create([&after] { ++after; })));
+  node_->runAction(
+      scene::Sequence::create(scene::DelayTime::create(0.1f),
+                              scene::CallFunc::create([this] { node_->removeFromParent(); }),
+                              scene::CallFunc::create([&after] { ++after; })));
   step(10);
   // The node was freed with its actions; the step after the removal never ran.
   EXPECT_EQ(after, 0);
@@ -139,9 +141,10 @@ TEST_F(ActionTest, CallbackThatRemovesItsNodeEndsTheSequenceSafely) {
 TEST_F(ActionTest, RemoveSelfAndSpawn) {
   scene::Node* child = scene::Node::create();
   scene_->addChild(child);
-  child->runAction(scene::Sequence::create(
-      scene::Spawn::create(scene::MoveTo::create(0.2f, Vec2(20, 0)), scene::FadeTo::create(0.1f, 0)),
-      scene::RemoveSelf::create()));
+  child->runAction(
+      scene::Sequence::create(scene::Spawn::create(scene::MoveTo::create(0.2f, Vec2(20, 0)),
+                                                   scene::FadeTo::create(0.1f, 0)),
+                              scene::RemoveSelf::create()));
   step(6);
   EXPECT_EQ(child->getOpacity(), 0);
   EXPECT_EQ(scene_->getChildrenCount(), 2u);

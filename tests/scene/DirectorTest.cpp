@@ -140,17 +140,18 @@ TEST_F(DirectorTest, PushKeepsTheSceneBelowAndPopReturnsToIt) {
   director_->runWithScene(LoggingScene::create(&log_, "menu"));
   step();
   log_.clear();
-  director_->pushScene(scene::TransitionCrossFade::create(0.15f, LoggingScene::create(&log_, "info")));
+  director_->pushScene(
+      scene::TransitionCrossFade::create(0.15f, LoggingScene::create(&log_, "info")));
   step(10);
-  EXPECT_EQ(log_, (Log{"info.created", "menu.exitStart", "info.enter", "menu.exit",
-                       "info.enterDone"}));
+  EXPECT_EQ(log_,
+            (Log{"info.created", "menu.exitStart", "info.enter", "menu.exit", "info.enterDone"}));
   EXPECT_EQ(director_->getSceneCount(), 2u);
 
   log_.clear();
   director_->popScene();
   step();
-  EXPECT_EQ(log_, (Log{"info.exitStart", "info.exit", "info.deleted", "menu.enter",
-                       "menu.enterDone"}));
+  EXPECT_EQ(log_,
+            (Log{"info.exitStart", "info.exit", "info.deleted", "menu.enter", "menu.enterDone"}));
   log_.clear();
   director_->popScene();  // the last scene: the director ends
   step();
@@ -161,7 +162,8 @@ TEST_F(DirectorTest, PushKeepsTheSceneBelowAndPopReturnsToIt) {
 TEST_F(DirectorTest, ReplacingDuringATransitionEndsBothSidesCleanly) {
   director_->runWithScene(LoggingScene::create(&log_, "a"));
   step();
-  director_->replaceScene(scene::TransitionCrossFade::create(1.0f, LoggingScene::create(&log_, "b")));
+  director_->replaceScene(
+      scene::TransitionCrossFade::create(1.0f, LoggingScene::create(&log_, "b")));
   step(5);
   log_.clear();
   director_->replaceScene(LoggingScene::create(&log_, "c"));

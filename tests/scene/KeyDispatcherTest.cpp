@@ -1,5 +1,5 @@
-// KeyDispatcherTest.cpp: keys and text go to the newest receiver first, stop at the one that uses them,
-// and skip a receiver removed while they are delivered.
+// KeyDispatcherTest.cpp: keys and text go to the newest receiver first, stop at the one that uses
+// them, and skip a receiver removed while they are delivered.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +11,8 @@ namespace scene {
 namespace {
 
 struct Recorder : KeyReceiver {
-  Recorder(std::vector<std::string>& log, std::string name, bool uses) : log(log), name(std::move(name)), uses(uses) {}
+  Recorder(std::vector<std::string>& log, std::string name, bool uses)
+      : log(log), name(std::move(name)), uses(uses) {}
   bool keyPressed(Key) override {
     log.push_back(name);
     if (remove != nullptr) KeyDispatcher::instance().removeReceiver(remove);
@@ -56,9 +57,15 @@ TEST(KeyDispatcher, NewestFirstUntilOneUsesIt) {
 
 TEST(KeyDispatcher, KeyNames) {
   Key key = Key::Left;
-  for (const auto& [name, expected] : std::vector<std::pair<std::string, Key>>{
-           {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up}, {"down", Key::Down},
-           {"enter", Key::Enter}, {"space", Key::Space}, {"tab", Key::Tab}, {"backtab", Key::BackTab}}) {
+  for (const auto& [name, expected] :
+       std::vector<std::pair<std::string, Key>>{{"left", Key::Left},
+                                                {"right", Key::Right},
+                                                {"up", Key::Up},
+                                                {"down", Key::Down},
+                                                {"enter", Key::Enter},
+                                                {"space", Key::Space},
+                                                {"tab", Key::Tab},
+                                                {"backtab", Key::BackTab}}) {
     EXPECT_TRUE(KeyDispatcher::keyFromName(name, key)) << name;
     EXPECT_EQ(key, expected) << name;
   }

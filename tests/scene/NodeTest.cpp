@@ -6,10 +6,10 @@
 
 #include "SceneTestSupport.h"
 #include "scene/AutoreleasePool.h"
+#include "scene/Label.h"
 #include "scene/Layer.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
-#include "scene/Label.h"
 #include "scene/Sprite.h"
 #include "scene/TextureCache.h"
 

@@ -17,8 +17,8 @@ using scene::Vec2;
 // A receiver that logs every call and claims touches inside a box.
 class ProbeLayer : public scene::Layer {
  public:
-  static ProbeLayer* create(std::vector<std::string>* log, const std::string& name,
-                            int priority, bool swallows, bool claims = true) {
+  static ProbeLayer* create(std::vector<std::string>* log, const std::string& name, int priority,
+                            bool swallows, bool claims = true) {
     auto* layer = scene::createAutoreleased<ProbeLayer>();
     layer->log_ = log;
     layer->name_ = name;
@@ -36,8 +36,12 @@ class ProbeLayer : public scene::Layer {
   void onTouchMoved(Touch*) override { log_->push_back(name_ + ".moved"); }
   void onTouchEnded(Touch*) override { log_->push_back(name_ + ".ended"); }
   void onTouchCancelled(Touch*) override { log_->push_back(name_ + ".cancelled"); }
-  void onTouchesBegan(const std::vector<Touch*>&) override { log_->push_back(name_ + ".all.began"); }
-  void onTouchesEnded(const std::vector<Touch*>&) override { log_->push_back(name_ + ".all.ended"); }
+  void onTouchesBegan(const std::vector<Touch*>&) override {
+    log_->push_back(name_ + ".all.began");
+  }
+  void onTouchesEnded(const std::vector<Touch*>&) override {
+    log_->push_back(name_ + ".all.ended");
+  }
   void keyBackClicked() override { log_->push_back(name_ + ".back"); }
 
   Touch* lastTouch = nullptr;
@@ -175,7 +179,8 @@ TEST_F(MenuTest, PopupSwallowsTouchesButItsOwnMenuWorks) {
   scene_->addChild(screenMenu);
   // A pop-up: a layer below the menu priority that claims everything, and its own menu
   // asked before it.
-  ProbeLayer* popup = ProbeLayer::create(&log_, "popup", scene::TouchDispatcher::kMenuPriority - 1, true);
+  ProbeLayer* popup =
+      ProbeLayer::create(&log_, "popup", scene::TouchDispatcher::kMenuPriority - 1, true);
   scene::Menu* popupMenu = scene::Menu::create(button("ok", Vec2(384, 300), 42));
   popupMenu->setPosition(Vec2());
   popupMenu->setTouchPriority(scene::TouchDispatcher::kMenuPriority - 2);

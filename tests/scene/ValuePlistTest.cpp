@@ -22,20 +22,13 @@ struct ConversionCase {
 
 TEST(ValueTest, ConversionsBetweenScalarKinds) {
   const ConversionCase cases[] = {
-      {Value(), false, 0, 0.0f, ""},
-      {Value(true), true, 1, 1.0f, "true"},
-      {Value(false), false, 0, 0.0f, "false"},
-      {Value(42), true, 42, 42.0f, "42"},
-      {Value(0), false, 0, 0.0f, "0"},
-      {Value(2.5), true, 2, 2.5f, "2.5"},
-      {Value("17"), true, 17, 17.0f, "17"},
-      {Value("1.25"), true, 1, 1.25f, "1.25"},
-      {Value("true"), true, 0, 0.0f, "true"},
-      {Value("NO"), false, 0, 0.0f, "NO"},
-      {Value("0"), false, 0, 0.0f, "0"},
-      {Value(""), false, 0, 0.0f, ""},
-      {Value("abc"), false, 0, 0.0f, "abc"},
-      {Value(scene::ValueMap{}), false, 0, 0.0f, ""},
+      {Value(), false, 0, 0.0f, ""},           {Value(true), true, 1, 1.0f, "true"},
+      {Value(false), false, 0, 0.0f, "false"}, {Value(42), true, 42, 42.0f, "42"},
+      {Value(0), false, 0, 0.0f, "0"},         {Value(2.5), true, 2, 2.5f, "2.5"},
+      {Value("17"), true, 17, 17.0f, "17"},    {Value("1.25"), true, 1, 1.25f, "1.25"},
+      {Value("true"), true, 0, 0.0f, "true"},  {Value("NO"), false, 0, 0.0f, "NO"},
+      {Value("0"), false, 0, 0.0f, "0"},       {Value(""), false, 0, 0.0f, ""},
+      {Value("abc"), false, 0, 0.0f, "abc"},   {Value(scene::ValueMap{}), false, 0, 0.0f, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.asString);
@@ -144,7 +137,8 @@ int depthOf(const Value& value) {
   }
   if (value.getType() == Value::Type::Map) {
     int deepest = 0;
-    for (const auto& [key, member] : value.asValueMap()) deepest = std::max(deepest, depthOf(member));
+    for (const auto& [key, member] : value.asValueMap())
+      deepest = std::max(deepest, depthOf(member));
     return deepest + 1;
   }
   return 0;

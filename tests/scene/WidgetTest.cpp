@@ -10,8 +10,8 @@
 #include "scene/Animate.h"
 #include "scene/ClippingNode.h"
 #include "scene/ControlSwitch.h"
-#include "scene/Label.h"
 #include "scene/IntervalActions.h"
+#include "scene/Label.h"
 #include "scene/Menu.h"
 #include "scene/Scene.h"
 #include "scene/SpriteBatchNode.h"
@@ -78,7 +78,7 @@ TEST_F(WidgetTest, SpriteSheetFramesAndFrameAnimation) {
   step(1);  // 0.1 s: the second
   EXPECT_TRUE(spinner->isFrameDisplayed(second));
   EXPECT_EQ(spinner->getContentSize(), Size(40, 20));  // the untrimmed size
-  step(6);  // 0.2 s: round again
+  step(6);                                             // 0.2 s: round again
   EXPECT_FALSE(spinner->isFrameDisplayed(second));
 }
 
@@ -95,7 +95,8 @@ TEST_F(WidgetTest, ClippingNodeDrawsStencilThenClippedChildren) {
   const auto& draws = renderer_.draws();
   ASSERT_EQ(draws.size(), 2u);
   EXPECT_TRUE(draws[0].intoStencil);
-  EXPECT_EQ(renderer_.textureInfo(draws[0].texture)->source.find("mask.png") != std::string::npos, true);
+  EXPECT_EQ(renderer_.textureInfo(draws[0].texture)->source.find("mask.png") != std::string::npos,
+            true);
   EXPECT_FALSE(draws[1].intoStencil);
   EXPECT_EQ(draws[1].clipDepth, 1);
 }
@@ -213,15 +214,14 @@ TEST_F(WidgetTest, ScrollViewSpringsBackFromBeyondItsLimits) {
 class SwitchTest : public WidgetTest {
  protected:
   scene::ControlSwitch* makeSwitch() {
-    auto* control = scene::ControlSwitch::create(
-        scene::Sprite::create(picture("slider_bg.png", 100, 40)),
-        scene::Sprite::create(picture("slider_bg_left.png", 100, 40)),
-        scene::Sprite::create(picture("slider_bg_right.png", 100, 40)),
-        scene::Sprite::create(picture("slider_handle.png", 40, 40)));
+    auto* control =
+        scene::ControlSwitch::create(scene::Sprite::create(picture("slider_bg.png", 100, 40)),
+                                     scene::Sprite::create(picture("slider_bg_left.png", 100, 40)),
+                                     scene::Sprite::create(picture("slider_bg_right.png", 100, 40)),
+                                     scene::Sprite::create(picture("slider_handle.png", 40, 40)));
     control->setPosition(Vec2(200, 200));
-    control->setValueChangedCallback([this](scene::ControlSwitch* s) {
-      changes.push_back(s->isOn());
-    });
+    control->setValueChangedCallback(
+        [this](scene::ControlSwitch* s) { changes.push_back(s->isOn()); });
     scene_->addChild(control);
     return control;
   }

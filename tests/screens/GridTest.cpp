@@ -97,8 +97,8 @@ TEST_F(Grid, ReusedCellsShowOnlyTheirOwnTiles) {
 TEST_F(Grid, LockedTileWithZeroFiveAndTenCoins) {
   struct Case {
     int coins;
-    bool notEnough;   // the not-enough-coins pop-up instead of the unlock one
-    bool unlocks;     // confirming opens the puzzle
+    bool notEnough;  // the not-enough-coins pop-up instead of the unlock one
+    bool unlocks;    // confirming opens the puzzle
   };
   for (const Case& c : {Case{0, true, false}, Case{5, false, false}, Case{10, false, true}}) {
     SCOPED_TRACE(c.coins);
@@ -215,8 +215,8 @@ TEST_F(Grid, TapDecisionByStarsAndMode) {
     const char* name;
     const char* mode;  // stored "Mode"; nullptr leaves it missing
     int stars;
-    bool arcade;       // the record's mode flag
-    bool opens;        // else the reset pop-up
+    bool arcade;         // the record's mode flag
+    bool opens;          // else the reset pop-up
     bool solved = true;  // else the record only holds `stars` (0: never played)
   };
   const Case cases[] = {
@@ -286,7 +286,8 @@ TEST_F(Grid, TileLooks) {
     TileLook expected;
   };
   const Case cases[] = {
-      {"fresh, puzzle mode", [](Puzzle& p) { p.setPuzzleMode(); },
+      {"fresh, puzzle mode",
+       [](Puzzle& p) { p.setPuzzleMode(); },
        {{false, false, false}, false, false, false}},
       {"in progress arcade, one white move",
        [](Puzzle& p) {

@@ -58,7 +58,8 @@ TEST_F(Highscores, FourteenScoresListTheTenBestHighestFirst) {
   for (int i = 0; i < 10; ++i) {
     const int day = days[13 - i];
     SCOPED_TRACE(day);
-    EXPECT_EQ(text(rows[static_cast<std::size_t>(i)], "score"), std::to_string(100 + 50 * (13 - i)));
+    EXPECT_EQ(text(rows[static_cast<std::size_t>(i)], "score"),
+              std::to_string(100 + 50 * (13 - i)));
     EXPECT_EQ(text(rows[static_cast<std::size_t>(i)], "number"), nr + "0" + std::to_string(day));
     EXPECT_EQ(text(rows[static_cast<std::size_t>(i)], "date"), puzzle(day).getScoreDate());
     if (i > 0) {

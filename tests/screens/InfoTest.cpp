@@ -35,7 +35,8 @@ TEST_F(Info, OpensOnTheRulesAndSwitchingTabsKeepsBothContents) {
   EXPECT_FALSE(rules->isVisible());
   EXPECT_EQ(layer->getContentCaption()->getString(), LanguageManager::Translate("STRING_ABOUT"));
 
-  layer->getScrollView()->setContentOffset({0, layer->getScrollView()->getMinContainerOffset().y + 40});
+  layer->getScrollView()->setContentOffset(
+      {0, layer->getScrollView()->getMinContainerOffset().y + 40});
   tap(layer->getTabs()->getTab(InfoLayer::kRulesTab));
   EXPECT_EQ(layer->getRulesContent(), rules);
   EXPECT_TRUE(rules->isVisible());
@@ -66,10 +67,9 @@ TEST_F(Info, VersionLineAndHostRequests) {
     run(0.05f);
     tap(item);
   }
-  EXPECT_EQ(host.pages, (std::vector<int>{platform::hostcode::makerSite,
-                                          platform::hostcode::socialPage,
-                                          platform::hostcode::ratePage,
-                                          platform::hostcode::studioSite}));
+  EXPECT_EQ(host.pages,
+            (std::vector<int>{platform::hostcode::makerSite, platform::hostcode::socialPage,
+                              platform::hostcode::ratePage, platform::hostcode::studioSite}));
   EXPECT_EQ(host.mails, (std::vector<int>{platform::hostcode::feedbackMail}));
 }
 

@@ -42,9 +42,9 @@ TEST_F(List, InitialTabFollowsTheSceneBefore) {
     const char* before;
     int tab;
   };
-  for (const Case& c : {Case{"MainMenu", LevelSelectLayer::kLockedTab},
-                        Case{"Game", LevelSelectLayer::kLockedTab},
-                        Case{"", LevelSelectLayer::kOpenTab}}) {
+  for (const Case& c :
+       {Case{"MainMenu", LevelSelectLayer::kLockedTab}, Case{"Game", LevelSelectLayer::kLockedTab},
+        Case{"", LevelSelectLayer::kOpenTab}}) {
     SCOPED_TRACE(c.before);
     scene::Director::getInstance()->reset();
     LevelSelectLayer* layer = openList(c.before);
@@ -64,7 +64,8 @@ TEST_F(List, OpenTabCaptionAndRows) {
   LevelSelectLayer* layer = openList();
   EXPECT_EQ(listedDays(), (std::vector<int>{1, 2, 3, 4, 5}));
   EXPECT_EQ(layer->getContentCaption()->getString(),
-            LanguageManager::Translate("STRING_NEW_PUZZLE_FOR")) << "no calendar yet";
+            LanguageManager::Translate("STRING_NEW_PUZZLE_FOR"))
+      << "no calendar yet";
   EXPECT_NE(rowPart(0, "new"), nullptr);
   EXPECT_NE(rowPart(1, "score"), nullptr);
   const auto* first = dynamic_cast<const scene::Sprite*>(rowPart(2, "marker1"));

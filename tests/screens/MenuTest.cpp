@@ -92,12 +92,17 @@ TEST_F(Menu, ContinuePlayingRule) {
       {"last puzzle-mode day unsolved, even with the other mode flag", "Puzzle", 3, -1,
        [](Menu& t) { t.startAttempt(3, true); }, 3},
       {"last day solved: first open puzzle not in progress", "Puzzle", 2, -1,
-       [](Menu& t) { t.puzzle(2).setSolved(); t.startAttempt(1, true); }, 3},
+       [](Menu& t) {
+         t.puzzle(2).setSolved();
+         t.startAttempt(1, true);
+       },
+       3},
       {"in progress in the current mode counts", "Arcade", -1, 2,
        [](Menu& t) {
          t.puzzle(2).setSolved();
          t.startAttempt(1, true);
-       }, 1},
+       },
+       1},
       {"a day of 0 counts as none", "Puzzle", 0, -1, [](Menu&) {}, 1},
       {"a day without a record counts as none", "Puzzle", 999, -1, [](Menu&) {}, 1},
       {"other mode text: no candidate, puzzle mode", "Blitz", 4, 4,
@@ -107,7 +112,8 @@ TEST_F(Menu, ContinuePlayingRule) {
        [](Menu& t) {
          t.puzzle(2).setSolved();
          for (int day : {1, 3, 4, 5}) t.startAttempt(day, true);
-       }, 0},
+       },
+       0},
   };
   for (const ContinueCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,7 +146,8 @@ TEST_F(Menu, UnavailablePopupLeadsToTheLockedTabOfTheList) {
   tapItem(MenuButtonsLayer::kPlayTag);
   scene::Sprite* popup = layer()->getRateOrUnavailablePopup();
   ASSERT_NE(popup, nullptr);
-  EXPECT_NE(labelText(popup, "message").find(LanguageManager::Translate("STRING_UNAVIALABLE_NEXT_LEVEL1")),
+  EXPECT_NE(labelText(popup, "message")
+                .find(LanguageManager::Translate("STRING_UNAVIALABLE_NEXT_LEVEL1")),
             std::string::npos);
 
   // Cancel closes it and gives the buttons back.
@@ -328,7 +335,8 @@ TEST_F(Menu, ButtonsLeadToTheirScreens) {
     std::function<bool(Menu&)> arrived;
   };
   const Case cases[] = {
-      {MenuButtonsLayer::kSettingsTag, [](Menu& t) { return t.running<SettingsScene>() != nullptr; }},
+      {MenuButtonsLayer::kSettingsTag,
+       [](Menu& t) { return t.running<SettingsScene>() != nullptr; }},
       {MenuButtonsLayer::kPuzzlesTag,
        [](Menu& t) { return t.running<NewLevelSelectScene>() != nullptr; }},
       {MenuButtonsLayer::kHighscoresTag,
@@ -421,7 +429,11 @@ TEST_F(Menu, NetworkMessagesOnlyWithAnInventoryServer) {
     std::function<void(Menu&)> act;
   };
   const Case cases[] = {
-      {"entry offline", [](Menu& t) { t.host.network = 0; t.openMenu(); }},
+      {"entry offline",
+       [](Menu& t) {
+         t.host.network = 0;
+         t.openMenu();
+       }},
       {"wallet offline",
        [](Menu& t) {
          t.openMenu();

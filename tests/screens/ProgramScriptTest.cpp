@@ -59,7 +59,9 @@ TEST_F(ProgramScript, UnlockOnTheGridThenPlayIt) {
       "wait 0.3\n"
       "tap-button confirm\n"
       "wait 0.5\n"
-      "screenshot " + shot.string() + "\n"
+      "screenshot " +
+      shot.string() +
+      "\n"
       "tap-button day6\n"
       "wait 1.5\n"
       "back\n"
@@ -106,7 +108,8 @@ TEST_F(ProgramScript, ConfiguredAccountConnectsOnceTheMenuIsUp) {
   testing::TestServer server;
   ProgramRun run = play("wait 2.5\nwait-idle\nquit\n",
                         "TARNWICK_ACCOUNT=player@example.org TARNWICK_NETWORK=up "
-                        "TARNWICK_INVENTORY_URL=" + server.baseUrl());
+                        "TARNWICK_INVENTORY_URL=" +
+                            server.baseUrl());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   auto stored = save();
   ASSERT_NE(stored, nullptr);

@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path root =
       build != nullptr ? std::filesystem::path(build) / "resources"
                        : std::filesystem::path(argv[0]).parent_path().parent_path() / "resources";
-  const std::filesystem::path save =
-      std::filesystem::temp_directory_path() / ("tarnwick-screens-bench-" + std::to_string(getpid()));
+  const std::filesystem::path save = std::filesystem::temp_directory_path() /
+                                     ("tarnwick-screens-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(save);
   platform::OpenedSettings opened = platform::openSqliteSettingsStore(save / "settings.db");
   if (opened.store == nullptr) return 1;
@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
   scene::FileUtils::getInstance()->setDefaultResourceRootPath(root.string() + "/");
   scene::FileUtils::getInstance()->setSearchResolutionsOrder(
       {"768x1024/wood/", "768x1024/othello/", "768x1024/"});
-  std::unique_ptr<platform::SdlRenderer> renderer = platform::SdlRenderer::createOffscreen(768, 1024);
+  std::unique_ptr<platform::SdlRenderer> renderer =
+      platform::SdlRenderer::createOffscreen(768, 1024);
   if (renderer == nullptr) {
     std::fprintf(stderr, "screens_bench: no offscreen renderer\n");
     return 1;

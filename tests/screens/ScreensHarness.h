@@ -25,9 +25,9 @@
 #include "screens/PuzzleLauncher.h"
 #include "state/LanguageManager.h"
 #include "state/ResourceManager.h"
+#include "tests/TestFolders.h"
 #include "tests/puzzle/FreshStore.h"
 #include "widgets/Navigator.h"
-#include "tests/TestFolders.h"
 
 namespace tarnwick::testing {
 

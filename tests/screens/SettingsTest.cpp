@@ -174,8 +174,8 @@ TEST_F(Settings, LanguageButtonNamesTheLanguageInUse) {
     const char* nameKey;
   };
   const Case cases[] = {
-      {6, -2, "STRING_RUSSIAN"}, {0, 6, "STRING_RUSSIAN"}, {6, -1, "STRING_RUSSIAN"},
-      {8, -2, "STRING_JAPANESE"}, {6, 7, "STRING_KOREAN"}, {9, -2, "STRING_ENGLISH"},
+      {6, -2, "STRING_RUSSIAN"},  {0, 6, "STRING_RUSSIAN"}, {6, -1, "STRING_RUSSIAN"},
+      {8, -2, "STRING_JAPANESE"}, {6, 7, "STRING_KOREAN"},  {9, -2, "STRING_ENGLISH"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.device) + "/" + std::to_string(c.stored));
@@ -203,9 +203,9 @@ TEST_F(Settings, LongLanguageNamesAreCut) {
     const char* name;
     const char* shown;
   };
-  for (const Case& c : {Case{"Abcdefghijklm", "Abcdefghij..."}, Case{"Abcdefghijkl", "Abcdefghijkl"},
-                        Case{"Português", "Português"},
-                        Case{"ÀÁÂÃÄÅÆÇÈÉÊËÌ", "ÀÁÂÃÄÅÆÇÈÉ..."}}) {
+  for (const Case& c :
+       {Case{"Abcdefghijklm", "Abcdefghij..."}, Case{"Abcdefghijkl", "Abcdefghijkl"},
+        Case{"Português", "Português"}, Case{"ÀÁÂÃÄÅÆÇÈÉÊËÌ", "ÀÁÂÃÄÅÆÇÈÉ..."}}) {
     EXPECT_EQ(SettingsLayer::shortLanguageName(c.name), c.shown) << c.name;
   }
 }

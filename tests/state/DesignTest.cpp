@@ -53,9 +53,12 @@ TEST_F(Designs, PolicyNeverCropsAndAScaledDisplayGetsTheDoublePictures) {
     scene::ResolutionPolicy policy;
   };
   const Row rows[] = {
-      {768, 1024, scene::ResolutionPolicy::FixedHeight},  {720, 1280, scene::ResolutionPolicy::FixedWidth},
-      {1000, 1000, scene::ResolutionPolicy::FixedHeight}, {1024, 768, scene::ResolutionPolicy::FixedHeight},
-      {2560, 1080, scene::ResolutionPolicy::FixedHeight}, {1100, 1000, scene::ResolutionPolicy::FixedWidth},
+      {768, 1024, scene::ResolutionPolicy::FixedHeight},
+      {720, 1280, scene::ResolutionPolicy::FixedWidth},
+      {1000, 1000, scene::ResolutionPolicy::FixedHeight},
+      {1024, 768, scene::ResolutionPolicy::FixedHeight},
+      {2560, 1080, scene::ResolutionPolicy::FixedHeight},
+      {1100, 1000, scene::ResolutionPolicy::FixedWidth},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message() << row.width << "x" << row.height);

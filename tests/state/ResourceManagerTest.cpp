@@ -120,8 +120,8 @@ TEST_F(Collection, HighscoreOrderHoldsOnlySolvedArcadeRecords) {
     int score;
   };
   const Row rows[] = {
-      {1, true, true, 900}, {2, true, false, 5000}, {3, true, true, 0},
-      {4, false, true, 3000}, {5, true, true, 1700}, {6, true, true, 1200},
+      {1, true, true, 900},   {2, true, false, 5000}, {3, true, true, 0},
+      {4, false, true, 3000}, {5, true, true, 1700},  {6, true, true, 1200},
   };
   for (const Row& row : rows) {
     Puzzle* puzzle = manager->getPuzzle(row.day);

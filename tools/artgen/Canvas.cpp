@@ -13,7 +13,9 @@ namespace artgen {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-double rad(double degrees) { return (degrees - 90.0) * kPi / 180.0; }
+double rad(double degrees) {
+  return (degrees - 90.0) * kPi / 180.0;
+}
 }  // namespace
 
 Colour Colour::hex(std::uint32_t rgb, double alpha) {
@@ -24,7 +26,9 @@ Colour Colour::mix(const Colour& o, double t) const {
   return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t};
 }
 
-void setColour(cairo_t* cr, const Colour& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setColour(cairo_t* cr, const Colour& c) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void addStop(cairo_pattern_t* p, double offset, const Colour& c) {
   cairo_pattern_add_color_stop_rgba(p, offset, c.r, c.g, c.b, c.a);
@@ -37,7 +41,9 @@ std::uint64_t Random::next() {
   return z ^ (z >> 31);
 }
 
-double Random::uniform() { return static_cast<double>(next() >> 11) / 9007199254740992.0; }
+double Random::uniform() {
+  return static_cast<double>(next() >> 11) / 9007199254740992.0;
+}
 
 void polyline(cairo_t* cr, std::initializer_list<Point> points) {
   bool first = true;

@@ -27,7 +27,7 @@ class Random {
  public:
   explicit Random(std::uint64_t seed) : state_(seed) {}
   std::uint64_t next();
-  double uniform();                      // [0, 1)
+  double uniform();  // [0, 1)
   double range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
 
  private:
@@ -45,15 +45,16 @@ void polyline(cairo_t* cr, std::initializer_list<Point> points);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points = 5);
 // A ring sector from angle a0 to a1 in degrees, 0 at twelve o'clock, growing clockwise.
-void ringSector(cairo_t* cr, double cx, double cy, double rInner, double rOuter, double a0, double a1);
+void ringSector(cairo_t* cr, double cx, double cy, double rInner, double rOuter, double a0,
+                double a1);
 
 // A soft shadow of the current path: the path is stroked several times with falling alpha.
 // The path is kept.
 void softShadow(cairo_t* cr, double dx, double dy, double spread, double alpha);
 
 // Centred text in the given font family, bold or not, size in design units.
-void centredText(cairo_t* cr, const std::string& text, double cx, double cy, double size,
-                 bool bold, const Colour& c);
+void centredText(cairo_t* cr, const std::string& text, double cx, double cy, double size, bool bold,
+                 const Colour& c);
 
 // Where pictures go and at what pixel density. A picture of w x h design units becomes a PNG
 // of round(w * scale) x round(h * scale) pixels; the painter draws in design units.

@@ -10,8 +10,28 @@ namespace artgen {
 // Every icon fills the square (0, 0, s, s) of the current user space in one colour, with the
 // same stroke weight (s / 11), so icons on neighbouring buttons look like one family.
 enum class Icon {
-  None, Menu, Levels, Hint, Undo, Coin, Reset, Forward, Back, Close, Down, Up, Share, Die, Lock,
-  Tick, Star, Play, Trophy, Gear, Info, Globe
+  None,
+  Menu,
+  Levels,
+  Hint,
+  Undo,
+  Coin,
+  Reset,
+  Forward,
+  Back,
+  Close,
+  Down,
+  Up,
+  Share,
+  Die,
+  Lock,
+  Tick,
+  Star,
+  Play,
+  Trophy,
+  Gear,
+  Info,
+  Globe
 };
 
 void drawIcon(cairo_t* cr, Icon icon, double s, const Colour& c);

@@ -16,7 +16,8 @@ namespace {
 
 class Painter {
  public:
-  Painter(cairo_t* cr, std::string dir, double scale) : cr_(cr), dir_(std::move(dir)), scale_(scale) {}
+  Painter(cairo_t* cr, std::string dir, double scale)
+      : cr_(cr), dir_(std::move(dir)), scale_(scale) {}
 
   // Draws the picture with its top-left corner at (x, y) design units, scaled by k, rotated by
   // 'degrees' clockwise about its centre. Returns false when the file is missing.
@@ -54,12 +55,30 @@ class Painter {
 
 const char* pieceFile(char c) {
   switch (c) {
-    case 'P': return "_white_pawn.png";   case 'p': return "_black_pawn.png";
-    case 'N': return "_white_knight.png"; case 'n': return "_black_knight.png";
-    case 'B': return "_white_bishop.png"; case 'b': return "_black_bishop.png";
-    case 'R': return "_white_rook.png";   case 'r': return "_black_rook.png";
-    case 'Q': return "_white_queen.png";  case 'q': return "_black_queen.png";
-    case 'K': return "_white_king.png";   case 'k': return "_black_king.png";
+    case 'P':
+      return "_white_pawn.png";
+    case 'p':
+      return "_black_pawn.png";
+    case 'N':
+      return "_white_knight.png";
+    case 'n':
+      return "_black_knight.png";
+    case 'B':
+      return "_white_bishop.png";
+    case 'b':
+      return "_black_bishop.png";
+    case 'R':
+      return "_white_rook.png";
+    case 'r':
+      return "_black_rook.png";
+    case 'Q':
+      return "_white_queen.png";
+    case 'q':
+      return "_black_queen.png";
+    case 'K':
+      return "_white_king.png";
+    case 'k':
+      return "_black_king.png";
   }
   return nullptr;
 }
@@ -102,14 +121,16 @@ int writeMockup(const std::string& dir, double scale, const std::string& style, 
   // A selected rook and its targets, in the board layer's translucent green.
   cairo_set_source_rgba(cr, 0, 1, 0, 50 / 255.0);
   for (int f : {0, 1, 3, 4, 5, 6, 7}) {
-    cairo_rectangle(cr, (kBoardLeft + f * kSquare) * k, top + (innerTop + kSquare) * k, kSquare * k, kSquare * k);
+    cairo_rectangle(cr, (kBoardLeft + f * kSquare) * k, top + (innerTop + kSquare) * k, kSquare * k,
+                    kSquare * k);
   }
   cairo_fill(cr);
   p.put("line.png", 0, top + W + 2);
   // Star bar: frame with three stars, undo, hint.
   const double bar = top + W + 12;
   p.put("frame_ingame.png", 0, bar);
-  for (int i = 0; i < 3; ++i) p.put(i < 2 ? "A_star_full.png" : "A_star_empty.png", 150 + i * 80, bar + 6, 0.95);
+  for (int i = 0; i < 3; ++i)
+    p.put(i < 2 ? "A_star_full.png" : "A_star_empty.png", 150 + i * 80, bar + 6, 0.95);
   p.put("button_undo_0.png", 528, bar, 1.0, 0, 0.4);
   p.put("button_hint_0.png", 648, bar);
   p.put("banner_bg.png", 0, H - 48);
@@ -125,7 +146,8 @@ int writeMockup(const std::string& dir, double scale, const std::string& style, 
     centredText(cr, "1742", W / 2 + 90, py + 125 * pk, 28, true, dark);
     const double ws = 220 * 0.9 * pk, wx = (W - ws) / 2, wy = py + ph * 0.42 - ws / 2;
     p.put("A_wheel_bg.png", wx, wy, 0.9 * pk);
-    for (int i = 0; i < 7; ++i) p.put(i < 3 ? "A_wheel_7_1.png" : "A_wheel_7_2.png", wx, wy, 0.9 * pk, i * 51.5);
+    for (int i = 0; i < 7; ++i)
+      p.put(i < 3 ? "A_wheel_7_1.png" : "A_wheel_7_2.png", wx, wy, 0.9 * pk, i * 51.5);
     centredText(cr, "3/7", W / 2, wy + ws / 2, 34, true, dark);
     const char* labels[3] = {"Next puzzle", "Replay", "Next line"};
     for (int i = 0; i < 3; ++i) {

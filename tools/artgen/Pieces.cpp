@@ -54,8 +54,18 @@ std::vector<Part> rookParts() {
     cairo_close_path(cr);
   });
   p.push_back([](cairo_t* cr) {
-    polyline(cr, {{25, 40}, {25, 14}, {36, 14}, {36, 22}, {44.5, 22}, {44.5, 14}, {55.5, 14},
-                  {55.5, 22}, {64, 22}, {64, 14}, {75, 14}, {75, 40}});
+    polyline(cr, {{25, 40},
+                  {25, 14},
+                  {36, 14},
+                  {36, 22},
+                  {44.5, 22},
+                  {44.5, 14},
+                  {55.5, 14},
+                  {55.5, 22},
+                  {64, 22},
+                  {64, 14},
+                  {75, 14},
+                  {75, 40}});
     cairo_close_path(cr);
   });
   return p;
@@ -66,14 +76,14 @@ std::vector<Part> knightParts() {
   base(p);
   p.push_back([](cairo_t* cr) {
     cairo_move_to(cr, 31, 78);
-    cairo_curve_to(cr, 31, 70, 38, 64, 44, 58);      // chest
-    cairo_curve_to(cr, 38, 58, 30, 62, 25, 63);      // under the jaw
-    cairo_curve_to(cr, 19, 64, 15, 58, 16, 53);      // mouth
-    cairo_curve_to(cr, 17, 46, 25, 38, 32, 31);      // nose bridge
-    cairo_curve_to(cr, 34, 25, 36, 19, 39, 12);      // forehead to the ear
-    cairo_line_to(cr, 45, 20);                       // ear
-    cairo_curve_to(cr, 58, 19, 70, 27, 74, 42);      // crest
-    cairo_curve_to(cr, 78, 56, 73, 70, 71, 78);      // back of the neck
+    cairo_curve_to(cr, 31, 70, 38, 64, 44, 58);  // chest
+    cairo_curve_to(cr, 38, 58, 30, 62, 25, 63);  // under the jaw
+    cairo_curve_to(cr, 19, 64, 15, 58, 16, 53);  // mouth
+    cairo_curve_to(cr, 17, 46, 25, 38, 32, 31);  // nose bridge
+    cairo_curve_to(cr, 34, 25, 36, 19, 39, 12);  // forehead to the ear
+    cairo_line_to(cr, 45, 20);                   // ear
+    cairo_curve_to(cr, 58, 19, 70, 27, 74, 42);  // crest
+    cairo_curve_to(cr, 78, 56, 73, 70, 71, 78);  // back of the neck
     cairo_close_path(cr);
   });
   return p;
@@ -143,12 +153,18 @@ std::vector<Part> kingParts() {
 
 std::vector<Part> partsFor(PieceKind kind) {
   switch (kind) {
-    case PieceKind::Pawn: return pawnParts();
-    case PieceKind::Knight: return knightParts();
-    case PieceKind::Bishop: return bishopParts();
-    case PieceKind::Rook: return rookParts();
-    case PieceKind::Queen: return queenParts();
-    case PieceKind::King: return kingParts();
+    case PieceKind::Pawn:
+      return pawnParts();
+    case PieceKind::Knight:
+      return knightParts();
+    case PieceKind::Bishop:
+      return bishopParts();
+    case PieceKind::Rook:
+      return rookParts();
+    case PieceKind::Queen:
+      return queenParts();
+    case PieceKind::King:
+      return kingParts();
   }
   return {};
 }
@@ -198,7 +214,7 @@ void details(cairo_t* cr, PieceKind kind) {
 struct Paints {
   Colour outline;
   Colour detail;
-  Colour fillTop;   // flat looks use fillTop only
+  Colour fillTop;  // flat looks use fillTop only
   Colour fillBottom;
   bool shaded = false;
 };
@@ -232,12 +248,18 @@ void traceAll(cairo_t* cr, const std::vector<Part>& parts) {
 
 const char* pieceName(PieceKind kind) {
   switch (kind) {
-    case PieceKind::Pawn: return "pawn";
-    case PieceKind::Knight: return "knight";
-    case PieceKind::Bishop: return "bishop";
-    case PieceKind::Rook: return "rook";
-    case PieceKind::Queen: return "queen";
-    case PieceKind::King: return "king";
+    case PieceKind::Pawn:
+      return "pawn";
+    case PieceKind::Knight:
+      return "knight";
+    case PieceKind::Bishop:
+      return "bishop";
+    case PieceKind::Rook:
+      return "rook";
+    case PieceKind::Queen:
+      return "queen";
+    case PieceKind::King:
+      return "king";
   }
   return "";
 }

@@ -42,12 +42,12 @@ void finch(cairo_t* cr, double x, double y, double s, const Colour& c) {
   cairo_translate(cr, x, y);
   cairo_scale(cr, s / 100, s / 100);
   cairo_move_to(cr, 10, 60);
-  cairo_curve_to(cr, 20, 30, 50, 20, 66, 28);   // back
-  cairo_curve_to(cr, 72, 18, 84, 18, 90, 26);   // head
-  cairo_line_to(cr, 100, 30);                   // beak
+  cairo_curve_to(cr, 20, 30, 50, 20, 66, 28);  // back
+  cairo_curve_to(cr, 72, 18, 84, 18, 90, 26);  // head
+  cairo_line_to(cr, 100, 30);                  // beak
   cairo_line_to(cr, 90, 34);
-  cairo_curve_to(cr, 88, 56, 64, 70, 40, 68);   // breast
-  cairo_line_to(cr, 4, 80);                     // tail
+  cairo_curve_to(cr, 88, 56, 64, 70, 40, 68);  // breast
+  cairo_line_to(cr, 4, 80);                    // tail
   cairo_close_path(cr);
   setColour(cr, c);
   cairo_fill(cr);
@@ -64,13 +64,19 @@ void drawBackdrop(cairo_t* cr, Backdrop kind, double w, double h) {
   Colour top, bottom, edge;
   switch (kind) {
     case Backdrop::Parchment:
-      top = Colour::hex(0xF6EBD0); bottom = Colour::hex(0xE8D4A8); edge = Colour::hex(0x8A6A3A, 0.35);
+      top = Colour::hex(0xF6EBD0);
+      bottom = Colour::hex(0xE8D4A8);
+      edge = Colour::hex(0x8A6A3A, 0.35);
       break;
     case Backdrop::Felt:
-      top = Colour::hex(0xDCE3C4); bottom = Colour::hex(0xB9C79C); edge = Colour::hex(0x2E4A2A, 0.35);
+      top = Colour::hex(0xDCE3C4);
+      bottom = Colour::hex(0xB9C79C);
+      edge = Colour::hex(0x2E4A2A, 0.35);
       break;
     case Backdrop::Navy:
-      top = Colour::hex(0x2A4663); bottom = Colour::hex(0x101B27); edge = Colour::hex(0x000000, 0.4);
+      top = Colour::hex(0x2A4663);
+      bottom = Colour::hex(0x101B27);
+      edge = Colour::hex(0x000000, 0.4);
       break;
   }
   cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);

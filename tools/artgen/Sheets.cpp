@@ -26,7 +26,9 @@ std::string size(int w, int h) {
 void writeSheet(Output& out, const std::string& base, const std::vector<Frame>& frames,
                 int perRow) {
   constexpr int kGap = 2;  // pixels between frames, so filtering never bleeds across
-  struct Placed { int x, y, w, h; };
+  struct Placed {
+    int x, y, w, h;
+  };
   std::vector<Placed> placed;
   int x = 0, y = 0, rowHeight = 0, sheetW = 0, sheetH = 0;
   for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -69,8 +71,7 @@ void writeSheet(Output& out, const std::string& base, const std::vector<Frame>& 
       << "\t\t\t<key>frame</key>\n\t\t\t<string>" << rect(f.x, f.y, f.w, f.h) << "</string>\n"
       << "\t\t\t<key>offset</key>\n\t\t\t<string>{0,0}</string>\n"
       << "\t\t\t<key>rotated</key>\n\t\t\t<false/>\n"
-      << "\t\t\t<key>sourceColorRect</key>\n\t\t\t<string>" << rect(0, 0, f.w, f.h)
-      << "</string>\n"
+      << "\t\t\t<key>sourceColorRect</key>\n\t\t\t<string>" << rect(0, 0, f.w, f.h) << "</string>\n"
       << "\t\t\t<key>sourceSize</key>\n\t\t\t<string>" << size(f.w, f.h) << "</string>\n"
       << "\t\t</dict>\n";
   }

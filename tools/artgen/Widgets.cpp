@@ -36,9 +36,13 @@ void segmentPath(cairo_t* cr, double x, double y, double w, double h, double r, 
 
 const Skin& skinA() {
   static const Skin s{'A',
-                      Colour::hex(0xFBF3DE), Colour::hex(0xEBD9B0), Colour::hex(0xB08A3A),
+                      Colour::hex(0xFBF3DE),
+                      Colour::hex(0xEBD9B0),
+                      Colour::hex(0xB08A3A),
                       Colour::hex(0xE2C778),
-                      Colour::hex(0x7A4A28), Colour::hex(0x3E2312), Colour::hex(0xD9B660),
+                      Colour::hex(0x7A4A28),
+                      Colour::hex(0x3E2312),
+                      Colour::hex(0xD9B660),
                       Colour::hex(0xF6E7C1),
                       Colour::hex(0x3F7550)};
   return s;
@@ -46,9 +50,13 @@ const Skin& skinA() {
 
 const Skin& skinB() {
   static const Skin s{'B',
-                      Colour::hex(0xF4F7FA), Colour::hex(0xD8E2EB), Colour::hex(0x5C7C99),
+                      Colour::hex(0xF4F7FA),
+                      Colour::hex(0xD8E2EB),
+                      Colour::hex(0x5C7C99),
                       Colour::hex(0xA9C0D4),
-                      Colour::hex(0x2C4A69), Colour::hex(0x14212F), Colour::hex(0xA9C0D4),
+                      Colour::hex(0x2C4A69),
+                      Colour::hex(0x14212F),
+                      Colour::hex(0xA9C0D4),
                       Colour::hex(0xFFFFFF),
                       Colour::hex(0x4E8CC2)};
   return s;
@@ -83,7 +91,7 @@ void drawPanel(cairo_t* cr, const Skin& skin, double w, double h, double radius,
 
 void drawButton(cairo_t* cr, const Skin& skin, double w, double h, bool pressed, Icon icon,
                 Segment seg, double iconSize) {
-  const double m = 3;                         // room for the raised button's shadow
+  const double m = 3;  // room for the raised button's shadow
   const double sink = pressed ? 2.0 : 0.0;
   const double x = m * (seg == Segment::Whole || seg == Segment::Left ? 1 : 0);
   const double right = m * (seg == Segment::Whole || seg == Segment::Right ? 1 : 0);
@@ -97,7 +105,8 @@ void drawButton(cairo_t* cr, const Skin& skin, double w, double h, bool pressed,
   segmentPath(cr, x, m + sink, bw, bh - sink * 0.5, r, seg);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, m, 0, m + bh);
   const Colour top = pressed ? skin.buttonBottom.mix(skin.buttonTop, 0.35) : skin.buttonTop;
-  const Colour bottom = pressed ? skin.buttonBottom.mix(Colour{0, 0, 0, 1}, 0.25) : skin.buttonBottom;
+  const Colour bottom =
+      pressed ? skin.buttonBottom.mix(Colour{0, 0, 0, 1}, 0.25) : skin.buttonBottom;
   addStop(g, 0, pressed ? bottom : top);
   addStop(g, 1, pressed ? top : bottom);
   cairo_set_source(cr, g);
@@ -149,13 +158,19 @@ void drawTile(cairo_t* cr, TileKind kind, double s) {
   Colour top, bottom, rim;
   switch (kind) {
     case TileKind::Open:
-      top = Colour::hex(0xFBF3DE); bottom = Colour::hex(0xE9D5A6); rim = Colour::hex(0xB08A3A);
+      top = Colour::hex(0xFBF3DE);
+      bottom = Colour::hex(0xE9D5A6);
+      rim = Colour::hex(0xB08A3A);
       break;
     case TileKind::Solved:
-      top = Colour::hex(0xF3F0CF); bottom = Colour::hex(0xC9D69E); rim = Colour::hex(0x6E8B3D);
+      top = Colour::hex(0xF3F0CF);
+      bottom = Colour::hex(0xC9D69E);
+      rim = Colour::hex(0x6E8B3D);
       break;
     case TileKind::Locked:
-      top = Colour::hex(0x8E6A4C); bottom = Colour::hex(0x5B3E28); rim = Colour::hex(0x3B2616);
+      top = Colour::hex(0x8E6A4C);
+      bottom = Colour::hex(0x5B3E28);
+      rim = Colour::hex(0x3B2616);
       break;
   }
   roundedRect(cr, m, m, s - 2 * m, s - 2 * m, r);
@@ -193,8 +208,9 @@ void drawTile(cairo_t* cr, TileKind kind, double s) {
 void drawTileMask(cairo_t* cr, double s) {
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);  // alpha is 0 or 1, as a stencil needs
   const double c = s / 2, r = s;                  // reaches past the corners
-  polyline(cr, {{c, c}, {c, c - r},
-                {c + r * std::sin(15 * kPi / 180), c - r * std::cos(15 * kPi / 180)}});
+  polyline(
+      cr,
+      {{c, c}, {c, c - r}, {c + r * std::sin(15 * kPi / 180), c - r * std::cos(15 * kPi / 180)}});
   cairo_close_path(cr);
   cairo_set_source_rgba(cr, 1, 1, 1, 1);
   cairo_fill(cr);
@@ -251,8 +267,11 @@ void drawBadge(cairo_t* cr, double s, int index, const char* caption, Icon icon)
   // Medal: a scalloped gold (or grey) disc with a ribbon tail.
   if (!locked) {
     for (int side = -1; side <= 1; side += 2) {
-      polyline(cr, {{c + side * 10, c + 10}, {c + side * 28, s - 4}, {c + side * 18, s - 12},
-                    {c + side * 10, s - 2}, {c + side * 2, c + 10}});
+      polyline(cr, {{c + side * 10, c + 10},
+                    {c + side * 28, s - 4},
+                    {c + side * 18, s - 12},
+                    {c + side * 10, s - 2},
+                    {c + side * 2, c + 10}});
       cairo_close_path(cr);
       setColour(cr, Colour::hex(index % 2 ? 0x8E2B2B : 0x234A72));
       cairo_fill(cr);

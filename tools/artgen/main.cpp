@@ -6,8 +6,8 @@
 // All sizes below are design units of the 768 x 1024 design (scale 1); scale 2 doubles every
 // pixel count. Pictures that differ between the board styles go to both wood/ and othello/;
 // everything else goes to the resolution folder itself.
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -30,18 +30,23 @@ using namespace artgen;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-const PieceKind kKinds[] = {PieceKind::Pawn,  PieceKind::Knight, PieceKind::Bishop,
-                            PieceKind::Rook,  PieceKind::Queen,  PieceKind::King};
+const PieceKind kKinds[] = {PieceKind::Pawn, PieceKind::Knight, PieceKind::Bishop,
+                            PieceKind::Rook, PieceKind::Queen,  PieceKind::King};
 
 void pieces(Output& out) {
-  struct Set { const char* prefix; PieceLook look; };
-  const Set sets[] = {{"2D", PieceLook::Flat}, {"3D", PieceLook::Shaded},
-                      {"A", PieceLook::Flat},  {"B", PieceLook::SkinB}};
+  struct Set {
+    const char* prefix;
+    PieceLook look;
+  };
+  const Set sets[] = {{"2D", PieceLook::Flat},
+                      {"3D", PieceLook::Shaded},
+                      {"A", PieceLook::Flat},
+                      {"B", PieceLook::SkinB}};
   for (const auto& set : sets) {
     for (int black = 0; black < 2; ++black) {
       for (PieceKind kind : kKinds) {
-        const std::string name = std::string(set.prefix) + (black ? "_black_" : "_white_") +
-                                 pieceName(kind) + ".png";
+        const std::string name =
+            std::string(set.prefix) + (black ? "_black_" : "_white_") + pieceName(kind) + ".png";
         out.picture(name, kSquare, kSquare,
                     [&](cairo_t* cr) { drawPiece(cr, kind, black, set.look, kSquare); });
       }
@@ -61,7 +66,8 @@ void boards(Output& out) {
 
 void backgrounds(Output& out) {
   const double w = 768, h = 1024;
-  out.picture("wood/bg.png", w, h, [&](cairo_t* cr) { drawBackdrop(cr, Backdrop::Parchment, w, h); });
+  out.picture("wood/bg.png", w, h,
+              [&](cairo_t* cr) { drawBackdrop(cr, Backdrop::Parchment, w, h); });
   out.picture("othello/bg.png", w, h, [&](cairo_t* cr) { drawBackdrop(cr, Backdrop::Felt, w, h); });
   out.picture("bg_android.jpg", w, h, [&](cairo_t* cr) { drawBackdrop(cr, Backdrop::Felt, w, h); });
   out.picture("A_bg.png", w, h, [&](cairo_t* cr) { drawBackdrop(cr, Backdrop::Parchment, w, h); });
@@ -134,8 +140,10 @@ void skinElements(Output& out, const Skin& skin) {
       cairo_restore(cr);
     });
   }
-  out.picture(p + "_marker_move.png", kSquare, kSquare, [](cairo_t* cr) { marker(cr, kSquare, false); });
-  out.picture(p + "_marker_ok.png", kSquare, kSquare, [](cairo_t* cr) { marker(cr, kSquare, true); });
+  out.picture(p + "_marker_move.png", kSquare, kSquare,
+              [](cairo_t* cr) { marker(cr, kSquare, false); });
+  out.picture(p + "_marker_ok.png", kSquare, kSquare,
+              [](cairo_t* cr) { marker(cr, kSquare, true); });
   for (int on = 0; on < 2; ++on) {
     out.picture(p + (on ? "_switch_on.png" : "_switch_off.png"), 120, 50, [&](cairo_t* cr) {
       roundedRect(cr, 3, 3, 114, 44, 22);
@@ -220,7 +228,8 @@ void common(Output& out) {
   buttonPair(out, a, "button_undo", 120, 90, Icon::Undo);
   buttonPair(out, a, "button_language", 220, 70);
   panel(out, a, "c_window1.png", 600, 420);
-  for (int i = 1; i <= 3; ++i) panel(out, a, "c_window2_" + std::to_string(i) + ".png", 600, 120.0 * i);
+  for (int i = 1; i <= 3; ++i)
+    panel(out, a, "c_window2_" + std::to_string(i) + ".png", 600, 120.0 * i);
   panel(out, a, "popup.png", 480, 380);
   panel(out, a, "popup_big.png", 560, 720);
   // Tall enough for the title, the score row, the wheel (centred at 0.58 of the height) and
@@ -295,7 +304,8 @@ void common(Output& out) {
     cairo_translate(cr, 0, -3);
     drawIcon(cr, Icon::Lock, 60, Colour::hex(0xE2B53E));
   });
-  out.picture("icon_die.png", 64, 64, [](cairo_t* cr) { drawIcon(cr, Icon::Die, 64, Colour::hex(0x3E2312)); });
+  out.picture("icon_die.png", 64, 64,
+              [](cairo_t* cr) { drawIcon(cr, Icon::Die, 64, Colour::hex(0x3E2312)); });
   out.picture("icon_coin_mini.png", 40, 40, [](cairo_t* cr) { drawCoin(cr, 40); });
   for (int full = 0; full < 2; ++full) {
     out.picture(full ? "icon_move_full.png" : "icon_move_empty.png", 24, 24,
@@ -375,13 +385,17 @@ void common(Output& out) {
 }
 
 void badges(Output& out) {
-  struct Badge { const char* name; const char* caption; Icon icon; };
+  struct Badge {
+    const char* name;
+    const char* caption;
+    Icon icon;
+  };
   const Badge list[] = {
-      {"badge_00_locked.png", "", Icon::Lock},    {"badge_01_firstlevel.png", "1", Icon::None},
+      {"badge_00_locked.png", "", Icon::Lock},         {"badge_01_firstlevel.png", "1", Icon::None},
       {"badge_02_firstlevelfull.png", "", Icon::Star}, {"badge_03_5p.png", "5", Icon::None},
-      {"badge_04_10p.png", "10", Icon::None},     {"badge_05_50p.png", "50", Icon::None},
-      {"badge_06_100p.png", "100", Icon::None},   {"badge_07_250p.png", "200", Icon::None},
-      {"badge_08_stars.png", "", Icon::Star},     {"badge_09_week.png", "7", Icon::None},
+      {"badge_04_10p.png", "10", Icon::None},          {"badge_05_50p.png", "50", Icon::None},
+      {"badge_06_100p.png", "100", Icon::None},        {"badge_07_250p.png", "200", Icon::None},
+      {"badge_08_stars.png", "", Icon::Star},          {"badge_09_week.png", "7", Icon::None},
       {"badge_09_month.png", "30", Icon::None}};
   int index = 0;
   for (const auto& b : list) {
@@ -392,24 +406,27 @@ void badges(Output& out) {
 
 void sheets(Output& out) {
   writeSheet(out, "quillfern_games_logo",
-             {{"quillfern_logo.png", 320, 120, [](cairo_t* cr) { drawMakerLogo(cr, 320, 120); }}}, 1);
+             {{"quillfern_logo.png", 320, 120, [](cairo_t* cr) { drawMakerLogo(cr, 320, 120); }}},
+             1);
   writeSheet(out, "finchwell_main_logo",
-             {{"finchwell_logo.png", 320, 120, [](cairo_t* cr) { drawStudioLogo(cr, 320, 120); }}}, 1);
+             {{"finchwell_logo.png", 320, 120, [](cairo_t* cr) { drawStudioLogo(cr, 320, 120); }}},
+             1);
   // The busy indicator: twelve spokes; frame k has spoke k brightest and a fading tail.
   std::vector<Frame> frames;
   for (int k = 1; k <= 12; ++k) {
-    frames.push_back({"ccactivityindicator_" + std::to_string(k) + ".gif", 37, 37, [k](cairo_t* cr) {
-      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-      cairo_set_line_width(cr, 3.4);
-      for (int i = 0; i < 12; ++i) {
-        const int age = (k - 1 - i + 12) % 12;
-        const double a = i * kPi / 6 - kPi / 2;
-        cairo_move_to(cr, 18.5 + 8 * std::cos(a), 18.5 + 8 * std::sin(a));
-        cairo_line_to(cr, 18.5 + 15 * std::cos(a), 18.5 + 15 * std::sin(a));
-        setColour(cr, Colour::hex(0xD9B660, 1.0 - age * 0.07));
-        cairo_stroke(cr);
-      }
-    }});
+    frames.push_back(
+        {"ccactivityindicator_" + std::to_string(k) + ".gif", 37, 37, [k](cairo_t* cr) {
+           cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+           cairo_set_line_width(cr, 3.4);
+           for (int i = 0; i < 12; ++i) {
+             const int age = (k - 1 - i + 12) % 12;
+             const double a = i * kPi / 6 - kPi / 2;
+             cairo_move_to(cr, 18.5 + 8 * std::cos(a), 18.5 + 8 * std::sin(a));
+             cairo_line_to(cr, 18.5 + 15 * std::cos(a), 18.5 + 15 * std::sin(a));
+             setColour(cr, Colour::hex(0xD9B660, 1.0 - age * 0.07));
+             cairo_stroke(cr);
+           }
+         }});
   }
   writeSheet(out, "ccactivityindicator", frames, 4);
 }
@@ -419,7 +436,8 @@ void sheets(Output& out) {
 int contactSheet(const std::string& outPath, const std::vector<std::string>& inputs) {
   const int cell = 160, perRow = 8;
   const int rows = static_cast<int>((inputs.size() + perRow - 1) / perRow);
-  cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cell * perRow, cell * rows);
+  cairo_surface_t* sheet =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cell * perRow, cell * rows);
   cairo_t* cr = cairo_create(sheet);
   for (int y = 0; y < cell * rows; y += 16) {
     for (int x = 0; x < cell * perRow; x += 16) {
@@ -439,7 +457,8 @@ int contactSheet(const std::string& outPath, const std::vector<std::string>& inp
     const double w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
     const double k = std::min(1.0, (cell - 8) / std::max(w, h));
     cairo_save(cr);
-    cairo_translate(cr, (i % perRow) * cell + (cell - w * k) / 2, (i / perRow) * cell + (cell - h * k) / 2);
+    cairo_translate(cr, (i % perRow) * cell + (cell - w * k) / 2,
+                    (i / perRow) * cell + (cell - h * k) / 2);
     cairo_scale(cr, k, k);
     cairo_set_source_surface(cr, img, 0, 0);
     cairo_paint(cr);

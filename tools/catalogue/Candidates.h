@@ -12,8 +12,8 @@ struct Candidate {
   std::string composer;
   std::string year;
   std::string source;
-  std::string fen;         // White to move
-  std::string statedKey;   // the source's key in coordinates; "" when it has none
+  std::string fen;        // White to move
+  std::string statedKey;  // the source's key in coordinates; "" when it has none
   std::vector<std::string> flags;
   bool hasFlag(std::string_view flag) const;
 };

@@ -21,19 +21,23 @@ CatalogueCheck checkCompiledCatalogue() {
     const EntryReport r = checkEntry(day, Puzzle::dayPuzzle[day - 1]);
     result.nodes += r.nodes;
     if (r.verdict != Verdict::Accepted) {
-      result.problems.push_back("day " + std::to_string(day) + ": " + verdictName(r.verdict) + " " + r.detail);
+      result.problems.push_back("day " + std::to_string(day) + ": " + verdictName(r.verdict) + " " +
+                                r.detail);
       continue;
     }
     ++result.accepted;
-    result.derived.keys.insert(result.derived.keys.end(), r.tables.keys.begin(), r.tables.keys.end());
-    result.derived.answers.insert(result.derived.answers.end(), r.tables.answers.begin(), r.tables.answers.end());
+    result.derived.keys.insert(result.derived.keys.end(), r.tables.keys.begin(),
+                               r.tables.keys.end());
+    result.derived.answers.insert(result.derived.answers.end(), r.tables.answers.begin(),
+                                  r.tables.answers.end());
     result.derived.promotions.insert(result.derived.promotions.end(), r.tables.promotions.begin(),
                                      r.tables.promotions.end());
   }
   result.tablesMatch = sameRows(result.derived.keys, keyExceptions()) &&
                        sameRows(result.derived.answers, answerExceptions()) &&
                        sameRows(result.derived.promotions, promotionExceptions());
-  if (!result.tablesMatch) result.problems.push_back("exception tables differ from the derived rows");
+  if (!result.tablesMatch)
+    result.problems.push_back("exception tables differ from the derived rows");
   return result;
 }
 

@@ -1,4 +1,5 @@
-// CatalogueWriter.h: writes the generated sources of puzzle/: the catalogue, its rows and credits, the library.
+// CatalogueWriter.h: writes the generated sources of puzzle/: the catalogue, its rows and credits,
+// the library.
 #pragma once
 #include <string>
 #include <vector>

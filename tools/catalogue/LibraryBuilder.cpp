@@ -1,4 +1,5 @@
-// LibraryBuilder.cpp: the row filter, the duplicate test, the proof of each row and the report text.
+// LibraryBuilder.cpp: the row filter, the duplicate test, the proof of each row and the report
+// text.
 #include "tools/catalogue/LibraryBuilder.h"
 
 #include <set>
@@ -19,7 +20,8 @@ constexpr DataFlag kDataFlags[] = {
     {"fairy", "fairy problem", "fairy problem: pieces or a condition a chess board cannot hold"},
     {"invalid_position", "illegal position", "illegal position (not a valid FEN position)"},
     {"source_illegal", "illegal position", "illegal position (the source says so)"},
-    {"impossible_material", "illegal position", "illegal position (more promoted material than a game allows)"},
+    {"impossible_material", "illegal position",
+     "illegal position (more promoted material than a game allows)"},
 };
 
 }  // namespace
@@ -52,7 +54,8 @@ LibraryBuild buildLibrary(const std::vector<Candidate>& candidates) {
       build.rejected.push_back({&c, verdictLabel(proof.verdict), proof.reason});
       continue;
     }
-    build.accepted.push_back({c.id, c.collection, c.composer, c.year, c.source, proof.fen, proof.tree.text()});
+    build.accepted.push_back(
+        {c.id, c.collection, c.composer, c.year, c.source, proof.fen, proof.tree.text()});
   }
   return build;
 }
@@ -64,10 +67,11 @@ std::string libraryReport(const LibraryBuild& build, std::size_t rowCount) {
       "proved under the game's rules: no castling, no en passant, White promotes to queen or\n"
       "knight, Black to queen. A row joins the library when White mates in two and not in one,\n"
       "exactly one first move does it, and that move is the source's key (when it names one).\n\n";
-  out += std::to_string(build.accepted.size()) + " of " + std::to_string(rowCount) + " rows accepted, " +
-         std::to_string(build.rejected.size()) + " left out.\n\n";
+  out += std::to_string(build.accepted.size()) + " of " + std::to_string(rowCount) +
+         " rows accepted, " + std::to_string(build.rejected.size()) + " left out.\n\n";
   out += "| reason | rows |\n| --- | ---: |\n";
-  for (const auto& [label, count] : build.countsByLabel()) out += "| " + label + " | " + std::to_string(count) + " |\n";
+  for (const auto& [label, count] : build.countsByLabel())
+    out += "| " + label + " | " + std::to_string(count) + " |\n";
   out += "\n| row | composer | reason |\n| --- | --- | --- |\n";
   for (const RejectedRow& r : build.rejected)
     out += "| " + r.candidate->id + " | " + r.candidate->composer + " | " + r.reason + " |\n";

@@ -1,4 +1,5 @@
-// LibraryBuilder.h: proves every candidate row for the Classics library and writes the report of the rest.
+// LibraryBuilder.h: proves every candidate row for the Classics library and writes the report of
+// the rest.
 #pragma once
 #include <map>
 #include <string>

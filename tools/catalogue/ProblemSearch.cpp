@@ -1,4 +1,5 @@
-// ProblemSearch.cpp: catalogue tokens of engine moves and the engine board as the board layer holds it.
+// ProblemSearch.cpp: catalogue tokens of engine moves and the engine board as the board layer holds
+// it.
 #include "tools/catalogue/ProblemSearch.h"
 
 namespace tarnwick::catalogue {

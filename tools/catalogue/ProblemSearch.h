@@ -1,12 +1,13 @@
-// ProblemSearch.h: the catalogue side of the mate search: move tokens and the board layer's view of a board.
+// ProblemSearch.h: the catalogue side of the mate search: move tokens and the board layer's view of
+// a board.
 #pragma once
 #include <cstdint>
 #include <string>
 #include "engine/board.h"
 #include "engine/move.h"
 #include "engine/movegen.h"
-#include "puzzle/library/MateSearch.h"
 #include "play/rules/PlainBoard.h"
+#include "puzzle/library/MateSearch.h"
 
 namespace tarnwick::catalogue {
 

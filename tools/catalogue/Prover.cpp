@@ -18,13 +18,15 @@ bool parseEntry(std::string_view text, CatalogueEntry& out) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t bar = text.find('|', start);
-    fields.emplace_back(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+    fields.emplace_back(
+        text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
     if (bar == std::string_view::npos) break;
     start = bar + 1;
   }
   if (fields.size() < 2 || fields.size() % 2 != 0) return false;
   out = CatalogueEntry{fields[0], fields[1], {}};
-  for (std::size_t i = 2; i + 1 < fields.size(); i += 2) out.pairs.emplace_back(fields[i], fields[i + 1]);
+  for (std::size_t i = 2; i + 1 < fields.size(); i += 2)
+    out.pairs.emplace_back(fields[i], fields[i + 1]);
   return true;
 }
 
@@ -36,28 +38,45 @@ std::string formatEntry(const CatalogueEntry& entry) {
 
 const char* verdictName(Verdict verdict) {
   switch (verdict) {
-    case Verdict::Accepted: return "accepted";
-    case Verdict::BadEntry: return "bad entry";
-    case Verdict::IllegalPosition: return "illegal position";
-    case Verdict::NoSolution: return "no mate in two";
-    case Verdict::ShortMate: return "mate in one";
-    case Verdict::KeyFails: return "key fails";
-    case Verdict::Cooked: return "cooked";
-    case Verdict::AmbiguousKey: return "ambiguous key";
-    case Verdict::PromotionKey: return "promotion key";
-    case Verdict::KeyNotOffered: return "key not offered";
-    case Verdict::PairCount: return "pair count";
-    case Verdict::MisplacedToken: return "misplaced Black token";
-    case Verdict::AnswerFails: return "answer does not mate";
-    case Verdict::Dual: return "dual";
-    case Verdict::AnswerNotOffered: return "answer not offered";
-    case Verdict::BadTilde: return "wrong tilde pair";
+    case Verdict::Accepted:
+      return "accepted";
+    case Verdict::BadEntry:
+      return "bad entry";
+    case Verdict::IllegalPosition:
+      return "illegal position";
+    case Verdict::NoSolution:
+      return "no mate in two";
+    case Verdict::ShortMate:
+      return "mate in one";
+    case Verdict::KeyFails:
+      return "key fails";
+    case Verdict::Cooked:
+      return "cooked";
+    case Verdict::AmbiguousKey:
+      return "ambiguous key";
+    case Verdict::PromotionKey:
+      return "promotion key";
+    case Verdict::KeyNotOffered:
+      return "key not offered";
+    case Verdict::PairCount:
+      return "pair count";
+    case Verdict::MisplacedToken:
+      return "misplaced Black token";
+    case Verdict::AnswerFails:
+      return "answer does not mate";
+    case Verdict::Dual:
+      return "dual";
+    case Verdict::AnswerNotOffered:
+      return "answer not offered";
+    case Verdict::BadTilde:
+      return "wrong tilde pair";
   }
   return "?";
 }
 
 int difficulty(const EntryReport& report) {
-  return report.whiteMoves + (report.keyChecks ? 0 : 30) + (report.keyCaptures ? 0 : 15) + 2 * report.blackReplies;
+  return report.whiteMoves + (report.keyChecks ? 0 : 30) + (report.keyCaptures ? 0 : 15) +
+         2 * report.blackReplies;
 }
 
 namespace {
@@ -107,13 +126,15 @@ Move placeBlackToken(const Board& afterKey, const std::string& token) {
   const int type = pieceTypeFromLetter(token[0]);
   const int dest = squareFromPosition(token[1], token[2]);
   Board layerBoard;
-  if (!loadEngineBoard(plainFromEngine(afterKey), merlon::Black, layerBoard)) return merlon::NullMove;
+  if (!loadEngineBoard(plainFromEngine(afterKey), merlon::Black, layerBoard))
+    return merlon::NullMove;
   const int origin = findStartMove(layerBoard, dest, type, false);
   if (origin == kNoSquare) return merlon::NullMove;
   Move replies[merlon::MaxMoves];
   const int count = gameMoves(afterKey, replies);
   for (int i = 0; i < count; ++i)
-    if (merlon::StartSquare(replies[i]) == origin && merlon::DestSquare(replies[i]) == dest) return replies[i];
+    if (merlon::StartSquare(replies[i]) == origin && merlon::DestSquare(replies[i]) == dest)
+      return replies[i];
   return merlon::NullMove;
 }
 
@@ -151,7 +172,8 @@ AnswerFacts answerFacts(Board& board, const std::string& token, SearchStats& sta
     }
     facts.wrongOrigins.push_back(sq);
   }
-  if (type == 1 && dest / 8 == 7 && queenMates != knightMates) facts.wrongPromotion = queenMates ? 2 : 5;
+  if (type == 1 && dest / 8 == 7 && queenMates != knightMates)
+    facts.wrongPromotion = queenMates ? 2 : 5;
   return facts;
 }
 
@@ -170,15 +192,18 @@ EntryReport checkEntry(int day, std::string_view text) {
   CatalogueEntry entry;
   if (!parseEntry(text, entry)) return reject(report, Verdict::BadEntry, "field count");
   PlainBoard plain;
-  if (!PlainBoard::fromCatalogueField(entry.board, plain)) return reject(report, Verdict::BadEntry, "board field");
+  if (!PlainBoard::fromCatalogueField(entry.board, plain))
+    return reject(report, Verdict::BadEntry, "board field");
   if (!isWellFormedToken(entry.key)) return reject(report, Verdict::BadEntry, "key token");
   std::set<std::string> blackTokens;
   int tildes = 0;
   for (const auto& [black, white] : entry.pairs) {
     if (!isWellFormedToken(white) || (black != "~" && !isWellFormedToken(black)))
       return reject(report, Verdict::BadEntry, "pair token");
-    if (black == "~") ++tildes;
-    else if (!blackTokens.insert(black).second) return reject(report, Verdict::BadEntry, "repeated Black token " + black);
+    if (black == "~")
+      ++tildes;
+    else if (!blackTokens.insert(black).second)
+      return reject(report, Verdict::BadEntry, "repeated Black token " + black);
   }
   if (tildes > 1) return reject(report, Verdict::BadEntry, "more than one tilde pair");
   std::string why;
@@ -186,7 +211,8 @@ EntryReport checkEntry(int day, std::string_view text) {
 
   // Step 1. Every White first move, judged in full.
   Board board;
-  if (!loadEngineBoard(plain, merlon::White, board)) return reject(report, Verdict::IllegalPosition, "engine refuses it");
+  if (!loadEngineBoard(plain, merlon::White, board))
+    return reject(report, Verdict::IllegalPosition, "engine refuses it");
   Move firsts[merlon::MaxMoves];
   const int firstCount = gameMoves(board, firsts);
   report.whiteMoves = firstCount;
@@ -209,7 +235,8 @@ EntryReport checkEntry(int day, std::string_view text) {
     return reject(report, Verdict::KeyFails, "solution is " + moveToken(otherSolutions[0]));
   }
   if (keyMatesAtOnce) return reject(report, Verdict::ShortMate, entry.key);
-  if (!otherSolutions.empty()) return reject(report, Verdict::Cooked, "also " + moveToken(otherSolutions[0]));
+  if (!otherSolutions.empty())
+    return reject(report, Verdict::Cooked, "also " + moveToken(otherSolutions[0]));
   std::set<int> keyOrigins;
   for (Move m : keyMoves) keyOrigins.insert(merlon::StartSquare(m));
   if (keyOrigins.size() > 1) return reject(report, Verdict::AmbiguousKey, entry.key);
@@ -218,7 +245,8 @@ EntryReport checkEntry(int day, std::string_view text) {
   const int keyOrigin = merlon::StartSquare(key);
   const int keyType = merlon::PieceMoved(key);
   const int keyDest = merlon::DestSquare(key);
-  if (!possibleTargets(plain, keyOrigin).accepts(keyDest)) return reject(report, Verdict::KeyNotOffered, entry.key);
+  if (!possibleTargets(plain, keyOrigin).accepts(keyDest))
+    return reject(report, Verdict::KeyNotOffered, entry.key);
   report.keyCaptures = merlon::IsCapture(key);
   {
     const merlon::BoardState saved = board.state;
@@ -233,7 +261,8 @@ EntryReport checkEntry(int day, std::string_view text) {
 
   // Step 2. The pairs, in the position after the key.
   const int pairCount = static_cast<int>(entry.pairs.size());
-  if (pairCount < 1 || pairCount > 19) return reject(report, Verdict::PairCount, std::to_string(pairCount));
+  if (pairCount < 1 || pairCount > 19)
+    return reject(report, Verdict::PairCount, std::to_string(pairCount));
   const merlon::BoardState beforeKey = board.state;
   board.doMove(key);
   Move replies[merlon::MaxMoves];
@@ -255,7 +284,8 @@ EntryReport checkEntry(int day, std::string_view text) {
     } else {
       for (int i = 0; i < replyCount; ++i)
         if (blackTokens.count(moveToken(replies[i])) == 0) defences.push_back(replies[i]);
-      if (defences.empty()) return finish(reject(report, Verdict::BadTilde, "every reply has its own pair"));
+      if (defences.empty())
+        return finish(reject(report, Verdict::BadTilde, "every reply has its own pair"));
     }
     std::set<int> wrong;
     for (Move defence : defences) {
@@ -263,25 +293,34 @@ EntryReport checkEntry(int day, std::string_view text) {
       board.doMove(defence);
       const AnswerFacts facts = answerFacts(board, white, stats);
       board.undoMove(defence, beforeReply);
-      const bool mates = std::find(facts.matingTokens.begin(), facts.matingTokens.end(), white) != facts.matingTokens.end();
+      const bool mates = std::find(facts.matingTokens.begin(), facts.matingTokens.end(), white) !=
+                         facts.matingTokens.end();
       const std::string after = black + " (" + moveToken(defence) + ")";
-      if (!mates) return finish(reject(report, black == "~" ? Verdict::BadTilde : Verdict::AnswerFails, white + " after " + after));
+      if (!mates)
+        return finish(reject(report, black == "~" ? Verdict::BadTilde : Verdict::AnswerFails,
+                             white + " after " + after));
       if (facts.matingTokens.size() > 1) {
         std::string others;
         for (const auto& t : facts.matingTokens)
           if (t != white) others += " " + t;
-        return finish(reject(report, black == "~" ? Verdict::BadTilde : Verdict::Dual, after + ":" + others));
+        return finish(
+            reject(report, black == "~" ? Verdict::BadTilde : Verdict::Dual, after + ":" + others));
       }
-      if (!facts.offered) return finish(reject(report, Verdict::AnswerNotOffered, white + " after " + after));
+      if (!facts.offered)
+        return finish(reject(report, Verdict::AnswerNotOffered, white + " after " + after));
       wrong.insert(facts.wrongOrigins.begin(), facts.wrongOrigins.end());
-      if (facts.wrongPromotion != 0) promotionWrong[static_cast<std::size_t>(v - 1)] = facts.wrongPromotion;
+      if (facts.wrongPromotion != 0)
+        promotionWrong[static_cast<std::size_t>(v - 1)] = facts.wrongPromotion;
     }
     const int type = pieceTypeFromLetter(white[0]);
     for (int origin : wrong) {
-      auto row = std::find_if(report.tables.answers.begin(), report.tables.answers.end(),
-                              [&](const AnswerException& a) { return a.piece == type && a.origin == origin; });
-      if (row == report.tables.answers.end()) report.tables.answers.push_back({type, origin, day, variationBit(v)});
-      else row->variations |= variationBit(v);
+      auto row = std::find_if(
+          report.tables.answers.begin(), report.tables.answers.end(),
+          [&](const AnswerException& a) { return a.piece == type && a.origin == origin; });
+      if (row == report.tables.answers.end())
+        report.tables.answers.push_back({type, origin, day, variationBit(v)});
+      else
+        row->variations |= variationBit(v);
     }
   }
   // One promotion row per wrong choice; "every variation" when all pairs share it.
@@ -324,12 +363,14 @@ std::pair<CatalogueEntry, EntryReport> solveBoard(int day, std::string_view boar
   CatalogueEntry entry{std::string(boardField), "", {}};
   EntryReport report;
   PlainBoard plain;
-  if (!PlainBoard::fromCatalogueField(boardField, plain)) return {entry, reject(report, Verdict::BadEntry, "board field")};
+  if (!PlainBoard::fromCatalogueField(boardField, plain))
+    return {entry, reject(report, Verdict::BadEntry, "board field")};
   std::string why;
   if (!legalPosition(plain, why)) return {entry, reject(report, Verdict::IllegalPosition, why)};
   SearchStats stats;
   Board board;
-  if (!loadEngineBoard(plain, merlon::White, board)) return {entry, reject(report, Verdict::IllegalPosition, "engine")};
+  if (!loadEngineBoard(plain, merlon::White, board))
+    return {entry, reject(report, Verdict::IllegalPosition, "engine")};
   Move firsts[merlon::MaxMoves];
   const int firstCount = gameMoves(board, firsts);
   std::vector<Move> solutions;
@@ -345,7 +386,9 @@ std::pair<CatalogueEntry, EntryReport> solveBoard(int day, std::string_view boar
   if (short_) return {entry, reject(report, Verdict::ShortMate, "")};
   std::set<std::string> keyTokens;
   for (Move m : solutions) keyTokens.insert(moveToken(m));
-  if (keyTokens.size() > 1) return {entry, reject(report, Verdict::Cooked, *keyTokens.begin() + " and " + *keyTokens.rbegin())};
+  if (keyTokens.size() > 1)
+    return {entry,
+            reject(report, Verdict::Cooked, *keyTokens.begin() + " and " + *keyTokens.rbegin())};
   const Move key = solutions[0];
   entry.key = moveToken(key);
 
@@ -379,7 +422,8 @@ std::pair<CatalogueEntry, EntryReport> solveBoard(int day, std::string_view boar
     EntryReport proved = checkEntry(day, formatEntry(entry));
     if (proved.verdict != Verdict::AnswerNotOffered || entry.pairs.empty()) return {entry, proved};
     const std::string black = proved.detail.substr(proved.detail.find(" after ") + 7, 3);
-    auto it = std::find_if(entry.pairs.begin(), entry.pairs.end(), [&](const auto& p) { return p.first == black; });
+    auto it = std::find_if(entry.pairs.begin(), entry.pairs.end(),
+                           [&](const auto& p) { return p.first == black; });
     if (it == entry.pairs.end()) return {entry, proved};
     entry.pairs.erase(it);
   }

@@ -54,8 +54,8 @@ struct EntryReport {
   Verdict verdict = Verdict::BadEntry;
   std::string detail;  // a short human explanation when not accepted
   EntryTables tables;
-  int whiteMoves = 0;   // White's game moves in the start position
-  int blackReplies = 0; // Black's game moves after the key
+  int whiteMoves = 0;    // White's game moves in the start position
+  int blackReplies = 0;  // Black's game moves after the key
   bool keyChecks = false;
   bool keyCaptures = false;
   std::int64_t nodes = 0;  // positions visited by the full-width search

@@ -3,7 +3,8 @@
 //   tarnwick-catalogue generate [ROOT]  prove every candidate in ROOT/tools/catalogue/data, choose
 //                                       200 entries and write ROOT/puzzle/CatalogueTable.cpp and
 //                                       ROOT/puzzle/ExceptionTables.cpp (ROOT defaults to ".")
-//   tarnwick-catalogue library [ROOT]   prove every candidate row for the Classics library and write
+//   tarnwick-catalogue library [ROOT]   prove every candidate row for the Classics library and
+//   write
 //                                       ROOT/puzzle/library/LibraryTable.cpp and the report of the
 //                                       rows left out, ROOT/tools/catalogue/data/library-report.md
 //   tarnwick-catalogue check            prove the compiled-in catalogue and compare its tables
@@ -29,14 +30,18 @@ namespace {
 
 // The entries the game's description fixes: days 1 and 2 verbatim, and the board of day 131
 // that lost one character before the Black king.
-constexpr const char* kDayOne = "tsldkls0bbbbb0000000000t000000bb000B0b00000LB0L0BBB00BBBTS0DK0ST|Dh5|Th5|Lg6";
+constexpr const char* kDayOne =
+    "tsldkls0bbbbb0000000000t000000bb000B0b00000LB0L0BBB00BBBTS0DK0ST|Dh5|Th5|Lg6";
 constexpr const char* kDayTwo =
-    "00000L000000000000K00b000b00kB0B00000000000tBb0B00D000000L000l00|Db3|Kf5|Dd5|Tb3|Ld6|Td6|Ld6|Te3|De3|Td5|Dd5|"
+    "00000L000000000000K00b000b00kB0B00000000000tBb0B00D000000L000l00|Db3|Kf5|Dd5|Tb3|Ld6|Td6|Ld6|"
+    "Te3|De3|Td5|Dd5|"
     "Tc3|Dc3|Bf2|De6";
-constexpr const char* kDay131Board = "000000D000L000000s0000000L00ST000k00000B0l00B0000TB000000K00000";
+constexpr const char* kDay131Board =
+    "000000D000L000000s0000000L00ST000k00000B0l00B0000TB000000K00000";
 constexpr const char* kDay131Defences[] = {"Kb3", "Kd3", "Kd5", "Kc5", "Kb5"};
-constexpr const char* kDisqualifying[] = {"invalid_position", "fairy", "retro", "twins", "duplex",
-                                          "duplicate", "impossible_material", "source_illegal"};
+constexpr const char* kDisqualifying[] = {
+    "invalid_position",    "fairy",         "retro", "twins", "duplex", "duplicate",
+    "impossible_material", "source_illegal"};
 
 bool writeFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -56,7 +61,8 @@ bool restoreDay131(CatalogueEntry& entry, EntryReport& report) {
     if (r.verdict != Verdict::Accepted) continue;
     bool all = true;
     for (const char* d : kDay131Defences)
-      all = all && std::any_of(e.pairs.begin(), e.pairs.end(), [&](const auto& p) { return p.first == d; });
+      all = all && std::any_of(e.pairs.begin(), e.pairs.end(),
+                               [&](const auto& p) { return p.first == d; });
     if (!all) continue;
     entry = e;
     report = r;
@@ -111,7 +117,8 @@ int generate(const std::string& root) {
     accepted.push_back({&c, entry, report});
   }
   std::printf("candidates read: %zu\n", candidates.size());
-  for (const auto& [reason, count] : rejected) std::printf("  rejected, %s: %d\n", reason.c_str(), count);
+  for (const auto& [reason, count] : rejected)
+    std::printf("  rejected, %s: %d\n", reason.c_str(), count);
   std::printf("accepted: %zu\n", accepted.size());
 
   std::vector<ChosenEntry> days(Puzzle::kDays);
@@ -124,8 +131,14 @@ int generate(const std::string& root) {
     parseEntry(text, e);
     for (const Candidate& c : candidates)
       if (boardFieldFromFen(c.fen) == e.board) {
-        chosen = {text, comment + ": " + c.composer + (c.year.empty() ? "" : ", " + c.year) + ", " + c.source + " [" + c.id + "]",
-                  r.tables, c.composer, c.year, c.source, c.id};
+        chosen = {text,
+                  comment + ": " + c.composer + (c.year.empty() ? "" : ", " + c.year) + ", " +
+                      c.source + " [" + c.id + "]",
+                  r.tables,
+                  c.composer,
+                  c.year,
+                  c.source,
+                  c.id};
         break;
       }
     days[static_cast<std::size_t>(day - 1)] = chosen;
@@ -143,7 +156,8 @@ int generate(const std::string& root) {
   for (int pass = 0; pass < 2 && static_cast<int>(chosen.size()) < wanted; ++pass) {
     std::map<std::string, std::vector<const Accepted*>> byCollection;
     for (const Accepted& a : accepted)
-      if (a.candidate->flags.empty() == (pass == 0)) byCollection[a.candidate->collection].push_back(&a);
+      if (a.candidate->flags.empty() == (pass == 0))
+        byCollection[a.candidate->collection].push_back(&a);
     std::map<std::string, std::size_t> next;
     bool any = true;
     while (any && static_cast<int>(chosen.size()) < wanted) {
@@ -160,37 +174,49 @@ int generate(const std::string& root) {
     std::fprintf(stderr, "only %zu sound problems for %d days\n", chosen.size(), wanted);
     return 1;
   }
-  std::stable_sort(chosen.begin(), chosen.end(),
-                   [](const Accepted* a, const Accepted* b) { return difficulty(a->report) < difficulty(b->report); });
+  std::stable_sort(chosen.begin(), chosen.end(), [](const Accepted* a, const Accepted* b) {
+    return difficulty(a->report) < difficulty(b->report);
+  });
   std::size_t next = 0;
   std::map<std::size_t, int> pairCounts;
   for (int day = 3; day <= Puzzle::kDays; ++day) {
     if (day == 131 && restored) {
       const EntryReport r = checkEntry(131, formatEntry(e131));
-      days[130] = {formatEntry(e131), "the day 131 board that had lost one square, the empty square restored at the top left",
-                   r.tables, "", "", "", ""};
+      days[130] = {
+          formatEntry(e131),
+          "the day 131 board that had lost one square, the empty square restored at the top left",
+          r.tables,
+          "",
+          "",
+          "",
+          ""};
       continue;
     }
     const Accepted* a = chosen[next++];
     const Candidate& c = *a->candidate;
     const std::string text = formatEntry(a->entry);
     const EntryReport r = checkEntry(day, text);
-    std::string comment = c.composer + (c.year.empty() ? "" : ", " + c.year) + ", " + c.source + " [" + c.id + "]";
-    days[static_cast<std::size_t>(day - 1)] = {text, comment, r.tables, c.composer, c.year, c.source, c.id};
+    std::string comment =
+        c.composer + (c.year.empty() ? "" : ", " + c.year) + ", " + c.source + " [" + c.id + "]";
+    days[static_cast<std::size_t>(day - 1)] = {text,   comment,  r.tables, c.composer,
+                                               c.year, c.source, c.id};
   }
   for (const ChosenEntry& d : days) {
     CatalogueEntry e;
     parseEntry(d.text, e);
     ++pairCounts[e.pairs.size()];
   }
-  for (const auto& [pairs, count] : pairCounts) std::printf("  entries with %zu pairs: %d\n", pairs, count);
+  for (const auto& [pairs, count] : pairCounts)
+    std::printf("  entries with %zu pairs: %d\n", pairs, count);
   if (!writeFile(root + "/puzzle/CatalogueTable.cpp", catalogueTableSource(days)) ||
       !writeFile(root + "/puzzle/ExceptionTables.cpp", exceptionTablesSource(days))) {
     std::fprintf(stderr, "cannot write the sources under %s/puzzle\n", root.c_str());
     return 1;
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("wrote puzzle/CatalogueTable.cpp and puzzle/ExceptionTables.cpp in %.1f s\n", seconds);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("wrote puzzle/CatalogueTable.cpp and puzzle/ExceptionTables.cpp in %.1f s\n",
+              seconds);
   return 0;
 }
 
@@ -203,24 +229,32 @@ int library(const std::string& root) {
   }
   const LibraryBuild build = buildLibrary(candidates);
   std::printf("rows read: %zu\naccepted: %zu\n", candidates.size(), build.accepted.size());
-  for (const auto& [label, count] : build.countsByLabel()) std::printf("  rejected, %s: %d\n", label.c_str(), count);
+  for (const auto& [label, count] : build.countsByLabel())
+    std::printf("  rejected, %s: %d\n", label.c_str(), count);
   if (!writeFile(root + "/puzzle/library/LibraryTable.cpp", libraryTableSource(build.accepted)) ||
-      !writeFile(root + "/tools/catalogue/data/library-report.md", libraryReport(build, candidates.size()))) {
+      !writeFile(root + "/tools/catalogue/data/library-report.md",
+                 libraryReport(build, candidates.size()))) {
     std::fprintf(stderr, "cannot write the library sources under %s\n", root.c_str());
     return 1;
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("wrote puzzle/library/LibraryTable.cpp and tools/catalogue/data/library-report.md in %.1f s\n", seconds);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf(
+      "wrote puzzle/library/LibraryTable.cpp and tools/catalogue/data/library-report.md in %.1f "
+      "s\n",
+      seconds);
   return 0;
 }
 
 int check() {
   const auto started = std::chrono::steady_clock::now();
   const CatalogueCheck result = checkCompiledCatalogue();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   for (const std::string& line : result.problems) std::printf("%s\n", line.c_str());
-  std::printf("%d of %d entries accepted, tables %s, %lld nodes, %.2f s\n", result.accepted, Puzzle::kDays,
-              result.tablesMatch ? "match" : "differ", static_cast<long long>(result.nodes), seconds);
+  std::printf("%d of %d entries accepted, tables %s, %lld nodes, %.2f s\n", result.accepted,
+              Puzzle::kDays, result.tablesMatch ? "match" : "differ",
+              static_cast<long long>(result.nodes), seconds);
   return result.problems.empty() ? 0 : 1;
 }
 
@@ -240,10 +274,13 @@ int main(int argc, char** argv) {
   if (command == "check") return tarnwick::catalogue::check();
   if (command == "library") return tarnwick::catalogue::library(argc > 2 ? argv[2] : ".");
   if (command == "mates" && argc > 3) {
-    for (const std::string& t : tarnwick::catalogue::matingAnswers(argv[2], argv[3])) std::printf("%s\n", t.c_str());
+    for (const std::string& t : tarnwick::catalogue::matingAnswers(argv[2], argv[3]))
+      std::printf("%s\n", t.c_str());
     return 0;
   }
   if (command == "prove" && argc > 2) return tarnwick::catalogue::prove(argv[2]);
-  std::fprintf(stderr, "usage: tarnwick-catalogue generate [ROOT] | library [ROOT] | check | prove ENTRY | mates ENTRY TOKEN\n");
+  std::fprintf(stderr,
+               "usage: tarnwick-catalogue generate [ROOT] | library [ROOT] | check | prove ENTRY | "
+               "mates ENTRY TOKEN\n");
   return 2;
 }

@@ -47,12 +47,12 @@ int runSuite(std::ostream& out) {
     total += found;
     const bool ok = found == r.nodes;
     failures += !ok;
-    out << (ok ? "ok   " : "FAIL ") << "depth " << r.depth << " expected " << r.nodes << " found " << found << "  "
-        << r.fen << "\n";
+    out << (ok ? "ok   " : "FAIL ") << "depth " << r.depth << " expected " << r.nodes << " found "
+        << found << "  " << r.fen << "\n";
   }
   const double ms = millisSince(start);
-  out << "\nNodes searched: " << total << "\nTime: " << uint64_t(ms) << " ms\nNPS: " << uint64_t(total / (ms / 1000.0))
-      << "\n";
+  out << "\nNodes searched: " << total << "\nTime: " << uint64_t(ms)
+      << " ms\nNPS: " << uint64_t(total / (ms / 1000.0)) << "\n";
   return failures ? 1 : 0;
 }
 
@@ -90,8 +90,8 @@ int runPerftCommand(const std::vector<std::string>& args, std::ostream& out, std
     total += d.nodes;
   }
   const double ms = millisSince(start);
-  out << "\nNodes searched: " << total << "\nTime: " << uint64_t(ms) << " ms\nNPS: "
-      << uint64_t(ms > 0 ? total / (ms / 1000.0) : 0) << "\n";
+  out << "\nNodes searched: " << total << "\nTime: " << uint64_t(ms)
+      << " ms\nNPS: " << uint64_t(ms > 0 ? total / (ms / 1000.0) : 0) << "\n";
   return 0;
 }
 

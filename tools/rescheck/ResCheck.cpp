@@ -74,7 +74,8 @@ std::vector<std::string> stringLiterals(const std::string& src) {
 }
 
 std::vector<fs::path> gameSources(const fs::path& root) {
-  static const char* const kFolders[] = {"app", "state", "puzzle", "play", "screens", "scene", "platform"};
+  static const char* const kFolders[] = {"app",     "state", "puzzle",  "play",
+                                         "screens", "scene", "platform"};
   std::vector<fs::path> out;
   for (const char* folder : kFolders) {
     const fs::path dir = root / folder;
@@ -82,7 +83,8 @@ std::vector<fs::path> gameSources(const fs::path& root) {
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
       if (!entry.is_regular_file()) continue;
       const std::string ext = entry.path().extension().string();
-      if (ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc") out.push_back(entry.path());
+      if (ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc")
+        out.push_back(entry.path());
     }
   }
   std::sort(out.begin(), out.end());
@@ -135,7 +137,8 @@ std::set<std::string> namesFromLiterals(const std::vector<std::string>& literals
   std::set<std::string> out;
   for (const auto& lit : literals) {
     if (lit.find_first_of("%{} \n") != std::string::npos && lit.find("fonts/") != 0) continue;
-    if (!std::any_of(std::begin(kExts), std::end(kExts), [&](const char* e) { return endsWith(lit, e); })) {
+    if (!std::any_of(std::begin(kExts), std::end(kExts),
+                     [&](const char* e) { return endsWith(lit, e); })) {
       continue;
     }
     const std::string stem = lit.substr(0, lit.rfind('.'));
@@ -196,7 +199,8 @@ bool resolves(const Resolution& res, const std::set<std::string>& frames, const 
   return false;
 }
 
-std::vector<std::string> checkTranslations(const fs::path& dir, const std::vector<std::string>& codes,
+std::vector<std::string> checkTranslations(const fs::path& dir,
+                                           const std::vector<std::string>& codes,
                                            const std::set<std::string>& required) {
   std::vector<std::string> problems;
   for (const auto& code : codes) {
@@ -231,7 +235,8 @@ std::vector<std::string> checkTranslations(const fs::path& dir, const std::vecto
       }
       k = value;
       if (!seen.insert(key).second) problems.push_back(name + ": " + key + " appears twice");
-      if (!value->GetText() || !*value->GetText()) problems.push_back(name + ": " + key + " is empty");
+      if (!value->GetText() || !*value->GetText())
+        problems.push_back(name + ": " + key + " is empty");
       if (!required.count(key)) problems.push_back(name + ": " + key + " is used nowhere");
     }
     for (const auto& key : required) {

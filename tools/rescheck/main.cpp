@@ -43,7 +43,8 @@ int names(std::map<std::string, std::string>& opt) {
   const std::size_t fromCode = wanted.size();
   for (auto& name : rescheck::readList(opt["--required"])) wanted.insert(std::move(name));
   int missing = 0;
-  for (const auto& folder : split(opt.count("--resolutions") ? opt["--resolutions"] : "768x1024,1536x2048", ',')) {
+  for (const auto& folder :
+       split(opt.count("--resolutions") ? opt["--resolutions"] : "768x1024,1536x2048", ',')) {
     const rescheck::Resolution res{opt["--resources"], folder};
     const auto frames = rescheck::frameNames(res);
     for (const auto& name : wanted) {
@@ -53,7 +54,8 @@ int names(std::map<std::string, std::string>& opt) {
       }
     }
   }
-  std::printf("rescheck: %zu names (%zu from the code), %d missing\n", wanted.size(), fromCode, missing);
+  std::printf("rescheck: %zu names (%zu from the code), %d missing\n", wanted.size(), fromCode,
+              missing);
   return missing ? 1 : 0;
 }
 
