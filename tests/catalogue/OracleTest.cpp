@@ -11,6 +11,7 @@
 #include "engine/board.h"
 #include "play/rules/MoveRules.h"
 #include "puzzle/Puzzle.h"
+#include "tests/oracle/ChessJs.h"
 #include "tools/catalogue/ProblemSearch.h"
 #include "tools/catalogue/Prover.h"
 
@@ -18,16 +19,6 @@ namespace tarnwick::catalogue {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string runCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  pclose(pipe);
-  return output;
-}
 
 // The first moves the prover finds forcing mate, in chess.js's coordinates and order.
 std::string proverKeys(const PlainBoard& plain) {
@@ -61,9 +52,7 @@ TEST(ChessJsMateOracle, AgreesOnEveryForcingFirstMove) {
   const char* source = std::getenv("TARNWICK_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
   const fs::path script = fs::path(source) / "tests" / "oracle" / "mate-in-two-oracle.js";
-  if (std::system("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
-  if (!fs::exists(fs::path(source) / "tests" / "oracle" / "node_modules" / "chess.js"))
-    GTEST_SKIP() << "chess.js is not installed under tests/oracle";
+  if (const std::string why = chessjs::missing(source); !why.empty()) GTEST_SKIP() << why;
 
   std::vector<std::string> fields;
   for (int day : {1, 2, 3, 50, 100}) {
@@ -92,7 +81,7 @@ TEST(ChessJsMateOracle, AgreesOnEveryForcingFirstMove) {
     }
   }
   const std::string output =
-      runCommand("node \"" + script.string() + "\" \"" + input.string() + "\"");
+      chessjs::run("node \"" + script.string() + "\" \"" + input.string() + "\"");
   fs::remove(input);
   std::istringstream lines(output);
   for (std::size_t i = 0; i < fields.size(); ++i) {

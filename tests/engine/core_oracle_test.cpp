@@ -11,26 +11,12 @@
 #include <sstream>
 
 #include "core_support.h"
+#include "tests/oracle/ChessJs.h"
 
 namespace merlon::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string runCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buf[65536];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  pclose(pipe);
-  return out;
-}
-
-bool haveNode() {
-  return std::system("node --version >/dev/null 2>&1") == 0;
-}
 
 std::vector<std::string> split(const std::string& s, char sep) {
   std::vector<std::string> parts;
@@ -86,9 +72,7 @@ TEST(ChessJsOracle, AgreesOnMovesSanFenAndCheckFlags) {
   const char* source = std::getenv("TARNWICK_SOURCE_DIR");
   ASSERT_NE(source, nullptr) << "TARNWICK_SOURCE_DIR is not set";
   const fs::path script = fs::path(source) / "tests" / "oracle" / "movegen-oracle.js";
-  if (!haveNode()) GTEST_SKIP() << "node is not installed: the chess.js oracle cannot run";
-  if (!fs::exists(fs::path(source) / "tests" / "oracle" / "node_modules" / "chess.js"))
-    GTEST_SKIP() << "chess.js is not installed: run scripts/install-deps";
+  if (const std::string why = chessjs::missing(source); !why.empty()) GTEST_SKIP() << why;
 
   const std::vector<Board> positions = randomPositions(3000);
   const fs::path input =
@@ -98,7 +82,7 @@ TEST(ChessJsOracle, AgreesOnMovesSanFenAndCheckFlags) {
     for (const Board& b : positions) out << fenOf(b, true) << "\n";
   }
   const std::string output =
-      runCommand("node \"" + script.string() + "\" \"" + input.string() + "\"");
+      chessjs::run("node \"" + script.string() + "\" \"" + input.string() + "\"");
   fs::remove(input);
   const std::vector<std::string> lines = split(output, '\n');
   ASSERT_GE(lines.size(), positions.size()) << output.substr(0, 500);

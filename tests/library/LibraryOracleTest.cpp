@@ -11,21 +11,12 @@
 
 #include "puzzle/library/LibraryTable.h"
 #include "puzzle/library/SolutionTree.h"
+#include "tests/oracle/ChessJs.h"
 
 namespace tarnwick {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string runOracle(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  pclose(pipe);
-  return output;
-}
 
 // chess.js plays chess, the game does not castle, take en passant or let Black under-promote:
 // the sample keeps to problems where none of that can arise (no promotion anywhere in the tree,
@@ -34,9 +25,7 @@ TEST(LibraryOracle, ChessJsFindsTheSameOnlyKey) {
   const char* source = std::getenv("TARNWICK_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
   const fs::path script = fs::path(source) / "tests" / "oracle" / "mate-in-two-oracle.js";
-  if (std::system("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
-  if (!fs::exists(fs::path(source) / "tests" / "oracle" / "node_modules" / "chess.js"))
-    GTEST_SKIP() << "chess.js is not installed under tests/oracle";
+  if (const std::string why = chessjs::missing(source); !why.empty()) GTEST_SKIP() << why;
 
   std::vector<const LibraryEntry*> sample;
   const auto entries = libraryEntries();
@@ -65,7 +54,7 @@ TEST(LibraryOracle, ChessJsFindsTheSameOnlyKey) {
     for (const LibraryEntry* e : sample) out << e->fen << "\n";
   }
   const std::string output =
-      runOracle("node \"" + script.string() + "\" \"" + input.string() + "\"");
+      chessjs::run("node \"" + script.string() + "\" \"" + input.string() + "\"");
   fs::remove(input);
   std::istringstream lines(output);
   for (const LibraryEntry* e : sample) {
