@@ -132,6 +132,35 @@ bool asRectCopy(const SDL_Vertex (&v)[4], int textureWidth, int textureHeight, R
   return true;
 }
 
+// An untextured quad of one colour that is an upright rectangle on screen, as the pixels SDL's
+// software triangle filler covers for it (corners cut to whole pixels, right and bottom edges
+// excluded). That filler blends every triangle through a scratch surface of its own, allocated
+// and cleared per draw; a rectangle fill blends in place.
+bool asFillRect(const SDL_Vertex (&v)[4], SDL_Rect& out) {
+  const SDL_Color& c = v[0].color;
+  float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+  for (const SDL_Vertex& p : v) {
+    if (p.color.r != c.r || p.color.g != c.g || p.color.b != c.b || p.color.a != c.a) return false;
+    minX = std::min(minX, p.position.x);
+    maxX = std::max(maxX, p.position.x);
+    minY = std::min(minY, p.position.y);
+    maxY = std::max(maxY, p.position.y);
+  }
+  // Every corner on the bounding box's corners, and all four of them used.
+  int corners = 0;
+  for (const SDL_Vertex& p : v) {
+    const bool left = p.position.x == minX, right = p.position.x == maxX;
+    const bool top = p.position.y == minY, bottom = p.position.y == maxY;
+    if ((!left && !right) || (!top && !bottom)) return false;
+    corners |= 1 << ((right ? 1 : 0) + (bottom ? 2 : 0));
+  }
+  if (corners != 0xf) return false;
+  const int x0 = static_cast<int>(minX), x1 = static_cast<int>(maxX);
+  const int y0 = static_cast<int>(minY), y1 = static_cast<int>(maxY);
+  out = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
@@ -161,6 +190,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
 
 SdlRenderer::~SdlRenderer() {
   for (ScaledCopy& copy : scaledCopies_) SDL_DestroyTexture(copy.texture);
+  for (SolidFill& fill : solidFills_) SDL_DestroyTexture(fill.texture);
   for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture.texture);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -595,6 +625,14 @@ void SdlRenderer::paint() {
   originX_ = originY_ = 0.0f;
   // Copies no longer drawn at their size go (a tile that scrolled away, a scale that changed).
   dropScaledCopies(0);
+  for (auto it = solidFills_.begin(); it != solidFills_.end();) {
+    if (it->lastUsed + 2 < paints_) {
+      SDL_DestroyTexture(it->texture);
+      it = solidFills_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   ++paints_;
 }
 
@@ -630,6 +668,37 @@ SDL_Texture* SdlRenderer::scaledCopy(scene::TextureId source, const TextureEntry
   applyScissor();
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   scaledCopies_.push_back(ScaledCopy{source, region, width, height, texture, paints_});
+  return texture;
+}
+
+SDL_Texture* SdlRenderer::solidFill(const SDL_Color& colour, int width, int height) {
+  const Uint32 key =
+      (Uint32{colour.r} << 24) | (Uint32{colour.g} << 16) | (Uint32{colour.b} << 8) | colour.a;
+  for (SolidFill& fill : solidFills_) {
+    if (fill.colour == key && fill.width == width && fill.height == height) {
+      fill.lastUsed = paints_;
+      return fill.texture;
+    }
+  }
+  // At most 4 MiB kept: the few sizes a screen draws again and again (a grid's touch areas),
+  // not a fade over the whole frame.
+  constexpr long kMaxPixels = 1L << 20;
+  long kept = static_cast<long>(width) * height;
+  for (const SolidFill& fill : solidFills_) kept += static_cast<long>(fill.width) * fill.height;
+  if (kept > kMaxPixels || static_cast<long>(width) * height > kMaxPixels / 4) return nullptr;
+  // In the frame's own channel order where it has one, which SDL blends the fastest.
+  const Uint32 format =
+      frameFormat_ == SDL_PIXELFORMAT_RGBA32 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888;
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!texture) return nullptr;
+  const Uint8 rgba[4] = {colour.r, colour.g, colour.b, colour.a};
+  Uint32 pixel = 0;
+  SDL_ConvertPixels(1, 1, SDL_PIXELFORMAT_RGBA32, rgba, 4, format, &pixel, 4);
+  std::vector<Uint32> pixels(static_cast<std::size_t>(width) * height, pixel);
+  SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+  SDL_SetTextureBlendMode(texture, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  solidFills_.push_back(SolidFill{key, width, height, texture, paints_});
   return texture;
 }
 
@@ -683,6 +752,24 @@ void SdlRenderer::paintQuad(scene::TextureId id, const TextureEntry* texture,
                         copy.flip);
       SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
       SDL_SetTextureAlphaMod(sdlTexture, 255);
+      return;
+    }
+  }
+  if (software_ && !sdlTexture) {
+    SDL_Rect fill;
+    if (asFillRect(vertices, fill)) {
+      if (fill.w > 0 && fill.h > 0) {
+        const SDL_Color& c = vertices[0].color;
+        if (SDL_Texture* solid = solidFill(c, fill.w, fill.h)) {
+          const SDL_Rect whole{0, 0, fill.w, fill.h};
+          SDL_RenderCopy(renderer_, solid, &whole, &fill);
+        } else {
+          SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+          if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+          SDL_RenderFillRect(renderer_, &fill);
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
+      }
       return;
     }
   }

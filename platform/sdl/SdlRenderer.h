@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL_pixels.h>
 #include <SDL_rect.h>
 
 #include "platform/sdl/SdlText.h"
@@ -121,6 +122,16 @@ class SdlRenderer : public scene::Renderer {
   SDL_Texture* scaledCopy(scene::TextureId source, const TextureEntry& entry,
                           const SDL_Rect& region, int width, int height);
   void dropScaledCopies(scene::TextureId source);
+  // A rectangle of one colour, kept as a picture of its size: SDL blends a picture into the
+  // frame several times faster than it blends a filled rectangle.
+  struct SolidFill {
+    std::uint32_t colour = 0;  // RGBA
+    int width = 0;
+    int height = 0;
+    SDL_Texture* texture = nullptr;
+    unsigned lastUsed = 0;
+  };
+  SDL_Texture* solidFill(const SDL_Color& colour, int width, int height);
 
   // One recorded drawing call, in frame pixels.
   enum class CommandKind { Quad, PushScissor, PopScissor, BeginStencil, BeginClipped, EndClipped };
@@ -161,6 +172,7 @@ class SdlRenderer : public scene::Renderer {
   float originY_ = 0.0f;
   std::vector<Stencil> stencils_;
   std::vector<ScaledCopy> scaledCopies_;
+  std::vector<SolidFill> solidFills_;
   unsigned paints_ = 0;
   std::vector<Command> commands_;      // this frame's, in call order
   std::vector<Command> lastCommands_;  // the last painted frame's

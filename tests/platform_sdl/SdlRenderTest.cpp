@@ -155,6 +155,35 @@ TEST_F(SdlRenderTest, HalfOpaqueColourLayerBlendsOverTheClearColour) {
   expectColor(at(150, 50), 0, 0, 0);          // outside both layers
 }
 
+// A colour layer at a fractional place covers the whole pixels its corners fall in (the right
+// and top edges left out), as SDL's triangle filler drew it, and two layers of one size but
+// different colours each keep their own colour.
+TEST_F(SdlRenderTest, TranslucentColourLayersCoverTheirPixelsInTheirOwnColours) {
+  scene::Scene* s = stage();
+  director_->setClearColor(Color4B(255, 255, 255, 255));
+  auto* dark = scene::LayerColor::create(Color4B(0, 0, 0, 60), 20.5f, 20.5f);
+  dark->setPosition(Vec2(10.5f, 20.25f));  // pixels x 10..30, rows 21..40 from the bottom
+  s->addChild(dark);
+  auto* red = scene::LayerColor::create(Color4B(255, 0, 0, 60), 20.5f, 20.5f);
+  red->setPosition(Vec2(100.5f, 20.25f));
+  s->addChild(red);
+  for (int pass = 0; pass < 2; ++pass) {  // the second frame draws what the first one kept
+    if (pass == 1) dark->setPositionX(10.75f);
+    frame();
+    for (int x : {10, 30}) {
+      for (int y : {21, 40}) {
+        expectColor(at(x, y), 195, 195, 195);
+        expectColor(at(x + 90, y), 255, 195, 195);
+      }
+    }
+    for (auto [x, y] :
+         {std::pair{9, 30}, std::pair{31, 30}, std::pair{20, 20}, std::pair{20, 41}}) {
+      expectColor(at(x, y), 255, 255, 255, 0);
+      expectColor(at(x + 90, y), 255, 255, 255, 0);
+    }
+  }
+}
+
 TEST_F(SdlRenderTest, RotatedSpriteLandsWhereTheTransformSays) {
   writeTwoColourPng(root_ / "pic.png", 40, 20);
   scene::Scene* s = stage();
