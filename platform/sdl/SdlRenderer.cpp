@@ -48,6 +48,44 @@ bool isOpaque(SDL_Surface* image) {
   return opaque;
 }
 
+// The largest rectangle at one distance from every edge of a picture with transparent parts
+// whose pixels are all fully opaque (a tile, a button, a pop-up frame without its rounded
+// corners and soft rim); empty when that is under a quarter of the picture, or is not opaque
+// throughout (a frame with a window in it).
+SDL_Rect opaqueInterior(SDL_Surface* image) {
+  const SDL_Rect none{0, 0, 0, 0};
+  const SDL_PixelFormat* format = image->format;
+  if (SDL_HasColorKey(image) || format->palette || format->BytesPerPixel != 4 ||
+      format->Amask == 0) {
+    return none;
+  }
+  if (SDL_MUSTLOCK(image) && SDL_LockSurface(image) != 0) return none;
+  const Uint32 mask = format->Amask;
+  auto solid = [&](int x, int y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) +
+                                                      static_cast<std::size_t>(y) * image->pitch);
+    return (row[x] & mask) == mask;
+  };
+  const int w = image->w, h = image->h;
+  int inset = -1;
+  for (int d = 0; 2 * d < std::min(w, h) && inset < 0; ++d) {
+    bool ring = true;
+    for (int x = d; x < w - d && ring; ++x) ring = solid(x, d) && solid(x, h - 1 - d);
+    for (int y = d; y < h - d && ring; ++y) ring = solid(d, y) && solid(w - 1 - d, y);
+    if (ring) inset = d;
+  }
+  SDL_Rect interior = none;
+  if (inset >= 0 && 4L * (w - 2 * inset) * (h - 2 * inset) >= static_cast<long>(w) * h) {
+    bool all = true;
+    for (int y = inset; y < h - inset && all; ++y) {
+      for (int x = inset; x < w - inset && all; ++x) all = solid(x, y);
+    }
+    if (all) interior = SDL_Rect{inset, inset, w - 2 * inset, h - 2 * inset};
+  }
+  if (SDL_MUSTLOCK(image)) SDL_UnlockSurface(image);
+  return interior;
+}
+
 bool sameVertex(const scene::Vertex& a, const scene::Vertex& b) {
   return a.position == b.position && a.texCoord == b.texCoord && a.color == b.color;
 }
@@ -129,6 +167,27 @@ bool asRectCopy(const SDL_Vertex (&v)[4], int textureWidth, int textureHeight, R
   if (x1 <= x0 || y1 <= y0) return false;
   out.source = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
   out.color = v[0].color;
+  return true;
+}
+
+// The part of a picture's opaque interior (texture pixels) that stays fully opaque when the
+// part `region` of it is stretched to width x height with linear filtering (a pixel's
+// neighbours blend in): in the stretched picture's pixels; false when nothing is left.
+bool scaledInterior(const SDL_Rect& interior, const SDL_Rect& region, int width, int height,
+                    SDL_Rect& out) {
+  if (interior.w <= 0 || interior.h <= 0 || region.w <= 0 || region.h <= 0) return false;
+  const double sx = static_cast<double>(width) / region.w;
+  const double sy = static_cast<double>(height) / region.h;
+  const int left = std::max(interior.x, region.x) - region.x;
+  const int right = std::min(interior.x + interior.w, region.x + region.w) - region.x;
+  const int top = std::max(interior.y, region.y) - region.y;
+  const int bottom = std::min(interior.y + interior.h, region.y + region.h) - region.y;
+  const int x0 = static_cast<int>(std::ceil((left + 1) * sx)) + 1;
+  const int x1 = static_cast<int>(std::floor((right - 1) * sx)) - 1;
+  const int y0 = static_cast<int>(std::ceil((top + 1) * sy)) + 1;
+  const int y1 = static_cast<int>(std::floor((bottom - 1) * sy)) - 1;
+  if (x1 <= x0 || y1 <= y0) return false;
+  out = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
   return true;
 }
 
@@ -265,10 +324,12 @@ namespace {
 // A decoded picture: opaque ones already in the frame's layout when the renderer has one.
 class SdlDecodedImage : public scene::DecodedImage {
  public:
-  SdlDecodedImage(SDL_Surface* surface, bool opaque) : surface(surface), opaque(opaque) {}
+  SdlDecodedImage(SDL_Surface* surface, bool opaque, const SDL_Rect& interior)
+      : surface(surface), opaque(opaque), interior(interior) {}
   ~SdlDecodedImage() override { SDL_FreeSurface(surface); }
   SDL_Surface* surface;
   bool opaque;
+  SDL_Rect interior;
 };
 
 std::unique_ptr<SdlDecodedImage> decodePicture(const std::string& fullPath,
@@ -285,7 +346,8 @@ std::unique_ptr<SdlDecodedImage> decodePicture(const std::string& fullPath,
       image = converted;
     }
   }
-  return std::make_unique<SdlDecodedImage>(image, opaque);
+  const SDL_Rect interior = opaque ? SDL_Rect{0, 0, 0, 0} : opaqueInterior(image);
+  return std::make_unique<SdlDecodedImage>(image, opaque, interior);
 }
 
 }  // namespace
@@ -314,7 +376,9 @@ scene::TextureId SdlRenderer::uploadImage(std::unique_ptr<scene::DecodedImage> i
   if (!texture) texture = SDL_CreateTextureFromSurface(renderer_, surface);
   if (!texture) return 0;
   pixelSize = scene::Size(static_cast<float>(surface->w), static_cast<float>(surface->h));
-  return add(texture, decoded->opaque && opaqueCopies_);
+  const scene::TextureId id = add(texture, decoded->opaque && opaqueCopies_);
+  if (opaqueCopies_) textures_[id].interior = decoded->interior;
+  return id;
 }
 
 scene::TextureId SdlRenderer::loadTexture(const std::string& fullPath, scene::Size& pixelSize) {
@@ -504,6 +568,91 @@ bool fullyOpaqueColour(const scene::Vertex (&v)[4]) {
 
 }  // namespace
 
+void SdlRenderer::findHoles(std::vector<SDL_Rect>& holes) const {
+  const std::size_t count = commands_.size();
+  holes.assign(count, SDL_Rect{0, 0, 0, 0});
+  if (!software_) return;
+  const SDL_Rect frame{0, 0, outputWidth(), outputHeight()};
+  std::vector<SDL_Rect> clips{frame};  // as applyScissor sets them, outside every stencil
+  struct Placed {
+    std::size_t at;
+    SDL_Rect rect;
+  };
+  std::vector<Placed> fills, covers;
+  int stencils = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const Command& command = commands_[k];
+    switch (command.kind) {
+      case CommandKind::PushScissor: {
+        const scene::Rect& r = command.rect;
+        SDL_Rect clip{
+            static_cast<int>(std::floor(r.getMinX())), static_cast<int>(std::floor(r.getMinY())),
+            static_cast<int>(std::ceil(r.size.width)), static_cast<int>(std::ceil(r.size.height))};
+        if (!SDL_IntersectRect(&clip, &clips.back(), &clip)) clip = SDL_Rect{0, 0, 0, 0};
+        clips.push_back(clip);
+        break;
+      }
+      case CommandKind::PopScissor:
+        if (clips.size() > 1) clips.pop_back();
+        break;
+      case CommandKind::BeginStencil:
+        ++stencils;
+        break;
+      case CommandKind::EndClipped:
+        stencils = std::max(0, stencils - 1);
+        break;
+      case CommandKind::BeginClipped:
+        break;
+      case CommandKind::Quad: {
+        // Only what is painted straight into the frame: a stencil's mask and content are
+        // composited later.
+        if (stencils != 0 || transparent(command.vertices)) break;
+        SDL_Vertex vertices[4];
+        for (int i = 0; i < 4; ++i) vertices[i] = toSdl(command.vertices[i], 0, 0);
+        if (command.texture == 0) {
+          SDL_Rect fill;
+          if (asFillRect(vertices, fill) && fill.w > 0 && fill.h > 0) fills.push_back({k, fill});
+          break;
+        }
+        const TextureEntry* texture = entry(command.texture);
+        if (!texture || !fullyOpaqueColour(command.vertices)) break;
+        RectCopy copy;
+        if (!asRectCopy(vertices, texture->width, texture->height, copy) ||
+            copy.flip != SDL_FLIP_NONE || std::fabs(std::remainder(copy.angle, 360.0)) > 1e-3) {
+          break;
+        }
+        const SDL_Rect interior =
+            texture->opaque ? SDL_Rect{0, 0, texture->width, texture->height} : texture->interior;
+        const int width = static_cast<int>(copy.destination.w);
+        const int height = static_cast<int>(copy.destination.h);
+        SDL_Rect inner;
+        if (width <= 0 || height <= 0 ||
+            !scaledInterior(interior, copy.source, width, height, inner)) {
+          break;
+        }
+        // A pixel more inside on every side, whichever way SDL places the picture.
+        SDL_Rect cover{static_cast<int>(copy.destination.x) + inner.x + 1,
+                       static_cast<int>(copy.destination.y) + inner.y + 1, inner.w - 2,
+                       inner.h - 2};
+        if (SDL_IntersectRect(&cover, &clips.back(), &cover)) covers.push_back({k, cover});
+        break;
+      }
+    }
+  }
+  for (const Placed& fill : fills) {
+    long best = 0;
+    for (const Placed& cover : covers) {
+      SDL_Rect cut;
+      if (cover.at <= fill.at || !SDL_IntersectRect(&fill.rect, &cover.rect, &cut)) continue;
+      const long area = static_cast<long>(cut.w) * cut.h;
+      if (area > best) {
+        best = area;
+        holes[fill.at] = cut;
+      }
+    }
+  }
+}
+
 void SdlRenderer::paint() {
   const int width = outputWidth(), height = outputHeight();
   const SDL_Rect frame{0, 0, width, height};
@@ -555,6 +704,9 @@ void SdlRenderer::paint() {
     }
   }
 
+  std::vector<SDL_Rect> holes;
+  findHoles(holes);
+
   SDL_SetRenderTarget(renderer_, nullptr);
   originX_ = originY_ = 0.0f;
   scissors_.clear();
@@ -570,7 +722,7 @@ void SdlRenderer::paint() {
         if (skip[k]) break;
         const TextureEntry* texture = nullptr;
         if (command.texture != 0 && !(texture = entry(command.texture))) break;
-        paintQuad(command.texture, texture, command.vertices);
+        paintQuad(command.texture, texture, command.vertices, holes[k]);
         ++lastDrawCount_;
         break;
       }
@@ -702,6 +854,26 @@ SDL_Texture* SdlRenderer::solidFill(const SDL_Color& colour, int width, int heig
   return texture;
 }
 
+void SdlRenderer::blitAround(SDL_Texture* texture, int width, int height, int x, int y,
+                             const SDL_Rect& inner) {
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(texture, &blend);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  const SDL_Rect middle{x + inner.x, y + inner.y, inner.w, inner.h};
+  SDL_RenderCopy(renderer_, texture, &inner, &middle);
+  SDL_SetTextureBlendMode(texture, blend);
+  const int right = inner.x + inner.w, bottom = inner.y + inner.h;
+  const SDL_Rect rim[4] = {{0, 0, width, inner.y},
+                           {0, bottom, width, height - bottom},
+                           {0, inner.y, inner.x, inner.h},
+                           {right, inner.y, width - right, inner.h}};
+  for (const SDL_Rect& part : rim) {
+    if (part.w <= 0 || part.h <= 0) continue;
+    const SDL_Rect place{x + part.x, y + part.y, part.w, part.h};
+    SDL_RenderCopy(renderer_, texture, &part, &place);
+  }
+}
+
 void SdlRenderer::dropScaledCopies(scene::TextureId source) {
   for (auto it = scaledCopies_.begin(); it != scaledCopies_.end();) {
     if (source == 0 ? it->lastUsed + 2 < paints_ : it->source == source) {
@@ -714,7 +886,7 @@ void SdlRenderer::dropScaledCopies(scene::TextureId source) {
 }
 
 void SdlRenderer::paintQuad(scene::TextureId id, const TextureEntry* texture,
-                            const scene::Vertex (&pixels)[4]) {
+                            const scene::Vertex (&pixels)[4], const SDL_Rect& hole) {
   SDL_Texture* sdlTexture = texture ? texture->texture : nullptr;
   SDL_Vertex vertices[4] = {
       toSdl(pixels[0], originX_, originY_), toSdl(pixels[1], originX_, originY_),
@@ -742,7 +914,16 @@ void SdlRenderer::paintQuad(scene::TextureId id, const TextureEntry* texture,
           SDL_SetTextureColorMod(scaled, copy.color.r, copy.color.g, copy.color.b);
           SDL_SetTextureAlphaMod(scaled, copy.color.a);
           const SDL_Rect whole{0, 0, drawnWidth, drawnHeight};
-          SDL_RenderCopyF(renderer_, scaled, &whole, &copy.destination);
+          SDL_Rect inner;
+          if (!texture->opaque && copy.color.a == 255 &&
+              scaledInterior(texture->interior, copy.source, drawnWidth, drawnHeight, inner)) {
+            // Drawn at its size the copy lands on whole pixels (SDL cuts the place), so it
+            // can go in parts: its opaque middle copied, only its rim blended.
+            blitAround(scaled, drawnWidth, drawnHeight, static_cast<int>(copy.destination.x),
+                       static_cast<int>(copy.destination.y), inner);
+          } else {
+            SDL_RenderCopyF(renderer_, scaled, &whole, &copy.destination);
+          }
           return;
         }
       }
@@ -758,18 +939,36 @@ void SdlRenderer::paintQuad(scene::TextureId id, const TextureEntry* texture,
   if (software_ && !sdlTexture) {
     SDL_Rect fill;
     if (asFillRect(vertices, fill)) {
-      if (fill.w > 0 && fill.h > 0) {
-        const SDL_Color& c = vertices[0].color;
-        if (SDL_Texture* solid = solidFill(c, fill.w, fill.h)) {
-          const SDL_Rect whole{0, 0, fill.w, fill.h};
-          SDL_RenderCopy(renderer_, solid, &whole, &fill);
+      if (fill.w <= 0 || fill.h <= 0) return;
+      const SDL_Color& c = vertices[0].color;
+      SDL_Texture* solid = solidFill(c, fill.w, fill.h);
+      if (!solid) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      }
+      // Around the hole a later picture paints over (the whole rectangle when there is none).
+      SDL_Rect parts[4] = {fill};
+      int count = 1;
+      SDL_Rect cut;
+      if (hole.w > 0 && hole.h > 0 && SDL_IntersectRect(&fill, &hole, &cut)) {
+        const int right = cut.x + cut.w, bottom = cut.y + cut.h;
+        parts[0] = SDL_Rect{fill.x, fill.y, fill.w, cut.y - fill.y};
+        parts[1] = SDL_Rect{fill.x, bottom, fill.w, fill.y + fill.h - bottom};
+        parts[2] = SDL_Rect{fill.x, cut.y, cut.x - fill.x, cut.h};
+        parts[3] = SDL_Rect{right, cut.y, fill.x + fill.w - right, cut.h};
+        count = 4;
+      }
+      for (int i = 0; i < count; ++i) {
+        const SDL_Rect& part = parts[i];
+        if (part.w <= 0 || part.h <= 0) continue;
+        if (solid) {
+          const SDL_Rect from{part.x - fill.x, part.y - fill.y, part.w, part.h};
+          SDL_RenderCopy(renderer_, solid, &from, &part);
         } else {
-          SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-          if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-          SDL_RenderFillRect(renderer_, &fill);
-          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+          SDL_RenderFillRect(renderer_, &part);
         }
       }
+      if (!solid) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       return;
     }
   }

@@ -98,8 +98,12 @@ class SdlRenderer : public scene::Renderer {
   struct TextureEntry;
   const TextureEntry* entry(scene::TextureId texture) const;
   void paint();
-  void paintQuad(scene::TextureId id, const TextureEntry* texture,
-                 const scene::Vertex (&pixels)[4]);
+  void paintQuad(scene::TextureId id, const TextureEntry* texture, const scene::Vertex (&pixels)[4],
+                 const SDL_Rect& hole);
+  // For every one-colour rectangle painted straight into the frame, the largest part of it a
+  // later picture paints over with fully opaque pixels (empty when none does): left out when
+  // it is painted, as a tile hides all but the rim of the touch area under it.
+  void findHoles(std::vector<SDL_Rect>& holes) const;
   void paintBeginStencil(const SDL_Rect& area);
   void paintBeginClipped(float alphaThreshold, bool inverted);
   void paintEndClipped();
@@ -109,6 +113,7 @@ class SdlRenderer : public scene::Renderer {
     int width = 0;
     int height = 0;
     bool opaque = false;  // every pixel fully opaque: drawn without blending at full opacity
+    SDL_Rect interior{0, 0, 0, 0};  // of a picture not opaque: a fully opaque part, or empty
   };
   // A picture (or part of one) kept at the size it is drawn at, so drawing it is a plain copy.
   struct ScaledCopy {
@@ -132,6 +137,9 @@ class SdlRenderer : public scene::Renderer {
     unsigned lastUsed = 0;
   };
   SDL_Texture* solidFill(const SDL_Color& colour, int width, int height);
+  // Draws a width x height picture unscaled at whole pixel x, y: `inner` (its pixels, all
+  // fully opaque) copied as it is, the rest around it in the picture's own blend mode.
+  void blitAround(SDL_Texture* texture, int width, int height, int x, int y, const SDL_Rect& inner);
 
   // One recorded drawing call, in frame pixels.
   enum class CommandKind { Quad, PushScissor, PopScissor, BeginStencil, BeginClipped, EndClipped };
