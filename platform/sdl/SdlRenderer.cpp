@@ -472,6 +472,42 @@ bool fullyOpaqueColour(const scene::Vertex (&v)[4]) {
   return v[0].color.a == 255 && v[1].color.a == 255 && v[2].color.a == 255 && v[3].color.a == 255;
 }
 
+// A quad of one colour that is an upright rectangle on whole pixels, as the rectangle. SDL's
+// software renderer blends a triangle through a scratch surface the size of its bounds (a
+// full-frame dim layer costs two frame-sized buffers), while it blends a filled rectangle in place.
+bool asFillRect(const SDL_Vertex (&v)[4], SDL_FRect& out) {
+  const SDL_Color& c = v[0].color;
+  float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+  for (const SDL_Vertex& p : v) {
+    if (p.color.r != c.r || p.color.g != c.g || p.color.b != c.b || p.color.a != c.a) return false;
+    minX = std::min(minX, p.position.x);
+    maxX = std::max(maxX, p.position.x);
+    minY = std::min(minY, p.position.y);
+    maxY = std::max(maxY, p.position.y);
+  }
+  // Every corner on the bounds, and the four corners all different: an upright rectangle.
+  int corners = 0;
+  for (const SDL_Vertex& p : v) {
+    const bool left = p.position.x == minX, right = p.position.x == maxX;
+    const bool bottom = p.position.y == minY, top = p.position.y == maxY;
+    if (!(left || right) || !(top || bottom)) return false;
+    corners |= 1 << ((right ? 1 : 0) + (top ? 2 : 0));
+  }
+  if (corners != 15) return false;
+  // On whole pixels only (give or take the rounding of the view transform): SDL cuts a
+  // fractional rectangle down where the triangles cover the pixels whose centres they contain.
+  auto whole = [](float& value) {
+    const float rounded = std::round(value);
+    if (std::fabs(value - rounded) > 1e-3f) return false;
+    value = rounded;
+    return true;
+  };
+  if (!whole(minX) || !whole(maxX) || !whole(minY) || !whole(maxY)) return false;
+  if (maxX <= minX || maxY <= minY) return false;
+  out = SDL_FRect{minX, minY, maxX - minX, maxY - minY};
+  return true;
+}
+
 }  // namespace
 
 void SdlRenderer::paint() {
@@ -651,6 +687,15 @@ void SdlRenderer::paintQuad(scene::TextureId id, const TextureEntry* texture,
       toSdl(pixels[0], originX_, originY_), toSdl(pixels[1], originX_, originY_),
       toSdl(pixels[2], originX_, originY_), toSdl(pixels[3], originX_, originY_)};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  if (software_ && !sdlTexture) {
+    SDL_FRect rect;
+    if (asFillRect(vertices, rect)) {
+      const SDL_Color& c = vertices[0].color;
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRectF(renderer_, &rect);
+      return;
+    }
+  }
   if (sdlTexture) {
     SDL_SetTextureBlendMode(sdlTexture, texture->opaque && fullyOpaqueColour(pixels)
                                             ? SDL_BLENDMODE_NONE
