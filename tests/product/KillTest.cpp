@@ -3,7 +3,6 @@
 // write the program had been told was done (its TARNWICK_TRACE_SETTINGS lines) must be in the
 // file afterwards, whole: no acknowledged value lost, none torn.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include "platform/SqliteSettingsStore.h"
 #include "tests/product/ChildProcess.h"
 #include "tests/product/KeyMove.h"
+#include "tests/product/KillHarness.h"
 
 namespace tarnwick::product {
 namespace {
@@ -56,14 +56,7 @@ void readTrace(const std::string& output, std::map<std::string, Traced>& done,
   std::map<std::string, Traced> batch;
   while (std::getline(lines, line)) {
     if (lines.eof()) break;  // no newline: the line was cut by the kill
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t tab = line.find('\t'); tab != std::string::npos;
-         tab = line.find('\t', start)) {
-      fields.push_back(line.substr(start, tab - start));
-      start = tab + 1;
-    }
-    fields.push_back(line.substr(start));
+    const std::vector<std::string> fields = traceFields(line);
     if (fields.size() != 4) continue;
     const std::string key = unescape(fields[2]);
     Traced value{fields[1], unescape(fields[3])};
@@ -104,16 +97,7 @@ Traced stored(platform::SettingsStore& store, const std::string& key, const std:
 
 class KilledMidGame : public ::testing::TestWithParam<unsigned> {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("tarnwick-kill-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "data");
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
+  void SetUp() override { fs::create_directories(folder / "data"); }
 
   // A play of `day`: the key move, Black's answer, a wrong move, the menu and a second start of
   // the same day, so the kills land among the launch writes and the puzzle writes alike.
@@ -131,13 +115,8 @@ class KilledMidGame : public ::testing::TestWithParam<unsigned> {
   }
 
   std::unique_ptr<ChildProcess> launch(int day, int run) {
-    return std::make_unique<ChildProcess>(
-        buildDir() + "/bin/tarnwick",
-        // A small frame: the software renderer's time is per pixel, the writes are the same.
-        std::vector<std::string>{"--headless", "--size", "240x320", "--data-dir",
-                                 (folder / "data").string(), "--day", std::to_string(day),
-                                 "--script", writeScript(day, run).string()},
-        std::vector<std::pair<std::string, std::string>>{{"TARNWICK_TRACE_SETTINGS", "1"}});
+    return startTraced(folder / "data",
+                       {"--day", std::to_string(day), "--script", writeScript(day, run).string()});
   }
 
   // Checks the file against everything acknowledged so far; a pending write may have landed.
@@ -166,7 +145,8 @@ class KilledMidGame : public ::testing::TestWithParam<unsigned> {
     }
   }
 
-  fs::path folder;
+  ScratchFolder scratch{"tarnwick-kill", GetParam()};
+  const fs::path folder = scratch.path();
   std::map<std::string, Traced> model;  // every acknowledged value so far
 };
 
