@@ -95,6 +95,9 @@ Traced stored(platform::SettingsStore& store, const std::string& key, const std:
   return {"remove", ""};  // a removed key that is back: its stored type is unknown here
 }
 
+// The splash's log line when it hands over: the launch's writes are done, the play's begin.
+constexpr const char* kMenuFollows = "main menu follows";
+
 class KilledMidGame : public ::testing::TestWithParam<unsigned> {
  protected:
   void SetUp() override { fs::create_directories(folder / "data"); }
@@ -158,7 +161,8 @@ TEST_P(KilledMidGame, NoAcknowledgedWriteIsLostOrTorn) {
   std::mt19937 random(seed);
   RecordProperty("seed", static_cast<int>(seed));
 
-  // A whole run first: how long a play takes here, which spans the kill moments.
+  // A whole run first, to make the save; then one timed: how long its launch (up to the splash's
+  // hand-over) and its play take here, which span the kill moments.
   std::map<std::string, Traced> pending;
   auto first = launch(1, 0);
   ASSERT_TRUE(first->waitFor(120s)) << first->output();
@@ -169,24 +173,36 @@ TEST_P(KilledMidGame, NoAcknowledgedWriteIsLostOrTorn) {
   checkStore(pending, 0);
 
   auto timed = launch(2, 1);
-  ASSERT_TRUE(timed->waitFor(120s)) << timed->output();
-  const auto span = std::chrono::duration_cast<std::chrono::milliseconds>(
+  ASSERT_TRUE(timed->waitForOutput(kMenuFollows, 120s)) << timed->output();
+  const auto launchSpan = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - startedAt);
+  ASSERT_TRUE(timed->waitFor(120s)) << timed->output();
+  const auto playSpan = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - startedAt) -
+                        launchSpan;
   readTrace(timed->output(), model, pending);
   checkStore(pending, 1);
 
+  // Every other kill is aimed at the play: it waits for the hand-over before its moment counts,
+  // so that a machine slower now than at the timing still gets kills among the puzzle writes.
   constexpr int kKills = 15;  // per seed: 60 over the four
   int kills = 0, killsInPlay = 0, runs = 2;
   while (kills < kKills && runs < 4 * kKills) {
     const int run = runs++;
     const int day = 1 + static_cast<int>(random() % 5);
-    std::uniform_int_distribution<long> moment(0, span.count());
+    const bool inPlay = kills % 2 == 1;
+    std::uniform_int_distribution<long> moment(0, (inPlay ? playSpan : launchSpan).count());
+    const auto wait = std::chrono::milliseconds(moment(random));
     auto game = launch(day, run);
-    const bool ended = game->waitFor(std::chrono::milliseconds(moment(random)));
+    if (inPlay) {
+      EXPECT_TRUE(game->waitForOutput(kMenuFollows, 120s)) << "run " << run << ":\n"
+                                                           << game->output();
+    }
+    const bool ended = game->waitFor(wait);
     if (!ended) {
       game->kill();
       ++kills;
-      if (game->output().find("main menu follows") != std::string::npos) ++killsInPlay;
+      if (game->output().find(kMenuFollows) != std::string::npos) ++killsInPlay;
     } else {
       EXPECT_EQ(game->exitCode(), 0) << "run " << run << ":\n" << game->output();
     }
@@ -207,8 +223,9 @@ TEST_P(KilledMidGame, NoAcknowledgedWriteIsLostOrTorn) {
   EXPECT_EQ(last->exitCode(), 0) << last->output();
   readTrace(last->output(), model, pending);
   checkStore(pending, runs);
-  std::printf("seed %u: %d runs, %d kills, %d after the menu, span %lld ms\n", seed, runs + 1,
-              kills, killsInPlay, static_cast<long long>(span.count()));
+  std::printf("seed %u: %d runs, %d kills, %d after the menu, launch %lld ms, play %lld ms\n", seed,
+              runs + 1, kills, killsInPlay, static_cast<long long>(launchSpan.count()),
+              static_cast<long long>(playSpan.count()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, KilledMidGame, ::testing::Values(20261222u, 1u, 2u, 3u),
