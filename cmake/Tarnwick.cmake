@@ -61,6 +61,12 @@ function(tarnwick_test name)
   if(TARNWICK_TEST_PCH)
     target_precompile_headers(${name} REUSE_FROM tarnwick_test_pch)
   endif()
+  # A sanitizer build runs no case labelled "nosan": such a binary is built only when asked for
+  # by name there, and its cases are not listed.
+  if((TARNWICK_SANITIZE OR TARNWICK_TSAN) AND "nosan" IN_LIST ARG_LABELS)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
