@@ -179,7 +179,8 @@ bool SdlRenderer::resizeOffscreen(int width, int height) {
   // renderer) can only be replaced while no texture exists.
   if (renderer_ && !textures_.empty()) return false;
   const int side = std::max(width, height);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return false;
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   if (!renderer) {
@@ -193,7 +194,7 @@ bool SdlRenderer::resizeOffscreen(int width, int height) {
   usedWidth_ = width;
   usedHeight_ = height;
   software_ = true;
-  frameFormat_ = SDL_PIXELFORMAT_RGBA32;
+  frameFormat_ = SDL_PIXELFORMAT_ARGB8888;
   invalidate();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   return true;
@@ -225,6 +226,10 @@ scene::TextureId SdlRenderer::add(SDL_Texture* texture, bool opaque) {
   return id;
 }
 
+std::uint32_t SdlRenderer::translucentFormat() const {
+  return software_ ? SDL_PIXELFORMAT_ARGB8888 : 0;
+}
+
 const SdlRenderer::TextureEntry* SdlRenderer::entry(scene::TextureId texture) const {
   auto it = textures_.find(texture);
   return it == textures_.end() ? nullptr : &it->second;
@@ -242,15 +247,17 @@ class SdlDecodedImage : public scene::DecodedImage {
 };
 
 std::unique_ptr<SdlDecodedImage> decodePicture(const std::string& fullPath,
-                                               std::uint32_t frameFormat) {
+                                               std::uint32_t frameFormat,
+                                               std::uint32_t translucentFormat) {
   if (!imageLibraryReady()) return nullptr;
   SDL_Surface* image = IMG_Load(fullPath.c_str());
   if (!image) return nullptr;
   const bool opaque = isOpaque(image);
   // An opaque picture in the frame's own layout is a plain copy for the software renderer;
   // any other layout sends every pixel through SDL's generic converting blend.
-  if (opaque && frameFormat != 0 && image->format->format != frameFormat) {
-    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, frameFormat, 0)) {
+  const std::uint32_t format = opaque ? frameFormat : translucentFormat;
+  if (format != 0 && image->format->format != format) {
+    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, format, 0)) {
       SDL_FreeSurface(image);
       image = converted;
     }
@@ -262,9 +269,11 @@ std::unique_ptr<SdlDecodedImage> decodePicture(const std::string& fullPath,
 
 scene::ImageDecoder SdlRenderer::imageDecoder() const {
   const std::uint32_t format = opaqueCopies_ ? frameFormat_ : 0;
-  return [format](const std::string& fullPath) -> std::unique_ptr<scene::DecodedImage> {
-    return decodePicture(fullPath, format);
-  };
+  const std::uint32_t translucent = translucentFormat();
+  return
+      [format, translucent](const std::string& fullPath) -> std::unique_ptr<scene::DecodedImage> {
+        return decodePicture(fullPath, format, translucent);
+      };
 }
 
 scene::TextureId SdlRenderer::uploadImage(std::unique_ptr<scene::DecodedImage> image,
@@ -289,7 +298,8 @@ scene::TextureId SdlRenderer::uploadImage(std::unique_ptr<scene::DecodedImage> i
 
 scene::TextureId SdlRenderer::loadTexture(const std::string& fullPath, scene::Size& pixelSize) {
   if (!renderer_) return 0;
-  return uploadImage(decodePicture(fullPath, opaqueCopies_ ? frameFormat_ : 0), pixelSize);
+  return uploadImage(decodePicture(fullPath, opaqueCopies_ ? frameFormat_ : 0, translucentFormat()),
+                     pixelSize);
 }
 
 scene::TextureId SdlRenderer::createTextTexture(const scene::TextRequest& request,
@@ -297,6 +307,13 @@ scene::TextureId SdlRenderer::createTextTexture(const scene::TextRequest& reques
   if (!renderer_) return 0;
   SDL_Surface* surface = text_.render(request);
   if (!surface) return 0;
+  if (const std::uint32_t format = translucentFormat();
+      format != 0 && surface->format->format != format) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+    SDL_FreeSurface(surface);
+    if (!converted) return 0;
+    surface = converted;
+  }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   int w = surface->w, h = surface->h;
   SDL_FreeSurface(surface);
@@ -308,10 +325,20 @@ scene::TextureId SdlRenderer::createTextTexture(const scene::TextRequest& reques
 scene::TextureId SdlRenderer::createTextureFromPixels(const std::uint8_t* rgba, int width,
                                                       int height) {
   if (!renderer_ || !rgba || width <= 0 || height <= 0) return 0;
+  const std::uint32_t format = translucentFormat() != 0
+                                   ? translucentFormat()
+                                   : static_cast<std::uint32_t>(SDL_PIXELFORMAT_RGBA32);
   SDL_Texture* texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+      SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!texture) return 0;
-  SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
+  if (format == SDL_PIXELFORMAT_RGBA32) {
+    SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
+  } else {
+    std::vector<std::uint8_t> converted(static_cast<std::size_t>(width) * height * 4);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, format,
+                      converted.data(), width * 4);
+    SDL_UpdateTexture(texture, nullptr, converted.data(), width * 4);
+  }
   return add(texture, false);
 }
 

@@ -93,6 +93,9 @@ class SdlRenderer : public scene::Renderer {
   scene::TextureId add(SDL_Texture* texture, bool opaque);
   void applyScissor();
   SDL_Texture* makeTarget(const SDL_Rect& area);
+  // The layout pictures with transparency are kept in for the software renderer: the one its
+  // blending and tinting have fast paths for (the others fall to its per-pixel generic blit).
+  std::uint32_t translucentFormat() const;
   bool readTarget(SDL_Texture* target, const SDL_Rect& area, std::vector<std::uint8_t>& rgba);
   struct TextureEntry;
   const TextureEntry* entry(scene::TextureId texture) const;
