@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace platform {
@@ -224,13 +225,31 @@ SdlRenderer::~SdlRenderer() {
   for (ScaledCopy& copy : scaledCopies_) SDL_DestroyTexture(copy.texture);
   for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture.texture);
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
+  freeSurface();
+}
+
+void SdlRenderer::freeSurface() {
+  if (!surface_) return;
+  SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+  std::free(pixels_);
+  pixels_ = nullptr;
+  side_ = 0;
 }
 
 bool SdlRenderer::resizeOffscreen(int width, int height) {
   if (windowed_ || width <= 0 || height <= 0) return false;
-  // The surface is square, so a turned frame fits in it and only the part in use changes.
-  if (surface_ && width <= surface_->w && height <= surface_->h) {
+  // A turned frame, or any frame within the first one's longer side, keeps the surface (and
+  // with it the renderer and every texture): only the surface's shape over the buffer changes.
+  if (surface_ && width <= side_ && height <= side_) {
+    // The frame's rows lie at the start of the buffer, one after the other; the rest of the
+    // square is never drawn on, and never takes memory. SDL reads the shape from the surface
+    // at every draw; the viewport it derives from it is set again.
+    surface_->w = width;
+    surface_->h = height;
+    surface_->pitch = width * 4;
+    SDL_SetClipRect(surface_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
     usedWidth_ = width;
     usedHeight_ = height;
     invalidate();
@@ -240,18 +259,25 @@ bool SdlRenderer::resizeOffscreen(int width, int height) {
   // renderer) can only be replaced while no texture exists.
   if (renderer_ && !textures_.empty()) return false;
   const int side = std::max(width, height);
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return false;
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  // Room for the frame turned either way. The buffer comes zeroed and untouched from the
+  // system (an SDL surface of its own would be cleared byte by byte), so only the frame's part
+  // of it is ever resident.
+  void* pixels = std::calloc(static_cast<std::size_t>(side) * side, 4);
+  if (!pixels) return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   if (!renderer) {
-    SDL_FreeSurface(surface);
+    if (surface) SDL_FreeSurface(surface);
+    std::free(pixels);
     return false;
   }
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
+  freeSurface();
   renderer_ = renderer;
   surface_ = surface;
+  pixels_ = pixels;
+  side_ = side;
   usedWidth_ = width;
   usedHeight_ = height;
   software_ = true;
