@@ -70,6 +70,16 @@ function(tarnwick_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  # Under a sanitizer a process's start (the engine's tables, the catalogue, the pictures) costs
+  # more than many a case: there each suite's cases run in one process, one test per suite.
+  if(TARNWICK_SANITIZE OR TARNWICK_TSAN)
+    math(EXPR suiteTimeout "${ARG_TIMEOUT} * 3")
+    set(suiteFile ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+    file(GENERATE OUTPUT ${suiteFile} CONTENT
+      "set(SUITE_BINARY \"$<TARGET_FILE:${name}>\")\nset(SUITE_TARGET ${name})\nset(SUITE_LABELS \"${ARG_LABELS}\")\nset(SUITE_TIMEOUT ${suiteTimeout})\nset(SUITE_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")\nset(SUITE_BUILD_DIR \"${CMAKE_BINARY_DIR}\")\ninclude(\"${PROJECT_SOURCE_DIR}/cmake/SuiteTests.cmake\")\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${suiteFile})
+    return()
+  endif()
   # Property values pass through a flat list, so none may hold a ';': each variable gets its own
   # property, and labels (a list) are set by a file CTest reads after the discovered cases.
   gtest_discover_tests(${name}
