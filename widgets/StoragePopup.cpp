@@ -16,8 +16,8 @@ scene::Sprite* makeStoragePopup(const std::string& problem, const std::string& n
   const scene::Size size = frame->getContentSize();
   const float scale = keys::LargeFont.get();
   const float textWidth = size.width * 0.85f;
-  if (scene::Label* label = makeLabel(tr("STRING_CANNOT_SAVE"), kBoldFont, 20.4f * scale,
-                                      darkColour(), textWidth)) {
+  if (scene::Label* label =
+          makeLabel(tr("STRING_CANNOT_SAVE"), kBoldFont, 20.4f * scale, darkColour(), textWidth)) {
     label->setName("message");
     label->setPosition(size.width / 2, size.height * 0.66f);
     frame->addChild(label, 1);
