@@ -18,6 +18,7 @@
 #include "scene/ControlSwitch.h"
 #include "scene/Director.h"
 #include "scene/MenuItem.h"
+#include "scene/ScrollView.h"
 #include "scene/Transition.h"
 #include "widgets/FocusRing.h"
 #include "widgets/ModalShield.h"
@@ -75,6 +76,74 @@ void sortByPlace(std::vector<scene::Node*>& buttons) {
     for (std::size_t i = start; i < end; ++i) buttons.push_back(placed[i].node);
     start = end;
   }
+}
+
+// Scrolls the list `item` sits in so that all of it is in view (its top first when it is
+// taller than the view): a button the ring moved to must be seen.
+void reveal(scene::Node* item) {
+  for (scene::Node* up = item->getParent(); up != nullptr; up = up->getParent()) {
+    auto* view = dynamic_cast<scene::ScrollView*>(up);
+    if (view == nullptr) continue;
+    const scene::Rect box = item->getBoundingBoxInWorld();
+    const scene::Rect frame = view->getBoundingBoxInWorld();
+    const scene::Size own = view->getViewSize();
+    if (frame.size.width <= 0 || frame.size.height <= 0) return;
+    scene::Vec2 shift;  // world points the container moves
+    if (box.getMaxY() > frame.getMaxY()) {
+      shift.y = frame.getMaxY() - box.getMaxY();
+    } else if (box.getMinY() < frame.getMinY()) {
+      shift.y = std::min(frame.getMinY() - box.getMinY(), frame.getMaxY() - box.getMaxY());
+    }
+    if (box.getMinX() < frame.getMinX()) {
+      shift.x = frame.getMinX() - box.getMinX();
+    } else if (box.getMaxX() > frame.getMaxX()) {
+      shift.x = std::max(frame.getMaxX() - box.getMaxX(), frame.getMinX() - box.getMinX());
+    }
+    if (shift.x == 0 && shift.y == 0) return;
+    const scene::Vec2 offset = view->getContentOffset();
+    const scene::Vec2 low = view->getMinContainerOffset();
+    const scene::Vec2 high = view->getMaxContainerOffset();
+    const float x = offset.x + shift.x * own.width / frame.size.width;
+    const float y = offset.y + shift.y * own.height / frame.size.height;
+    view->setContentOffset({std::clamp(x, low.x, high.x), std::clamp(y, low.y, high.y)});
+    return;
+  }
+}
+
+scene::ScrollView* scrollViewOf(scene::Node* node) {
+  for (scene::Node* up = node ? node->getParent() : nullptr; up != nullptr; up = up->getParent())
+    if (auto* view = dynamic_cast<scene::ScrollView*>(up)) return view;
+  return nullptr;
+}
+
+// Moves a vertical list on by the height of `item` (down the list when `forward`); false when
+// it is at its end already. A list that builds only the rows in view (the puzzle grid) then has
+// the next row for the focus.
+bool scrollOn(scene::ScrollView* view, scene::Node* item, bool forward) {
+  const scene::Rect box = item->getBoundingBoxInWorld();
+  const scene::Rect frame = view->getBoundingBoxInWorld();
+  if (frame.size.height <= 0) return false;
+  const float step = box.size.height * view->getViewSize().height / frame.size.height;
+  const scene::Vec2 offset = view->getContentOffset();
+  const float y = std::clamp(offset.y + (forward ? step : -step), view->getMinContainerOffset().y,
+                             view->getMaxContainerOffset().y);
+  if (y == offset.y) return false;
+  view->setContentOffset({offset.x, y});
+  return true;
+}
+
+// The first list on show that scrolls and holds nothing to focus (the rules, the achievements):
+// the arrows scroll it.
+scene::ScrollView* textListUnder(scene::Node* node) {
+  if (node == nullptr || !node->isVisible()) return nullptr;
+  if (auto* view = dynamic_cast<scene::ScrollView*>(node)) {
+    std::vector<scene::Node*> inside;
+    collectButtons(view, inside);
+    if (inside.empty() && view->getContainerSize().height > view->getViewSize().height) return view;
+  }
+  for (scene::Node* child : node->getChildren())
+    if (scene::ScrollView* found = textListUnder(child)) return found;
+  return nullptr;
 }
 
 void press(scene::Node* control) {
@@ -181,7 +250,10 @@ scene::Node* KeyboardPlay::focused(const std::vector<scene::Node*>& buttons) con
 void KeyboardPlay::setFocus(scene::Node* item) {
   focus_ = item;
   focusScene_ = item ? shown() : nullptr;
-  if (item) focusBox_ = item->getBoundingBoxInWorld();
+  if (item) {
+    reveal(item);
+    focusBox_ = item->getBoundingBoxInWorld();
+  }
   if (ring_ == nullptr) {
     ring_ = ui::makeFocusRing();
     if (ring_ == nullptr) return;
@@ -209,14 +281,31 @@ void KeyboardPlay::dropLostFocus() {
 }
 
 bool KeyboardPlay::moveFocus(bool forward) {
-  const std::vector<scene::Node*> buttons = focusableButtons();
+  std::vector<scene::Node*> buttons = focusableButtons();
   if (buttons.empty()) return false;
-  const int n = static_cast<int>(buttons.size());
-  int index = -1;
-  for (int i = 0; i < n; ++i)
-    if (buttons[static_cast<std::size_t>(i)] == focus_) index = i;
-  index = index < 0 ? (forward ? 0 : n - 1) : (index + (forward ? 1 : n - 1)) % n;
-  setFocus(buttons[static_cast<std::size_t>(index)]);
+  const auto indexOf = [&buttons](const scene::Node* item) {
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+      if (buttons[i] == item) return static_cast<int>(i);
+    return -1;
+  };
+  const auto after = [&buttons, forward](int index) {
+    const int n = static_cast<int>(buttons.size());
+    return index < 0 ? (forward ? 0 : n - 1) : (index + (forward ? 1 : n - 1)) % n;
+  };
+  int index = indexOf(focus_);
+  int next = after(index);
+  // Leaving a list that goes on beyond its view: it scrolls on, and the row it brings is next.
+  if (index >= 0) {
+    scene::Node* current = buttons[static_cast<std::size_t>(index)];
+    scene::ScrollView* view = scrollViewOf(current);
+    if (view != nullptr && scrollViewOf(buttons[static_cast<std::size_t>(next)]) != view &&
+        scrollOn(view, current, forward)) {
+      buttons = focusableButtons();
+      index = indexOf(current);
+      next = after(index);
+    }
+  }
+  setFocus(buttons[static_cast<std::size_t>(next)]);
   return true;
 }
 
@@ -311,8 +400,20 @@ bool KeyboardPlay::keyPressed(scene::Key key) {
     default:
       break;
   }
-  // The arrows walk the buttons where there is no board to walk, or a pop-up holds it.
+  // The arrows walk the buttons where there is no board to walk, or a pop-up holds it; up and
+  // down scroll a page of text.
   const bool forward = key == scene::Key::Right || key == scene::Key::Down;
+  const bool vertical = key == scene::Key::Up || key == scene::Key::Down;
+  if (openPopup() == nullptr && positionOnShow().empty() && vertical) {
+    if (scene::ScrollView* text = textListUnder(shown())) {
+      const scene::Vec2 offset = text->getContentOffset();
+      const float step = text->getViewSize().height / 4;
+      text->setContentOffset(
+          {offset.x, std::clamp(offset.y + (forward ? step : -step),
+                                text->getMinContainerOffset().y, text->getMaxContainerOffset().y)});
+      return true;
+    }
+  }
   if (openPopup() != nullptr || positionOnShow().empty()) return moveFocus(forward);
   const int file = cursor_ % 8, rank = cursor_ / 8;
   switch (key) {

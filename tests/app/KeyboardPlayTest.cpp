@@ -3,13 +3,20 @@
 // the keys to itself, switches turn, a rebuilt button keeps the focus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "app/KeyboardPlay.h"
 #include "play/ScoreAndPuzzleField.h"
+#include "scene/ScrollView.h"
+#include "screens/NewLevelSelectScene.h"
 #include "screens/SettingsLayer.h"
 #include "screens/SettingsScene.h"
 #include "tests/play/PlayHarness.h"
 #include "widgets/FocusRing.h"
 #include "widgets/StoragePopup.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -149,6 +156,49 @@ TEST_F(Keys, SwitchesTurnInReadingOrderAndTheLanguageButtonKeepsTheFocus) {
     EXPECT_NE(keys::Lang.get(), before) << "press " << i;
     ASSERT_EQ(ringed(settings), screen->getLanguageButton()) << "the rebuilt button lost it";
   }
+}
+
+TEST_F(Keys, TabGoesOnDownThePuzzleGridPastTheRowsInView) {
+  NewLevelSelectScene* grid = NewLevelSelectScene::create();
+  ASSERT_NE(grid, nullptr);
+  scene::Director::getInstance()->runWithScene(grid);
+  frames(2);
+  // Tiles are named "day" + the day; the grid builds the rows in view only.
+  const auto day = [](const scene::Node* node) {
+    const std::string& name = node->getName();
+    return name.rfind("day", 0) == 0 ? std::stoi(name.substr(3)) : 0;
+  };
+  int lastBuilt = 0;
+  std::function<void(const scene::Node*)> collect = [&](const scene::Node* node) {
+    lastBuilt = std::max(lastBuilt, day(node));
+    for (const scene::Node* child : node->getChildren()) collect(child);
+  };
+  collect(grid);
+  ASSERT_GT(lastBuilt, 0);
+  for (int i = 0; i < lastBuilt + 8; ++i) press(Key::Tab);
+  const scene::Node* focused = ringed(grid);
+  ASSERT_NE(focused, nullptr);
+  EXPECT_GT(day(focused), lastBuilt) << "the focus went round the first rows only";
+  const scene::Rect box = focused->getBoundingBoxInWorld();
+  EXPECT_TRUE(scene::Director::getInstance()->getVisibleRect().containsPoint(
+      {box.getMidX(), box.getMidY()}))
+      << "the focused tile is out of view";
+}
+
+TEST_F(Keys, UpAndDownScrollAListOfText) {
+  scene::Scene* page = scene::Scene::create();
+  scene::ScrollView* text = ui::makeVerticalScrollView({600, 400}, 1600);
+  ASSERT_NE(text, nullptr);
+  page->addChild(text);
+  scene::Director::getInstance()->runWithScene(page);
+  frames(2);
+  const float top = text->getContentOffset().y;
+  EXPECT_TRUE(press(Key::Down));
+  EXPECT_GT(text->getContentOffset().y, top) << "Down did not scroll the text on";
+  EXPECT_TRUE(press(Key::Up));
+  EXPECT_FLOAT_EQ(text->getContentOffset().y, top);
+  EXPECT_TRUE(press(Key::Up));
+  EXPECT_FLOAT_EQ(text->getContentOffset().y, top) << "scrolled past the top";
 }
 
 }  // namespace
