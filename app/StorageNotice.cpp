@@ -8,11 +8,21 @@
 #include "scene/Director.h"
 #include "scene/Node.h"
 #include "widgets/StoragePopup.h"
+#include "widgets/Style.h"
 
 namespace tarnwick {
 namespace {
 
 constexpr const char* kNoticeName = "storageNotice";
+
+// The notice stays in the middle of the screen when the window is resized or turned.
+class StorageWatcher : public scene::Node {
+ public:
+  void onDesignSizeChanged(const scene::Size& previousWinSize) override {
+    Node::onDesignSizeChanged(previousWinSize);
+    if (scene::Node* notice = getChildByName(kNoticeName)) notice->setPosition(ui::visibleCentre());
+  }
+};
 
 void show(scene::Node* watcher, const std::string& problem) {
   if (scene::Node* old = watcher->getChildByName(kNoticeName)) old->removeFromParent();
@@ -25,7 +35,7 @@ void show(scene::Node* watcher, const std::string& problem) {
 }  // namespace
 
 void watchStorage() {
-  scene::Node* watcher = scene::Node::create();
+  scene::Node* watcher = scene::createAutoreleased<StorageWatcher>();
   if (watcher == nullptr) return;
   watcher->setName("storageWatcher");
   watcher->schedule(
