@@ -148,6 +148,16 @@ scene::ScrollView* textListUnder(scene::Node* node) {
 
 void press(scene::Node* control) {
   if (auto* item = dynamic_cast<scene::MenuItem*>(control)) {
+    if (scrollViewOf(item) != nullptr) {
+      // A button in a list is tapped where it is shown: a list tells a tap from the end of a
+      // drag by the touch (the puzzle grid takes no press without one).
+      const scene::Rect box = item->getBoundingBoxInWorld();
+      const scene::Vec2 centre{box.getMidX(), box.getMidY()};
+      scene::TouchDispatcher* touches = scene::Director::getInstance()->getTouchDispatcher();
+      touches->touchBegan(0, centre);
+      touches->touchEnded(0, centre);
+      return;
+    }
     item->activate();
   } else if (auto* toggle = dynamic_cast<scene::ControlSwitch*>(control)) {
     toggle->setOn(!toggle->isOn(), true);  // as a tap does
@@ -386,8 +396,8 @@ bool KeyboardPlay::keyPressed(scene::Key key) {
           return true;
         }
         for (scene::Node* item : buttons) {
-          if (item->getName() == "STRING_CANCEL_BTN_LABEL" ||
-              item->getName() == "STRING_RESET_NO") {
+          const std::string& name = item->getName();
+          if (name == "cancel" || name == "STRING_CANCEL_BTN_LABEL" || name == "STRING_RESET_NO") {
             setFocus(item);
             return true;
           }

@@ -10,6 +10,7 @@
 #include "app/KeyboardPlay.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "scene/ScrollView.h"
+#include "screens/NewLevelSelectLayer.h"
 #include "screens/NewLevelSelectScene.h"
 #include "screens/SettingsLayer.h"
 #include "screens/SettingsScene.h"
@@ -47,6 +48,13 @@ class Keys : public PlayHarness {
     for (scene::Node* child : root->getChildren()) {
       if (child->getName() == ui::kFocusRingName) return root;
       if (scene::Node* below = ringed(child)) return below;
+    }
+    return nullptr;
+  }
+  static const scene::Node* findNamed(const scene::Node* root, const std::string& name) {
+    for (const scene::Node* child : root->getChildren()) {
+      if (child->getName() == name) return child;
+      if (const scene::Node* below = findNamed(child, name)) return below;
     }
     return nullptr;
   }
@@ -183,6 +191,16 @@ TEST_F(Keys, TabGoesOnDownThePuzzleGridPastTheRowsInView) {
   EXPECT_TRUE(scene::Director::getInstance()->getVisibleRect().containsPoint(
       {box.getMidX(), box.getMidY()}))
       << "the focused tile is out of view";
+  // A locked day: Enter asks to unlock it, as a tap does, with the answer that spends nothing
+  // in focus after the next Enter.
+  ASSERT_TRUE(puzzle(day(focused))->isLocked());
+  advance(0.4f);  // the grid takes no tap while it has just scrolled
+  press(Key::Enter);
+  const scene::Node* offer = findNamed(grid, NewLevelSelectLayer::kUnlockPopupName);
+  ASSERT_NE(offer, nullptr) << "Enter on a tile did nothing";
+  press(Key::Enter);
+  ASSERT_NE(ringed(grid), nullptr);
+  EXPECT_EQ(ringed(grid)->getName(), "cancel");
 }
 
 TEST_F(Keys, UpAndDownScrollAListOfText) {
