@@ -17,11 +17,13 @@
 #include "play/library/ProblemBoard.h"
 #include "scene/ControlSwitch.h"
 #include "scene/Director.h"
+#include "scene/Label.h"
 #include "scene/MenuItem.h"
 #include "scene/ScrollView.h"
 #include "scene/Transition.h"
 #include "widgets/FocusRing.h"
 #include "widgets/ModalShield.h"
+#include "widgets/Style.h"
 
 namespace tarnwick {
 namespace {
@@ -144,6 +146,22 @@ scene::ScrollView* textListUnder(scene::Node* node) {
   for (scene::Node* child : node->getChildren())
     if (scene::ScrollView* found = textListUnder(child)) return found;
   return nullptr;
+}
+
+// A button that closes a question with nothing spent or lost: Cancel or No, by its name or its
+// caption.
+bool isSafeAnswer(const scene::Node* item) {
+  static const char* const kKeys[] = {"STRING_CANCEL_BTN_LABEL", "STRING_RESET_NO"};
+  if (item->getName() == "cancel") return true;
+  for (const char* key : kKeys) {
+    if (item->getName() == key) return true;
+    const std::string caption = ui::tr(key);
+    for (const scene::Node* child : item->getChildren()) {
+      const auto* label = dynamic_cast<const scene::Label*>(child);
+      if (label != nullptr && label->getString() == caption) return true;
+    }
+  }
+  return false;
 }
 
 void press(scene::Node* control) {
@@ -396,8 +414,7 @@ bool KeyboardPlay::keyPressed(scene::Key key) {
           return true;
         }
         for (scene::Node* item : buttons) {
-          const std::string& name = item->getName();
-          if (name == "cancel" || name == "STRING_CANCEL_BTN_LABEL" || name == "STRING_RESET_NO") {
+          if (isSafeAnswer(item)) {
             setFocus(item);
             return true;
           }

@@ -9,6 +9,7 @@
 
 #include "app/KeyboardPlay.h"
 #include "play/ScoreAndPuzzleField.h"
+#include "play/StarField.h"
 #include "scene/ScrollView.h"
 #include "screens/NewLevelSelectLayer.h"
 #include "screens/NewLevelSelectScene.h"
@@ -120,6 +121,24 @@ TEST_F(Keys, ThePromotionQuestionTakesALetterAndEnterOnlyFocuses) {
   EXPECT_EQ(layer()->getPromotionPopup(), nullptr) << "Q did not answer the question";
   ASSERT_NE(layer()->getLastMovedPiece(), nullptr);
   EXPECT_EQ(layer()->getLastMovedPiece()->getType(), kQueen);
+}
+
+TEST_F(Keys, EnterOnTheHintOfferFocusesCancelAndSpendsNothing) {
+  keys::CoinsAtStart.set(50);
+  start(2, keys::kModePuzzle);
+  layer()->getStarField()->hintBtnCallback(nullptr);
+  frames(2);
+  ASSERT_NE(layer()->getStarField()->getHintPopup(), nullptr);
+  press(Key::Enter);
+  ASSERT_NE(layer()->getStarField()->getHintPopup(), nullptr) << "Enter bought a hint unseen";
+  const auto* cancel = dynamic_cast<const MenuButton*>(ringed(running()));
+  ASSERT_NE(cancel, nullptr);
+  ASSERT_NE(cancel->getCaption(), nullptr);
+  EXPECT_EQ(cancel->getCaption()->getString(),
+            LanguageManager::Translate("STRING_CANCEL_BTN_LABEL"));
+  press(Key::Enter);
+  EXPECT_EQ(layer()->getStarField()->getHintPopup(), nullptr);
+  EXPECT_EQ(keys::CoinsAtStart.get(), 50);
 }
 
 TEST_F(Keys, TheStoragePopUpAboveTheSceneTakesTheFocusFirst) {
