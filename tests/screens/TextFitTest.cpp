@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/sdl/SdlRenderer.h"
@@ -224,7 +225,8 @@ class MeasuringRenderer final : public scene::Renderer {
   scene::Renderer* real;
 };
 
-class TextFit : public testing::ScreensHarness {
+class TextFit : public testing::ScreensHarness,
+                public ::testing::WithParamInterface<std::tuple<Resolution, Language>> {
  public:
   void SetUp() override {
     ScreensHarness::SetUp();
@@ -307,7 +309,8 @@ std::string longestAchievement() {
   return longest;
 }
 
-TEST_F(TextFit, EveryScreenAndPopupInEveryLanguageAtBothResolutions) {
+// One case per resolution and language, so that ctest spreads them over the cores.
+TEST_P(TextFit, EveryScreenAndPopupFits) {
   const ScreenCase cases[] = {
       {"menu", [] { return MenuScene::create(); }, nullptr},
       {"menu, new puzzles", [] { return MenuScene::create(); },
@@ -410,24 +413,27 @@ TEST_F(TextFit, EveryScreenAndPopupInEveryLanguageAtBothResolutions) {
       onBoard("board, not enough coins",
               [](BoardChessLayer* b) { b->getStarField()->notEnoughCoins(); }),
   };
-  for (const Resolution& resolution : kResolutions) {
-    TearDown();
-    SetUp();
-    seedProgress();
-    for (const Language& language : kLanguages) {
-      keys::Lang.set(language.lang);
-      for (const ScreenCase& c : cases) {
-        const std::string where = std::string(resolution.name) + " " + language.code + " " + c.name;
-        useResolution(resolution);
-        scene::Scene* screen = start(c.make());
-        ASSERT_NE(screen, nullptr) << where;
-        if (c.open) c.open(*this, screen);
-        run(0.1f);
-        expectFits(where);
-      }
-    }
+  const auto& [resolution, language] = GetParam();
+  seedProgress();
+  keys::Lang.set(language.lang);
+  for (const ScreenCase& c : cases) {
+    const std::string where = std::string(resolution.name) + " " + language.code + " " + c.name;
+    useResolution(resolution);
+    scene::Scene* screen = start(c.make());
+    ASSERT_NE(screen, nullptr) << where;
+    if (c.open) c.open(*this, screen);
+    run(0.1f);
+    expectFits(where);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFit,
+                         ::testing::Combine(::testing::ValuesIn(kResolutions),
+                                            ::testing::ValuesIn(kLanguages)),
+                         [](const ::testing::TestParamInfo<std::tuple<Resolution, Language>>& p) {
+                           return std::string(std::get<0>(p.param).name) + "_" +
+                                  std::get<1>(p.param).code;
+                         });
 
 }  // namespace
 }  // namespace tarnwick
