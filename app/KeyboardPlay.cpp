@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -467,18 +468,17 @@ bool KeyboardPlay::textTyped(const std::string& text) {
   dropLostFocus();
   const std::string fen = positionOnShow();
   if (fen.empty()) return false;
+  const char letter = text.empty() ? '\0' : static_cast<char>(std::toupper(text[0]));
   if (openPopup() != nullptr) {
     // Squares under a pop-up are out of reach; the promotion question takes its piece's letter.
     typed_.clear();
-    const char letter = text.empty() ? '\0' : static_cast<char>(std::toupper(text[0]));
-    const char* name = letter == 'Q' ? "STRING_QUEEN" : letter == 'N' ? "STRING_KNIGHT" : nullptr;
-    for (scene::Node* item : focusableButtons()) {
-      if (name != nullptr && item->getName() == name) {
-        setFocus(nullptr);
-        press(item);
-        return true;
-      }
-    }
+    pendingPiece_ = letter;
+    answerPromotion();
+    return true;
+  }
+  if (awaitingPiece_ && typed_.empty() && (letter == 'Q' || letter == 'N')) {
+    // "e8=" played at once; its piece came while the pawn was still on its way.
+    pendingPiece_ = letter;
     return true;
   }
   typed_ += text;
@@ -493,10 +493,41 @@ bool KeyboardPlay::textTyped(const std::string& text) {
   // "e8" alone must not play before "=Q" can come; a promotion waits for its piece.
   if (merlon::IsPromotion(move) && typed_.find('=') == std::string::npos && typed_.size() < 4)
     return true;
+  const std::size_t equals = typed_.find('=');
+  pendingPiece_ = equals != std::string::npos && equals + 1 < typed_.size()
+                      ? static_cast<char>(std::toupper(typed_[equals + 1]))
+                      : '\0';
+  awaitingPiece_ = merlon::IsPromotion(move);
   typed_.clear();
   tapSquare(merlon::StartSquare(move));
   tapSquare(merlon::DestSquare(move));
+  if (awaitingPiece_) {
+    // The question comes once the pawn has arrived: the typed piece answers it then.
+    auto checksLeft = std::make_shared<int>(30);
+    scene::Director::getInstance()->getScheduler()->schedule(
+        [this, checksLeft](float) {
+          if (answerPromotion() || --*checksLeft <= 0) awaitingPiece_ = false;
+        },
+        this, 0.1f, 30, 0.1f, false, "keyboard-promotion");
+  }
   return true;
+}
+
+bool KeyboardPlay::answerPromotion() {
+  const char* name = pendingPiece_ == 'Q'   ? "STRING_QUEEN"
+                     : pendingPiece_ == 'N' ? "STRING_KNIGHT"
+                                            : nullptr;
+  if (name == nullptr || openPopup() == nullptr) return false;
+  for (scene::Node* item : focusableButtons()) {
+    if (item->getName() == name) {
+      pendingPiece_ = '\0';
+      scene::Director::getInstance()->getScheduler()->unschedule("keyboard-promotion", this);
+      setFocus(nullptr);
+      press(item);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace tarnwick

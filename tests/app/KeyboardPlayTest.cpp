@@ -123,6 +123,18 @@ TEST_F(Keys, ThePromotionQuestionTakesALetterAndEnterOnlyFocuses) {
   EXPECT_EQ(layer()->getLastMovedPiece()->getType(), kQueen);
 }
 
+TEST_F(Keys, APromotionTypedWithItsPieceAnswersTheQuestionWhenItComes) {
+  start(11);  // the answer to the key's reply is the pawn's a8=Q
+  playWord(layer()->getCurrentPuzzle()->getFirstGoodMove());
+  advance(1.2f);
+  type("a8=Q");
+  advance(1.0f);
+  EXPECT_EQ(layer()->getPromotionPopup(), nullptr) << "the typed Q did not answer the question";
+  const PawnInBoard* promoted = layer()->getFieldFromSquare(sq("a8"))->getPawn();
+  ASSERT_NE(promoted, nullptr) << "a8=Q was not played";
+  EXPECT_EQ(promoted->getType(), kQueen);
+}
+
 TEST_F(Keys, EnterOnTheHintOfferFocusesCancelAndSpendsNothing) {
   keys::CoinsAtStart.set(50);
   start(2, keys::kModePuzzle);
