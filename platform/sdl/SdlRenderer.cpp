@@ -576,6 +576,7 @@ void SdlRenderer::paint() {
   // in a stencil or not).
   std::vector<char> skip(count, 0);
   std::vector<SDL_Rect> covers;
+  bool frameCovered = false;  // by an opaque picture copied at its own size: no clear needed
   {
     std::vector<int> depthAt(count, 0);
     int depth = 0;
@@ -608,8 +609,14 @@ void SdlRenderer::paint() {
       RectCopy copy;
       if (!asRectCopy(vertices, texture->width, texture->height, copy)) continue;
       if (std::fabs(std::remainder(copy.angle, 360.0)) > 1e-3) continue;
-      // A pixel inside from every edge, whatever way SDL rounds the rectangle.
       const SDL_FRect& d = copy.destination;
+      const SDL_Rect at{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
+                        static_cast<int>(d.h)};
+      if (at.w == copy.source.w && at.h == copy.source.h && copy.flip == SDL_FLIP_NONE &&
+          contains(at, frame)) {
+        frameCovered = true;
+      }
+      // A pixel inside from every edge, whatever way SDL rounds the rectangle.
       int x0 = static_cast<int>(std::ceil(d.x)) + 1, y0 = static_cast<int>(std::ceil(d.y)) + 1;
       int x1 = static_cast<int>(std::floor(d.x + d.w)) - 1,
           y1 = static_cast<int>(std::floor(d.y + d.h)) - 1;
@@ -622,8 +629,10 @@ void SdlRenderer::paint() {
   scissors_.clear();
   stencils_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-  SDL_RenderClear(renderer_);
+  if (!frameCovered) {
+    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    SDL_RenderClear(renderer_);
+  }
   lastDrawCount_ = 0;
   for (std::size_t k = 0; k < count; ++k) {
     const Command& command = commands_[k];

@@ -432,6 +432,27 @@ TEST_F(SdlRenderTest, HiddenAndTransparentQuadsAreLeftOutWithoutChangingThePictu
   expectColor(at(10, 30), 128, 128, 0, 3);
 }
 
+// A frame wholly covered by an opaque picture is not cleared first; one it no longer covers
+// must be, or the last frame's picture shows through beside it.
+TEST_F(SdlRenderTest, AFrameThePictureNoLongerCoversShowsTheClearColourBesideIt) {
+  writeTwoColourPng(root_ / "full.png", 200, 100);
+  scene::Scene* s = stage();
+  director_->setClearColor(Color4B(0, 0, 0, 255));
+  scene::Sprite* sprite = scene::Sprite::create("full.png");
+  ASSERT_NE(sprite, nullptr);
+  sprite->setAnchorPoint(Vec2(0, 0));
+  s->addChild(sprite);
+  frame();
+  expectColor(at(5, 50), 255, 0, 0);
+  expectColor(at(195, 50), 0, 0, 255);
+  sprite->setPosition(Vec2(20, 10));
+  frame();
+  expectColor(at(5, 50), 0, 0, 0);   // left of the picture
+  expectColor(at(100, 5), 0, 0, 0);  // under it
+  expectColor(at(25, 50), 255, 0, 0);
+  expectColor(at(150, 50), 0, 0, 255);
+}
+
 TEST_F(SdlRenderTest, WedgeSpriteShowsOnlyItsWedgeOfThePicture) {
   writeFilledPng(root_ / "face.png", 80, 80, {{{0, 0, 80, 80}, Color4B(0, 255, 0, 255)}});
   scene::Scene* s = stage();
