@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace platform {
@@ -224,13 +225,31 @@ SdlRenderer::~SdlRenderer() {
   for (ScaledCopy& copy : scaledCopies_) SDL_DestroyTexture(copy.texture);
   for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture.texture);
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
+  freeSurface();
+}
+
+void SdlRenderer::freeSurface() {
+  if (!surface_) return;
+  SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+  std::free(pixels_);
+  pixels_ = nullptr;
+  side_ = 0;
 }
 
 bool SdlRenderer::resizeOffscreen(int width, int height) {
   if (windowed_ || width <= 0 || height <= 0) return false;
-  // The surface is square, so a turned frame fits in it and only the part in use changes.
-  if (surface_ && width <= surface_->w && height <= surface_->h) {
+  // A turned frame, or any frame within the first one's longer side, keeps the surface (and
+  // with it the renderer and every texture): only the surface's shape over the buffer changes.
+  if (surface_ && width <= side_ && height <= side_) {
+    // The frame's rows lie at the start of the buffer, one after the other; the rest of the
+    // square is never drawn on, and never takes memory. SDL reads the shape from the surface
+    // at every draw; the viewport it derives from it is set again.
+    surface_->w = width;
+    surface_->h = height;
+    surface_->pitch = width * 4;
+    SDL_SetClipRect(surface_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
     usedWidth_ = width;
     usedHeight_ = height;
     invalidate();
@@ -240,18 +259,25 @@ bool SdlRenderer::resizeOffscreen(int width, int height) {
   // renderer) can only be replaced while no texture exists.
   if (renderer_ && !textures_.empty()) return false;
   const int side = std::max(width, height);
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return false;
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  // Room for the frame turned either way. The buffer comes zeroed and untouched from the
+  // system (an SDL surface of its own would be cleared byte by byte), so only the frame's part
+  // of it is ever resident.
+  void* pixels = std::calloc(static_cast<std::size_t>(side) * side, 4);
+  if (!pixels) return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   if (!renderer) {
-    SDL_FreeSurface(surface);
+    if (surface) SDL_FreeSurface(surface);
+    std::free(pixels);
     return false;
   }
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
+  freeSurface();
   renderer_ = renderer;
   surface_ = surface;
+  pixels_ = pixels;
+  side_ = side;
   usedWidth_ = width;
   usedHeight_ = height;
   software_ = true;
@@ -564,6 +590,42 @@ bool fullyOpaqueColour(const scene::Vertex (&v)[4]) {
   return v[0].color.a == 255 && v[1].color.a == 255 && v[2].color.a == 255 && v[3].color.a == 255;
 }
 
+// A quad of one colour that is an upright rectangle on whole pixels, as the rectangle. SDL's
+// software renderer blends a triangle through a scratch surface the size of its bounds (a
+// full-frame dim layer costs two frame-sized buffers), while it blends a filled rectangle in place.
+bool asFillRect(const SDL_Vertex (&v)[4], SDL_FRect& out) {
+  const SDL_Color& c = v[0].color;
+  float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+  for (const SDL_Vertex& p : v) {
+    if (p.color.r != c.r || p.color.g != c.g || p.color.b != c.b || p.color.a != c.a) return false;
+    minX = std::min(minX, p.position.x);
+    maxX = std::max(maxX, p.position.x);
+    minY = std::min(minY, p.position.y);
+    maxY = std::max(maxY, p.position.y);
+  }
+  // Every corner on the bounds, and the four corners all different: an upright rectangle.
+  int corners = 0;
+  for (const SDL_Vertex& p : v) {
+    const bool left = p.position.x == minX, right = p.position.x == maxX;
+    const bool bottom = p.position.y == minY, top = p.position.y == maxY;
+    if (!(left || right) || !(top || bottom)) return false;
+    corners |= 1 << ((right ? 1 : 0) + (top ? 2 : 0));
+  }
+  if (corners != 15) return false;
+  // On whole pixels only (give or take the rounding of the view transform): SDL cuts a
+  // fractional rectangle down where the triangles cover the pixels whose centres they contain.
+  auto whole = [](float& value) {
+    const float rounded = std::round(value);
+    if (std::fabs(value - rounded) > 1e-3f) return false;
+    value = rounded;
+    return true;
+  };
+  if (!whole(minX) || !whole(maxX) || !whole(minY) || !whole(maxY)) return false;
+  if (maxX <= minX || maxY <= minY) return false;
+  out = SDL_FRect{minX, minY, maxX - minX, maxY - minY};
+  return true;
+}
+
 }  // namespace
 
 void SdlRenderer::paint() {
@@ -846,6 +908,15 @@ void SdlRenderer::paintQuad(scene::TextureId id, const TextureEntry* texture,
       toSdl(pixels[0], originX_, originY_), toSdl(pixels[1], originX_, originY_),
       toSdl(pixels[2], originX_, originY_), toSdl(pixels[3], originX_, originY_)};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  if (software_ && !sdlTexture) {
+    SDL_FRect rect;
+    if (asFillRect(vertices, rect)) {
+      const SDL_Color& c = vertices[0].color;
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRectF(renderer_, &rect);
+      return;
+    }
+  }
   if (sdlTexture) {
     SDL_SetTextureBlendMode(sdlTexture, texture->opaque && fullyOpaqueColour(pixels)
                                             ? SDL_BLENDMODE_NONE

@@ -90,6 +90,7 @@ class SdlRenderer : public scene::Renderer {
 
  private:
   SdlRenderer() = default;
+  void freeSurface();
   scene::TextureId add(SDL_Texture* texture, bool opaque);
   void applyScissor();
   SDL_Texture* makeTarget(const SDL_Rect& area);
@@ -159,7 +160,11 @@ class SdlRenderer : public scene::Renderer {
   };
 
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* surface_ = nullptr;  // offscreen only, square; the frame is its top left part
+  // Offscreen only: the frame's surface over `pixels_`, a buffer with room for a square of
+  // `side_` (the first frame's longer side), so that the frame can turn.
+  SDL_Surface* surface_ = nullptr;
+  void* pixels_ = nullptr;
+  int side_ = 0;
   int usedWidth_ = 0;
   int usedHeight_ = 0;
   bool windowed_ = false;

@@ -153,6 +153,15 @@ TEST_F(SdlRenderTest, HalfOpaqueColourLayerBlendsOverTheClearColour) {
   expectColor(at(10, 10), 255, 255, 255);
   expectColor(at(50, 50), 127, 255, 127, 3);  // half green over white
   expectColor(at(150, 50), 0, 0, 0);          // outside both layers
+  // Exactly the 50 x 50 pixels it covers, first and last rows and columns included.
+  for (int edge : {25, 74}) {
+    expectColor(at(edge, 50), 127, 255, 127, 3);
+    expectColor(at(50, edge), 127, 255, 127, 3);
+  }
+  for (int outside : {24, 75}) {
+    expectColor(at(outside, 50), 255, 255, 255);
+    expectColor(at(50, outside), 255, 255, 255);
+  }
 }
 
 TEST_F(SdlRenderTest, RotatedSpriteLandsWhereTheTransformSays) {
