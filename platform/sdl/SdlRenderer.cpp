@@ -676,6 +676,14 @@ SDL_Texture* SdlRenderer::scaledCopy(scene::TextureId source, const TextureEntry
   constexpr long kMaxPixels = 512L * 512L;
   if (scaledCopies_.size() >= kMaxCopies || static_cast<long>(width) * height > kMaxPixels)
     return nullptr;
+  SDL_Texture* texture = stretched(entry, region, width, height);
+  if (!texture) return nullptr;
+  scaledCopies_.push_back(ScaledCopy{source, region, width, height, texture, paints_});
+  return texture;
+}
+
+SDL_Texture* SdlRenderer::stretched(const TextureEntry& entry, const SDL_Rect& region, int width,
+                                    int height) {
   Uint32 format = 0;
   SDL_QueryTexture(entry.texture, &format, nullptr, nullptr, nullptr);
   SDL_Texture* texture =
@@ -692,7 +700,6 @@ SDL_Texture* SdlRenderer::scaledCopy(scene::TextureId source, const TextureEntry
   SDL_SetRenderTarget(renderer_, previous);
   applyScissor();
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  scaledCopies_.push_back(ScaledCopy{source, region, width, height, texture, paints_});
   return texture;
 }
 
@@ -738,14 +745,20 @@ void SdlRenderer::paintQuad(scene::TextureId id, const TextureEntry* texture,
       if (copy.flip == SDL_FLIP_NONE && std::fabs(std::remainder(copy.angle, 360.0)) < 1e-3 &&
           (drawnWidth != copy.source.w || drawnHeight != copy.source.h) && drawnWidth > 0 &&
           drawnHeight > 0) {
-        if (SDL_Texture* scaled = scaledCopy(id, *texture, copy.source, drawnWidth, drawnHeight)) {
-          SDL_SetTextureBlendMode(scaled, texture->opaque && fullyOpaqueColour(pixels)
-                                              ? SDL_BLENDMODE_NONE
-                                              : SDL_BLENDMODE_BLEND);
+        const bool blended = !(texture->opaque && fullyOpaqueColour(pixels));
+        SDL_Texture* scaled = scaledCopy(id, *texture, copy.source, drawnWidth, drawnHeight);
+        // A large blended picture not worth keeping is still stretched here, for this draw: SDL
+        // would copy it into a scratch surface of its own size first, then stretch that into a
+        // second one (the board at 1536x2048: 16 MiB a frame, against 9 MiB this way).
+        const bool temporary = !scaled && blended;
+        if (temporary) scaled = stretched(*texture, copy.source, drawnWidth, drawnHeight);
+        if (scaled) {
+          SDL_SetTextureBlendMode(scaled, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
           SDL_SetTextureColorMod(scaled, copy.color.r, copy.color.g, copy.color.b);
           SDL_SetTextureAlphaMod(scaled, copy.color.a);
           const SDL_Rect whole{0, 0, drawnWidth, drawnHeight};
           SDL_RenderCopyF(renderer_, scaled, &whole, &copy.destination);
+          if (temporary) SDL_DestroyTexture(scaled);  // SDL draws with it first
           return;
         }
       }

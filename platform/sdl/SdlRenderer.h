@@ -122,6 +122,8 @@ class SdlRenderer : public scene::Renderer {
   SDL_Texture* scaledCopy(scene::TextureId source, const TextureEntry& entry,
                           const SDL_Rect& region, int width, int height);
   void dropScaledCopies(scene::TextureId source);
+  // A new texture of `region` of the picture at width x height, made without blending.
+  SDL_Texture* stretched(const TextureEntry& entry, const SDL_Rect& region, int width, int height);
 
   // One recorded drawing call, in frame pixels.
   enum class CommandKind { Quad, PushScissor, PopScissor, BeginStencil, BeginClipped, EndClipped };
