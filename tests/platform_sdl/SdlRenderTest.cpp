@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/desktop/DesktopRunner.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -409,6 +410,32 @@ TEST_F(SdlRenderTest, TexturesAreReleasedWithTheirLastUser) {
   sprite->removeFromParent();
   scene::TextureCache::getInstance()->removeUnusedTextures();
   EXPECT_EQ(renderer_->liveTextureCount(), 0u);
+}
+
+// Pictures warmed on the worker: every one becomes a texture with its own pixels, however far
+// the worker is ahead of the game thread, and one asked for before its turn is made at once.
+TEST_F(SdlRenderTest, WarmedPicturesAreAllMadeAndDrawTheirOwnPixels) {
+  scene::Scene* s = stage();
+  std::vector<std::string> names;
+  for (int i = 0; i < 7; ++i) {
+    names.push_back("warm" + std::to_string(i) + ".png");
+    writeTwoColourPng(root_ / names.back(), 16 + 2 * i, 8);
+  }
+  scene::TextureCache* cache = scene::TextureCache::getInstance();
+  cache->preloadInBackground(names);
+  scene::Sprite* early = scene::Sprite::create(names.back());
+  ASSERT_NE(early, nullptr);
+  cache->finishPreloading();
+  for (int i = 0; i < 7; ++i) {
+    scene::Texture* texture = cache->getTextureForKey(names[i]);
+    ASSERT_NE(texture, nullptr) << names[i];
+    EXPECT_EQ(texture->getPixelSize().width, 16 + 2 * i) << names[i];
+  }
+  early->setPosition(Vec2(100, 50));  // 28 x 8: red from x = 86, blue from x = 100
+  s->addChild(early);
+  frame();
+  expectColor(at(90, 50), 255, 0, 0);
+  expectColor(at(110, 50), 0, 0, 255);
 }
 
 // A PNG whose left half is opaque white and right half fully transparent.
