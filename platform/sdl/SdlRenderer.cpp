@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace platform {
@@ -46,6 +47,67 @@ bool isOpaque(SDL_Surface* image) {
   }
   if (SDL_MUSTLOCK(image)) SDL_UnlockSurface(image);
   return opaque;
+}
+
+// The largest rectangle of fully opaque pixels grown row by row from the picture's centre (a
+// framed or rounded picture: all of it but the border); empty when the centre lets light through
+// or the picture is too small for the split to pay. Drawn at full opacity, that part needs no
+// blending.
+SDL_Rect opaqueInterior(SDL_Surface* image) {
+  constexpr int kMinSide = 64;
+  const SDL_PixelFormat* format = image->format;
+  const int w = image->w, h = image->h;
+  if (format->BytesPerPixel != 4 || format->Amask == 0 || w < kMinSide || h < kMinSide) return {};
+  if (SDL_MUSTLOCK(image) && SDL_LockSurface(image) != 0) return {};
+  const Uint32 mask = format->Amask;
+  const int middle = w / 2;
+  // The opaque run through the middle column of a row, [left, right); false when there is none.
+  auto span = [&](int y, int& left, int& right) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) +
+                                                      static_cast<std::size_t>(y) * image->pitch);
+    if ((row[middle] & mask) != mask) return false;
+    left = middle;
+    while (left > 0 && (row[left - 1] & mask) == mask) --left;
+    right = middle + 1;
+    while (right < w && (row[right] & mask) == mask) ++right;
+    return true;
+  };
+  SDL_Rect best{0, 0, 0, 0};
+  int top = h / 2, bottom = h / 2, left = 0, right = 0;
+  if (span(top, left, right)) {
+    ++bottom;
+    // One row at a time, above and below in turn, keeping the largest rectangle seen.
+    bool up = true, down = true, grewUp = false;
+    for (;;) {
+      if (static_cast<long>(right - left) * (bottom - top) > static_cast<long>(best.w) * best.h)
+        best = SDL_Rect{left, top, right - left, bottom - top};
+      int l = 0, r = 0;
+      bool grown = false;
+      for (int attempt = 0; attempt < 2 && !grown; ++attempt) {
+        if ((attempt == 0) != grewUp) {
+          if (up && top > 0 && span(top - 1, l, r)) {
+            --top;
+            grown = grewUp = true;
+          } else {
+            up = false;
+          }
+        } else if (down && bottom < h && span(bottom, l, r)) {
+          ++bottom;
+          grown = true;
+          grewUp = false;
+        } else {
+          down = false;
+        }
+      }
+      if (!grown) break;
+      left = std::max(left, l);
+      right = std::min(right, r);
+      if (right <= left) break;
+    }
+  }
+  if (SDL_MUSTLOCK(image)) SDL_UnlockSurface(image);
+  if (best.w < kMinSide || best.h < kMinSide) return {};
+  return best;
 }
 
 bool sameVertex(const scene::Vertex& a, const scene::Vertex& b) {
@@ -163,13 +225,31 @@ SdlRenderer::~SdlRenderer() {
   for (ScaledCopy& copy : scaledCopies_) SDL_DestroyTexture(copy.texture);
   for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture.texture);
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
+  freeSurface();
+}
+
+void SdlRenderer::freeSurface() {
+  if (!surface_) return;
+  SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+  std::free(pixels_);
+  pixels_ = nullptr;
+  side_ = 0;
 }
 
 bool SdlRenderer::resizeOffscreen(int width, int height) {
   if (windowed_ || width <= 0 || height <= 0) return false;
-  // The surface is square, so a turned frame fits in it and only the part in use changes.
-  if (surface_ && width <= surface_->w && height <= surface_->h) {
+  // A turned frame, or any frame within the first one's longer side, keeps the surface (and
+  // with it the renderer and every texture): only the surface's shape over the buffer changes.
+  if (surface_ && width <= side_ && height <= side_) {
+    // The frame's rows lie at the start of the buffer, one after the other; the rest of the
+    // square is never drawn on, and never takes memory. SDL reads the shape from the surface
+    // at every draw; the viewport it derives from it is set again.
+    surface_->w = width;
+    surface_->h = height;
+    surface_->pitch = width * 4;
+    SDL_SetClipRect(surface_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
     usedWidth_ = width;
     usedHeight_ = height;
     invalidate();
@@ -179,21 +259,29 @@ bool SdlRenderer::resizeOffscreen(int width, int height) {
   // renderer) can only be replaced while no texture exists.
   if (renderer_ && !textures_.empty()) return false;
   const int side = std::max(width, height);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) return false;
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  // Room for the frame turned either way. The buffer comes zeroed and untouched from the
+  // system (an SDL surface of its own would be cleared byte by byte), so only the frame's part
+  // of it is ever resident.
+  void* pixels = std::calloc(static_cast<std::size_t>(side) * side, 4);
+  if (!pixels) return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   if (!renderer) {
-    SDL_FreeSurface(surface);
+    if (surface) SDL_FreeSurface(surface);
+    std::free(pixels);
     return false;
   }
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
+  freeSurface();
   renderer_ = renderer;
   surface_ = surface;
+  pixels_ = pixels;
+  side_ = side;
   usedWidth_ = width;
   usedHeight_ = height;
   software_ = true;
-  frameFormat_ = SDL_PIXELFORMAT_RGBA32;
+  frameFormat_ = SDL_PIXELFORMAT_ARGB8888;
   invalidate();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   return true;
@@ -225,6 +313,10 @@ scene::TextureId SdlRenderer::add(SDL_Texture* texture, bool opaque) {
   return id;
 }
 
+std::uint32_t SdlRenderer::translucentFormat() const {
+  return software_ ? SDL_PIXELFORMAT_ARGB8888 : 0;
+}
+
 const SdlRenderer::TextureEntry* SdlRenderer::entry(scene::TextureId texture) const {
   auto it = textures_.find(texture);
   return it == textures_.end() ? nullptr : &it->second;
@@ -235,22 +327,26 @@ namespace {
 // A decoded picture: opaque ones already in the frame's layout when the renderer has one.
 class SdlDecodedImage : public scene::DecodedImage {
  public:
-  SdlDecodedImage(SDL_Surface* surface, bool opaque) : surface(surface), opaque(opaque) {}
+  SdlDecodedImage(SDL_Surface* surface, bool opaque)
+      : surface(surface), opaque(opaque), interior(opaque ? SDL_Rect{} : opaqueInterior(surface)) {}
   ~SdlDecodedImage() override { SDL_FreeSurface(surface); }
   SDL_Surface* surface;
   bool opaque;
+  SDL_Rect interior;  // of a picture with transparency: see opaqueInterior
 };
 
 std::unique_ptr<SdlDecodedImage> decodePicture(const std::string& fullPath,
-                                               std::uint32_t frameFormat) {
+                                               std::uint32_t frameFormat,
+                                               std::uint32_t translucentFormat) {
   if (!imageLibraryReady()) return nullptr;
   SDL_Surface* image = IMG_Load(fullPath.c_str());
   if (!image) return nullptr;
   const bool opaque = isOpaque(image);
   // An opaque picture in the frame's own layout is a plain copy for the software renderer;
   // any other layout sends every pixel through SDL's generic converting blend.
-  if (opaque && frameFormat != 0 && image->format->format != frameFormat) {
-    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, frameFormat, 0)) {
+  const std::uint32_t format = opaque ? frameFormat : translucentFormat;
+  if (format != 0 && image->format->format != format) {
+    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, format, 0)) {
       SDL_FreeSurface(image);
       image = converted;
     }
@@ -262,9 +358,11 @@ std::unique_ptr<SdlDecodedImage> decodePicture(const std::string& fullPath,
 
 scene::ImageDecoder SdlRenderer::imageDecoder() const {
   const std::uint32_t format = opaqueCopies_ ? frameFormat_ : 0;
-  return [format](const std::string& fullPath) -> std::unique_ptr<scene::DecodedImage> {
-    return decodePicture(fullPath, format);
-  };
+  const std::uint32_t translucent = translucentFormat();
+  return
+      [format, translucent](const std::string& fullPath) -> std::unique_ptr<scene::DecodedImage> {
+        return decodePicture(fullPath, format, translucent);
+      };
 }
 
 scene::TextureId SdlRenderer::uploadImage(std::unique_ptr<scene::DecodedImage> image,
@@ -284,12 +382,15 @@ scene::TextureId SdlRenderer::uploadImage(std::unique_ptr<scene::DecodedImage> i
   if (!texture) texture = SDL_CreateTextureFromSurface(renderer_, surface);
   if (!texture) return 0;
   pixelSize = scene::Size(static_cast<float>(surface->w), static_cast<float>(surface->h));
-  return add(texture, decoded->opaque && opaqueCopies_);
+  const scene::TextureId id = add(texture, decoded->opaque && opaqueCopies_);
+  if (opaqueCopies_) textures_[id].interior = decoded->interior;
+  return id;
 }
 
 scene::TextureId SdlRenderer::loadTexture(const std::string& fullPath, scene::Size& pixelSize) {
   if (!renderer_) return 0;
-  return uploadImage(decodePicture(fullPath, opaqueCopies_ ? frameFormat_ : 0), pixelSize);
+  return uploadImage(decodePicture(fullPath, opaqueCopies_ ? frameFormat_ : 0, translucentFormat()),
+                     pixelSize);
 }
 
 scene::TextureId SdlRenderer::createTextTexture(const scene::TextRequest& request,
@@ -297,6 +398,13 @@ scene::TextureId SdlRenderer::createTextTexture(const scene::TextRequest& reques
   if (!renderer_) return 0;
   SDL_Surface* surface = text_.render(request);
   if (!surface) return 0;
+  if (const std::uint32_t format = translucentFormat();
+      format != 0 && surface->format->format != format) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+    SDL_FreeSurface(surface);
+    if (!converted) return 0;
+    surface = converted;
+  }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   int w = surface->w, h = surface->h;
   SDL_FreeSurface(surface);
@@ -308,10 +416,20 @@ scene::TextureId SdlRenderer::createTextTexture(const scene::TextRequest& reques
 scene::TextureId SdlRenderer::createTextureFromPixels(const std::uint8_t* rgba, int width,
                                                       int height) {
   if (!renderer_ || !rgba || width <= 0 || height <= 0) return 0;
+  const std::uint32_t format = translucentFormat() != 0
+                                   ? translucentFormat()
+                                   : static_cast<std::uint32_t>(SDL_PIXELFORMAT_RGBA32);
   SDL_Texture* texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+      SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!texture) return 0;
-  SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
+  if (format == SDL_PIXELFORMAT_RGBA32) {
+    SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
+  } else {
+    std::vector<std::uint8_t> converted(static_cast<std::size_t>(width) * height * 4);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, format,
+                      converted.data(), width * 4);
+    SDL_UpdateTexture(texture, nullptr, converted.data(), width * 4);
+  }
   return add(texture, false);
 }
 
@@ -472,6 +590,42 @@ bool fullyOpaqueColour(const scene::Vertex (&v)[4]) {
   return v[0].color.a == 255 && v[1].color.a == 255 && v[2].color.a == 255 && v[3].color.a == 255;
 }
 
+// A quad of one colour that is an upright rectangle on whole pixels, as the rectangle. SDL's
+// software renderer blends a triangle through a scratch surface the size of its bounds (a
+// full-frame dim layer costs two frame-sized buffers), while it blends a filled rectangle in place.
+bool asFillRect(const SDL_Vertex (&v)[4], SDL_FRect& out) {
+  const SDL_Color& c = v[0].color;
+  float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+  for (const SDL_Vertex& p : v) {
+    if (p.color.r != c.r || p.color.g != c.g || p.color.b != c.b || p.color.a != c.a) return false;
+    minX = std::min(minX, p.position.x);
+    maxX = std::max(maxX, p.position.x);
+    minY = std::min(minY, p.position.y);
+    maxY = std::max(maxY, p.position.y);
+  }
+  // Every corner on the bounds, and the four corners all different: an upright rectangle.
+  int corners = 0;
+  for (const SDL_Vertex& p : v) {
+    const bool left = p.position.x == minX, right = p.position.x == maxX;
+    const bool bottom = p.position.y == minY, top = p.position.y == maxY;
+    if (!(left || right) || !(top || bottom)) return false;
+    corners |= 1 << ((right ? 1 : 0) + (top ? 2 : 0));
+  }
+  if (corners != 15) return false;
+  // On whole pixels only (give or take the rounding of the view transform): SDL cuts a
+  // fractional rectangle down where the triangles cover the pixels whose centres they contain.
+  auto whole = [](float& value) {
+    const float rounded = std::round(value);
+    if (std::fabs(value - rounded) > 1e-3f) return false;
+    value = rounded;
+    return true;
+  };
+  if (!whole(minX) || !whole(maxX) || !whole(minY) || !whole(maxY)) return false;
+  if (maxX <= minX || maxY <= minY) return false;
+  out = SDL_FRect{minX, minY, maxX - minX, maxY - minY};
+  return true;
+}
+
 }  // namespace
 
 void SdlRenderer::paint() {
@@ -607,12 +761,20 @@ SDL_Texture* SdlRenderer::scaledCopy(scene::TextureId source, const TextureEntry
       return copy.texture;
     }
   }
-  // Only pictures drawn at one size frame after frame are worth keeping (tiles, icons), and
-  // only small ones: a large picture scaled once is cheaper to stretch than to keep twice.
+  // Only pictures drawn at one size frame after frame are worth keeping (tiles, icons). A large
+  // one (a board) is kept only once the previous paint drew it at this size too, and one at a
+  // time: stretched with blending, SDL makes and fills a frame-sized buffer for every draw.
   constexpr std::size_t kMaxCopies = 96;
   constexpr long kMaxPixels = 512L * 512L;
-  if (scaledCopies_.size() >= kMaxCopies || static_cast<long>(width) * height > kMaxPixels)
-    return nullptr;
+  if (scaledCopies_.size() >= kMaxCopies) return nullptr;
+  if (static_cast<long>(width) * height > kMaxPixels) {
+    const bool again = largeRequest_.source == source && largeRequest_.width == width &&
+                       largeRequest_.height == height &&
+                       SDL_RectEquals(&largeRequest_.region, &region) &&
+                       largeRequest_.lastUsed + 1 == paints_;
+    largeRequest_ = ScaledCopy{source, region, width, height, nullptr, paints_};
+    if (!again || haveLargeCopy()) return nullptr;
+  }
   Uint32 format = 0;
   SDL_QueryTexture(entry.texture, &format, nullptr, nullptr, nullptr);
   SDL_Texture* texture =
@@ -633,6 +795,14 @@ SDL_Texture* SdlRenderer::scaledCopy(scene::TextureId source, const TextureEntry
   return texture;
 }
 
+bool SdlRenderer::haveLargeCopy() const {
+  constexpr long kMaxPixels = 512L * 512L;
+  for (const ScaledCopy& copy : scaledCopies_) {
+    if (static_cast<long>(copy.width) * copy.height > kMaxPixels) return true;
+  }
+  return false;
+}
+
 void SdlRenderer::dropScaledCopies(scene::TextureId source) {
   for (auto it = scaledCopies_.begin(); it != scaledCopies_.end();) {
     if (source == 0 ? it->lastUsed + 2 < paints_ : it->source == source) {
@@ -644,6 +814,60 @@ void SdlRenderer::dropScaledCopies(scene::TextureId source) {
   }
 }
 
+namespace {
+
+bool plain(const SDL_Color& c) {
+  return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+}
+
+// A picture's opaque part (texture pixels) as it lies in a copy of `region` stretched to
+// width x height, shrunk by a pixel on each side where the stretch mixed in what is outside it.
+SDL_Rect scaledInterior(const SDL_Rect& interior, const SDL_Rect& region, int width, int height) {
+  SDL_Rect inside{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&interior, &region, &inside)) return {0, 0, 0, 0};
+  const double sx = static_cast<double>(width) / region.w,
+               sy = static_cast<double>(height) / region.h;
+  const int x0 = static_cast<int>(std::ceil((inside.x - region.x) * sx)) + 1;
+  const int y0 = static_cast<int>(std::ceil((inside.y - region.y) * sy)) + 1;
+  const int x1 = static_cast<int>(std::floor((inside.x + inside.w - region.x) * sx)) - 1;
+  const int y1 = static_cast<int>(std::floor((inside.y + inside.h - region.y) * sy)) - 1;
+  if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+void SdlRenderer::copyAround(SDL_Texture* texture, const SDL_Rect& source,
+                             const SDL_FRect& destination, const SDL_Rect& interior) {
+  // SDL places a copy at the truncated corner and size; drawn at its own size the parts below
+  // are the same pixels as one copy, the opaque part a plain copy, the border around it blended.
+  const SDL_Rect at{static_cast<int>(destination.x), static_cast<int>(destination.y),
+                    static_cast<int>(destination.w), static_cast<int>(destination.h)};
+  SDL_Rect inside{0, 0, 0, 0};
+  if (at.w != source.w || at.h != source.h || !SDL_IntersectRect(&interior, &source, &inside)) {
+    SDL_RenderCopyF(renderer_, texture, &source, &destination);
+    return;
+  }
+  auto part = [&](int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    const SDL_Rect from{x, y, w, h};
+    const SDL_Rect to{at.x + x - source.x, at.y + y - source.y, w, h};
+    SDL_RenderCopy(renderer_, texture, &from, &to);
+  };
+  const int left = inside.x, top = inside.y, right = inside.x + inside.w,
+            bottom = inside.y + inside.h;
+  const int sourceRight = source.x + source.w, sourceBottom = source.y + source.h;
+  part(source.x, source.y, source.w, top - source.y);
+  part(source.x, bottom, source.w, sourceBottom - bottom);
+  part(source.x, top, left - source.x, inside.h);
+  part(right, top, sourceRight - right, inside.h);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(texture, &mode);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  part(left, top, inside.w, inside.h);
+  SDL_SetTextureBlendMode(texture, mode);
+}
+
 void SdlRenderer::paintQuad(scene::TextureId id, const TextureEntry* texture,
                             const scene::Vertex (&pixels)[4]) {
   SDL_Texture* sdlTexture = texture ? texture->texture : nullptr;
@@ -651,6 +875,15 @@ void SdlRenderer::paintQuad(scene::TextureId id, const TextureEntry* texture,
       toSdl(pixels[0], originX_, originY_), toSdl(pixels[1], originX_, originY_),
       toSdl(pixels[2], originX_, originY_), toSdl(pixels[3], originX_, originY_)};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  if (software_ && !sdlTexture) {
+    SDL_FRect rect;
+    if (asFillRect(vertices, rect)) {
+      const SDL_Color& c = vertices[0].color;
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRectF(renderer_, &rect);
+      return;
+    }
+  }
   if (sdlTexture) {
     SDL_SetTextureBlendMode(sdlTexture, texture->opaque && fullyOpaqueColour(pixels)
                                             ? SDL_BLENDMODE_NONE
@@ -673,14 +906,22 @@ void SdlRenderer::paintQuad(scene::TextureId id, const TextureEntry* texture,
           SDL_SetTextureColorMod(scaled, copy.color.r, copy.color.g, copy.color.b);
           SDL_SetTextureAlphaMod(scaled, copy.color.a);
           const SDL_Rect whole{0, 0, drawnWidth, drawnHeight};
-          SDL_RenderCopyF(renderer_, scaled, &whole, &copy.destination);
+          copyAround(scaled, whole, copy.destination,
+                     plain(copy.color)
+                         ? scaledInterior(texture->interior, copy.source, drawnWidth, drawnHeight)
+                         : SDL_Rect{0, 0, 0, 0});
           return;
         }
       }
       SDL_SetTextureColorMod(sdlTexture, copy.color.r, copy.color.g, copy.color.b);
       SDL_SetTextureAlphaMod(sdlTexture, copy.color.a);
-      SDL_RenderCopyExF(renderer_, sdlTexture, &copy.source, &copy.destination, copy.angle, nullptr,
-                        copy.flip);
+      if (copy.flip == SDL_FLIP_NONE && std::fabs(std::remainder(copy.angle, 360.0)) < 1e-3 &&
+          plain(copy.color)) {
+        copyAround(sdlTexture, copy.source, copy.destination, texture->interior);
+      } else {
+        SDL_RenderCopyExF(renderer_, sdlTexture, &copy.source, &copy.destination, copy.angle,
+                          nullptr, copy.flip);
+      }
       SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
       SDL_SetTextureAlphaMod(sdlTexture, 255);
       return;

@@ -90,9 +90,13 @@ class SdlRenderer : public scene::Renderer {
 
  private:
   SdlRenderer() = default;
+  void freeSurface();
   scene::TextureId add(SDL_Texture* texture, bool opaque);
   void applyScissor();
   SDL_Texture* makeTarget(const SDL_Rect& area);
+  // The layout pictures with transparency are kept in for the software renderer: the one its
+  // blending and tinting have fast paths for (the others fall to its per-pixel generic blit).
+  std::uint32_t translucentFormat() const;
   bool readTarget(SDL_Texture* target, const SDL_Rect& area, std::vector<std::uint8_t>& rgba);
   struct TextureEntry;
   const TextureEntry* entry(scene::TextureId texture) const;
@@ -108,6 +112,7 @@ class SdlRenderer : public scene::Renderer {
     int width = 0;
     int height = 0;
     bool opaque = false;  // every pixel fully opaque: drawn without blending at full opacity
+    SDL_Rect interior{0, 0, 0, 0};  // else an opaque part, copied without blending likewise
   };
   // A picture (or part of one) kept at the size it is drawn at, so drawing it is a plain copy.
   struct ScaledCopy {
@@ -121,6 +126,11 @@ class SdlRenderer : public scene::Renderer {
   SDL_Texture* scaledCopy(scene::TextureId source, const TextureEntry& entry,
                           const SDL_Rect& region, int width, int height);
   void dropScaledCopies(scene::TextureId source);
+  bool haveLargeCopy() const;
+  // Copies `source` of the texture to `destination`, the part `interior` (texture pixels) of it
+  // without blending.
+  void copyAround(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination,
+                  const SDL_Rect& interior);
 
   // One recorded drawing call, in frame pixels.
   enum class CommandKind { Quad, PushScissor, PopScissor, BeginStencil, BeginClipped, EndClipped };
@@ -146,7 +156,11 @@ class SdlRenderer : public scene::Renderer {
   };
 
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* surface_ = nullptr;  // offscreen only, square; the frame is its top left part
+  // Offscreen only: the frame's surface over `pixels_`, a buffer with room for a square of
+  // `side_` (the first frame's longer side), so that the frame can turn.
+  SDL_Surface* surface_ = nullptr;
+  void* pixels_ = nullptr;
+  int side_ = 0;
   int usedWidth_ = 0;
   int usedHeight_ = 0;
   bool windowed_ = false;
@@ -161,6 +175,7 @@ class SdlRenderer : public scene::Renderer {
   float originY_ = 0.0f;
   std::vector<Stencil> stencils_;
   std::vector<ScaledCopy> scaledCopies_;
+  ScaledCopy largeRequest_;  // the last large stretch asked for (no copy made yet)
   unsigned paints_ = 0;
   std::vector<Command> commands_;      // this frame's, in call order
   std::vector<Command> lastCommands_;  // the last painted frame's

@@ -153,6 +153,15 @@ TEST_F(SdlRenderTest, HalfOpaqueColourLayerBlendsOverTheClearColour) {
   expectColor(at(10, 10), 255, 255, 255);
   expectColor(at(50, 50), 127, 255, 127, 3);  // half green over white
   expectColor(at(150, 50), 0, 0, 0);          // outside both layers
+  // Exactly the 50 x 50 pixels it covers, first and last rows and columns included.
+  for (int edge : {25, 74}) {
+    expectColor(at(edge, 50), 127, 255, 127, 3);
+    expectColor(at(50, edge), 127, 255, 127, 3);
+  }
+  for (int outside : {24, 75}) {
+    expectColor(at(outside, 50), 255, 255, 255);
+    expectColor(at(50, outside), 255, 255, 255);
+  }
 }
 
 TEST_F(SdlRenderTest, RotatedSpriteLandsWhereTheTransformSays) {
@@ -222,6 +231,59 @@ TEST_F(SdlRenderTest, LargeScaledPictureKeepsEveryQuarterInItsCorner) {
   expectColor(sample(18, 25), 255, 255, 255);
   expectColor(sample(-18, -25), 255, 0, 0);
   expectColor(sample(18, -25), 0, 255, 0);
+}
+
+// A framed picture (a board: a see-through margin, a half-transparent rim, an opaque inside)
+// is drawn as an unblended inside and a blended border; every part must land where the whole
+// picture would, at its own size, stretched, and from the copy kept at the stretched size.
+TEST_F(SdlRenderTest, FramedPictureShowsItsRimOverTheBackgroundAndItsInsideWhole) {
+  const int width = 768, height = 1024;
+  ASSERT_TRUE(renderer_->resizeOffscreen(width, height));
+  director_->setFrameSize(width, height);
+  director_->setDesignResolutionSize(width, height, scene::ResolutionPolicy::ShowAll);
+  auto pixel = [&](int x, int yFromTop) { return renderer_->pixelAt(x, yFromTop); };
+  const int side = 600, margin = 10, rim = 30, half = side / 2;
+  writeFilledPng(root_ / "framed.png", side, side,
+                 {{{margin, margin, side - 2 * margin, side - 2 * margin}, Color4B(0, 0, 255, 128)},
+                  {{rim, rim, half - rim, half - rim}, Color4B(255, 0, 0, 255)},
+                  {{half, rim, half - rim, half - rim}, Color4B(0, 255, 0, 255)},
+                  {{rim, half, half - rim, half - rim}, Color4B(255, 255, 0, 255)},
+                  {{half, half, half - rim, half - rim}, Color4B(255, 255, 255, 255)}});
+  scene::Scene* s = stage();
+  director_->setClearColor(Color4B(0, 0, 0, 255));
+  scene::Sprite* sprite = scene::Sprite::create("framed.png");
+  ASSERT_NE(sprite, nullptr);
+  sprite->setAnchorPoint(Vec2(0, 1));
+  sprite->setPosition(Vec2(20, height - 30.0f));  // the picture's top left at pixel (20, 30)
+  s->addChild(sprite);
+  // Points of the picture (its own pixels from the top left) and what they show.
+  struct Probe {
+    int x, y, r, g, b;
+  } probes[] = {{3, 3, 0, 0, 0},
+                {side - 4, side - 4, 0, 0, 0},
+                {margin + 5, half, 0, 0, 128},
+                {half, margin + 5, 0, 0, 128},
+                {side - margin - 5, half, 0, 0, 128},
+                {half, side - margin - 5, 0, 0, 128},
+                {rim + 3, rim + 3, 255, 0, 0},
+                {side - rim - 3, rim + 3, 0, 255, 0},
+                {rim + 3, side - rim - 3, 255, 255, 0},
+                {side - rim - 3, side - rim - 3, 255, 255, 255},
+                {half - 20, half - 20, 255, 0, 0},
+                {half + 20, half + 20, 255, 255, 255}};
+  for (float scale : {1.0f, 1.2f}) {
+    sprite->setScale(scale);
+    // Stretched, the first frame stretches the picture, the next ones draw the kept copy.
+    for (int repeat = 0; repeat < (scale == 1.0f ? 1 : 3); ++repeat) {
+      frame();
+      for (const Probe& p : probes) {
+        SCOPED_TRACE("scale " + std::to_string(scale) + ", frame " + std::to_string(repeat) +
+                     ", point " + std::to_string(p.x) + "," + std::to_string(p.y));
+        expectColor(pixel(20 + static_cast<int>(p.x * scale), 30 + static_cast<int>(p.y * scale)),
+                    p.r, p.g, p.b, 3);
+      }
+    }
+  }
 }
 
 TEST_F(SdlRenderTest, FramePngRoundTrip) {
