@@ -633,6 +633,7 @@ void SdlRenderer::paint() {
   // in a stencil or not).
   std::vector<char> skip(count, 0);
   std::vector<SDL_Rect> covers;
+  bool frameCovered = false;  // by an opaque picture copied at its own size: no clear needed
   {
     std::vector<int> depthAt(count, 0);
     int depth = 0;
@@ -665,8 +666,14 @@ void SdlRenderer::paint() {
       RectCopy copy;
       if (!asRectCopy(vertices, texture->width, texture->height, copy)) continue;
       if (std::fabs(std::remainder(copy.angle, 360.0)) > 1e-3) continue;
-      // A pixel inside from every edge, whatever way SDL rounds the rectangle.
       const SDL_FRect& d = copy.destination;
+      const SDL_Rect at{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
+                        static_cast<int>(d.h)};
+      if (at.w == copy.source.w && at.h == copy.source.h && copy.flip == SDL_FLIP_NONE &&
+          contains(at, frame)) {
+        frameCovered = true;
+      }
+      // A pixel inside from every edge, whatever way SDL rounds the rectangle.
       int x0 = static_cast<int>(std::ceil(d.x)) + 1, y0 = static_cast<int>(std::ceil(d.y)) + 1;
       int x1 = static_cast<int>(std::floor(d.x + d.w)) - 1,
           y1 = static_cast<int>(std::floor(d.y + d.h)) - 1;
@@ -682,8 +689,10 @@ void SdlRenderer::paint() {
   scissors_.clear();
   stencils_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-  SDL_RenderClear(renderer_);
+  if (!frameCovered) {
+    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    SDL_RenderClear(renderer_);
+  }
   lastDrawCount_ = 0;
   for (std::size_t k = 0; k < count; ++k) {
     const Command& command = commands_[k];
@@ -758,28 +767,45 @@ void SdlRenderer::paint() {
   ++paints_;
 }
 
+bool SdlRenderer::ScaledCopy::matches(scene::TextureId otherSource, const SDL_Rect& otherRegion,
+                                      int otherWidth, int otherHeight,
+                                      const SDL_Color& otherTint) const {
+  return source == otherSource && width == otherWidth && height == otherHeight &&
+         SDL_RectEquals(&region, &otherRegion) && tint.r == otherTint.r && tint.g == otherTint.g &&
+         tint.b == otherTint.b;
+}
+
 SDL_Texture* SdlRenderer::scaledCopy(scene::TextureId source, const TextureEntry& entry,
-                                     const SDL_Rect& region, int width, int height) {
+                                     const SDL_Rect& region, int width, int height,
+                                     const SDL_Color& tint) {
   for (ScaledCopy& copy : scaledCopies_) {
-    if (copy.source == source && copy.width == width && copy.height == height &&
-        SDL_RectEquals(&copy.region, &region)) {
+    if (copy.matches(source, region, width, height, tint)) {
       copy.lastUsed = paints_;
       return copy.texture;
     }
   }
   // Only pictures drawn at one size frame after frame are worth keeping (tiles, icons). A large
   // one (a board) is kept only once the previous paint drew it at this size too, and one at a
-  // time: stretched with blending, SDL makes and fills a frame-sized buffer for every draw.
+  // time: stretched with blending, SDL makes and fills a frame-sized buffer for every draw. A
+  // tinted one (a label: SDL blends tinted pictures pixel by pixel in plain C) likewise waits for
+  // a second paint, so that a text that changes every frame is not copied every frame.
   constexpr std::size_t kMaxCopies = 96;
   constexpr long kMaxPixels = 512L * 512L;
   if (scaledCopies_.size() >= kMaxCopies) return nullptr;
-  if (static_cast<long>(width) * height > kMaxPixels) {
-    const bool again = largeRequest_.source == source && largeRequest_.width == width &&
-                       largeRequest_.height == height &&
-                       SDL_RectEquals(&largeRequest_.region, &region) &&
-                       largeRequest_.lastUsed + 1 == paints_;
-    largeRequest_ = ScaledCopy{source, region, width, height, nullptr, paints_};
-    if (!again || haveLargeCopy()) return nullptr;
+  const bool large = static_cast<long>(width) * height > kMaxPixels;
+  const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+  if (large || tinted) {
+    auto request = std::find_if(requests_.begin(), requests_.end(), [&](const ScaledCopy& r) {
+      return r.matches(source, region, width, height, tint);
+    });
+    if (request == requests_.end()) {
+      requests_.push_back(ScaledCopy{source, region, width, height, nullptr, paints_, tint});
+      return nullptr;
+    }
+    const bool again = request->lastUsed + 1 == paints_;
+    request->lastUsed = paints_;
+    if (!again || (large && haveLargeCopy())) return nullptr;
+    requests_.erase(request);
   }
   Uint32 format = 0;
   SDL_QueryTexture(entry.texture, &format, nullptr, nullptr, nullptr);
@@ -790,14 +816,15 @@ SDL_Texture* SdlRenderer::scaledCopy(scene::TextureId source, const TextureEntry
   SDL_SetRenderTarget(renderer_, texture);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
+  SDL_SetTextureColorMod(entry.texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(entry.texture, 255);
   const SDL_Rect whole{0, 0, width, height};
   SDL_RenderCopy(renderer_, entry.texture, &region, &whole);
+  SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
   SDL_SetRenderTarget(renderer_, previous);
   applyScissor();
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  scaledCopies_.push_back(ScaledCopy{source, region, width, height, texture, paints_});
+  scaledCopies_.push_back(ScaledCopy{source, region, width, height, texture, paints_, tint});
   return texture;
 }
 
@@ -842,6 +869,12 @@ bool SdlRenderer::haveLargeCopy() const {
 }
 
 void SdlRenderer::dropScaledCopies(scene::TextureId source) {
+  requests_.erase(std::remove_if(requests_.begin(), requests_.end(),
+                                 [&](const ScaledCopy& r) {
+                                   return source == 0 ? r.lastUsed + 1 < paints_
+                                                      : r.source == source;
+                                 }),
+                  requests_.end());
   for (auto it = scaledCopies_.begin(); it != scaledCopies_.end();) {
     if (source == 0 ? it->lastUsed + 2 < paints_ : it->source == source) {
       SDL_DestroyTexture(it->texture);
@@ -1036,17 +1069,26 @@ void SdlRenderer::paintQuad(scene::TextureId id, const TextureEntry* texture,
     RectCopy copy;
     if (asRectCopy(vertices, texture->width, texture->height, copy)) {
       // Drawn upright at another size: a copy kept at that size (as SDL would stretch it for
-      // this draw, into a buffer of its own every time) makes it a plain copy.
+      // this draw, into a buffer of its own every time) makes it a plain copy. A tinted picture
+      // with transparency is kept in its tint (at any size), so that it is a plain blend.
       const int drawnWidth = static_cast<int>(copy.destination.w);
       const int drawnHeight = static_cast<int>(copy.destination.h);
+      const bool tinted =
+          !texture->opaque && (copy.color.r != 255 || copy.color.g != 255 || copy.color.b != 255);
+      const SDL_Color tint = tinted ? SDL_Color{copy.color.r, copy.color.g, copy.color.b, 255}
+                                    : SDL_Color{255, 255, 255, 255};
       if (copy.flip == SDL_FLIP_NONE && std::fabs(std::remainder(copy.angle, 360.0)) < 1e-3 &&
-          (drawnWidth != copy.source.w || drawnHeight != copy.source.h) && drawnWidth > 0 &&
-          drawnHeight > 0) {
-        if (SDL_Texture* scaled = scaledCopy(id, *texture, copy.source, drawnWidth, drawnHeight)) {
+          (drawnWidth != copy.source.w || drawnHeight != copy.source.h || tinted) &&
+          drawnWidth > 0 && drawnHeight > 0) {
+        if (SDL_Texture* scaled =
+                scaledCopy(id, *texture, copy.source, drawnWidth, drawnHeight, tint)) {
           SDL_SetTextureBlendMode(scaled, texture->opaque && fullyOpaqueColour(pixels)
                                               ? SDL_BLENDMODE_NONE
                                               : SDL_BLENDMODE_BLEND);
-          SDL_SetTextureColorMod(scaled, copy.color.r, copy.color.g, copy.color.b);
+          if (tinted)
+            SDL_SetTextureColorMod(scaled, 255, 255, 255);
+          else
+            SDL_SetTextureColorMod(scaled, copy.color.r, copy.color.g, copy.color.b);
           SDL_SetTextureAlphaMod(scaled, copy.color.a);
           const SDL_Rect whole{0, 0, drawnWidth, drawnHeight};
           copyAround(scaled, whole, copy.destination,

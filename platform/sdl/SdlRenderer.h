@@ -119,7 +119,8 @@ class SdlRenderer : public scene::Renderer {
     bool opaque = false;  // every pixel fully opaque: drawn without blending at full opacity
     SDL_Rect interior{0, 0, 0, 0};  // else an opaque part, copied without blending likewise
   };
-  // A picture (or part of one) kept at the size it is drawn at, so drawing it is a plain copy.
+  // A picture (or part of one) kept at the size it is drawn at, and in the colour it is tinted
+  // with, so drawing it is a plain copy or blend.
   struct ScaledCopy {
     scene::TextureId source = 0;
     SDL_Rect region{0, 0, 0, 0};
@@ -127,9 +128,12 @@ class SdlRenderer : public scene::Renderer {
     int height = 0;
     SDL_Texture* texture = nullptr;
     unsigned lastUsed = 0;  // the paint that last drew it
+    SDL_Color tint{255, 255, 255, 255};
+    bool matches(scene::TextureId source, const SDL_Rect& region, int width, int height,
+                 const SDL_Color& tint) const;
   };
   SDL_Texture* scaledCopy(scene::TextureId source, const TextureEntry& entry,
-                          const SDL_Rect& region, int width, int height);
+                          const SDL_Rect& region, int width, int height, const SDL_Color& tint);
   void dropScaledCopies(scene::TextureId source);
   bool haveLargeCopy() const;
   // A translucent rectangle of one colour, kept as a picture of its size: blended as a
@@ -191,7 +195,7 @@ class SdlRenderer : public scene::Renderer {
   std::vector<Stencil> stencils_;
   std::vector<ScaledCopy> scaledCopies_;
   std::vector<SolidFill> solidFills_;
-  ScaledCopy largeRequest_;  // the last large stretch asked for (no copy made yet)
+  std::vector<ScaledCopy> requests_;  // copies asked for but not made yet (no texture)
   unsigned paints_ = 0;
   std::vector<Command> commands_;      // this frame's, in call order
   std::vector<Command> lastCommands_;  // the last painted frame's
