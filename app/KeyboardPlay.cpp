@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -17,11 +18,13 @@
 #include "play/library/ProblemBoard.h"
 #include "scene/ControlSwitch.h"
 #include "scene/Director.h"
+#include "scene/Label.h"
 #include "scene/MenuItem.h"
 #include "scene/ScrollView.h"
 #include "scene/Transition.h"
 #include "widgets/FocusRing.h"
 #include "widgets/ModalShield.h"
+#include "widgets/Style.h"
 
 namespace tarnwick {
 namespace {
@@ -146,8 +149,35 @@ scene::ScrollView* textListUnder(scene::Node* node) {
   return nullptr;
 }
 
+// A button that closes a question with nothing spent or lost: Cancel, No or Later, by its name or
+// its caption.
+bool isSafeAnswer(const scene::Node* item) {
+  static const char* const kKeys[] = {"STRING_CANCEL_BTN_LABEL", "STRING_RESET_NO",
+                                      "STRING_RATELATER"};
+  if (item->getName() == "cancel") return true;
+  for (const char* key : kKeys) {
+    if (item->getName() == key) return true;
+    const std::string caption = ui::tr(key);
+    for (const scene::Node* child : item->getChildren()) {
+      const auto* label = dynamic_cast<const scene::Label*>(child);
+      if (label != nullptr && label->getString() == caption) return true;
+    }
+  }
+  return false;
+}
+
 void press(scene::Node* control) {
   if (auto* item = dynamic_cast<scene::MenuItem*>(control)) {
+    if (scrollViewOf(item) != nullptr) {
+      // A button in a list is tapped where it is shown: a list tells a tap from the end of a
+      // drag by the touch (the puzzle grid takes no press without one).
+      const scene::Rect box = item->getBoundingBoxInWorld();
+      const scene::Vec2 centre{box.getMidX(), box.getMidY()};
+      scene::TouchDispatcher* touches = scene::Director::getInstance()->getTouchDispatcher();
+      touches->touchBegan(0, centre);
+      touches->touchEnded(0, centre);
+      return;
+    }
     item->activate();
   } else if (auto* toggle = dynamic_cast<scene::ControlSwitch*>(control)) {
     toggle->setOn(!toggle->isOn(), true);  // as a tap does
@@ -386,8 +416,7 @@ bool KeyboardPlay::keyPressed(scene::Key key) {
           return true;
         }
         for (scene::Node* item : buttons) {
-          if (item->getName() == "STRING_CANCEL_BTN_LABEL" ||
-              item->getName() == "STRING_RESET_NO") {
+          if (isSafeAnswer(item)) {
             setFocus(item);
             return true;
           }
@@ -436,22 +465,39 @@ bool KeyboardPlay::keyPressed(scene::Key key) {
   return true;
 }
 
+bool KeyboardPlay::backPressed() {
+  scene::Node* popup = topPopup(scene::Director::getInstance()->getNotificationNode());
+  if (popup == nullptr) {
+    popup = topPopup(shown());
+    if (popup == nullptr || dailyBoard() != nullptr) return false;
+  }
+  std::vector<scene::Node*> buttons;
+  collectButtons(popup, buttons);
+  sortByPlace(buttons);
+  const auto safe = std::find_if(buttons.begin(), buttons.end(), isSafeAnswer);
+  if (safe != buttons.end()) {
+    press(*safe);
+  } else if (buttons.size() == 1) {
+    press(buttons.front());
+  }
+  return true;
+}
+
 bool KeyboardPlay::textTyped(const std::string& text) {
   dropLostFocus();
   const std::string fen = positionOnShow();
   if (fen.empty()) return false;
+  const char letter = text.empty() ? '\0' : static_cast<char>(std::toupper(text[0]));
   if (openPopup() != nullptr) {
     // Squares under a pop-up are out of reach; the promotion question takes its piece's letter.
     typed_.clear();
-    const char letter = text.empty() ? '\0' : static_cast<char>(std::toupper(text[0]));
-    const char* name = letter == 'Q' ? "STRING_QUEEN" : letter == 'N' ? "STRING_KNIGHT" : nullptr;
-    for (scene::Node* item : focusableButtons()) {
-      if (name != nullptr && item->getName() == name) {
-        setFocus(nullptr);
-        press(item);
-        return true;
-      }
-    }
+    pendingPiece_ = letter;
+    answerPromotion();
+    return true;
+  }
+  if (awaitingPiece_ && typed_.empty() && (letter == 'Q' || letter == 'N')) {
+    // "e8=" played at once; its piece came while the pawn was still on its way.
+    pendingPiece_ = letter;
     return true;
   }
   typed_ += text;
@@ -466,10 +512,41 @@ bool KeyboardPlay::textTyped(const std::string& text) {
   // "e8" alone must not play before "=Q" can come; a promotion waits for its piece.
   if (merlon::IsPromotion(move) && typed_.find('=') == std::string::npos && typed_.size() < 4)
     return true;
+  const std::size_t equals = typed_.find('=');
+  pendingPiece_ = equals != std::string::npos && equals + 1 < typed_.size()
+                      ? static_cast<char>(std::toupper(typed_[equals + 1]))
+                      : '\0';
+  awaitingPiece_ = merlon::IsPromotion(move);
   typed_.clear();
   tapSquare(merlon::StartSquare(move));
   tapSquare(merlon::DestSquare(move));
+  if (awaitingPiece_) {
+    // The question comes once the pawn has arrived: the typed piece answers it then.
+    auto checksLeft = std::make_shared<int>(30);
+    scene::Director::getInstance()->getScheduler()->schedule(
+        [this, checksLeft](float) {
+          if (answerPromotion() || --*checksLeft <= 0) awaitingPiece_ = false;
+        },
+        this, 0.1f, 30, 0.1f, false, "keyboard-promotion");
+  }
   return true;
+}
+
+bool KeyboardPlay::answerPromotion() {
+  const char* name = pendingPiece_ == 'Q'   ? "STRING_QUEEN"
+                     : pendingPiece_ == 'N' ? "STRING_KNIGHT"
+                                            : nullptr;
+  if (name == nullptr || openPopup() == nullptr) return false;
+  for (scene::Node* item : focusableButtons()) {
+    if (item->getName() == name) {
+      pendingPiece_ = '\0';
+      scene::Director::getInstance()->getScheduler()->unschedule("keyboard-promotion", this);
+      setFocus(nullptr);
+      press(item);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace tarnwick

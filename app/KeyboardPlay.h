@@ -22,8 +22,9 @@ namespace tarnwick {
 // that reads as a White move in standard notation ("Qh5", "Bxg6", "e8=Q") plays it as two taps.
 // Where there is no board, or a pop-up holds it, the arrows move the focus instead; under a
 // pop-up no square is tapped: Enter presses a one-button pop-up's button (else focuses its
-// first), and "Q" or "N" answers the promotion question. Escape stays the back key. Game thread
-// only.
+// safest answer or first button), and "Q" or "N" answers the promotion question (typed with the
+// move, "e8=Q", it answers the question when it comes). Escape stays the back key; backPressed
+// gives the top pop-up the first say over it. Game thread only.
 class KeyboardPlay : public scene::KeyReceiver {
  public:
   static KeyboardPlay& instance();
@@ -32,6 +33,12 @@ class KeyboardPlay : public scene::KeyReceiver {
 
   bool keyPressed(scene::Key key) override;
   bool textTyped(const std::string& text) override;
+  // The back key (Escape, the device's back) before any screen hears it: true when the top
+  // pop-up took it. The storage pop-up above every scene, and a pop-up of a menu screen, close
+  // with their answer that spends nothing (Cancel, No, Later) or their one button (OK); one
+  // with neither holds the key. Under the daily board's pop-ups the board decides as it always
+  // has (it holds the key under a question and leaves to the menu from a finished play).
+  bool backPressed();
 
   // The cursor square (a1 = 0) and the text typed so far, for tests.
   int cursor() const { return cursor_; }
@@ -49,9 +56,13 @@ class KeyboardPlay : public scene::KeyReceiver {
   bool pressFocus();
   void showCursor();
   bool tapSquare(int square);
+  // Presses the promotion pop-up's button of pendingPiece_ when the question is on show.
+  bool answerPromotion();
 
   int cursor_ = 12;  // e2
   std::string typed_;
+  char pendingPiece_ = '\0';                 // 'Q' or 'N' typed for the promotion under way
+  bool awaitingPiece_ = false;               // a typed move promotes: its question is still to come
   scene::Node* focus_ = nullptr;             // compared only: the item may be gone
   scene::Node* focusScene_ = nullptr;        // compared only: the scene focus_ was set on
   scene::Rect focusBox_;                     // where focus_ was on the screen

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL_pixels.h>
 #include <SDL_rect.h>
 
 #include "platform/sdl/SdlText.h"
@@ -101,8 +102,12 @@ class SdlRenderer : public scene::Renderer {
   struct TextureEntry;
   const TextureEntry* entry(scene::TextureId texture) const;
   void paint();
-  void paintQuad(scene::TextureId id, const TextureEntry* texture,
-                 const scene::Vertex (&pixels)[4]);
+  void paintQuad(scene::TextureId id, const TextureEntry* texture, const scene::Vertex (&pixels)[4],
+                 const SDL_Rect& hole);
+  // For every one-colour rectangle painted straight into the frame, the largest part of it a
+  // later picture paints over with fully opaque pixels (empty when none does): left out when
+  // it is painted, as a tile hides all but the rim of the touch area under it.
+  void findHoles(std::vector<SDL_Rect>& holes) const;
   void paintBeginStencil(const SDL_Rect& area);
   void paintBeginClipped(float alphaThreshold, bool inverted);
   void paintEndClipped();
@@ -131,6 +136,16 @@ class SdlRenderer : public scene::Renderer {
                           const SDL_Rect& region, int width, int height, const SDL_Color& tint);
   void dropScaledCopies(scene::TextureId source);
   bool haveLargeCopy() const;
+  // A translucent rectangle of one colour, kept as a picture of its size: blended as a
+  // picture it takes SDL's fast blit, the same pixels as its triangles gave.
+  struct SolidFill {
+    std::uint32_t colour = 0;  // RGBA
+    int width = 0;
+    int height = 0;
+    SDL_Texture* texture = nullptr;
+    unsigned lastUsed = 0;
+  };
+  SDL_Texture* solidFill(const SDL_Color& colour, int width, int height);
   // Copies `source` of the texture to `destination`, the part `interior` (texture pixels) of it
   // without blending.
   void copyAround(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination,
@@ -179,6 +194,7 @@ class SdlRenderer : public scene::Renderer {
   float originY_ = 0.0f;
   std::vector<Stencil> stencils_;
   std::vector<ScaledCopy> scaledCopies_;
+  std::vector<SolidFill> solidFills_;
   std::vector<ScaledCopy> requests_;  // copies asked for but not made yet (no texture)
   unsigned paints_ = 0;
   std::vector<Command> commands_;      // this frame's, in call order

@@ -15,6 +15,17 @@ using popups::popupMenu;
 using popups::setCaptionColour;
 using ui::tr;
 
+namespace {
+
+// "Your coins: 140": one space before the number, also where the text ends in one already
+// (the screens that write it without a space of their own).
+std::string withNumber(const std::string& text, int number) {
+  const bool spaced = !text.empty() && text.back() == ' ';
+  return text + (spaced ? "" : " ") + std::to_string(number);
+}
+
+}  // namespace
+
 scene::Sprite* AchievementPopup::open(scene::Sprite* board, const std::string& skin,
                                       const std::string& achievementText, int achievementCoins,
                                       const scene::MenuItem::Callback& onOk) {
@@ -49,10 +60,10 @@ scene::Sprite* AchievementPopup::open(scene::Sprite* board, const std::string& s
     text->setScale(size.height * 0.3f / text->getContentSize().height);
   }
   scene::Label* added =
-      addLabel(popup, tr("STRING_COINS_ADDED") + " " + std::to_string(achievementCoins),
-               ui::kBoldFont, 26.0f, dark, size.width / 2.0f, size.height * 0.34f);
+      addLabel(popup, withNumber(tr("STRING_COINS_ADDED"), achievementCoins), ui::kBoldFont, 26.0f,
+               dark, size.width / 2.0f, size.height * 0.34f);
   scene::Label* current =
-      addLabel(popup, tr("STRING_CURRENT_COINS") + " " + std::to_string(keys::CoinsAtStart.get()),
+      addLabel(popup, withNumber(tr("STRING_CURRENT_COINS"), keys::CoinsAtStart.get()),
                ui::kBoldFont, 26.0f, dark, size.width / 2.0f, size.height * 0.25f);
   // The two coin lines share the band under the lower separator; a script with a taller line
   // (CJK) or large print spreads them apart around the same middle.
