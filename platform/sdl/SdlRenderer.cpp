@@ -749,8 +749,10 @@ void SdlRenderer::paintQuad(scene::TextureId id, const TextureEntry* texture,
         SDL_Texture* scaled = scaledCopy(id, *texture, copy.source, drawnWidth, drawnHeight);
         // A large blended picture not worth keeping is still stretched here, for this draw: SDL
         // would copy it into a scratch surface of its own size first, then stretch that into a
-        // second one (the board at 1536x2048: 16 MiB a frame, against 9 MiB this way).
-        const bool temporary = !scaled && blended;
+        // second one (the board at 1536x2048: 16 MiB a frame, against 9 MiB this way). Not a
+        // tinted one (text): SDL's tint of its own stretch comes out up to 102/255 apart.
+        const bool untinted = copy.color.r == 255 && copy.color.g == 255 && copy.color.b == 255;
+        const bool temporary = !scaled && blended && untinted;
         if (temporary) scaled = stretched(*texture, copy.source, drawnWidth, drawnHeight);
         if (scaled) {
           SDL_SetTextureBlendMode(scaled, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
