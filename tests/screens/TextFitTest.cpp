@@ -37,6 +37,9 @@ namespace {
 
 // Half a point of slack for rounding between text pixels and design points.
 constexpr float kSlack = 0.5f;
+// The share of a pop-up picture's width and height its border band takes at each edge (the
+// shadow, the gold rim and the inner line: 18 of the frame's 380 points).
+constexpr float kPopupBorder = 0.05f;
 
 struct Resolution {
   const char* name;
@@ -138,10 +141,29 @@ class FitCheck {
       if (dynamic_cast<const scene::Menu*>(up) != nullptr) continue;  // spans the screen
       if (up->getContentSize().width > 0 && up->getContentSize().height > 0 &&
           up->getParent() != nullptr && up->getParent()->getParent() != nullptr) {
-        return report(label, up, inside(box, up->getBoundingBoxInWorld(), horizontalOnly));
+        const scene::Rect frame = up->getBoundingBoxInWorld();
+        if (isPopup(up) && inside(box, frame, horizontalOnly)) return checkBorder(label, up);
+        return report(label, up, inside(box, frame, horizontalOnly));
       }
     }
     report(label, nullptr, inside(box, screen, false));
+  }
+
+  // A pop-up's picture has a border band round its edge: text on it reads as cut off, or
+  // jammed against the edge.
+  void checkBorder(const scene::Label* label, const scene::Node* popup) {
+    const scene::Rect box = label->getBoundingBoxInWorld();
+    const scene::Rect frame = popup->getBoundingBoxInWorld();
+    const float side = frame.size.width * kPopupBorder, top = frame.size.height * kPopupBorder;
+    const scene::Rect within(frame.getMinX() + side, frame.getMinY() + top,
+                             frame.size.width - 2 * side, frame.size.height - 2 * top);
+    if (inside(box, within, false)) return;
+    std::ostringstream line;
+    line << describe(label) << " [" << box.getMinX() << ".." << box.getMaxX() << " x "
+         << box.getMinY() << ".." << box.getMaxY() << "] lies on the border of " << describe(popup)
+         << " [" << frame.getMinX() << ".." << frame.getMaxX() << " x " << frame.getMinY() << ".."
+         << frame.getMaxY() << "]";
+    found.push_back(line.str());
   }
 
   void report(const scene::Label* label, const scene::Node* frame, bool fits) {
