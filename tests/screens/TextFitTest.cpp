@@ -1,7 +1,7 @@
 // TextFitTest.cpp: every menu screen and pop-up laid out in each of the eleven languages at
-// both picture resolutions, with the real text rasteriser, checked from the node tree: no label
-// runs out of the frame it sits in, and none overlaps a label, button or switch beside it;
-// every pop-up button has the one caption colour.
+// both picture resolutions and in landscape, with the real text rasteriser, checked from the
+// node tree: no label runs out of the frame it sits in or onto a pop-up's rim, and none overlaps
+// a label, button or switch beside it; every pop-up button has the one caption colour.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -46,7 +46,8 @@ struct Resolution {
   float width;
   float height;
 };
-constexpr Resolution kResolutions[] = {{"768x1024", 768, 1024}, {"1536x2048", 1536, 2048}};
+constexpr Resolution kResolutions[] = {
+    {"768x1024", 768, 1024}, {"1536x2048", 1536, 2048}, {"1280x720", 1280, 720}};
 
 struct Language {
   const char* code;
