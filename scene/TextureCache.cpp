@@ -172,8 +172,9 @@ void TextureCache::finishPreloading() {
       });
     }
     adoptDecoded();
+    // The worker may have handed over its last picture since the adoption above.
     std::lock_guard lock(preloader_->mutex);
-    if (preloader_->queue.empty() && !preloader_->busy) return;
+    if (preloader_->queue.empty() && !preloader_->busy && preloader_->ready.empty()) return;
   }
 }
 
