@@ -647,6 +647,33 @@ TEST(SdlTextTest, FallbackFontDrawsGlyphsThePrimaryLacks) {
   SDL_FreeSurface(broken);
 }
 
+// One face per font file serves every size: each text comes out at its own size, in any order.
+TEST(SdlTextTest, OneFontAtSeveralSizesDrawsEachAtItsOwn) {
+  std::string sans = platform::SdlText::systemSansFont();
+  if (sans.empty()) GTEST_SKIP() << "no system font";
+  platform::SdlText text;
+  scene::TextRequest request;
+  request.text = "Mate in two";
+  request.fontPath = sans;
+  auto sizeAt = [&](float pixels) {
+    request.pixelSize = pixels;
+    SDL_Surface* surface = text.render(request);
+    std::pair<int, int> size{surface ? surface->w : 0, surface ? surface->h : 0};
+    SDL_FreeSurface(surface);
+    return size;
+  };
+  const auto small = sizeAt(16), large = sizeAt(48), smallAgain = sizeAt(16);
+  platform::SdlText fresh;  // a face opened at 48 from the start
+  request.pixelSize = 48;
+  SDL_Surface* reference = fresh.render(request);
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(large, std::make_pair(reference->w, reference->h));
+  SDL_FreeSurface(reference);
+  EXPECT_GT(large.first, 2 * small.first);
+  EXPECT_GT(large.second, 2 * small.second);
+  EXPECT_EQ(smallAgain, small);
+}
+
 TEST(SdlTextTest, CjkTextFallsBackToTheFallbackFontAndWrapsWithoutSpaces) {
   std::string sans = platform::SdlText::systemSansFont();
   std::string cjk = platform::SdlText::systemFont("sans-serif:lang=ja");
