@@ -37,9 +37,11 @@ namespace {
 
 // Half a point of slack for rounding between text pixels and design points.
 constexpr float kSlack = 0.5f;
-// The share of a pop-up picture's width and height its border band takes at each edge (the
-// shadow, the gold rim and the inner line: 18 of the frame's 380 points).
+// The share of a pop-up picture's width its border band takes at each side (the shadow, the
+// gold rim and the inner line: 18 of the frame's 380 points), and of its height at the top and
+// the bottom, with a few points more: a line of text right under the rim reads as cut off.
 constexpr float kPopupBorder = 0.05f;
+constexpr float kPopupBorderTop = 0.06f;
 
 struct Resolution {
   const char* name;
@@ -155,7 +157,7 @@ class FitCheck {
   void checkBorder(const scene::Label* label, const scene::Node* popup) {
     const scene::Rect box = label->getBoundingBoxInWorld();
     const scene::Rect frame = popup->getBoundingBoxInWorld();
-    const float side = frame.size.width * kPopupBorder, top = frame.size.height * kPopupBorder;
+    const float side = frame.size.width * kPopupBorder, top = frame.size.height * kPopupBorderTop;
     const scene::Rect within(frame.getMinX() + side, frame.getMinY() + top,
                              frame.size.width - 2 * side, frame.size.height - 2 * top);
     if (inside(box, within, false)) return;
