@@ -2,16 +2,10 @@
 #include "play/BoardChessLayer.h"
 
 #include <algorithm>
-#include <mutex>
-#include <ostream>
-#include <sstream>
 
-#include "engine/attacks.h"
-#include "engine/bitboard.h"
-#include "engine/controller.h"
-#include "engine/scoring.h"
 #include "platform/Log.h"
 #include "platform/SettingsKeys.h"
+#include "play/BlackReply.h"
 #include "play/FieldInBoard.h"
 #include "play/PawnInBoard.h"
 #include "play/ScoreAndPuzzleField.h"
@@ -31,22 +25,6 @@ namespace {
 constexpr float kInnerBoardShare = 0.8664690f;
 constexpr float kInnerBoardLeft = 0.066765f;
 constexpr float kInnerBoardBottom = 0.086053f;
-
-// The search reports its progress as text at the talk level the game asks for; nobody reads it
-// during play, so it goes nowhere instead of filling the console.
-std::ostream& discardedSearchOutput() {
-  static std::ostream stream(nullptr);
-  return stream;
-}
-
-void initEngineTables() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    // The launch may be building these on its worker: the once-guarded entries wait for it.
-    merlon::Attacks::ensureInitialised();
-    merlon::Scoring::init();
-  });
-}
 
 }  // namespace
 
@@ -132,11 +110,7 @@ bool BoardChessLayer::initLayer() {
   gameboard->setPosition(kInnerBoardLeft * picture.width, kInnerBoardBottom * picture.height);
   boardSprite->addChild(gameboard, 3);
 
-  initEngineTables();
-  // A reply searches for 170 ms, a few hundred thousand nodes: 4 MiB of entries hold them, and
-  // a smaller table is cleared sooner when the board opens.
-  searcher = std::make_unique<merlon::SearchController>(std::size_t{4} << 20);
-  searcher->setOutput(discardedSearchOutput());
+  reply = std::make_unique<BlackReply>();
 
   scoreField = ScoreAndPuzzleField::create(this);
   if (!scoreField) return false;
@@ -425,7 +399,7 @@ void BoardChessLayer::setButtonsEnabled(bool on) {
   }
 }
 
-// Marks ---------------------------------------------------------------------------------------
+// Marks and check tests -----------------------------------------------------------------------
 
 void BoardChessLayer::drawPossibleBeating(FieldInBoard* from, FieldInBoard* to) {
   if (!from || !to || !from->getPawn() || !to->getPawn()) return;
@@ -444,19 +418,8 @@ void BoardChessLayer::drawPossibleFields(FieldInBoard* field) {
   }
 }
 
-bool BoardChessLayer::isKingCheck(int a, int b, const char* label) {
-  // `label` only names the direction for a diagnostic; nothing is logged during play.
-  (void)label;
-  return blackAttacks(plainBoard(), PlainBoard::squareAt(a, b));
-}
-
-int BoardChessLayer::findStartMove(int destination, int type, bool white) {
-  return tarnwick::findStartMove(board, destination, type, white);
-}
-
 bool BoardChessLayer::isSideInCheck(merlon::ColorType side) {
-  if (!loadEngineBoard(plainBoard(), side, board)) return false;
-  return board.checkStatus() == merlon::InCheck;
+  return reply->isSideInCheck(plainBoard(), side);
 }
 
 }  // namespace tarnwick

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/board.h"
-#include "engine/statistics.h"
+#include "engine/types.h"
 #include "platform/SettingsStore.h"
 #include "play/rules/Judge.h"
 #include "play/rules/PlainBoard.h"
@@ -18,12 +17,9 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 
-namespace merlon {
-class SearchController;
-}
-
 namespace tarnwick {
 
+class BlackReply;
 class FieldInBoard;
 class MovePair;
 class PawnInBoard;
@@ -34,9 +30,9 @@ class SuccessPopup;
 
 // The layer one play of one puzzle happens on. It owns the board picture with the inner
 // `gameboard` (squares at z 2, pieces at z 3 and up), the 64 squares, the piece nodes, the score
-// header, the star bar, an engine Board for check tests and the SearchController that answers
-// off the composed line. Every restart, retry, next variant and next puzzle builds a new game
-// scene and so a new layer: nothing is reset in place.
+// header, the star bar, and the BlackReply that tests for check and chooses Black's answers. Every
+// restart, retry, next variant and next puzzle builds a new game scene and so a new layer: nothing
+// is reset in place.
 //
 // A turn: a square turns a touch into movePawn(piece, from, to); the piece animates; at its
 // end onPawnMoved judges the move against the expected move (the key, then the current
@@ -44,7 +40,7 @@ class SuccessPopup;
 // the promotion question, or hands over to Black (blackMove: lock, 0.8 s, onBlackMove: the
 // composed reply or the engine's, animated by movePawn too). The finish delay (0.5 s) leads to
 // finishGame and the success pop-up, the failure delay (1 s) to the failure pop-up (puzzle
-// mode). The engine search runs inside onBlackMove on the game thread with a 170 ms limit.
+// mode). The engine search runs inside onBlackMove on the game thread (see BlackReply).
 //
 // Stored state goes through the Puzzle and MovePair records, which write every change at once;
 // what lives here is the transient state of this play (selection, drag, turn flags, pop-ups).
@@ -64,7 +60,6 @@ class BoardChessLayer : public scene::Layer {
   static constexpr float kFinishDelay = 0.5f;
   static constexpr float kFailDelay = 1.0f;
   static constexpr float kDelayTick = 0.1f;
-  static constexpr int kEngineTimeLimitMs = 170;
   // In landscape the side panel keeps at least this share of the header's own width (the bars
   // then stack their parts in two rows).
   static constexpr float kPanelShare = 0.3f;
@@ -126,15 +121,9 @@ class BoardChessLayer : public scene::Layer {
   // unlocks it.
   void setButtonsEnabled(bool on);
 
-  // Target marks and check tests ------------------------------------------------------------
+  // Target marks ------------------------------------------------------------------------------
   void drawPossibleFields(FieldInBoard* field);
   void drawPossibleBeating(FieldInBoard* from, FieldInBoard* to);
-  // True when Black attacks (a, b) in the screen position; `label` names the direction.
-  bool isKingCheck(int a, int b, const char* label);
-  // The engine square of the piece of colour `white` and `type` that can make a move to
-  // `destination` on the engine board as last loaded, or 127.
-  int findStartMove(int destination, int type, bool white);
-  bool isSideInCheck(merlon::ColorType side);
 
   // Turns -------------------------------------------------------------------------------------
   void movePawn(PawnInBoard* piece, FieldInBoard* from, FieldInBoard* to);
@@ -216,7 +205,8 @@ class BoardChessLayer : public scene::Layer {
   PawnInBoard* getHeldPiece() const { return heldPiece; }
   ScoreAndPuzzleField* getScoreField() const { return scoreField; }
   StarField* getStarField() const { return starField; }
-  merlon::SearchController* getSearchController() const { return searcher.get(); }
+  // The engine side of this play (its search controller is gone once removeSearcher ran).
+  BlackReply* getBlackReply() const { return reply.get(); }
   // The node of the pop-up on show (promotion, success, failure, unavailable, rules,
   // achievement), or null.
   scene::Node* getOpenPopup() const;
@@ -228,9 +218,6 @@ class BoardChessLayer : public scene::Layer {
   scene::Sprite* getAchievementPopup() const { return achievementPopup; }
   scene::Sprite* getUnavailablePopup() const { return unavailablePopup; }
   scene::Sprite* getRulesPopup() const { return rulesPopup; }
-  // Milliseconds each engine search inside onBlackMove took in this process (for the figures).
-  static const std::vector<double>& engineTimesMs();
-
   // Design letter helpers shared by the play nodes.
   const std::string& getSkin() const { return skin; }
 
@@ -259,6 +246,8 @@ class BoardChessLayer : public scene::Layer {
   void scheduleFinishDelay();
   void scheduleFailDelay();
   void handleNoBlackMove();
+  // Whether `side`'s king is attacked in the screen position.
+  bool isSideInCheck(merlon::ColorType side);
   void promote(int type, const char* suffix);
   // The promotion pop-up's choice: pays a promoting answer only when the piece is the right one.
   void choosePromotion(int type, const char* suffix, scene::Ref* button);
@@ -303,9 +292,7 @@ class BoardChessLayer : public scene::Layer {
   std::string achievementText;
   int achievementCoins = 0;
 
-  merlon::Board board;
-  merlon::Statistics statistics;
-  std::unique_ptr<merlon::SearchController> searcher;
+  std::unique_ptr<BlackReply> reply;
 
   std::vector<scene::Sprite*> separatorLines;  // children
   ScoreAndPuzzleField* scoreField = nullptr;   // child

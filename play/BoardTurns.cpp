@@ -1,9 +1,7 @@
 // BoardTurns.cpp: one play's progression: judging White's moves, Black's replies, stars, the end.
-#include <chrono>
-
-#include "engine/controller.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
+#include "play/BlackReply.h"
 #include "play/BoardChessLayer.h"
 #include "play/FieldInBoard.h"
 #include "play/PawnInBoard.h"
@@ -27,16 +25,7 @@ constexpr const char* kFinishKey = "delayForFinishGame";
 constexpr const char* kFailKey = "delayForFaildGame";
 constexpr const char* kBlackKey = "onBlackMove";
 
-std::vector<double>& engineTimes() {
-  static std::vector<double> times;
-  return times;
-}
-
 }  // namespace
-
-const std::vector<double>& BoardChessLayer::engineTimesMs() {
-  return engineTimes();
-}
 
 void BoardChessLayer::onEnterTransitionDidFinish() {
   Layer::onEnterTransitionDidFinish();
@@ -329,34 +318,19 @@ void BoardChessLayer::blackMove() {
   const bool blackCheck = isSideInCheck(merlon::Black);
   if (!currentPuzzle->isArcade() && boardWhiteCount == 2)
     blackInCheck = blackCheck && !whiteInCheck;
-  loadEngineBoard(plainBoard(), merlon::Black, board);
+  reply->load(plainBoard());
   scheduleOnce([this](float) { onBlackMove(); }, kBlackReplyDelay, kBlackKey);
 }
 
 void BoardChessLayer::onBlackMove() {
-  bool composed = currentPuzzle->isArcade() ||
-                  (boardWhiteCount == 1 && currentPuzzle->isFirstMoveCorrect()) ||
-                  (boardWhiteCount == 2 && currentPuzzle->isSecondMoveCorrect());
-  int origin = kNoSquare, destination = kNoSquare;
-  if (composed) {
-    const MoveWord reply = blackPair->getBlack();
-    origin = moveOrigin(reply);
-    destination = moveDestination(reply);
-    if (origin == kNoSquare) origin = findStartMove(destination, movePieceType(reply), false);
-    if (origin < 0 || origin > 63) composed = false;
-  }
-  if (!composed && searcher) {
-    const auto start = std::chrono::steady_clock::now();
-    const merlon::Move move = searcher->findBestMove(board, merlon::FixedTime, kEngineTimeLimitMs,
-                                                     30, 62, 0, 1, statistics, 2);
-    engineTimes().push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count());
-    origin = static_cast<int>(merlon::StartSquare(move));
-    destination = static_cast<int>(merlon::DestSquare(move));
-  }
-  FieldInBoard* from = getFieldFromSquare(origin);
-  FieldInBoard* to = getFieldFromSquare(destination);
+  // Arcade and the composed line get the composed answer; a play off the line, the engine's.
+  const bool composed = currentPuzzle->isArcade() ||
+                        (boardWhiteCount == 1 && currentPuzzle->isFirstMoveCorrect()) ||
+                        (boardWhiteCount == 2 && currentPuzzle->isSecondMoveCorrect());
+  const MoveWord composedReply = blackPair->getBlack();
+  const BlackReply::Squares squares = reply->choose(composed ? &composedReply : nullptr);
+  FieldInBoard* from = getFieldFromSquare(squares.origin);
+  FieldInBoard* to = getFieldFromSquare(squares.destination);
   if (!from || !to) {
     handleNoBlackMove();
     return;
@@ -388,7 +362,7 @@ void BoardChessLayer::onBlackMove() {
     scheduleFailDelay();
     return;
   }
-  board.sideToMove = merlon::Black;
+  reply->setBlackToMove();
   if (currentPuzzle->getWhiteCount() == 2 || !playing) {
     scheduleFinishDelay();
   } else {
