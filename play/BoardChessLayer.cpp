@@ -1,4 +1,4 @@
-// BoardChessLayer.cpp: the board layer's construction, squares and pieces, selection and marks.
+// BoardChessLayer.cpp: the board layer's construction, layout, squares and pieces, locking.
 #include "play/BoardChessLayer.h"
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
 #include "play/popups/SuccessPopup.h"
-#include "play/rules/MoveRules.h"
 #include "puzzle/ProblemCredit.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
@@ -70,8 +69,6 @@ bool BoardChessLayer::initWithPuzzle(Puzzle* puzzle) {
 bool BoardChessLayer::initLayer() {
   if (!Layer::init()) return false;
   boardWhiteCount = 0;
-  selectedField = nullptr;
-  draggedField = nullptr;
   playing = true;
   whiteTurn = true;
   locked = false;
@@ -348,33 +345,9 @@ std::string BoardChessLayer::generateFEN() const {
   return plainBoard().generateFEN();
 }
 
-void BoardChessLayer::setSelectedField(FieldInBoard* field) {
-  for (FieldInBoard* f : fields) {
-    f->setPossible(false);
-    f->setPossibleBeating(false);
-  }
-  if (selectedField) selectedField->setActive(false);
-  selectedField = field;
-  if (selectedField) {
-    drawPossibleFields(selectedField);
-    selectedField->setActive(true);
-  }
-}
-
-void BoardChessLayer::setDraggedField(FieldInBoard* field) {
-  if (draggedField) draggedField->setDragged(false);
-  draggedField = field;
-  if (draggedField) draggedField->setDragged(true);
-}
-
 void BoardChessLayer::lock() {
   locked = true;
-  setDraggedField(nullptr);
-  for (FieldInBoard* f : fields) {
-    f->setPossible(false);
-    f->setPossibleBeating(false);
-    f->setActive(false);
-  }
+  selection.clearMarks();
 }
 
 void BoardChessLayer::unlock() {
@@ -396,25 +369,6 @@ void BoardChessLayer::setButtonsEnabled(bool on) {
     lock();
   } else if (whiteTurn) {
     unlock();
-  }
-}
-
-// Marks and check tests -----------------------------------------------------------------------
-
-void BoardChessLayer::drawPossibleBeating(FieldInBoard* from, FieldInBoard* to) {
-  if (!from || !to || !from->getPawn() || !to->getPawn()) return;
-  if (to->getPawn()->isBlack() != from->getPawn()->isBlack()) to->setPossibleBeating(true);
-}
-
-void BoardChessLayer::drawPossibleFields(FieldInBoard* field) {
-  if (!field || !field->getPawn()) return;
-  // The rules live in play/rules (the same ray orders and king tests); the marks are applied
-  // in square order, which leaves every square in the state the ray walk would.
-  const TargetMarks marks = possibleTargets(plainBoard(), field->getSquare());
-  for (int square = 0; square < 64; ++square) {
-    FieldInBoard* target = getFieldFromSquare(square);
-    if ((marks.possible >> square) & 1U) target->setPossible(true);
-    if ((marks.beating >> square) & 1U) target->setPossibleBeating(true);
   }
 }
 

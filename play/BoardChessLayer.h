@@ -8,6 +8,7 @@
 
 #include "engine/types.h"
 #include "platform/SettingsStore.h"
+#include "play/BoardSelection.h"
 #include "play/rules/Judge.h"
 #include "play/rules/PlainBoard.h"
 #include "puzzle/MoveWord.h"
@@ -43,7 +44,8 @@ class SuccessPopup;
 // mode). The engine search runs inside onBlackMove on the game thread (see BlackReply).
 //
 // Stored state goes through the Puzzle and MovePair records, which write every change at once;
-// what lives here is the transient state of this play (selection, drag, turn flags, pop-ups).
+// what lives here is the transient state of this play (turn flags, pop-ups; the selection and
+// the drag in a BoardSelection).
 // The Judge (play/rules/Judge.h) rules on each White move; what a verdict changes in the
 // records is applied in one place per action: firstStarHandling (the key: star, score, coins,
 // upload), secondStarHandling (the answer, for a promotion once the right piece is chosen),
@@ -99,10 +101,9 @@ class BoardChessLayer : public scene::Layer {
   std::string generateFEN() const;
 
   // Selection, drag, locking -------------------------------------------------------------------
-  void setSelectedField(FieldInBoard* field);
-  FieldInBoard* getSelectedField() const { return selectedField; }
-  void setDraggedField(FieldInBoard* field);
-  FieldInBoard* getDraggedField() const { return draggedField; }
+  BoardSelection& getSelection() { return selection; }
+  const BoardSelection& getSelection() const { return selection; }
+  // Locking also clears the selection's marks and drag (see BoardSelection::clearMarks).
   void lock();
   void unlock();
   bool isLocked() const { return locked; }
@@ -120,10 +121,6 @@ class BoardChessLayer : public scene::Layer {
   // Black is to move (a hint during Black's thinking) leaves the board locked: Black's reply
   // unlocks it.
   void setButtonsEnabled(bool on);
-
-  // Target marks ------------------------------------------------------------------------------
-  void drawPossibleFields(FieldInBoard* field);
-  void drawPossibleBeating(FieldInBoard* from, FieldInBoard* to);
 
   // Turns -------------------------------------------------------------------------------------
   void movePawn(PawnInBoard* piece, FieldInBoard* from, FieldInBoard* to);
@@ -260,8 +257,7 @@ class BoardChessLayer : public scene::Layer {
 
   Puzzle* currentPuzzle = nullptr;    // owned by the ResourceManager
   std::vector<FieldInBoard*> fields;  // children of gameboard, retained here too
-  FieldInBoard* selectedField = nullptr;
-  FieldInBoard* draggedField = nullptr;
+  BoardSelection selection{*this};
   scene::LayerColor* gameboard = nullptr;  // child of boardSprite
   scene::Sprite* boardSprite = nullptr;    // child until removeSearcher
   scene::Sprite* boardKeep = nullptr;      // retained: squares and pieces outlive removeSearcher

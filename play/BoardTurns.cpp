@@ -192,7 +192,7 @@ void BoardChessLayer::onPawnMoved() {
     const Verdict verdict = judgeLastMove();
     if (!verdict.correct) {
       takingBack = true;
-      setSelectedField(nullptr);
+      selection.select(nullptr);
       movePawn(lastMovedPiece, getFieldAt(lastMovedPiece->getA(), lastMovedPiece->getB()),
                getFieldAt(lastMovedPiece->getPrevA(), lastMovedPiece->getPrevB()));
       return;
