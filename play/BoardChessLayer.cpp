@@ -42,7 +42,6 @@ bool BoardChessLayer::initWithPuzzle(Puzzle* puzzle) {
   currentPuzzle = puzzle;
   puzzle->loadData();
   puzzle->storeData(false);
-  pawnsSet = puzzle->getPawnsSet();
 
   blackPair = puzzle->randomMove();
   const std::vector<MovePair*> moves = puzzle->getMovesHistory();
@@ -62,7 +61,7 @@ bool BoardChessLayer::initWithPuzzle(Puzzle* puzzle) {
     keys::LastPlayedPuzzle.set(puzzle->getDay());
   }
   if (!initLayer()) return false;
-  addFieldsInBoard();
+  addFieldsInBoard(puzzle->getPawnsSet());
   return true;
 }
 
@@ -270,7 +269,7 @@ std::string BoardChessLayer::getPawnTypeAndColor(char letter, const std::string&
   }
 }
 
-void BoardChessLayer::addFieldsInBoard() {
+void BoardChessLayer::addFieldsInBoard(const std::string& pawnsSet) {
   const float side = getSquareSide();
   const std::string style = keys::PiecesStyle.get();
   fields.reserve(64);
@@ -323,12 +322,6 @@ float BoardChessLayer::getBoardWidth() const {
 }
 float BoardChessLayer::getBoardHeight() const {
   return gameboard ? gameboard->getContentSize().height : 0.0f;
-}
-float BoardChessLayer::getBoardX() const {
-  return gameboard ? gameboard->getPositionX() : 0.0f;
-}
-float BoardChessLayer::getBoardY() const {
-  return gameboard ? gameboard->getPositionY() : 0.0f;
 }
 
 PlainBoard BoardChessLayer::plainBoard() const {

@@ -87,10 +87,6 @@ class BoardChessLayer : public scene::Layer {
   // The first square in vector order whose box holds the point (gameboard space), or null.
   FieldInBoard* getFieldFromPoint(const scene::Vec2& point) const;
   const std::vector<FieldInBoard*>& getFields() const { return fields; }
-  float getBoardWidth() const;
-  float getBoardHeight() const;
-  float getBoardX() const;
-  float getBoardY() const;
   float getSquareSide() const { return getBoardWidth() / 8.0f; }
   scene::LayerColor* getGameboard() const { return gameboard; }
   scene::Sprite* getBoardSprite() const { return boardSprite; }
@@ -100,22 +96,14 @@ class BoardChessLayer : public scene::Layer {
   // The position text of the screen (always Black to move, see PlainBoard::generateFEN).
   std::string generateFEN() const;
 
-  // Selection, drag, locking -------------------------------------------------------------------
+  // Touches -----------------------------------------------------------------------------------
   BoardSelection& getSelection() { return selection; }
   const BoardSelection& getSelection() const { return selection; }
-  // Locking also clears the selection's marks and drag (see BoardSelection::clearMarks).
-  void lock();
-  void unlock();
   bool isLocked() const { return locked; }
   // The squares act on touches only while the board is unlocked and no move is under way: a
   // second move started while the first still animates would be judged in its place.
   // A pop-up on show holds every touch too.
   bool acceptsTouches() const { return !locked && !movePending && !hasOpenPopup(); }
-  void endPlaying() { playing = false; }
-  bool isPlaying() const { return playing; }
-  bool isWhiteTurn() const { return whiteTurn; }
-  bool isTakingBack() const { return takingBack; }
-  void deletePawn(PawnInBoard* piece);
   // Enables or disables the header's and star bar's buttons, then unlocks or locks the board.
   // Pop-ups call it with false when they open and true when they close. A pop-up closed while
   // Black is to move (a hint during Black's thinking) leaves the board locked: Black's reply
@@ -123,77 +111,34 @@ class BoardChessLayer : public scene::Layer {
   void setButtonsEnabled(bool on);
 
   // Turns -------------------------------------------------------------------------------------
+  // A move the squares (or a replayed first move, or Black) ask for: the piece animates and
+  // onPawnMoved, called by the piece when it arrives, judges it and goes on with the turn.
   void movePawn(PawnInBoard* piece, FieldInBoard* from, FieldInBoard* to);
   void onPawnMoved();
-  // The judge's facts of this attempt, and its verdict on a White move (engine squares).
-  Attempt attempt() const;
-  Verdict judgeMove(int origin, int destination, int type) const;
-  void whiteMove();
-  void blackMove();
-  void onBlackMove();
-  void delayForFinishGame(float dt);
-  void delayForFaildGame(float dt);
-  void finishGame();
-  // Stores what a solve earns (the solved state, score, stars, coins, the next achievement):
-  // called with the mating move, in its transaction, so that nothing a kill or a Back during
-  // the finish delay can do loses or repeats it. Once per scene.
-  void storeSolve();
-  // A move's transaction. When the disk refused it, the record is read back from the store, so
-  // the board shows only what is stored, and the solve is tried again when the delay ends.
-  class StoredMove {
-   public:
-    explicit StoredMove(BoardChessLayer& layer) : layer_(layer) {}
-    ~StoredMove();
-    StoredMove(const StoredMove&) = delete;
-    StoredMove& operator=(const StoredMove&) = delete;
-
-   private:
-    BoardChessLayer& layer_;
-    int exceptions_ = std::uncaught_exceptions();  // more at the end: unwinding, rolled back
-    platform::SettingsTransaction transaction_;
-  };
-  bool isPromotion() const;
+  // A White capture of the black king: the play ends with this move.
+  void endPlaying() { playing = false; }
+  bool isPlaying() const { return playing; }
+  bool isWhiteTurn() const { return whiteTurn; }
+  bool isTakingBack() const { return takingBack; }
   // The 1-based position of the first used pair in the move list (0 when none is used).
   int variationNumber() const;
 
   // Pop-ups and exits (each button plays the click sound when "Sound" is on) -----------------
   void showPromotionlayer();
-  void queenBtnCallback(scene::Ref* sender);
-  void knightBtnCallback(scene::Ref* sender);
   void showSuccesslayer();
-  void showHidePupupBtnCallback(scene::Ref* sender);
-  void nextBtnCallback(scene::Ref* sender);
-  void replayVBtnCallback(scene::Ref* sender);
-  void nextVBtnCallback(scene::Ref* sender);
   void showFailedlayer();
-  void retryBtnCallback(scene::Ref* sender);
-  // "Show solution" for the success and failure pop-ups: the whole solution of the day, pushed.
-  scene::MenuItem* solutionButton();
   void showUnavailableNextPuzzle();
-  void unlockBtnCallback(scene::Ref* sender);
-  void menuBtnCallback(scene::Ref* sender);
+  void showBasicRulez();
+  void showAchievement();
   // To the main menu with no change to the record (the header's menu button).
   void showMainMenu();
   // Replaces the scene by a new game scene of the same day at once (undo).
   void restartAtOnce();
-  void showBasicRulez();
-  void okBtnRulezCallback(scene::Ref* sender);
-  // Achievements: tests the ten rules once; true when one was granted by this call.
-  bool checkTypeOfAchievement();
-  void showAchievement();
-  void okBtnCallback(scene::Ref* sender);
-  const std::string& getAchievementText() const { return achievementText; }
-  int getAchievementCoins() const { return achievementCoins; }
-  // Destroys the search controller and locks the board, which stays on show through the
-  // cross-fade; called before every scene change this layer makes.
-  void removeSearcher();
 
   // State for the header, the star bar, the game scene and tests -------------------------------
   Puzzle* getCurrentPuzzle() const { return currentPuzzle; }
   bool getFirstMoveDone() const { return firstMoveDone; }
   MovePair* getBlackPair() const { return blackPair; }
-  FieldInBoard* getStartFieldDelay() const { return startFieldDelay; }
-  FieldInBoard* getEndFieldDelay() const { return endFieldDelay; }
   PawnInBoard* getPawnDelay() const { return pawnDelay; }
   int getBoardWhiteCount() const { return boardWhiteCount; }
   bool isBlackInCheck() const { return blackInCheck; }
@@ -204,6 +149,8 @@ class BoardChessLayer : public scene::Layer {
   StarField* getStarField() const { return starField; }
   // The engine side of this play (its search controller is gone once removeSearcher ran).
   BlackReply* getBlackReply() const { return reply.get(); }
+  const std::string& getAchievementText() const { return achievementText; }
+  int getAchievementCoins() const { return achievementCoins; }
   // The node of the pop-up on show (promotion, success, failure, unavailable, rules,
   // achievement), or null.
   scene::Node* getOpenPopup() const;
@@ -223,14 +170,44 @@ class BoardChessLayer : public scene::Layer {
   BoardChessLayer() = default;
 
  private:
+  // A move's transaction. When the disk refused it, the record is read back from the store, so
+  // the board shows only what is stored, and the solve is tried again when the delay ends.
+  class StoredMove {
+   public:
+    explicit StoredMove(BoardChessLayer& layer) : layer_(layer) {}
+    ~StoredMove();
+    StoredMove(const StoredMove&) = delete;
+    StoredMove& operator=(const StoredMove&) = delete;
+
+   private:
+    BoardChessLayer& layer_;
+    int exceptions_ = std::uncaught_exceptions();  // more at the end: unwinding, rolled back
+    platform::SettingsTransaction transaction_;
+  };
+
+  // Construction and layout.
   bool initLayer();
   // Portrait: header, board, star bar top to bottom; landscape: the board at the full height
   // and the bars in a panel beside it. The board is as large as the shorter side allows.
   void layout();
   // The problem's credit line (made on first use), wrapped at `width`; null without a font.
   scene::Label* creditLabel(float width);
-  void addFieldsInBoard();
-  void replayStoredFirstMove();
+  // The 64 squares and the pieces of `pawnsSet`, the position text of the record.
+  void addFieldsInBoard(const std::string& pawnsSet);
+  float getBoardWidth() const;
+  float getBoardHeight() const;
+  // Locking also clears the selection's marks and drag (see BoardSelection::clearMarks).
+  void lock();
+  void unlock();
+  void deletePawn(PawnInBoard* piece);
+
+  // White's move and its verdict.
+  // The judge's facts of this attempt, and its verdict on a White move (engine squares).
+  Attempt attempt() const;
+  Verdict judgeMove(int origin, int destination, int type) const;
+  Verdict judgeLastMove() const;
+  bool isPromotion() const;
+  void whiteMove();
   void markWrongMove(FieldInBoard* to, int count, float scale);
   // Tints the two squares of the move just made; null, null restores the move before it.
   void markLastMove(FieldInBoard* from, FieldInBoard* to);
@@ -240,18 +217,48 @@ class BoardChessLayer : public scene::Layer {
   void showKeySign(FieldInBoard* square);
   void secondStarHandling();
   void addCoins(int amount);
-  void scheduleFinishDelay();
-  void scheduleFailDelay();
+
+  // Black's reply and the end of the play.
+  void blackMove();
+  void onBlackMove();
   void handleNoBlackMove();
   // Whether `side`'s king is attacked in the screen position.
   bool isSideInCheck(merlon::ColorType side);
+  void scheduleFinishDelay();
+  void scheduleFailDelay();
+  void delayForFinishGame(float dt);
+  void delayForFaildGame(float dt);
+  void finishGame();
+  // Stores what a solve earns (the solved state, score, stars, coins, the next achievement):
+  // called with the mating move, in its transaction, so that nothing a kill or a Back during
+  // the finish delay can do loses or repeats it. Once per scene.
+  void storeSolve();
+  // Achievements: tests the ten rules once; true when one was granted by this call.
+  bool checkTypeOfAchievement();
+
+  // The pop-ups' buttons.
+  void queenBtnCallback(scene::Ref* sender);
+  void knightBtnCallback(scene::Ref* sender);
   void promote(int type, const char* suffix);
   // The promotion pop-up's choice: pays a promoting answer only when the piece is the right one.
   void choosePromotion(int type, const char* suffix, scene::Ref* button);
-  Verdict judgeLastMove() const;
+  void showHidePupupBtnCallback(scene::Ref* sender);
+  void nextBtnCallback(scene::Ref* sender);
+  void replayVBtnCallback(scene::Ref* sender);
+  void nextVBtnCallback(scene::Ref* sender);
+  void retryBtnCallback(scene::Ref* sender);
+  // "Show solution" for the success and failure pop-ups: the whole solution of the day, pushed.
+  scene::MenuItem* solutionButton();
+  void unlockBtnCallback(scene::Ref* sender);
+  void menuBtnCallback(scene::Ref* sender);
+  void okBtnRulezCallback(scene::Ref* sender);
+  void okBtnCallback(scene::Ref* sender);
   void removePopup(scene::Sprite*& popup);
-  // Puts a pop-up on the board picture with the shield that keeps touches from what is below.
-  void showOnBoard(scene::Sprite* popup, int z);
+
+  // Leaving the scene.
+  // Destroys the search controller and locks the board, which stays on show through the
+  // cross-fade; called before every scene change this layer makes.
+  void removeSearcher();
   void leaveTo(scene::Scene* scene, bool crossFade);
   void showGameSceneOfDay(int day, bool crossFade);
 
@@ -279,10 +286,7 @@ class BoardChessLayer : public scene::Layer {
   MovePair* blackPair = nullptr;
   bool firstMoveDone = false;
   bool blackInCheck = false;
-  FieldInBoard* startFieldDelay = nullptr;
-  FieldInBoard* endFieldDelay = nullptr;
-  PawnInBoard* pawnDelay = nullptr;
-  std::string pawnsSet;
+  PawnInBoard* pawnDelay = nullptr;  // the stored first move's piece, replayed on entry
   std::string skin;
   float delayElapsed = 0.0f;
   std::string achievementText;

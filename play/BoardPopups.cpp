@@ -59,11 +59,6 @@ bool BoardChessLayer::hasOpenPopup() const {
   return getOpenPopup() || (starField && (starField->getHintPopup() || starField->getCoinsPopup()));
 }
 
-void BoardChessLayer::showOnBoard(scene::Sprite* popup, int z) {
-  boardSprite->addChild(popup, z);
-  ModalShield::attachTo(popup);
-}
-
 void BoardChessLayer::removePopup(scene::Sprite*& popup) {
   if (!popup) return;
   popup->removeFromParent();

@@ -35,10 +35,10 @@ void BoardChessLayer::onEnterTransitionDidFinish() {
   if (puzzle->isDoFirstCorrectMove()) {
     const MoveWord stored = puzzle->getFirstMove();
     if (moveOrigin(stored) != kNoSquare && moveDestination(stored) != kNoSquare) {
-      startFieldDelay = getFieldFromSquare(moveOrigin(stored));
-      endFieldDelay = getFieldFromSquare(moveDestination(stored));
-      pawnDelay = startFieldDelay ? startFieldDelay->getPawn() : nullptr;
-      movePawn(pawnDelay, startFieldDelay, endFieldDelay);
+      FieldInBoard* from = getFieldFromSquare(moveOrigin(stored));
+      FieldInBoard* to = getFieldFromSquare(moveDestination(stored));
+      pawnDelay = from ? from->getPawn() : nullptr;
+      movePawn(pawnDelay, from, to);
     }
   }
   ResourceManager::getInstance()->setSceneBefore("");
