@@ -9,6 +9,7 @@
 #include "engine/types.h"
 #include "platform/SettingsStore.h"
 #include "play/BoardSelection.h"
+#include "play/LastMoveMarks.h"
 #include "play/rules/Judge.h"
 #include "play/rules/PlainBoard.h"
 #include "puzzle/MoveWord.h"
@@ -209,8 +210,6 @@ class BoardChessLayer : public scene::Layer {
   bool isPromotion() const;
   void whiteMove();
   void markWrongMove(FieldInBoard* to, int count, float scale);
-  // Tints the two squares of the move just made; null, null restores the move before it.
-  void markLastMove(FieldInBoard* from, FieldInBoard* to);
   void finishTakeBack();
   void firstStarHandling();
   // The glow on the key's square that tells a Puzzle-mode player the key was right.
@@ -276,10 +275,7 @@ class BoardChessLayer : public scene::Layer {
   bool movePending = false;
   int boardWhiteCount = 0;
   PawnInBoard* lastMovedPiece = nullptr;
-  FieldInBoard* lastMoveFrom = nullptr;  // the tinted squares of the last move
-  FieldInBoard* lastMoveTo = nullptr;
-  FieldInBoard* earlierMoveFrom = nullptr;  // the move before, for a take-back
-  FieldInBoard* earlierMoveTo = nullptr;
+  LastMoveMarks lastMoveMarks;
   PawnInBoard* heldPiece = nullptr;
   FieldInBoard* heldField = nullptr;
   scene::Label* wrongMark = nullptr;

@@ -104,32 +104,13 @@ void BoardChessLayer::movePawn(PawnInBoard* piece, FieldInBoard* from, FieldInBo
   // A wrong move has its own sound (markWrongMove); a taken-back capture is no capture.
   if (!markedWrong) ui::playSound(captured != nullptr ? ui::kCaptureSound : ui::kMoveSound);
   if (takingBack) {
-    markLastMove(nullptr, nullptr);
+    lastMoveMarks.takeBack();
   } else {
-    markLastMove(from, to);
+    lastMoveMarks.mark(from, to);
   }
   from->setPawn(nullptr);
   to->setPawn(piece);
   piece->setLocation(to);
-}
-
-void BoardChessLayer::markLastMove(FieldInBoard* from, FieldInBoard* to) {
-  for (FieldInBoard* square : {lastMoveFrom, lastMoveTo}) {
-    if (square) square->setLastMove(false);
-  }
-  if (from == nullptr && to == nullptr) {
-    // A take-back: the move before is the last one again.
-    lastMoveFrom = earlierMoveFrom;
-    lastMoveTo = earlierMoveTo;
-  } else {
-    earlierMoveFrom = lastMoveFrom;
-    earlierMoveTo = lastMoveTo;
-    lastMoveFrom = from;
-    lastMoveTo = to;
-  }
-  for (FieldInBoard* square : {lastMoveFrom, lastMoveTo}) {
-    if (square) square->setLastMove(true);
-  }
 }
 
 void BoardChessLayer::markWrongMove(FieldInBoard* to, int count, float scale) {
