@@ -20,6 +20,9 @@
 namespace tarnwick {
 namespace {
 
+// The room between the bars, the board, the credit and the separator lines.
+constexpr float kGap = 6.0f;
+
 // The inner board inside the board picture, as fractions of the picture's size.
 constexpr float kInnerBoardShare = 0.8664690f;
 constexpr float kInnerBoardLeft = 0.066765f;
@@ -145,71 +148,77 @@ scene::Label* BoardChessLayer::creditLabel(float width) {
   return credit;
 }
 
+void BoardChessLayer::addSeparatorLine(float x, float y, float width) {
+  if (scene::Sprite* line = scene::Sprite::create("line.png")) {
+    line->setScale(width / line->getContentSize().width, 1.0f);
+    line->setPosition(x, y);
+    addChild(line, 1);
+    separatorLines.push_back(line);
+  }
+}
+
 void BoardChessLayer::layout() {
   scene::Director* director = scene::Director::getInstance();
   const scene::Size visible = director->getVisibleSize();
   const scene::Vec2 origin = director->getVisibleOrigin();
-  const scene::Size picture = boardSprite->getContentSize();
   for (scene::Sprite* line : separatorLines) line->removeFromParent();
   separatorLines.clear();
-  auto addLine = [&](float x, float y, float width) {
-    if (scene::Sprite* line = scene::Sprite::create("line.png")) {
-      line->setScale(width / line->getContentSize().width, 1.0f);
-      line->setPosition(x, y);
-      addChild(line, 1);
-      separatorLines.push_back(line);
-    }
-  };
-  constexpr float kGap = 6.0f;
-
   if (visible.width <= visible.height) {
-    // Portrait: the header on top, the board under it, the star bar under the board, the board
-    // as wide as the screen allows once both bars have their room.
-    scoreField->layoutForWidth(visible.width);
-    starField->layoutForWidth(visible.width);
-    const float headerHeight = scoreField->getScoreFieldHeight();
-    const float barHeight = starField->getStarFieldHeight();
-    scene::Label* credit = creditLabel(0.9f * visible.width);
-    const float creditHeight = credit ? credit->getContentSize().height + 2.0f * kGap : 0.0f;
-    const float room = visible.height - headerHeight - barHeight - creditHeight - 4.0f * kGap;
-    gameboardScale = std::min(visible.width / picture.width, room / picture.height);
-    boardSprite->setScale(gameboardScale);
-    const float boardHeight = picture.height * gameboardScale;
-    const float centreX = origin.x + visible.width / 2.0f;
-    // Tall screens get separator lines and wider gaps; others are packed closely.
-    const float spare = visible.height - headerHeight - boardHeight - barHeight - creditHeight;
-    const bool tall =
-        ResourceManager::getInstance()->getScreenRatio() < 0.6f && spare > 6.0f * kGap;
-    // The spare height goes in equal parts above the board, under it and under the star bar,
-    // so the board and its bar stand in the middle of the room below the header.
-    const float gap = tall ? spare / 6.0f : std::max(kGap, spare / 3.0f);
-    float y = origin.y + visible.height - headerHeight;
-    scoreField->setPosition(origin.x, y);
-    y -= gap;
-    if (tall) {
-      addLine(centreX, y, visible.width);
-      y -= gap;
-    }
-    boardSprite->setPosition(centreX, y - boardHeight / 2.0f);
-    y -= boardHeight;
-    // The credit sits right under the board it speaks of, above the star bar (the screen's
-    // bottom edge is the background's dark border, where dark text cannot be read).
-    if (credit) {
-      credit->setPosition(centreX, y - kGap);
-      y -= creditHeight;
-    }
-    y -= gap;
-    if (tall) {
-      addLine(centreX, y, visible.width);
-      y -= gap;
-    }
-    starField->setPosition(origin.x, y - barHeight);
-    return;
+    layoutPortrait(visible, origin);
+  } else {
+    layoutLandscape(visible, origin);
   }
+}
 
-  // Landscape: the board at the full height on the left; the header at the top and the star
-  // bar at the bottom of a panel beside it, which keeps at least kPanelShare of the bars' own
-  // width so that their buttons stay large enough to hit.
+void BoardChessLayer::layoutPortrait(const scene::Size& visible, const scene::Vec2& origin) {
+  // The header on top, the board under it, the star bar under the board, the board as wide as
+  // the screen allows once both bars have their room.
+  const scene::Size picture = boardSprite->getContentSize();
+  scoreField->layoutForWidth(visible.width);
+  starField->layoutForWidth(visible.width);
+  const float headerHeight = scoreField->getScoreFieldHeight();
+  const float barHeight = starField->getStarFieldHeight();
+  scene::Label* credit = creditLabel(0.9f * visible.width);
+  const float creditHeight = credit ? credit->getContentSize().height + 2.0f * kGap : 0.0f;
+  const float room = visible.height - headerHeight - barHeight - creditHeight - 4.0f * kGap;
+  gameboardScale = std::min(visible.width / picture.width, room / picture.height);
+  boardSprite->setScale(gameboardScale);
+  const float boardHeight = picture.height * gameboardScale;
+  const float centreX = origin.x + visible.width / 2.0f;
+  // Tall screens get separator lines and wider gaps; others are packed closely.
+  const float spare = visible.height - headerHeight - boardHeight - barHeight - creditHeight;
+  const bool tall = ResourceManager::getInstance()->getScreenRatio() < 0.6f && spare > 6.0f * kGap;
+  // The spare height goes in equal parts above the board, under it and under the star bar,
+  // so the board and its bar stand in the middle of the room below the header.
+  const float gap = tall ? spare / 6.0f : std::max(kGap, spare / 3.0f);
+  float y = origin.y + visible.height - headerHeight;
+  scoreField->setPosition(origin.x, y);
+  y -= gap;
+  if (tall) {
+    addSeparatorLine(centreX, y, visible.width);
+    y -= gap;
+  }
+  boardSprite->setPosition(centreX, y - boardHeight / 2.0f);
+  y -= boardHeight;
+  // The credit sits right under the board it speaks of, above the star bar (the screen's
+  // bottom edge is the background's dark border, where dark text cannot be read).
+  if (credit) {
+    credit->setPosition(centreX, y - kGap);
+    y -= creditHeight;
+  }
+  y -= gap;
+  if (tall) {
+    addSeparatorLine(centreX, y, visible.width);
+    y -= gap;
+  }
+  starField->setPosition(origin.x, y - barHeight);
+}
+
+void BoardChessLayer::layoutLandscape(const scene::Size& visible, const scene::Vec2& origin) {
+  // The board at the full height on the left; the header at the top and the star bar at the
+  // bottom of a panel beside it, which keeps at least kPanelShare of the bars' own width so
+  // that their buttons stay large enough to hit.
+  const scene::Size picture = boardSprite->getContentSize();
   const float barsWidth = std::max(scoreField->getNaturalWidth(), starField->getNaturalWidth());
   const float minPanel = kPanelShare * barsWidth;
   gameboardScale = std::min((visible.height - 2.0f * kGap) / picture.height,
@@ -227,10 +236,10 @@ void BoardChessLayer::layout() {
   const float bottom = top - picture.height * gameboardScale;
   scoreField->setPosition(barLeft, top - scoreField->getScoreFieldHeight());
   starField->setPosition(barLeft, bottom);
-  addLine(panelLeft + panelWidth / 2.0f, top - scoreField->getScoreFieldHeight() - 2.0f * kGap,
-          barWidth);
-  addLine(panelLeft + panelWidth / 2.0f, bottom + starField->getStarFieldHeight() + 2.0f * kGap,
-          barWidth);
+  addSeparatorLine(panelLeft + panelWidth / 2.0f,
+                   top - scoreField->getScoreFieldHeight() - 2.0f * kGap, barWidth);
+  addSeparatorLine(panelLeft + panelWidth / 2.0f,
+                   bottom + starField->getStarFieldHeight() + 2.0f * kGap, barWidth);
   // The credit in the panel, between the two lines.
   if (scene::Label* line = creditLabel(barWidth)) {
     line->setPosition(panelLeft + panelWidth / 2.0f,

@@ -191,6 +191,10 @@ class BoardChessLayer : public scene::Layer {
   // Portrait: header, board, star bar top to bottom; landscape: the board at the full height
   // and the bars in a panel beside it. The board is as large as the shorter side allows.
   void layout();
+  void layoutPortrait(const scene::Size& visible, const scene::Vec2& origin);
+  void layoutLandscape(const scene::Size& visible, const scene::Vec2& origin);
+  // A separator line centred on (x, y), `width` long; layout removes them all first.
+  void addSeparatorLine(float x, float y, float width);
   // The problem's credit line (made on first use), wrapped at `width`; null without a font.
   scene::Label* creditLabel(float width);
   // The 64 squares and the pieces of `pawnsSet`, the position text of the record.

@@ -103,6 +103,18 @@ TEST_F(TouchPlay, TheLastMoveIsHighlighted) {
       nullptr)
       << "the other end is the square Black left";
   EXPECT_NE(layer()->getFieldFromSquare(b)->getOpacity(), 1) << "drawn, not just flagged";
+
+  // A wrong answer is taken back (arcade): the tint is Black's reply's again.
+  const auto [wrongFrom, wrongTo] = someWrongMove(layer()->getBlackPair()->getWhite(), Kind::Quiet);
+  ASSERT_GE(wrongFrom, 0);
+  tapSquare(wrongFrom);
+  tapSquare(wrongTo);
+  advance(0.2f);
+  EXPECT_EQ(tinted(),
+            (std::vector<int>{std::min(wrongFrom, wrongTo), std::max(wrongFrom, wrongTo)}));
+  advance(0.8f);
+  EXPECT_FALSE(layer()->isTakingBack());
+  EXPECT_EQ(tinted(), afterReply);
 }
 
 TEST_F(TouchPlay, AMoveShorterThanTheThresholdIsATap) {
