@@ -212,6 +212,12 @@ class BoardChessLayer : public scene::Layer {
   Verdict judgeMove(int origin, int destination, int type) const;
   Verdict judgeLastMove() const;
   bool isPromotion() const;
+  // What the verdict on White's move that just arrived changes. Puzzle mode takes every move
+  // and pays the right ones; the turn then goes to Black.
+  void applyPuzzleModeVerdict();
+  // Arcade takes a wrong move back and pays the right ones; true when the turn goes to Black
+  // (false while a take-back runs, when it ends, and without a piece that moved).
+  bool applyArcadeVerdict();
   void whiteMove();
   void markWrongMove(FieldInBoard* to, int count, float scale);
   void finishTakeBack();

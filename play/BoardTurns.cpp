@@ -147,47 +147,9 @@ void BoardChessLayer::onPawnMoved() {
     return;
   }
   if (!currentPuzzle->isArcade()) {
-    if (lastMovedPiece) {
-      const Verdict verdict = judgeLastMove();
-      if (verdict.expected == Expected::Key) {
-        currentPuzzle->setDoFirstCorrectMove(true);
-        whiteMove();
-        if (verdict.correct) {
-          firstStarHandling();
-          showKeySign(getFieldAt(lastMovedPiece->getA(), lastMovedPiece->getB()));
-        }
-      } else {
-        whiteMove();
-        // A promoting answer earns its star once the right piece is chosen: a wrong piece fails
-        // the attempt, and a failed attempt pays nothing.
-        if (verdict.correct && !isPromotion()) secondStarHandling();
-        answerAwaitsPiece = verdict.correct && isPromotion();
-      }
-    }
-  } else {
-    if (takingBack) {
-      finishTakeBack();
-      return;
-    }
-    if (!lastMovedPiece) return;
-    const Verdict verdict = judgeLastMove();
-    if (!verdict.correct) {
-      takingBack = true;
-      selection.select(nullptr);
-      movePawn(lastMovedPiece, getFieldAt(lastMovedPiece->getA(), lastMovedPiece->getB()),
-               getFieldAt(lastMovedPiece->getPrevA(), lastMovedPiece->getPrevB()));
-      return;
-    }
-    if (verdict.expected == Expected::Key) {
-      firstStarHandling();
-      currentPuzzle->setDoFirstCorrectMove(true);
-      currentPuzzle->incrementWhiteCount();
-      whiteMove();
-    } else {
-      // Arcade keeps the promotion question open until the right piece, so the answer pays now.
-      secondStarHandling();
-      whiteMove();
-    }
+    applyPuzzleModeVerdict();
+  } else if (!applyArcadeVerdict()) {
+    return;
   }
   if (isPromotion()) {
     showPromotionlayer();
@@ -195,6 +157,52 @@ void BoardChessLayer::onPawnMoved() {
   }
   blackMove();
   whiteTurn = false;
+}
+
+void BoardChessLayer::applyPuzzleModeVerdict() {
+  if (!lastMovedPiece) return;
+  const Verdict verdict = judgeLastMove();
+  if (verdict.expected == Expected::Key) {
+    currentPuzzle->setDoFirstCorrectMove(true);
+    whiteMove();
+    if (verdict.correct) {
+      firstStarHandling();
+      showKeySign(getFieldAt(lastMovedPiece->getA(), lastMovedPiece->getB()));
+    }
+  } else {
+    whiteMove();
+    // A promoting answer earns its star once the right piece is chosen: a wrong piece fails
+    // the attempt, and a failed attempt pays nothing.
+    if (verdict.correct && !isPromotion()) secondStarHandling();
+    answerAwaitsPiece = verdict.correct && isPromotion();
+  }
+}
+
+bool BoardChessLayer::applyArcadeVerdict() {
+  if (takingBack) {
+    finishTakeBack();
+    return false;
+  }
+  if (!lastMovedPiece) return false;
+  const Verdict verdict = judgeLastMove();
+  if (!verdict.correct) {
+    takingBack = true;
+    selection.select(nullptr);
+    movePawn(lastMovedPiece, getFieldAt(lastMovedPiece->getA(), lastMovedPiece->getB()),
+             getFieldAt(lastMovedPiece->getPrevA(), lastMovedPiece->getPrevB()));
+    return false;
+  }
+  if (verdict.expected == Expected::Key) {
+    firstStarHandling();
+    currentPuzzle->setDoFirstCorrectMove(true);
+    currentPuzzle->incrementWhiteCount();
+    whiteMove();
+  } else {
+    // Arcade keeps the promotion question open until the right piece, so the answer pays now.
+    secondStarHandling();
+    whiteMove();
+  }
+  return true;
 }
 
 void BoardChessLayer::finishTakeBack() {
