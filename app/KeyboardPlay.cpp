@@ -149,10 +149,11 @@ scene::ScrollView* textListUnder(scene::Node* node) {
   return nullptr;
 }
 
-// A button that closes a question with nothing spent or lost: Cancel or No, by its name or its
-// caption.
+// A button that closes a question with nothing spent or lost: Cancel, No or Later, by its name or
+// its caption.
 bool isSafeAnswer(const scene::Node* item) {
-  static const char* const kKeys[] = {"STRING_CANCEL_BTN_LABEL", "STRING_RESET_NO"};
+  static const char* const kKeys[] = {"STRING_CANCEL_BTN_LABEL", "STRING_RESET_NO",
+                                      "STRING_RATELATER"};
   if (item->getName() == "cancel") return true;
   for (const char* key : kKeys) {
     if (item->getName() == key) return true;
@@ -461,6 +462,24 @@ bool KeyboardPlay::keyPressed(scene::Key key) {
       return false;
   }
   showCursor();
+  return true;
+}
+
+bool KeyboardPlay::backPressed() {
+  scene::Node* popup = topPopup(scene::Director::getInstance()->getNotificationNode());
+  if (popup == nullptr) {
+    popup = topPopup(shown());
+    if (popup == nullptr || dailyBoard() != nullptr) return false;
+  }
+  std::vector<scene::Node*> buttons;
+  collectButtons(popup, buttons);
+  sortByPlace(buttons);
+  const auto safe = std::find_if(buttons.begin(), buttons.end(), isSafeAnswer);
+  if (safe != buttons.end()) {
+    press(*safe);
+  } else if (buttons.size() == 1) {
+    press(buttons.front());
+  }
   return true;
 }
 

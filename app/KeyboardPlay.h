@@ -23,8 +23,8 @@ namespace tarnwick {
 // Where there is no board, or a pop-up holds it, the arrows move the focus instead; under a
 // pop-up no square is tapped: Enter presses a one-button pop-up's button (else focuses its
 // safest answer or first button), and "Q" or "N" answers the promotion question (typed with the
-// move, "e8=Q", it answers the question when it comes). Escape stays the back key. Game thread
-// only.
+// move, "e8=Q", it answers the question when it comes). Escape stays the back key; backPressed
+// gives the top pop-up the first say over it. Game thread only.
 class KeyboardPlay : public scene::KeyReceiver {
  public:
   static KeyboardPlay& instance();
@@ -33,6 +33,12 @@ class KeyboardPlay : public scene::KeyReceiver {
 
   bool keyPressed(scene::Key key) override;
   bool textTyped(const std::string& text) override;
+  // The back key (Escape, the device's back) before any screen hears it: true when the top
+  // pop-up took it. The storage pop-up above every scene, and a pop-up of a menu screen, close
+  // with their answer that spends nothing (Cancel, No, Later) or their one button (OK); one
+  // with neither holds the key. Under the daily board's pop-ups the board decides as it always
+  // has (it holds the key under a question and leaves to the menu from a finished play).
+  bool backPressed();
 
   // The cursor square (a1 = 0) and the text typed so far, for tests.
   int cursor() const { return cursor_; }

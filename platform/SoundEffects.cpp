@@ -49,16 +49,31 @@ const Mixer& mixer() {
 }  // namespace
 
 SoundEffects::SoundEffects() {
-  if (!mixer().error.empty()) {
-    logLine("sound: SDL_mixer is not available (" + mixer().error + "); effects are off");
-    return;
-  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     logLine(std::string("sound: no audio (") + SDL_GetError() + "); effects are off");
     return;
   }
   // Short effects: a small buffer keeps the click close to the tap.
-  if (mixer().openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  SDL_AudioSpec wanted{};
+  wanted.freq = MIX_DEFAULT_FREQUENCY;
+  wanted.format = MIX_DEFAULT_FORMAT;
+  wanted.channels = 2;
+  wanted.samples = 1024;
+  // A machine without a sound device (a server, CI) does not load SDL_mixer for nothing: the
+  // device is tried first, with SDL alone.
+  if (SDL_AudioDeviceID probe = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0)) {
+    SDL_CloseAudioDevice(probe);
+  } else {
+    logLine(std::string("sound: no audio device (") + SDL_GetError() + "); effects are off");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  if (!mixer().error.empty()) {
+    logLine("sound: SDL_mixer is not available (" + mixer().error + "); effects are off");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  if (mixer().openAudio(wanted.freq, wanted.format, wanted.channels, wanted.samples) != 0) {
     logLine(std::string("sound: no audio device (") + SDL_GetError() + "); effects are off");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;

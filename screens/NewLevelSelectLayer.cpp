@@ -137,6 +137,23 @@ scene::TableViewCell* NewLevelSelectLayer::tableCellAtIndex(scene::TableView* vi
   return cell;
 }
 
+void NewLevelSelectLayer::keepTile(const TileKey& key, scene::Sprite* tile) {
+  if (tile == nullptr || key.puzzle == nullptr) return;
+  keptTiles.push_back({key, tile});
+  if (keptTiles.size() > kKeptTiles) keptTiles.pop_front();
+}
+
+scene::RefPtr<scene::Sprite> NewLevelSelectLayer::takeTile(const TileKey& key) {
+  for (auto it = keptTiles.begin(); it != keptTiles.end(); ++it) {
+    if (it->key == key) {
+      scene::RefPtr<scene::Sprite> tile = it->tile;
+      keptTiles.erase(it);
+      return tile;
+    }
+  }
+  return nullptr;
+}
+
 PuzzleTableViewCell* NewLevelSelectLayer::cellForDay(int day) const {
   if (table == nullptr || day < 1) return nullptr;
   return dynamic_cast<PuzzleTableViewCell*>(table->cellAtIndex((day - 1) / 4));
@@ -161,6 +178,7 @@ void NewLevelSelectLayer::onEnterTransitionDidFinish() {
 void NewLevelSelectLayer::onExitTransitionDidStart() {
   Layer::onExitTransitionDidStart();
   entered = false;
+  keptTiles.clear();
   if (table != nullptr) {
     table->setDataSource(nullptr);
     table->setTableDelegate(nullptr);
@@ -245,6 +263,11 @@ scene::Sprite* NewLevelSelectLayer::newPopup(Puzzle* puzzle, const std::string& 
   scene::Sprite* probe = scene::Sprite::create(ui::kPopupButton);
   const float buttonHeight = probe != nullptr ? probe->getContentSize().height : 64.0f;
   const float base = buttonHeight * 0.378f * keys::LargeFont.get();
+  // Clear of the picture's rim (a twentieth of its size) with a little room besides: a title
+  // against it reads as cut off, a button on it as jammed.
+  const float margin = size.height * 0.065f;
+  const float confirmY = margin + buttonHeight / 2;
+  const float cancelY = confirmY + buttonHeight * 1.2f;
 
   scene::MenuItemSprite* confirmButton =
       ui::makePopupButton(confirmKey, base, confirm, ui::kBoldFont);
@@ -254,23 +277,24 @@ scene::Sprite* NewLevelSelectLayer::newPopup(Puzzle* puzzle, const std::string& 
   if (confirmButton != nullptr) {
     confirmButton->setTag(puzzle->getDay());
     confirmButton->setName("confirm");
-    confirmButton->setPosition(size.width / 2, buttonHeight * 0.75f);
+    confirmButton->setPosition(size.width / 2, confirmY);
     buttons->addChild(confirmButton);
   }
   if (cancelButton != nullptr) {
     cancelButton->setName("cancel");
-    cancelButton->setPosition(size.width / 2, buttonHeight * 1.95f);
+    cancelButton->setPosition(size.width / 2, cancelY);
     buttons->addChild(cancelButton);
   }
 
   const scene::Color3B dark = ui::darkColour();
-  float y = size.height * 0.9f;
+  float y = size.height - margin;
   if (scene::Label* title = ui::makeLabel(ui::tr("STRING_PUZZLE_TEXT") + " " + puzzle->getDayStr(),
                                           ui::kBoldFont, 1.1f * base, dark)) {
+    title->setAnchorPoint({0.5f, 1.0f});
     title->setPosition(size.width / 2, y);
     title->setName("title");
     frame->addChild(title, 1);
-    y -= title->getContentSize().height / 2 + 8;
+    y -= title->getContentSize().height + 8;
   }
   if (scene::Label* message =
           ui::makeLabel(ui::tr(messageKey), ui::kBoldFont, 0.8f * base, dark, 0.85f * size.width)) {
@@ -280,7 +304,7 @@ scene::Sprite* NewLevelSelectLayer::newPopup(Puzzle* puzzle, const std::string& 
     frame->addChild(message, 1);
   }
   const std::string coins = std::to_string(keys::CoinsAtStart.get());
-  const float balanceY = buttonHeight * 2.95f;
+  const float balanceY = cancelY + buttonHeight;
   if (coinsCaption) {
     if (scene::Label* line =
             ui::makeLabel(ui::tr("STRING_CURRENT_COINS") + coins, ui::kBoldFont, base, dark)) {
@@ -354,14 +378,14 @@ void NewLevelSelectLayer::notEnoughCoins() {
           "STRING_OK_BTN_LABEL", base, [this](scene::Ref* sender) { buyBtnCallback(sender); },
           ui::kBoldFont)) {
     ok->setName("confirm");
-    ok->setPosition(size.width / 2, buttonHeight * 0.75f);
+    ok->setPosition(size.width / 2, size.height * 0.065f + buttonHeight / 2);  // as newPopup
     buttons->addChild(ok);
   }
   if (scene::MenuItemSprite* cancel = ui::makePopupButton(
           "STRING_CANCEL_BTN_LABEL", base,
           [this](scene::Ref* sender) { cancelBtnCallback(sender); }, ui::kRegularFont)) {
     cancel->setName("cancel");
-    cancel->setPosition(size.width / 2, buttonHeight * 1.95f);
+    cancel->setPosition(size.width / 2, size.height * 0.065f + buttonHeight * 1.7f);
     buttons->addChild(cancel);
   }
   addChild(frame, kPopupZ);

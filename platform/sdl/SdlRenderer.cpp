@@ -223,6 +223,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
 
 SdlRenderer::~SdlRenderer() {
   for (ScaledCopy& copy : scaledCopies_) SDL_DestroyTexture(copy.texture);
+  for (SolidFill& fill : solidFills_) SDL_DestroyTexture(fill.texture);
   for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture.texture);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   freeSurface();
@@ -590,10 +591,12 @@ bool fullyOpaqueColour(const scene::Vertex (&v)[4]) {
   return v[0].color.a == 255 && v[1].color.a == 255 && v[2].color.a == 255 && v[3].color.a == 255;
 }
 
-// A quad of one colour that is an upright rectangle on whole pixels, as the rectangle. SDL's
-// software renderer blends a triangle through a scratch surface the size of its bounds (a
-// full-frame dim layer costs two frame-sized buffers), while it blends a filled rectangle in place.
-bool asFillRect(const SDL_Vertex (&v)[4], SDL_FRect& out) {
+// A quad of one colour that is an upright rectangle, as the whole pixels SDL's triangle filler
+// covers for it: the corners cut down to whole pixels, the right and bottom edges left out (a
+// grid's touch areas scroll by fractions of a pixel). That filler blends a triangle through a
+// scratch surface the size of its bounds (a full-frame dim layer costs two frame-sized
+// buffers), while SDL blends a filled rectangle in place.
+bool asFillRect(const SDL_Vertex (&v)[4], SDL_Rect& out) {
   const SDL_Color& c = v[0].color;
   float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
   for (const SDL_Vertex& p : v) {
@@ -612,17 +615,9 @@ bool asFillRect(const SDL_Vertex (&v)[4], SDL_FRect& out) {
     corners |= 1 << ((right ? 1 : 0) + (top ? 2 : 0));
   }
   if (corners != 15) return false;
-  // On whole pixels only (give or take the rounding of the view transform): SDL cuts a
-  // fractional rectangle down where the triangles cover the pixels whose centres they contain.
-  auto whole = [](float& value) {
-    const float rounded = std::round(value);
-    if (std::fabs(value - rounded) > 1e-3f) return false;
-    value = rounded;
-    return true;
-  };
-  if (!whole(minX) || !whole(maxX) || !whole(minY) || !whole(maxY)) return false;
-  if (maxX <= minX || maxY <= minY) return false;
-  out = SDL_FRect{minX, minY, maxX - minX, maxY - minY};
+  const int x0 = static_cast<int>(minX), x1 = static_cast<int>(maxX);
+  const int y0 = static_cast<int>(minY), y1 = static_cast<int>(maxY);
+  out = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
   return true;
 }
 
@@ -638,6 +633,7 @@ void SdlRenderer::paint() {
   // in a stencil or not).
   std::vector<char> skip(count, 0);
   std::vector<SDL_Rect> covers;
+  bool frameCovered = false;  // by an opaque picture copied at its own size: no clear needed
   {
     std::vector<int> depthAt(count, 0);
     int depth = 0;
@@ -670,8 +666,14 @@ void SdlRenderer::paint() {
       RectCopy copy;
       if (!asRectCopy(vertices, texture->width, texture->height, copy)) continue;
       if (std::fabs(std::remainder(copy.angle, 360.0)) > 1e-3) continue;
-      // A pixel inside from every edge, whatever way SDL rounds the rectangle.
       const SDL_FRect& d = copy.destination;
+      const SDL_Rect at{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
+                        static_cast<int>(d.h)};
+      if (at.w == copy.source.w && at.h == copy.source.h && copy.flip == SDL_FLIP_NONE &&
+          contains(at, frame)) {
+        frameCovered = true;
+      }
+      // A pixel inside from every edge, whatever way SDL rounds the rectangle.
       int x0 = static_cast<int>(std::ceil(d.x)) + 1, y0 = static_cast<int>(std::ceil(d.y)) + 1;
       int x1 = static_cast<int>(std::floor(d.x + d.w)) - 1,
           y1 = static_cast<int>(std::floor(d.y + d.h)) - 1;
@@ -679,13 +681,18 @@ void SdlRenderer::paint() {
     }
   }
 
+  std::vector<SDL_Rect> holes;
+  findHoles(holes);
+
   SDL_SetRenderTarget(renderer_, nullptr);
   originX_ = originY_ = 0.0f;
   scissors_.clear();
   stencils_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-  SDL_RenderClear(renderer_);
+  if (!frameCovered) {
+    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    SDL_RenderClear(renderer_);
+  }
   lastDrawCount_ = 0;
   for (std::size_t k = 0; k < count; ++k) {
     const Command& command = commands_[k];
@@ -694,7 +701,7 @@ void SdlRenderer::paint() {
         if (skip[k]) break;
         const TextureEntry* texture = nullptr;
         if (command.texture != 0 && !(texture = entry(command.texture))) break;
-        paintQuad(command.texture, texture, command.vertices);
+        paintQuad(command.texture, texture, command.vertices, holes[k]);
         ++lastDrawCount_;
         break;
       }
@@ -749,31 +756,56 @@ void SdlRenderer::paint() {
   originX_ = originY_ = 0.0f;
   // Copies no longer drawn at their size go (a tile that scrolled away, a scale that changed).
   dropScaledCopies(0);
+  for (auto it = solidFills_.begin(); it != solidFills_.end();) {
+    if (it->lastUsed + 2 < paints_) {
+      SDL_DestroyTexture(it->texture);
+      it = solidFills_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   ++paints_;
 }
 
+bool SdlRenderer::ScaledCopy::matches(scene::TextureId otherSource, const SDL_Rect& otherRegion,
+                                      int otherWidth, int otherHeight,
+                                      const SDL_Color& otherTint) const {
+  return source == otherSource && width == otherWidth && height == otherHeight &&
+         SDL_RectEquals(&region, &otherRegion) && tint.r == otherTint.r && tint.g == otherTint.g &&
+         tint.b == otherTint.b;
+}
+
 SDL_Texture* SdlRenderer::scaledCopy(scene::TextureId source, const TextureEntry& entry,
-                                     const SDL_Rect& region, int width, int height) {
+                                     const SDL_Rect& region, int width, int height,
+                                     const SDL_Color& tint) {
   for (ScaledCopy& copy : scaledCopies_) {
-    if (copy.source == source && copy.width == width && copy.height == height &&
-        SDL_RectEquals(&copy.region, &region)) {
+    if (copy.matches(source, region, width, height, tint)) {
       copy.lastUsed = paints_;
       return copy.texture;
     }
   }
   // Only pictures drawn at one size frame after frame are worth keeping (tiles, icons). A large
   // one (a board) is kept only once the previous paint drew it at this size too, and one at a
-  // time: stretched with blending, SDL makes and fills a frame-sized buffer for every draw.
+  // time: stretched with blending, SDL makes and fills a frame-sized buffer for every draw. A
+  // tinted one (a label: SDL blends tinted pictures pixel by pixel in plain C) likewise waits for
+  // a second paint, so that a text that changes every frame is not copied every frame.
   constexpr std::size_t kMaxCopies = 96;
   constexpr long kMaxPixels = 512L * 512L;
   if (scaledCopies_.size() >= kMaxCopies) return nullptr;
-  if (static_cast<long>(width) * height > kMaxPixels) {
-    const bool again = largeRequest_.source == source && largeRequest_.width == width &&
-                       largeRequest_.height == height &&
-                       SDL_RectEquals(&largeRequest_.region, &region) &&
-                       largeRequest_.lastUsed + 1 == paints_;
-    largeRequest_ = ScaledCopy{source, region, width, height, nullptr, paints_};
-    if (!again || haveLargeCopy()) return nullptr;
+  const bool large = static_cast<long>(width) * height > kMaxPixels;
+  const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+  if (large || tinted) {
+    auto request = std::find_if(requests_.begin(), requests_.end(), [&](const ScaledCopy& r) {
+      return r.matches(source, region, width, height, tint);
+    });
+    if (request == requests_.end()) {
+      requests_.push_back(ScaledCopy{source, region, width, height, nullptr, paints_, tint});
+      return nullptr;
+    }
+    const bool again = request->lastUsed + 1 == paints_;
+    request->lastUsed = paints_;
+    if (!again || (large && haveLargeCopy())) return nullptr;
+    requests_.erase(request);
   }
   Uint32 format = 0;
   SDL_QueryTexture(entry.texture, &format, nullptr, nullptr, nullptr);
@@ -784,14 +816,47 @@ SDL_Texture* SdlRenderer::scaledCopy(scene::TextureId source, const TextureEntry
   SDL_SetRenderTarget(renderer_, texture);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
+  SDL_SetTextureColorMod(entry.texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(entry.texture, 255);
   const SDL_Rect whole{0, 0, width, height};
   SDL_RenderCopy(renderer_, entry.texture, &region, &whole);
+  SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
   SDL_SetRenderTarget(renderer_, previous);
   applyScissor();
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  scaledCopies_.push_back(ScaledCopy{source, region, width, height, texture, paints_});
+  scaledCopies_.push_back(ScaledCopy{source, region, width, height, texture, paints_, tint});
+  return texture;
+}
+
+SDL_Texture* SdlRenderer::solidFill(const SDL_Color& colour, int width, int height) {
+  const Uint32 key =
+      (Uint32{colour.r} << 24) | (Uint32{colour.g} << 16) | (Uint32{colour.b} << 8) | colour.a;
+  for (SolidFill& fill : solidFills_) {
+    if (fill.colour == key && fill.width == width && fill.height == height) {
+      fill.lastUsed = paints_;
+      return fill.texture;
+    }
+  }
+  // Translucent ones only, and at most 4 MiB kept: the few sizes a screen draws again and
+  // again (a grid's touch areas), not a fade over the whole frame.
+  const std::uint32_t format = translucentFormat();
+  constexpr long kMaxPixels = 1L << 20;
+  long kept = static_cast<long>(width) * height;
+  for (const SolidFill& fill : solidFills_) kept += static_cast<long>(fill.width) * fill.height;
+  if (format == 0 || colour.a == 255 || kept > kMaxPixels ||
+      static_cast<long>(width) * height > kMaxPixels / 4) {
+    return nullptr;
+  }
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!texture) return nullptr;
+  const Uint8 rgba[4] = {colour.r, colour.g, colour.b, colour.a};
+  Uint32 pixel = 0;
+  SDL_ConvertPixels(1, 1, SDL_PIXELFORMAT_RGBA32, rgba, 4, format, &pixel, 4);
+  std::vector<Uint32> pixels(static_cast<std::size_t>(width) * height, pixel);
+  SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  solidFills_.push_back(SolidFill{key, width, height, texture, paints_});
   return texture;
 }
 
@@ -804,6 +869,12 @@ bool SdlRenderer::haveLargeCopy() const {
 }
 
 void SdlRenderer::dropScaledCopies(scene::TextureId source) {
+  requests_.erase(std::remove_if(requests_.begin(), requests_.end(),
+                                 [&](const ScaledCopy& r) {
+                                   return source == 0 ? r.lastUsed + 1 < paints_
+                                                      : r.source == source;
+                                 }),
+                  requests_.end());
   for (auto it = scaledCopies_.begin(); it != scaledCopies_.end();) {
     if (source == 0 ? it->lastUsed + 2 < paints_ : it->source == source) {
       SDL_DestroyTexture(it->texture);
@@ -837,6 +908,89 @@ SDL_Rect scaledInterior(const SDL_Rect& interior, const SDL_Rect& region, int wi
 
 }  // namespace
 
+void SdlRenderer::findHoles(std::vector<SDL_Rect>& holes) const {
+  const std::size_t count = commands_.size();
+  holes.assign(count, SDL_Rect{0, 0, 0, 0});
+  if (!software_) return;
+  const SDL_Rect frame{0, 0, outputWidth(), outputHeight()};
+  std::vector<SDL_Rect> clips{frame};  // as applyScissor sets them, outside every stencil
+  struct Placed {
+    std::size_t at;
+    SDL_Rect rect;
+  };
+  std::vector<Placed> fills, covers;
+  int stencils = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const Command& command = commands_[k];
+    switch (command.kind) {
+      case CommandKind::PushScissor: {
+        const scene::Rect& r = command.rect;
+        SDL_Rect clip{
+            static_cast<int>(std::floor(r.getMinX())), static_cast<int>(std::floor(r.getMinY())),
+            static_cast<int>(std::ceil(r.size.width)), static_cast<int>(std::ceil(r.size.height))};
+        if (!SDL_IntersectRect(&clip, &clips.back(), &clip)) clip = SDL_Rect{0, 0, 0, 0};
+        clips.push_back(clip);
+        break;
+      }
+      case CommandKind::PopScissor:
+        if (clips.size() > 1) clips.pop_back();
+        break;
+      case CommandKind::BeginStencil:
+        ++stencils;
+        break;
+      case CommandKind::EndClipped:
+        stencils = std::max(0, stencils - 1);
+        break;
+      case CommandKind::BeginClipped:
+        break;
+      case CommandKind::Quad: {
+        // Only what is painted straight into the frame: a stencil's mask and content are
+        // composited later.
+        if (stencils != 0 || transparent(command.vertices)) break;
+        SDL_Vertex vertices[4];
+        for (int i = 0; i < 4; ++i) vertices[i] = toSdl(command.vertices[i], 0, 0);
+        if (command.texture == 0) {
+          SDL_Rect fill;
+          if (asFillRect(vertices, fill) && fill.w > 0 && fill.h > 0) fills.push_back({k, fill});
+          break;
+        }
+        const TextureEntry* texture = entry(command.texture);
+        if (!texture || !fullyOpaqueColour(command.vertices)) break;
+        RectCopy copy;
+        if (!asRectCopy(vertices, texture->width, texture->height, copy) ||
+            copy.flip != SDL_FLIP_NONE || std::fabs(std::remainder(copy.angle, 360.0)) > 1e-3) {
+          break;
+        }
+        const SDL_Rect interior =
+            texture->opaque ? SDL_Rect{0, 0, texture->width, texture->height} : texture->interior;
+        const int width = static_cast<int>(copy.destination.w);
+        const int height = static_cast<int>(copy.destination.h);
+        if (width <= 0 || height <= 0) break;
+        const SDL_Rect inner = scaledInterior(interior, copy.source, width, height);
+        // A pixel more inside on every side, whichever way SDL places the picture.
+        SDL_Rect cover{static_cast<int>(copy.destination.x) + inner.x + 1,
+                       static_cast<int>(copy.destination.y) + inner.y + 1, inner.w - 2,
+                       inner.h - 2};
+        if (cover.w > 0 && cover.h > 0 && SDL_IntersectRect(&cover, &clips.back(), &cover))
+          covers.push_back({k, cover});
+        break;
+      }
+    }
+  }
+  for (const Placed& fill : fills) {
+    long best = 0;
+    for (const Placed& cover : covers) {
+      SDL_Rect cut;
+      if (cover.at <= fill.at || !SDL_IntersectRect(&fill.rect, &cover.rect, &cut)) continue;
+      const long area = static_cast<long>(cut.w) * cut.h;
+      if (area > best) {
+        best = area;
+        holes[fill.at] = cut;
+      }
+    }
+  }
+}
+
 void SdlRenderer::copyAround(SDL_Texture* texture, const SDL_Rect& source,
                              const SDL_FRect& destination, const SDL_Rect& interior) {
   // SDL places a copy at the truncated corner and size; drawn at its own size the parts below
@@ -869,18 +1023,40 @@ void SdlRenderer::copyAround(SDL_Texture* texture, const SDL_Rect& source,
 }
 
 void SdlRenderer::paintQuad(scene::TextureId id, const TextureEntry* texture,
-                            const scene::Vertex (&pixels)[4]) {
+                            const scene::Vertex (&pixels)[4], const SDL_Rect& hole) {
   SDL_Texture* sdlTexture = texture ? texture->texture : nullptr;
   SDL_Vertex vertices[4] = {
       toSdl(pixels[0], originX_, originY_), toSdl(pixels[1], originX_, originY_),
       toSdl(pixels[2], originX_, originY_), toSdl(pixels[3], originX_, originY_)};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   if (software_ && !sdlTexture) {
-    SDL_FRect rect;
+    SDL_Rect rect;
     if (asFillRect(vertices, rect)) {
       const SDL_Color& c = vertices[0].color;
-      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-      SDL_RenderFillRectF(renderer_, &rect);
+      SDL_Texture* solid = solidFill(c, rect.w, rect.h);
+      if (!solid) SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      // Around the hole a later picture paints over (the whole rectangle when there is none).
+      SDL_Rect parts[4] = {rect};
+      int count = 1;
+      SDL_Rect cut;
+      if (SDL_IntersectRect(&rect, &hole, &cut)) {
+        const int right = cut.x + cut.w, bottom = cut.y + cut.h;
+        parts[0] = SDL_Rect{rect.x, rect.y, rect.w, cut.y - rect.y};
+        parts[1] = SDL_Rect{rect.x, bottom, rect.w, rect.y + rect.h - bottom};
+        parts[2] = SDL_Rect{rect.x, cut.y, cut.x - rect.x, cut.h};
+        parts[3] = SDL_Rect{right, cut.y, rect.x + rect.w - right, cut.h};
+        count = 4;
+      }
+      for (int i = 0; i < count; ++i) {
+        const SDL_Rect& part = parts[i];
+        if (part.w <= 0 || part.h <= 0) continue;
+        if (solid) {
+          const SDL_Rect from{part.x - rect.x, part.y - rect.y, part.w, part.h};
+          SDL_RenderCopy(renderer_, solid, &from, &part);
+        } else {
+          SDL_RenderFillRect(renderer_, &part);
+        }
+      }
       return;
     }
   }
@@ -893,17 +1069,26 @@ void SdlRenderer::paintQuad(scene::TextureId id, const TextureEntry* texture,
     RectCopy copy;
     if (asRectCopy(vertices, texture->width, texture->height, copy)) {
       // Drawn upright at another size: a copy kept at that size (as SDL would stretch it for
-      // this draw, into a buffer of its own every time) makes it a plain copy.
+      // this draw, into a buffer of its own every time) makes it a plain copy. A tinted picture
+      // with transparency is kept in its tint (at any size), so that it is a plain blend.
       const int drawnWidth = static_cast<int>(copy.destination.w);
       const int drawnHeight = static_cast<int>(copy.destination.h);
+      const bool tinted =
+          !texture->opaque && (copy.color.r != 255 || copy.color.g != 255 || copy.color.b != 255);
+      const SDL_Color tint = tinted ? SDL_Color{copy.color.r, copy.color.g, copy.color.b, 255}
+                                    : SDL_Color{255, 255, 255, 255};
       if (copy.flip == SDL_FLIP_NONE && std::fabs(std::remainder(copy.angle, 360.0)) < 1e-3 &&
-          (drawnWidth != copy.source.w || drawnHeight != copy.source.h) && drawnWidth > 0 &&
-          drawnHeight > 0) {
-        if (SDL_Texture* scaled = scaledCopy(id, *texture, copy.source, drawnWidth, drawnHeight)) {
+          (drawnWidth != copy.source.w || drawnHeight != copy.source.h || tinted) &&
+          drawnWidth > 0 && drawnHeight > 0) {
+        if (SDL_Texture* scaled =
+                scaledCopy(id, *texture, copy.source, drawnWidth, drawnHeight, tint)) {
           SDL_SetTextureBlendMode(scaled, texture->opaque && fullyOpaqueColour(pixels)
                                               ? SDL_BLENDMODE_NONE
                                               : SDL_BLENDMODE_BLEND);
-          SDL_SetTextureColorMod(scaled, copy.color.r, copy.color.g, copy.color.b);
+          if (tinted)
+            SDL_SetTextureColorMod(scaled, 255, 255, 255);
+          else
+            SDL_SetTextureColorMod(scaled, copy.color.r, copy.color.g, copy.color.b);
           SDL_SetTextureAlphaMod(scaled, copy.color.a);
           const SDL_Rect whole{0, 0, drawnWidth, drawnHeight};
           copyAround(scaled, whole, copy.destination,

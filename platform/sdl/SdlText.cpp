@@ -106,8 +106,8 @@ SdlText::SdlText() {
 }
 
 SdlText::~SdlText() {
-  for (auto& [key, font] : fonts_) {
-    if (font) TTF_CloseFont(font);
+  for (auto& [path, open] : fonts_) {
+    if (open.font) TTF_CloseFont(open.font);
   }
   // TTF_Quit is left to process exit: other SdlText objects may still be using the library.
 }
@@ -144,37 +144,51 @@ std::string SdlText::systemFont(const std::string& query) {
 
 TTF_Font* SdlText::font(const std::string& path, int pixelSize) {
   if (path.empty() || !ready_) return nullptr;
-  auto key = std::make_pair(path, pixelSize);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* opened = TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
-  fonts_[key] = opened;  // a failure is remembered too, so it is not retried every label
-  return opened;
+  auto it = fonts_.find(path);
+  if (it == fonts_.end()) {
+    // A failure is remembered too, so it is not retried every label.
+    it = fonts_.emplace(path, OpenFont{TTF_OpenFontIndex(path.c_str(), pixelSize, 0), pixelSize})
+             .first;
+  }
+  OpenFont& open = it->second;
+  if (open.font && open.size != pixelSize) {
+    if (TTF_SetFontSize(open.font, pixelSize) != 0) return nullptr;
+    open.size = pixelSize;
+  }
+  return open.font;
 }
 
 SDL_Surface* SdlText::render(const scene::TextRequest& request) {
   if (request.text.empty() || !ready_) return nullptr;
   int size = std::max(1, static_cast<int>(request.pixelSize + 0.5f));
   TTF_Font* primary = font(request.fontPath, size);
-  // The fallback faces (the CJK one is large) are opened only for text the primary lacks.
+  // The fallback faces (the CJK one is large) are opened only for text the primary lacks, the
+  // system's only for text the bundled fallback lacks too (asking fontconfig maps its caches).
   TTF_Font* fallback = nullptr;
   TTF_Font* system = nullptr;
-  bool fallbacksOpen = false;
-  auto openFallbacks = [&] {
-    if (fallbacksOpen) return;
-    fallbacksOpen = true;
+  bool fallbackOpen = false, systemOpen = false;
+  auto openFallback = [&] {
+    if (fallbackOpen) return;
+    fallbackOpen = true;
     fallback = font(scene::FileUtils::getInstance()->fullPathForFilename(kFallbackFont), size);
+  };
+  auto openSystem = [&] {
+    if (systemOpen) return;
+    systemOpen = true;
     system = font(systemSansFont(), size);
   };
   if (!primary) {
-    openFallbacks();
+    openFallback();
+    if (!fallback) openSystem();
     primary = fallback ? fallback : system;
   }
   if (!primary) return nullptr;
 
   auto fontFor = [&](char32_t cp) {
     if (provides(primary, cp)) return primary;
-    openFallbacks();
+    openFallback();
     if (provides(fallback, cp)) return fallback;
+    openSystem();
     if (provides(system, cp)) return system;
     return primary;
   };

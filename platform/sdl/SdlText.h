@@ -23,8 +23,9 @@ namespace platform {
 // Wrapping: at spaces, and between any two CJK characters (those scripts do not use spaces);
 // a word wider than the line stands alone on its line. '\n' always breaks.
 //
-// Fonts are opened once per (file, pixel size) and kept until the object dies. Game thread
-// only (SDL_ttf is not thread-safe).
+// Fonts are opened once per file and kept until the object dies; a label of another size sets
+// the face's size anew (a face per size cost a copy of the font's tables each, megabytes for
+// the CJK fallback). Game thread only (SDL_ttf is not thread-safe).
 class SdlText {
  public:
   SdlText();
@@ -44,7 +45,11 @@ class SdlText {
  private:
   TTF_Font* font(const std::string& path, int pixelSize);
 
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  struct OpenFont {
+    TTF_Font* font = nullptr;  // null: the file could not be opened
+    int size = 0;              // the pixel size the face is set to
+  };
+  std::map<std::string, OpenFont> fonts_;
   bool ready_ = false;
 };
 

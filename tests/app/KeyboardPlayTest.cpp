@@ -11,6 +11,8 @@
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
 #include "scene/ScrollView.h"
+#include "screens/MenuButtonsLayer.h"
+#include "screens/MenuScene.h"
 #include "screens/NewLevelSelectLayer.h"
 #include "screens/NewLevelSelectScene.h"
 #include "screens/SettingsLayer.h"
@@ -27,9 +29,32 @@ using scene::Key;
 
 class Keys : public PlayHarness {
  protected:
+  void SetUp() override {
+    PlayHarness::SetUp();
+    // As the application sets it at launch.
+    backKeys()->setFirstHandler([] { return KeyboardPlay::instance().backPressed(); });
+  }
   void TearDown() override {
+    backKeys()->setFirstHandler(nullptr);
     scene::Director::getInstance()->setNotificationNode(nullptr);
     PlayHarness::TearDown();
+  }
+  static scene::BackKeyDispatcher* backKeys() {
+    return scene::Director::getInstance()->getBackKeyDispatcher();
+  }
+  // Escape, as the window delivers it.
+  void back() {
+    backKeys()->dispatchBackKey();
+    frames(2);
+  }
+  // The storage pop-up above every scene, as the storage watcher shows it.
+  scene::Node* showStorageNotice() {
+    scene::Node* watcher = scene::Node::create();
+    scene::Director::getInstance()->setNotificationNode(watcher);
+    scene::Sprite* notice = ui::makeStoragePopup("cannot save: disk full", "storageNotice");
+    if (notice != nullptr) watcher->addChild(notice);
+    frames(2);
+    return notice;
   }
   static KeyboardPlay& player() { return KeyboardPlay::instance(); }
   bool press(Key key) {
@@ -167,6 +192,102 @@ TEST_F(Keys, TheStoragePopUpAboveTheSceneTakesTheFocusFirst) {
   EXPECT_EQ(watcher->getChildByName("storageNotice"), nullptr);
   EXPECT_EQ(layer()->getRulesPopup(), nullptr);
   EXPECT_FALSE(layer()->hasOpenPopup());
+}
+
+TEST_F(Keys, EscapeClosesTheStoragePopUpThenTheGridsOfferThenLeaves) {
+  keys::CoinsAtStart.set(50);
+  NewLevelSelectScene* grid = NewLevelSelectScene::create();
+  ASSERT_NE(grid, nullptr);
+  scene::Director::getInstance()->runWithScene(grid);
+  frames(2);
+  Puzzle* locked = nullptr;
+  for (int day = Puzzle::kDays; day >= 1 && locked == nullptr; --day)
+    if (puzzle(day)->isLocked()) locked = puzzle(day);
+  ASSERT_NE(locked, nullptr);
+  grid->getLayer()->createUnlockPopup(locked);
+  ASSERT_NE(showStorageNotice(), nullptr);
+  const auto offer = [grid] {
+    return grid->getLayer()->getChildByName(NewLevelSelectLayer::kUnlockPopupName);
+  };
+  ASSERT_NE(offer(), nullptr);
+
+  back();
+  EXPECT_EQ(scene::Director::getInstance()->getNotificationNode()->getChildByName("storageNotice"),
+            nullptr)
+      << "the storage pop-up on top stayed";
+  ASSERT_EQ(running(), grid) << "the screen under the pop-ups heard Escape";
+  EXPECT_NE(offer(), nullptr) << "one Escape closed two pop-ups";
+
+  back();
+  ASSERT_EQ(running(), grid);
+  EXPECT_EQ(offer(), nullptr);
+  EXPECT_TRUE(locked->isLocked()) << "Escape unlocked the day";
+  EXPECT_EQ(keys::CoinsAtStart.get(), 50);
+
+  back();  // no pop-up left: the screen's own back, to the menu
+  advance(1.0f);
+  EXPECT_NE(running(), grid);
+}
+
+TEST_F(Keys, EscapeAnswersAMenuScreensPopUpWithNothingSpent) {
+  struct Case {
+    const char* what;
+    std::function<void(SettingsLayer*, MenuButtonsLayer*)> open;
+    std::function<bool(SettingsLayer*, MenuButtonsLayer*)> isOpen;
+  };
+  const Case cases[] = {
+      {"settings' reset question", [](SettingsLayer* s, MenuButtonsLayer*) { s->showResetPopup(); },
+       [](SettingsLayer* s, MenuButtonsLayer*) { return s->getPopup() != nullptr; }},
+      {"menu's network message",
+       [](SettingsLayer*, MenuButtonsLayer* m) { m->showConnectionInfo("No connection"); },
+       [](SettingsLayer*, MenuButtonsLayer* m) { return m->isPopupShow(); }},
+      {"menu's rating question", [](SettingsLayer*, MenuButtonsLayer* m) { m->showRateThisApp(); },
+       [](SettingsLayer*, MenuButtonsLayer* m) { return m->isPopupShow(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    keys::Rated.set(false);
+    const bool onSettings = std::string(c.what).rfind("settings", 0) == 0;
+    SettingsScene* settings = onSettings ? SettingsScene::create() : nullptr;
+    MenuScene* menu = onSettings ? nullptr : MenuScene::create();
+    scene::Scene* screen = onSettings ? static_cast<scene::Scene*>(settings) : menu;
+    ASSERT_NE(screen, nullptr);
+    scene::Director* director = scene::Director::getInstance();
+    if (director->getRunningScene() != nullptr) {
+      director->replaceScene(screen);
+    } else {
+      director->runWithScene(screen);
+    }
+    frames(2);
+    SettingsLayer* s = settings ? settings->getLayer() : nullptr;
+    MenuButtonsLayer* m = menu ? menu->getButtonsLayer() : nullptr;
+    c.open(s, m);
+    frames(2);
+    ASSERT_TRUE(c.isOpen(s, m));
+    back();
+    ASSERT_EQ(running(), screen) << "the screen under the pop-up heard Escape";
+    EXPECT_FALSE(c.isOpen(s, m)) << "Escape left the pop-up open";
+    EXPECT_FALSE(keys::Rated.get());
+    if (s != nullptr) {
+      EXPECT_FALSE(s->getSwitch(SettingsLayer::kResetRow)->isOn()) << "Escape answered Yes";
+    }
+  }
+}
+
+TEST_F(Keys, OnTheBoardEscapeClosesTheStoragePopUpAndTheRulesHoldIt) {
+  start(1);
+  layer()->showBasicRulez();
+  frames(2);
+  ASSERT_NE(layer()->getRulesPopup(), nullptr);
+  ASSERT_NE(showStorageNotice(), nullptr);
+  back();
+  EXPECT_EQ(scene::Director::getInstance()->getNotificationNode()->getChildByName("storageNotice"),
+            nullptr);
+  EXPECT_NE(layer()->getRulesPopup(), nullptr) << "one Escape closed two pop-ups";
+  back();
+  advance(1.0f);
+  ASSERT_NE(layer(), nullptr) << "Escape under the rules left the board";
+  EXPECT_NE(layer()->getRulesPopup(), nullptr);
 }
 
 TEST_F(Keys, SwitchesTurnInReadingOrderAndTheLanguageButtonKeepsTheFocus) {

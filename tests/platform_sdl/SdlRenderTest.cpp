@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/desktop/DesktopRunner.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -164,6 +165,73 @@ TEST_F(SdlRenderTest, HalfOpaqueColourLayerBlendsOverTheClearColour) {
   }
 }
 
+// A colour layer at a fractional place covers the whole pixels its corners fall in (the right
+// and top edges left out), as SDL's triangle filler drew it, and two layers of one size but
+// different colours each keep their own colour.
+TEST_F(SdlRenderTest, TranslucentColourLayersCoverTheirPixelsInTheirOwnColours) {
+  scene::Scene* s = stage();
+  director_->setClearColor(Color4B(255, 255, 255, 255));
+  auto* dark = scene::LayerColor::create(Color4B(0, 0, 0, 60), 20.5f, 20.5f);
+  dark->setPosition(Vec2(10.5f, 20.25f));  // pixels x 10..30, rows 21..40 from the bottom
+  s->addChild(dark);
+  auto* red = scene::LayerColor::create(Color4B(255, 0, 0, 60), 20.5f, 20.5f);
+  red->setPosition(Vec2(100.5f, 20.25f));
+  s->addChild(red);
+  for (int pass = 0; pass < 2; ++pass) {  // the second frame draws what the first one kept
+    if (pass == 1) dark->setPositionX(10.75f);
+    frame();
+    for (int x : {10, 30}) {
+      for (int y : {21, 40}) {
+        expectColor(at(x, y), 195, 195, 195);
+        expectColor(at(x + 90, y), 255, 195, 195);
+      }
+    }
+    for (auto [x, y] :
+         {std::pair{9, 30}, std::pair{31, 30}, std::pair{20, 20}, std::pair{20, 41}}) {
+      expectColor(at(x, y), 255, 255, 255, 0);
+      expectColor(at(x + 90, y), 255, 255, 255, 0);
+    }
+  }
+}
+
+// A translucent rectangle under a picture with a transparent rim shows through the rim only;
+// the picture's opaque middle hides it, and a faded picture or one drawn before the rectangle
+// hides nothing, wherever the picture is drawn (here scaled, inside a scroll view's clip).
+TEST_F(SdlRenderTest, RectanglesUnderAPictureShowThroughItsTransparentPartsOnly) {
+  writeFilledPng(root_ / "tile.png", 40, 40, {{{4, 4, 32, 32}, Color4B(255, 0, 0, 255)}});
+  scene::Scene* s = stage();
+  director_->setClearColor(Color4B(255, 255, 255, 255));
+  scene::ScrollView* view = scene::ScrollView::create(scene::Size(200, 100));
+  s->addChild(view);
+  scene::Node* content = view->getContainer();
+  auto* under = scene::LayerColor::create(Color4B(0, 0, 0, 128), 40, 40);
+  under->setPosition(Vec2(20, 20));
+  content->addChild(under);
+  scene::Sprite* cover = scene::Sprite::create("tile.png");
+  ASSERT_NE(cover, nullptr);
+  cover->setPosition(Vec2(40, 40));
+  cover->setScale(0.9f);  // 36 x 36, its red middle 28.8 x 28.8
+  content->addChild(cover);
+  scene::Sprite* before = scene::Sprite::create("tile.png");
+  before->setPosition(Vec2(140, 40));
+  content->addChild(before);
+  auto* over = scene::LayerColor::create(Color4B(0, 0, 0, 128), 40, 40);
+  over->setPosition(Vec2(120, 20));
+  content->addChild(over);
+  frame();
+  expectColor(at(21, 21), 127, 127, 127);  // the rectangle beside the picture
+  expectColor(at(23, 40), 127, 127, 127);  // under the picture's transparent rim
+  expectColor(at(40, 40), 255, 0, 0);      // under its opaque middle
+  expectColor(at(29, 51), 255, 0, 0);
+  expectColor(at(140, 40), 127, 0, 0);  // a rectangle drawn over the picture
+  expectColor(at(122, 40), 127, 127, 127);
+
+  cover->setOpacity(128);
+  frame();
+  expectColor(at(40, 40), 191, 64, 64, 3);  // half red over the darkened white
+  expectColor(at(23, 40), 127, 127, 127);
+}
+
 TEST_F(SdlRenderTest, RotatedSpriteLandsWhereTheTransformSays) {
   writeTwoColourPng(root_ / "pic.png", 40, 20);
   scene::Scene* s = stage();
@@ -271,6 +339,7 @@ TEST_F(SdlRenderTest, FramedPictureShowsItsRimOverTheBackgroundAndItsInsideWhole
                 {side - rim - 3, side - rim - 3, 255, 255, 255},
                 {half - 20, half - 20, 255, 0, 0},
                 {half + 20, half + 20, 255, 255, 255}};
+  renderer_->setPaintEveryFrame(true);  // as a moving frame is
   for (float scale : {1.0f, 1.2f}) {
     sprite->setScale(scale);
     // Stretched, the first frame stretches the picture, the next ones draw the kept copy.
@@ -341,6 +410,32 @@ TEST_F(SdlRenderTest, TexturesAreReleasedWithTheirLastUser) {
   sprite->removeFromParent();
   scene::TextureCache::getInstance()->removeUnusedTextures();
   EXPECT_EQ(renderer_->liveTextureCount(), 0u);
+}
+
+// Pictures warmed on the worker: every one becomes a texture with its own pixels, however far
+// the worker is ahead of the game thread, and one asked for before its turn is made at once.
+TEST_F(SdlRenderTest, WarmedPicturesAreAllMadeAndDrawTheirOwnPixels) {
+  scene::Scene* s = stage();
+  std::vector<std::string> names;
+  for (int i = 0; i < 7; ++i) {
+    names.push_back("warm" + std::to_string(i) + ".png");
+    writeTwoColourPng(root_ / names.back(), 16 + 2 * i, 8);
+  }
+  scene::TextureCache* cache = scene::TextureCache::getInstance();
+  cache->preloadInBackground(names);
+  scene::Sprite* early = scene::Sprite::create(names.back());
+  ASSERT_NE(early, nullptr);
+  cache->finishPreloading();
+  for (int i = 0; i < 7; ++i) {
+    scene::Texture* texture = cache->getTextureForKey(names[i]);
+    ASSERT_NE(texture, nullptr) << names[i];
+    EXPECT_EQ(texture->getPixelSize().width, 16 + 2 * i) << names[i];
+  }
+  early->setPosition(Vec2(100, 50));  // 28 x 8: red from x = 86, blue from x = 100
+  s->addChild(early);
+  frame();
+  expectColor(at(90, 50), 255, 0, 0);
+  expectColor(at(110, 50), 0, 0, 255);
 }
 
 // A PNG whose left half is opaque white and right half fully transparent.
@@ -441,6 +536,53 @@ TEST_F(SdlRenderTest, HiddenAndTransparentQuadsAreLeftOutWithoutChangingThePictu
   expectColor(at(10, 30), 128, 128, 0, 3);
 }
 
+// A frame wholly covered by an opaque picture is not cleared first; one it no longer covers
+// must be, or the last frame's picture shows through beside it.
+TEST_F(SdlRenderTest, AFrameThePictureNoLongerCoversShowsTheClearColourBesideIt) {
+  writeTwoColourPng(root_ / "full.png", 200, 100);
+  scene::Scene* s = stage();
+  director_->setClearColor(Color4B(0, 0, 0, 255));
+  scene::Sprite* sprite = scene::Sprite::create("full.png");
+  ASSERT_NE(sprite, nullptr);
+  sprite->setAnchorPoint(Vec2(0, 0));
+  s->addChild(sprite);
+  frame();
+  expectColor(at(5, 50), 255, 0, 0);
+  expectColor(at(195, 50), 0, 0, 255);
+  sprite->setPosition(Vec2(20, 10));
+  frame();
+  expectColor(at(5, 50), 0, 0, 0);   // left of the picture
+  expectColor(at(100, 5), 0, 0, 0);  // under it
+  expectColor(at(25, 50), 255, 0, 0);
+  expectColor(at(150, 50), 0, 0, 255);
+}
+
+// A tinted picture with transparency (a label) is kept in its tint after its first frame; the
+// kept copy must show the same colours, and a new tint must not reuse it.
+TEST_F(SdlRenderTest, TintedPictureShowsItsTintEveryFrameAndANewTintAtOnce) {
+  writeFilledPng(root_ / "white.png", 60, 20,
+                 {{{0, 0, 30, 20}, Color4B(255, 255, 255, 255)},
+                  {{30, 0, 30, 20}, Color4B(255, 255, 255, 128)}});
+  scene::Scene* s = stage();
+  director_->setClearColor(Color4B(0, 0, 0, 255));
+  scene::Sprite* sprite = scene::Sprite::create("white.png");
+  ASSERT_NE(sprite, nullptr);
+  sprite->setPosition(Vec2(100, 50));
+  s->addChild(sprite);
+  sprite->setColor(scene::Color3B(255, 100, 0));
+  renderer_->setPaintEveryFrame(true);  // as a moving frame is
+  for (int repeat = 0; repeat < 3; ++repeat) {
+    frame();
+    SCOPED_TRACE("frame " + std::to_string(repeat));
+    expectColor(at(85, 50), 255, 100, 0);
+    expectColor(at(115, 50), 128, 50, 0, 3);  // half over black
+  }
+  sprite->setColor(scene::Color3B(0, 200, 255));
+  frame();
+  expectColor(at(85, 50), 0, 200, 255);
+  expectColor(at(115, 50), 0, 100, 128, 3);
+}
+
 TEST_F(SdlRenderTest, WedgeSpriteShowsOnlyItsWedgeOfThePicture) {
   writeFilledPng(root_ / "face.png", 80, 80, {{{0, 0, 80, 80}, Color4B(0, 255, 0, 255)}});
   scene::Scene* s = stage();
@@ -503,6 +645,33 @@ TEST(SdlTextTest, FallbackFontDrawsGlyphsThePrimaryLacks) {
   SDL_Surface* broken = text.render(request);
   EXPECT_NE(broken, nullptr);
   SDL_FreeSurface(broken);
+}
+
+// One face per font file serves every size: each text comes out at its own size, in any order.
+TEST(SdlTextTest, OneFontAtSeveralSizesDrawsEachAtItsOwn) {
+  std::string sans = platform::SdlText::systemSansFont();
+  if (sans.empty()) GTEST_SKIP() << "no system font";
+  platform::SdlText text;
+  scene::TextRequest request;
+  request.text = "Mate in two";
+  request.fontPath = sans;
+  auto sizeAt = [&](float pixels) {
+    request.pixelSize = pixels;
+    SDL_Surface* surface = text.render(request);
+    std::pair<int, int> size{surface ? surface->w : 0, surface ? surface->h : 0};
+    SDL_FreeSurface(surface);
+    return size;
+  };
+  const auto small = sizeAt(16), large = sizeAt(48), smallAgain = sizeAt(16);
+  platform::SdlText fresh;  // a face opened at 48 from the start
+  request.pixelSize = 48;
+  SDL_Surface* reference = fresh.render(request);
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(large, std::make_pair(reference->w, reference->h));
+  SDL_FreeSurface(reference);
+  EXPECT_GT(large.first, 2 * small.first);
+  EXPECT_GT(large.second, 2 * small.second);
+  EXPECT_EQ(smallAgain, small);
 }
 
 TEST(SdlTextTest, CjkTextFallsBackToTheFallbackFontAndWrapsWithoutSpaces) {

@@ -1,7 +1,7 @@
 // TextFitTest.cpp: every menu screen and pop-up laid out in each of the eleven languages at
-// both picture resolutions, with the real text rasteriser, checked from the node tree: no label
-// runs out of the frame it sits in, and none overlaps a label, button or switch beside it;
-// every pop-up button has the one caption colour.
+// both picture resolutions and in landscape, with the real text rasteriser, checked from the
+// node tree: no label runs out of the frame it sits in or onto a pop-up's rim, and none overlaps
+// a label, button or switch beside it; every pop-up button has the one caption colour.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -37,13 +37,17 @@ namespace {
 
 // Half a point of slack for rounding between text pixels and design points.
 constexpr float kSlack = 0.5f;
+// The share of a pop-up picture's width and height its border band takes at each edge (the
+// shadow, the gold rim and the inner line: 18 of the frame's 380 points).
+constexpr float kPopupBorder = 0.05f;
 
 struct Resolution {
   const char* name;
   float width;
   float height;
 };
-constexpr Resolution kResolutions[] = {{"768x1024", 768, 1024}, {"1536x2048", 1536, 2048}};
+constexpr Resolution kResolutions[] = {
+    {"768x1024", 768, 1024}, {"1536x2048", 1536, 2048}, {"1280x720", 1280, 720}};
 
 struct Language {
   const char* code;
@@ -138,10 +142,29 @@ class FitCheck {
       if (dynamic_cast<const scene::Menu*>(up) != nullptr) continue;  // spans the screen
       if (up->getContentSize().width > 0 && up->getContentSize().height > 0 &&
           up->getParent() != nullptr && up->getParent()->getParent() != nullptr) {
-        return report(label, up, inside(box, up->getBoundingBoxInWorld(), horizontalOnly));
+        const scene::Rect frame = up->getBoundingBoxInWorld();
+        if (isPopup(up) && inside(box, frame, horizontalOnly)) return checkBorder(label, up);
+        return report(label, up, inside(box, frame, horizontalOnly));
       }
     }
     report(label, nullptr, inside(box, screen, false));
+  }
+
+  // A pop-up's picture has a border band round its edge: text on it reads as cut off, or
+  // jammed against the edge.
+  void checkBorder(const scene::Label* label, const scene::Node* popup) {
+    const scene::Rect box = label->getBoundingBoxInWorld();
+    const scene::Rect frame = popup->getBoundingBoxInWorld();
+    const float side = frame.size.width * kPopupBorder, top = frame.size.height * kPopupBorder;
+    const scene::Rect within(frame.getMinX() + side, frame.getMinY() + top,
+                             frame.size.width - 2 * side, frame.size.height - 2 * top);
+    if (inside(box, within, false)) return;
+    std::ostringstream line;
+    line << describe(label) << " [" << box.getMinX() << ".." << box.getMaxX() << " x "
+         << box.getMinY() << ".." << box.getMaxY() << "] lies on the border of " << describe(popup)
+         << " [" << frame.getMinX() << ".." << frame.getMaxX() << " x " << frame.getMinY() << ".."
+         << frame.getMaxY() << "]";
+    found.push_back(line.str());
   }
 
   void report(const scene::Label* label, const scene::Node* frame, bool fits) {
