@@ -767,48 +767,58 @@ void SdlRenderer::paint() {
   ++paints_;
 }
 
-bool SdlRenderer::ScaledCopy::matches(scene::TextureId otherSource, const SDL_Rect& otherRegion,
-                                      int otherWidth, int otherHeight,
-                                      const SDL_Color& otherTint) const {
-  return source == otherSource && width == otherWidth && height == otherHeight &&
-         SDL_RectEquals(&region, &otherRegion) && tint.r == otherTint.r && tint.g == otherTint.g &&
-         tint.b == otherTint.b;
+bool SdlRenderer::ScaledCopy::matches(const ScaledCopy& other) const {
+  return source == other.source && width == other.width && height == other.height &&
+         SDL_RectEquals(&region, &other.region) && tint.r == other.tint.r &&
+         tint.g == other.tint.g && tint.b == other.tint.b && angle == other.angle &&
+         placed.x == other.placed.x && placed.y == other.placed.y && placed.w == other.placed.w &&
+         placed.h == other.placed.h;
 }
 
 SDL_Texture* SdlRenderer::scaledCopy(scene::TextureId source, const TextureEntry& entry,
                                      const SDL_Rect& region, int width, int height,
-                                     const SDL_Color& tint) {
+                                     const SDL_Color& tint, double angle, const SDL_FRect* placed,
+                                     SDL_Rect* covered) {
+  ScaledCopy wanted{source, region, width, height, nullptr, paints_, tint};
+  if (placed) {
+    wanted.angle = angle;
+    wanted.placed = *placed;
+  }
   for (ScaledCopy& copy : scaledCopies_) {
-    if (copy.matches(source, region, width, height, tint)) {
+    if (copy.matches(wanted)) {
       copy.lastUsed = paints_;
+      if (covered) *covered = copy.covered;
       return copy.texture;
     }
   }
   // Only pictures drawn at one size frame after frame are worth keeping (tiles, icons). A large
-  // one (a board) is kept only once the previous paint drew it at this size too, and one at a
-  // time: stretched with blending, SDL makes and fills a frame-sized buffer for every draw. A
-  // tinted one (a label: SDL blends tinted pictures pixel by pixel in plain C) likewise waits for
-  // a second paint, so that a text that changes every frame is not copied every frame.
+  // one (a board, a turned background) is kept only once the previous paint drew it the same way
+  // too, and no more of them than twice the frame: stretched with blending or turned, SDL makes
+  // and fills frame-sized buffers for every draw. A tinted one (a label: SDL blends tinted
+  // pictures pixel by pixel in plain C) likewise waits for a second paint, so that a text that
+  // changes every frame is not copied every frame.
   constexpr std::size_t kMaxCopies = 96;
   constexpr long kMaxPixels = 512L * 512L;
   if (scaledCopies_.size() >= kMaxCopies) return nullptr;
-  const bool large = static_cast<long>(width) * height > kMaxPixels;
+  const long pixels = static_cast<long>(width) * height;
+  const bool large = pixels > kMaxPixels;
   const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
-  if (large || tinted) {
-    auto request = std::find_if(requests_.begin(), requests_.end(), [&](const ScaledCopy& r) {
-      return r.matches(source, region, width, height, tint);
-    });
+  if (large || tinted || placed) {
+    auto request = std::find_if(requests_.begin(), requests_.end(),
+                                [&](const ScaledCopy& r) { return r.matches(wanted); });
     if (request == requests_.end()) {
-      requests_.push_back(ScaledCopy{source, region, width, height, nullptr, paints_, tint});
+      requests_.push_back(wanted);
       return nullptr;
     }
     const bool again = request->lastUsed + 1 == paints_;
     request->lastUsed = paints_;
-    if (!again || (large && haveLargeCopy())) return nullptr;
+    if (!again || (large && !roomForLargeCopy(pixels))) return nullptr;
     requests_.erase(request);
   }
   Uint32 format = 0;
   SDL_QueryTexture(entry.texture, &format, nullptr, nullptr, nullptr);
+  // A turned draw lands in the frame's own format, as it would in the frame.
+  if (placed) format = frameFormat_ != 0 ? frameFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888};
   SDL_Texture* texture =
       SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!texture) return nullptr;
@@ -818,13 +828,74 @@ SDL_Texture* SdlRenderer::scaledCopy(scene::TextureId source, const TextureEntry
   SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(entry.texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(entry.texture, 255);
-  const SDL_Rect whole{0, 0, width, height};
-  SDL_RenderCopy(renderer_, entry.texture, &region, &whole);
+  if (placed) {
+    // The very draw the frame would get, at the same place within the pixel grid, so that the
+    // copy holds SDL's own pixels. Drawn over two backgrounds, the pixels it writes are those
+    // alike in both (it may write some transparent ones: the frame keeps their colour).
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    std::vector<Uint32> over[2] = {std::vector<Uint32>(count), std::vector<Uint32>(count)};
+    bool read = true;
+    for (int pass = 0; pass < 2 && read; ++pass) {
+      const Uint8 v = pass == 0 ? 0 : 255;
+      SDL_SetRenderDrawColor(renderer_, v, v, v, 0);
+      SDL_RenderClear(renderer_);
+      SDL_RenderCopyExF(renderer_, entry.texture, &region, placed, angle, nullptr, SDL_FLIP_NONE);
+      read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, over[pass].data(),
+                                  width * 4) == 0;
+    }
+    SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
+    SDL_SetRenderTarget(renderer_, previous);
+    applyScissor();
+    SDL_DestroyTexture(texture);
+    texture = read ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, width, height)
+                   : nullptr;
+    if (!texture) return nullptr;
+    int left = width, top = height, right = 0, bottom = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * width + x;
+        if (over[0][i] == over[1][i]) {
+          over[0][i] |= 0xff000000u;
+          left = std::min(left, x);
+          right = std::max(right, x + 1);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y + 1);
+        } else {
+          over[0][i] = 0;
+        }
+      }
+    }
+    // Where it wrote every pixel of a rectangle (a picture turned by quarter turns), that
+    // rectangle is copied without blending.
+    wanted.covered = SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    for (int y = top; y < bottom && wanted.covered.w > 0; ++y) {
+      for (int x = left; x < right; ++x) {
+        if ((over[0][static_cast<std::size_t>(y) * width + x] >> 24) == 0) {
+          wanted.covered = SDL_Rect{0, 0, 0, 0};
+          break;
+        }
+      }
+    }
+    SDL_UpdateTexture(texture, nullptr, over[0].data(), width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    wanted.texture = texture;
+    wanted.lastUsed = paints_;
+    scaledCopies_.push_back(wanted);
+    if (covered) *covered = wanted.covered;
+    return texture;
+  }
+  {
+    const SDL_Rect whole{0, 0, width, height};
+    SDL_RenderCopy(renderer_, entry.texture, &region, &whole);
+  }
   SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
   SDL_SetRenderTarget(renderer_, previous);
   applyScissor();
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  scaledCopies_.push_back(ScaledCopy{source, region, width, height, texture, paints_, tint});
+  wanted.texture = texture;
+  wanted.lastUsed = paints_;
+  scaledCopies_.push_back(wanted);
   return texture;
 }
 
@@ -860,12 +931,14 @@ SDL_Texture* SdlRenderer::solidFill(const SDL_Color& colour, int width, int heig
   return texture;
 }
 
-bool SdlRenderer::haveLargeCopy() const {
+bool SdlRenderer::roomForLargeCopy(long pixels) const {
   constexpr long kMaxPixels = 512L * 512L;
+  long kept = pixels;
   for (const ScaledCopy& copy : scaledCopies_) {
-    if (static_cast<long>(copy.width) * copy.height > kMaxPixels) return true;
+    const long size = static_cast<long>(copy.width) * copy.height;
+    if (size > kMaxPixels) kept += size;
   }
-  return false;
+  return kept <= 2L * outputWidth() * outputHeight();
 }
 
 void SdlRenderer::dropScaledCopies(scene::TextureId source) {
@@ -1095,6 +1168,51 @@ void SdlRenderer::paintQuad(scene::TextureId id, const TextureEntry* texture,
                      plain(copy.color)
                          ? scaledInterior(texture->interior, copy.source, drawnWidth, drawnHeight)
                          : SDL_Rect{0, 0, 0, 0});
+          return;
+        }
+      }
+      // An opaque picture turned by quarter turns (a portrait background in a landscape frame):
+      // SDL stretches and turns it through new buffers for every draw, while a copy of that very
+      // draw, kept over the part of the frame it covers, is a plain blend.
+      const double quarters = copy.angle / 90.0;
+      if (texture->opaque && fullyOpaqueColour(pixels) && copy.flip == SDL_FLIP_NONE &&
+          std::fabs(quarters - std::round(quarters)) < 1e-5 &&
+          std::fabs(std::remainder(copy.angle, 360.0)) > 1e-3) {
+        float minX = vertices[0].position.x, minY = vertices[0].position.y, maxX = minX,
+              maxY = minY;
+        for (const SDL_Vertex& p : vertices) {
+          minX = std::min(minX, p.position.x);
+          maxX = std::max(maxX, p.position.x);
+          minY = std::min(minY, p.position.y);
+          maxY = std::max(maxY, p.position.y);
+        }
+        // A margin for SDL's rounding, within what is drawn on. The copy lies at the frame's own
+        // position, or moved by whole pixels where the placement is on whole pixels (moving it
+        // then changes none of SDL's rounding).
+        int drawnOnWidth = outputWidth(), drawnOnHeight = outputHeight();
+        if (SDL_Texture* target = SDL_GetRenderTarget(renderer_))
+          SDL_QueryTexture(target, nullptr, nullptr, &drawnOnWidth, &drawnOnHeight);
+        const int right = std::min(drawnOnWidth, static_cast<int>(std::ceil(maxX)) + 2);
+        const int bottom = std::min(drawnOnHeight, static_cast<int>(std::ceil(maxY)) + 2);
+        SDL_Rect area{std::max(0, static_cast<int>(std::floor(minX)) - 2),
+                      std::max(0, static_cast<int>(std::floor(minY)) - 2), 0, 0};
+        const SDL_FRect& d = copy.destination;
+        if (d.x != std::round(d.x) || d.y != std::round(d.y)) area.x = area.y = 0;
+        area.w = right - area.x;
+        area.h = bottom - area.y;
+        const SDL_FRect placed{d.x - static_cast<float>(area.x), d.y - static_cast<float>(area.y),
+                               d.w, d.h};
+        const SDL_Color colour{copy.color.r, copy.color.g, copy.color.b, 255};
+        SDL_Rect covered{0, 0, 0, 0};
+        if (SDL_Texture* turned = area.w > 0 && area.h > 0
+                                      ? scaledCopy(id, *texture, copy.source, area.w, area.h,
+                                                   colour, copy.angle, &placed, &covered)
+                                      : nullptr) {
+          const bool plainCopy = covered.w > 0 && covered.h > 0;
+          const SDL_Rect from = plainCopy ? covered : SDL_Rect{0, 0, area.w, area.h};
+          const SDL_Rect to{area.x + from.x, area.y + from.y, from.w, from.h};
+          SDL_SetTextureBlendMode(turned, plainCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+          SDL_RenderCopy(renderer_, turned, &from, &to);
           return;
         }
       }

@@ -129,13 +129,19 @@ class SdlRenderer : public scene::Renderer {
     SDL_Texture* texture = nullptr;
     unsigned lastUsed = 0;  // the paint that last drew it
     SDL_Color tint{255, 255, 255, 255};
-    bool matches(scene::TextureId source, const SDL_Rect& region, int width, int height,
-                 const SDL_Color& tint) const;
+    // A turned one: SDL's own turned draw at `placed` (within the copy), turned by `angle`
+    // degrees, with nothing around it (transparent).
+    double angle = 0.0;
+    SDL_FRect placed{0.0f, 0.0f, 0.0f, 0.0f};
+    SDL_Rect covered{0, 0, 0, 0};  // a part it covers whole, copied without blending
+    bool matches(const ScaledCopy& other) const;
   };
   SDL_Texture* scaledCopy(scene::TextureId source, const TextureEntry& entry,
-                          const SDL_Rect& region, int width, int height, const SDL_Color& tint);
+                          const SDL_Rect& region, int width, int height, const SDL_Color& tint,
+                          double angle = 0.0, const SDL_FRect* placed = nullptr,
+                          SDL_Rect* covered = nullptr);
   void dropScaledCopies(scene::TextureId source);
-  bool haveLargeCopy() const;
+  bool roomForLargeCopy(long pixels) const;
   // A translucent rectangle of one colour, kept as a picture of its size: blended as a
   // picture it takes SDL's fast blit, the same pixels as its triangles gave.
   struct SolidFill {

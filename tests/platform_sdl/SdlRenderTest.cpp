@@ -5,8 +5,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <random>
@@ -581,6 +583,93 @@ TEST_F(SdlRenderTest, TintedPictureShowsItsTintEveryFrameAndANewTintAtOnce) {
   frame();
   expectColor(at(85, 50), 0, 200, 255);
   expectColor(at(115, 50), 0, 100, 128, 3);
+}
+
+// An opaque portrait picture turned a quarter to cover a landscape frame (a background) is
+// drawn from a copy after its first frame; every frame, edge rows and columns included, must
+// show what SDL's own turned draw of the first frame showed, and a new turn or place must show
+// at once.
+TEST_F(SdlRenderTest, TurnedPictureKeepsItsPixelsFrameAfterFrameAndFollowsANewTurnAtOnce) {
+  // A rim of its own colour around the quarters, so that the frame's edges show the picture.
+  writeFilledPng(root_ / "tall.png", 60, 120,
+                 {{{0, 0, 60, 120}, Color4B(255, 255, 0, 255)},
+                  {{3, 3, 27, 57}, Color4B(255, 0, 0, 255)},
+                  {{30, 3, 27, 57}, Color4B(0, 255, 0, 255)},
+                  {{3, 60, 27, 57}, Color4B(0, 0, 255, 255)},
+                  {{30, 60, 27, 57}, Color4B(255, 255, 255, 255)}});
+  scene::Scene* s = stage();
+  director_->setClearColor(Color4B(40, 80, 120, 255));  // where SDL leaves a pixel undrawn
+  scene::Sprite* sprite = scene::Sprite::create("tall.png");
+  ASSERT_NE(sprite, nullptr);
+  sprite->setPosition(Vec2(100, 50));
+  sprite->setScale(200.0f / 120.0f);  // turned, 200 x 100: the whole frame
+  sprite->setRotation(-90);
+  s->addChild(sprite);
+  renderer_->setPaintEveryFrame(true);  // as a moving frame is
+  auto shot = [&] {
+    std::vector<Color4B> pixels;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x) pixels.push_back(renderer_->pixelAt(x, y));
+    return pixels;
+  };
+  // The largest difference of any channel and where it is.
+  auto expectSame = [](const std::vector<Color4B>& a, const std::vector<Color4B>& b) {
+    int worst = 0;
+    std::size_t where = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      const int d = std::max(
+          {std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g), std::abs(a[i].b - b[i].b)});
+      if (d > worst) {
+        worst = d;
+        where = i;
+      }
+    }
+    EXPECT_LE(worst, 2) << "at x " << where % 200 << ", y " << where / 200;
+  };
+  struct Probe {
+    int x, yFromBottom, r, g, b;
+  };
+  // Each turn or place: its first frame is SDL's own draw, the later ones come from the copy.
+  auto check = [&](std::initializer_list<Probe> probes) {
+    frame();
+    const std::vector<Color4B> first = shot();
+    for (const Probe& p : probes) {
+      SCOPED_TRACE("pixel " + std::to_string(p.x) + "," + std::to_string(p.yFromBottom));
+      expectColor(at(p.x, p.yFromBottom), p.r, p.g, p.b);
+    }
+    for (int repeat = 0; repeat < 3; ++repeat) {
+      frame();
+      SCOPED_TRACE("frame " + std::to_string(repeat + 1));
+      expectSame(shot(), first);
+    }
+  };
+  {
+    SCOPED_TRACE("turned left");  // the picture's top now on the left
+    check({{2, 50, 255, 255, 0},
+           {197, 50, 255, 255, 0},
+           {100, 2, 255, 255, 0},
+           {100, 97, 255, 255, 0},
+           {40, 75, 0, 255, 0},
+           {40, 25, 255, 0, 0},
+           {160, 75, 255, 255, 255},
+           {160, 25, 0, 0, 255}});
+  }
+  {
+    SCOPED_TRACE("turned right");
+    sprite->setRotation(90);
+    check({{2, 50, 255, 255, 0},
+           {197, 97, 255, 255, 0},
+           {40, 75, 0, 0, 255},
+           {40, 25, 255, 255, 255},
+           {160, 75, 255, 0, 0},
+           {160, 25, 0, 255, 0}});
+  }
+  {
+    SCOPED_TRACE("moved right by 10");
+    sprite->setPosition(Vec2(110, 50));
+    check({{5, 50, 40, 80, 120}, {12, 50, 255, 255, 0}, {50, 75, 0, 0, 255}});
+  }
+  director_->setClearColor(Color4B(0, 0, 0, 255));  // the director outlives the test
 }
 
 TEST_F(SdlRenderTest, WedgeSpriteShowsOnlyItsWedgeOfThePicture) {
