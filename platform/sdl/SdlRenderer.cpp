@@ -793,8 +793,8 @@ SDL_Texture* SdlRenderer::scaledCopy(scene::TextureId source, const TextureEntry
   }
   // Only pictures drawn at one size frame after frame are worth keeping (tiles, icons). A large
   // one (a board, a turned background) is kept only once the previous paint drew it the same way
-  // too, and no more of them than twice the frame: stretched with blending or turned, SDL makes
-  // and fills frame-sized buffers for every draw. A tinted one (a label: SDL blends tinted
+  // too, and no more of them than one or twice the frame: stretched with blending or turned, SDL
+  // makes and fills frame-sized buffers for every draw. A tinted one (a label: SDL blends tinted
   // pictures pixel by pixel in plain C) likewise waits for a second paint, so that a text that
   // changes every frame is not copied every frame.
   constexpr std::size_t kMaxCopies = 96;
@@ -932,13 +932,14 @@ SDL_Texture* SdlRenderer::solidFill(const SDL_Color& colour, int width, int heig
 }
 
 bool SdlRenderer::roomForLargeCopy(long pixels) const {
+  // One of any size (a background larger than the frame), more while they fit twice the frame.
   constexpr long kMaxPixels = 512L * 512L;
-  long kept = pixels;
+  long kept = 0;
   for (const ScaledCopy& copy : scaledCopies_) {
     const long size = static_cast<long>(copy.width) * copy.height;
     if (size > kMaxPixels) kept += size;
   }
-  return kept <= 2L * outputWidth() * outputHeight();
+  return kept == 0 || kept + pixels <= 2L * outputWidth() * outputHeight();
 }
 
 void SdlRenderer::dropScaledCopies(scene::TextureId source) {
