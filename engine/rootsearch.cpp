@@ -194,7 +194,6 @@ int RootSearch::ply0_search(RootMoveGenerator& rootMoves, int alpha, int beta, i
     board_.doMove(m);
     hash_.prefetch(hashKey(0));
     if (givesCheck != 2) board_.state.checkState = givesCheck == 1 ? InCheck : NotInCheck;
-    node->pv[0] = m;
     child->last_move = m;
     const int childDepth = depth + ext - DEPTH_INCREMENT;
     const int best = node->score;
