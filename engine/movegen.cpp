@@ -398,8 +398,8 @@ void MoveGenerator::initialSortCaptures(Move* moves, int n) {
   int scores[MaxMoves];
   for (int i = 0; i < n; ++i) {
     const Move m = moves[i];
-    const int gain = PieceValues[Capture(m)] +
-                     (IsPromotion(m) ? PieceValues[PromoteTo(m)] - PAWN_VALUE : 0);
+    const int gain =
+        PieceValues[Capture(m)] + (IsPromotion(m) ? PieceValues[PromoteTo(m)] - PAWN_VALUE : 0);
     scores[i] = gain * 8 - int(PieceMoved(m));
   }
   sortMoves(moves, scores, n);

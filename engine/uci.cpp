@@ -502,8 +502,8 @@ class UciSession {
       const long long theirs = std::max(0LL, white ? g.btime : g.wtime);
       const long long inc = white ? g.winc : g.binc;
       type = TimeLimit;
-      target = calcTimeLimit(g.movestogo, int(inc), int(mine), int(theirs), false, false,
-                             searchOut_);
+      target =
+          calcTimeLimit(g.movestogo, int(inc), int(mine), int(theirs), false, false, searchOut_);
       // The hard stop lets an iteration started in time finish, within a quarter of the clock.
       const long long cap = std::max<long long>(target, (mine - 75) / 4);
       time = int(std::min<long long>(cap, target * 5LL / 2));
