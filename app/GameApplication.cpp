@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/DroidSplashScene.h"
+#include "app/KeyboardPlay.h"
 #include "app/LaunchSettings.h"
 #include "app/MainMenuFactory.h"
 #include "app/StorageNotice.h"
@@ -84,6 +85,9 @@ bool GameApplication::applicationDidFinishLaunching() {
   director->setDepthTest(false);
   // Over every scene from here on: storage trouble is told once, whatever the player is doing.
   watchStorage();
+  // The back key closes the pop-up on show before the screen under it hears it.
+  director->getBackKeyDispatcher()->setFirstHandler(
+      [] { return KeyboardPlay::instance().backPressed(); });
 
   // 6, 7. Launch count and the one-time coin grant.
   seedCountersAtLaunch();

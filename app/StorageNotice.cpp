@@ -4,48 +4,30 @@
 #include <string>
 
 #include "platform/Log.h"
-#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "scene/Director.h"
-#include "scene/Label.h"
-#include "scene/Menu.h"
 #include "scene/Node.h"
-#include "scene/Sprite.h"
+#include "widgets/StoragePopup.h"
 #include "widgets/Style.h"
-#include "widgets/UiKit.h"
 
 namespace tarnwick {
 namespace {
 
 constexpr const char* kNoticeName = "storageNotice";
 
+// The notice stays in the middle of the screen when the window is resized or turned.
+class StorageWatcher : public scene::Node {
+ public:
+  void onDesignSizeChanged(const scene::Size& previousWinSize) override {
+    Node::onDesignSizeChanged(previousWinSize);
+    if (scene::Node* notice = getChildByName(kNoticeName)) notice->setPosition(ui::visibleCentre());
+  }
+};
+
 void show(scene::Node* watcher, const std::string& problem) {
   if (scene::Node* old = watcher->getChildByName(kNoticeName)) old->removeFromParent();
-  scene::Sprite* frame = ui::makePopupFrame();
+  scene::Sprite* frame = ui::makeStoragePopup(problem, kNoticeName);
   if (frame == nullptr) return;  // the log and standard error have said it already
-  frame->setName(kNoticeName);
-  const scene::Size size = frame->getContentSize();
-  const float scale = keys::LargeFont.get();
-  // No translation exists for this yet; the store's own words say what is wrong.
-  const std::string text = "Your progress cannot be saved: " + problem;
-  if (scene::Label* label =
-          ui::makeLabel(text, ui::kBoldFont, 20.4f * scale, ui::darkColour(), size.width * 0.85f)) {
-    label->setName("message");
-    label->setPosition(size.width / 2, size.height * 0.6f);
-    frame->addChild(label, 1);
-  }
-  scene::Menu* buttons = ui::makePopupMenu();
-  if (scene::MenuItemSprite* ok = ui::makePopupButton(
-          "STRING_OK_BTN_LABEL", 34.0f * scale,
-          [frame](scene::Ref*) {
-            ui::playClick();
-            frame->removeFromParent();
-          },
-          ui::kBoldFont)) {
-    ok->setPosition(size.width * 0.5f, size.height * 0.2f);
-    buttons->addChild(ok);
-  }
-  frame->addChild(buttons, 2);
   watcher->addChild(frame);
   platform::logLine("storage: told the player: " + problem);
 }
@@ -53,7 +35,7 @@ void show(scene::Node* watcher, const std::string& problem) {
 }  // namespace
 
 void watchStorage() {
-  scene::Node* watcher = scene::Node::create();
+  scene::Node* watcher = scene::createAutoreleased<StorageWatcher>();
   if (watcher == nullptr) return;
   watcher->setName("storageWatcher");
   watcher->schedule(

@@ -61,8 +61,24 @@ function(tarnwick_test name)
   if(TARNWICK_TEST_PCH)
     target_precompile_headers(${name} REUSE_FROM tarnwick_test_pch)
   endif()
+  # A sanitizer build runs no case labelled "nosan": such a binary is built only when asked for
+  # by name there, and its cases are not listed.
+  if((TARNWICK_SANITIZE OR TARNWICK_TSAN) AND "nosan" IN_LIST ARG_LABELS)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
+  endif()
+  # Under a sanitizer a process's start (the engine's tables, the catalogue, the pictures) costs
+  # more than many a case: there each suite's cases run in one process, one test per suite.
+  if(TARNWICK_SANITIZE OR TARNWICK_TSAN)
+    math(EXPR suiteTimeout "${ARG_TIMEOUT} * 3")
+    set(suiteFile ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+    file(GENERATE OUTPUT ${suiteFile} CONTENT
+      "set(SUITE_BINARY \"$<TARGET_FILE:${name}>\")\nset(SUITE_TARGET ${name})\nset(SUITE_LABELS \"${ARG_LABELS}\")\nset(SUITE_TIMEOUT ${suiteTimeout})\nset(SUITE_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")\nset(SUITE_BUILD_DIR \"${CMAKE_BINARY_DIR}\")\ninclude(\"${PROJECT_SOURCE_DIR}/cmake/SuiteTests.cmake\")\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${suiteFile})
+    return()
   endif()
   # Property values pass through a flat list, so none may hold a ';': each variable gets its own
   # property, and labels (a list) are set by a file CTest reads after the discovered cases.

@@ -33,6 +33,9 @@ struct HttpResponse {
 // finished. A request's callback runs exactly once, unless the client shuts down first: then it
 // is dropped without a call.
 //
+// libcurl is loaded and the worker started by the first post(): a game that never reaches a
+// server never maps the library. Without libcurl every request fails, saying why.
+//
 // TLS peers are verified against the system's certificates (host name included). Redirects are
 // not followed. Timeouts and the body bound below make a stuck or hostile server a failed
 // transfer rather than a hung or bloated game.
@@ -75,10 +78,14 @@ class HttpClient {
   };
 
   void run();
+  // Loads libcurl and starts the worker, the first time a request comes; false (with
+  // `unavailable_` saying why) when libcurl cannot be used. Under `mutex_`.
+  bool startLocked();
 
   Poster poster_;
   Options options_;
-  void* multi_ = nullptr;  // CURLM*, kept opaque so that libcurl stays out of this header
+  void* multi_ = nullptr;    // CURLM*, kept opaque so that libcurl stays out of this header
+  std::string unavailable_;  // why no transfer can start, once that is known
   std::mutex mutex_;
   std::deque<Pending> pending_;
   bool stopping_ = false;

@@ -8,10 +8,10 @@ struct Mix_Chunk;
 
 namespace platform {
 
-// Opens the audio device on construction. Without a device (a server, CI) the object is
-// unavailable and every call does nothing and returns false, so the game never has to ask first.
-// Decoded effects are cached by path until unloaded or destroyed. Game thread only; one object
-// per process owns the device.
+// Loads SDL_mixer and opens the audio device on construction. Without either (a server, CI) the
+// object is unavailable and every call does nothing and returns false, so the game never has to
+// ask first. Decoded effects are cached by path until unloaded or destroyed. Game thread only;
+// one object per process owns the device.
 class SoundEffects {
  public:
   SoundEffects();

@@ -74,6 +74,12 @@ bool ScoreAndPuzzleField::initWithBoard(BoardChessLayer* owner) {
       ui::scaledLabel(puzzleNumberText(puzzle->getDay()), ui::kBoldFont, 0.375f * height, dark);
   numberLabel->setPosition(badgeSize.width / 2.0f, badgeSize.height * 0.35f);
   badge->addChild(numberLabel, 2);
+  // A caption in a script of taller lines (the CJK face) or in large print would reach down
+  // into the number: it is shrunk to the room above it.
+  const float room =
+      badgeSize.height * (0.72f - 0.35f) - numberLabel->getContentSize().height / 2.0f;
+  const float half = caption->getContentSize().height / 2.0f;
+  if (room > 0.0f && half > room) caption->setScale(room / half);
   layoutForWidth(scene::Director::getInstance()->getVisibleSize().width);
 
   if (puzzle->isArcade()) {

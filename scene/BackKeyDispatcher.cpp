@@ -23,11 +23,13 @@ bool BackKeyDispatcher::hasReceiver(const BackKeyReceiver* receiver) const {
   return std::find(receivers_.begin(), receivers_.end(), receiver) != receivers_.end();
 }
 
-void BackKeyDispatcher::dispatchBackKey() {
+bool BackKeyDispatcher::dispatchBackKey() {
+  if (firstHandler_ && firstHandler_()) return true;
   std::vector<BackKeyReceiver*> snapshot(receivers_.rbegin(), receivers_.rend());
   for (BackKeyReceiver* receiver : snapshot) {
     if (hasReceiver(receiver)) receiver->keyBackClicked();
   }
+  return !snapshot.empty();
 }
 
 }  // namespace scene

@@ -29,10 +29,15 @@ struct TextureCache::Preloader {
   bool adoptPosted = false;  // a request to adopt is on its way to the game thread
   bool stop = false;
 
+  // Decoded pictures wait for the game thread to make their textures; the worker stays at
+  // most this many ahead, so a slow frame does not hold a pile of decoded pixels next to the
+  // textures already made.
+  static constexpr std::size_t kMaxReady = 2;
+
   void run(std::weak_ptr<Preloader> self) {
     std::unique_lock lock(mutex);
     for (;;) {
-      changed.wait(lock, [this] { return stop || !queue.empty(); });
+      changed.wait(lock, [this] { return stop || (!queue.empty() && ready.size() < kMaxReady); });
       if (stop) return;
       std::string key = std::move(queue.front());
       queue.pop_front();
@@ -81,6 +86,7 @@ Texture* TextureCache::addImage(const std::string& name) {
       if (auto ready = preloader_->ready.find(key); ready != preloader_->ready.end()) {
         image = std::move(ready->second);
         preloader_->ready.erase(ready);
+        preloader_->changed.notify_all();
       } else {
         auto& queue = preloader_->queue;
         queue.erase(std::remove(queue.begin(), queue.end(), key), queue.end());
@@ -150,18 +156,25 @@ void TextureCache::adoptDecoded() {
     std::lock_guard lock(preloader_->mutex);
     ready.swap(preloader_->ready);
     preloader_->adoptPosted = false;
+    preloader_->changed.notify_all();  // the worker may go on decoding
   }
   for (auto& [key, image] : ready) adopt(key, std::move(image));
 }
 
 void TextureCache::finishPreloading() {
   if (!preloader_) return;
-  {
-    std::unique_lock lock(preloader_->mutex);
-    preloader_->changed.wait(lock,
-                             [this] { return preloader_->queue.empty() && !preloader_->busy; });
+  for (;;) {
+    {
+      std::unique_lock lock(preloader_->mutex);
+      preloader_->changed.wait(lock, [this] {
+        return (preloader_->queue.empty() && !preloader_->busy) ||
+               preloader_->ready.size() >= Preloader::kMaxReady;
+      });
+    }
+    adoptDecoded();
+    std::lock_guard lock(preloader_->mutex);
+    if (preloader_->queue.empty() && !preloader_->busy) return;
   }
-  adoptDecoded();
 }
 
 void TextureCache::stopPreloading() {

@@ -20,8 +20,9 @@ namespace scene {
 //
 // preloadInBackground warms pictures a screen is likely to need next: a worker thread decodes
 // them and the game thread makes their textures between frames, so the screen that draws them
-// finds them cached. A picture asked for (addImage) before its turn is loaded there and then,
-// or taken from the worker when it is already decoded. Game thread only (the worker is
+// finds them cached; the worker keeps at most two decoded pictures waiting for their textures.
+// A picture asked for (addImage) before its turn is loaded there and then, or taken from the
+// worker when it is already decoded. Game thread only (the worker is
 // internal).
 class TextureCache {
  public:

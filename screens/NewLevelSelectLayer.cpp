@@ -137,6 +137,23 @@ scene::TableViewCell* NewLevelSelectLayer::tableCellAtIndex(scene::TableView* vi
   return cell;
 }
 
+void NewLevelSelectLayer::keepTile(const TileKey& key, scene::Sprite* tile) {
+  if (tile == nullptr || key.puzzle == nullptr) return;
+  keptTiles.push_back({key, tile});
+  if (keptTiles.size() > kKeptTiles) keptTiles.pop_front();
+}
+
+scene::RefPtr<scene::Sprite> NewLevelSelectLayer::takeTile(const TileKey& key) {
+  for (auto it = keptTiles.begin(); it != keptTiles.end(); ++it) {
+    if (it->key == key) {
+      scene::RefPtr<scene::Sprite> tile = it->tile;
+      keptTiles.erase(it);
+      return tile;
+    }
+  }
+  return nullptr;
+}
+
 PuzzleTableViewCell* NewLevelSelectLayer::cellForDay(int day) const {
   if (table == nullptr || day < 1) return nullptr;
   return dynamic_cast<PuzzleTableViewCell*>(table->cellAtIndex((day - 1) / 4));
@@ -161,6 +178,7 @@ void NewLevelSelectLayer::onEnterTransitionDidFinish() {
 void NewLevelSelectLayer::onExitTransitionDidStart() {
   Layer::onExitTransitionDidStart();
   entered = false;
+  keptTiles.clear();
   if (table != nullptr) {
     table->setDataSource(nullptr);
     table->setTableDelegate(nullptr);

@@ -2,6 +2,7 @@
 // unlock, reset and not-enough-coins pop-ups.
 #pragma once
 
+#include <deque>
 #include <vector>
 
 #include "scene/Label.h"
@@ -90,6 +91,13 @@ class NewLevelSelectLayer : public scene::Layer,
   // The cell showing the row of `day`, or null when that row is not in view.
   PuzzleTableViewCell* cellForDay(int day) const;
 
+  // Tiles a reused row let go, kept for when their day scrolls back into view showing the
+  // same (the last kKeptTiles of them): taken, a tile is no longer kept.
+  static constexpr std::size_t kKeptTiles = 32;
+  void keepTile(const TileKey& key, scene::Sprite* tile);
+  scene::RefPtr<scene::Sprite> takeTile(const TileKey& key);
+  std::size_t keptTileCount() const { return keptTiles.size(); }
+
  public:
   NewLevelSelectLayer() = default;
 
@@ -121,6 +129,11 @@ class NewLevelSelectLayer : public scene::Layer,
   bool reloading = false;
   bool entered = false;
   double delayClock = 0.0;
+  struct KeptTile {
+    TileKey key;
+    scene::RefPtr<scene::Sprite> tile;
+  };
+  std::deque<KeptTile> keptTiles;  // oldest first
 };
 
 }  // namespace tarnwick

@@ -73,32 +73,74 @@ void PuzzleTableViewCell::updateWithPuzzles(const Puzzles& shown, bool showClock
   }
 }
 
+namespace {
+
+const char* tileImage(const Puzzle& puzzle) {
+  return puzzle.isSolved()   ? "icon_level_solved.png"
+         : puzzle.isLocked() ? "icon_level_locked.png"
+                             : "icon_level.png";
+}
+
+// The clock's wedges on the tile of `puzzle`: the hours since the day began, on the next puzzle
+// to open only.
+int clockWedges(const Puzzle& puzzle) {
+  ResourceManager* manager = ResourceManager::getInstance();
+  const std::vector<Puzzle*> locked = manager->getPuzzlesLocked();
+  if (locked.empty() || locked.front() != &puzzle) return 0;
+  const int hoursLeft = manager->getHoursToPuzzleUnlock();
+  if (hoursLeft == -1) return 0;
+  return std::clamp(PuzzleTableViewCell::kWedgesPerDay - hoursLeft, 0,
+                    PuzzleTableViewCell::kWedgesPerDay);
+}
+
+}  // namespace
+
+TileKey PuzzleTableViewCell::keyFor(Puzzle* puzzle, bool noClock) {
+  TileKey key;
+  if (puzzle == nullptr) return key;
+  key.puzzle = puzzle;
+  key.image = tileImage(*puzzle);
+  if (puzzle->isLocked()) {
+    if (!noClock) key.wedges = clockWedges(*puzzle);
+    return key;
+  }
+  key.look = TileLook::of(*puzzle);
+  if (puzzle->isArcade() && puzzle->isSolved()) key.score = std::max(0, puzzle->getScore());
+  return key;
+}
+
 void PuzzleTableViewCell::createViewForPuzzle(scene::Sprite*& picture, Puzzle* puzzle, int position,
                                               bool noClock) {
+  if (position < 0 || position > 3) return;
+  const auto index = static_cast<std::size_t>(position);
+  // The touch area is named after the day it shows ("day17"), for scripts.
+  if (scene::MenuItem* area = areas[index]) {
+    area->setName(puzzle != nullptr ? "day" + puzzle->getDayStr() : "");
+  }
+  const TileKey key = keyFor(puzzle, noClock);
+  if (picture != nullptr && keys[index] == key) return;
   if (picture != nullptr) {
+    if (layer != nullptr) layer->keepTile(keys[index], picture);
     picture->removeFromParent();
     picture = nullptr;
   }
-  if (position < 0 || position > 3) return;
-  // The touch area is named after the day it shows ("day17"), for scripts.
-  if (scene::MenuItem* area = areas[static_cast<std::size_t>(position)]) {
-    area->setName(puzzle != nullptr ? "day" + puzzle->getDayStr() : "");
-  }
+  keys[index] = TileKey{};
   if (puzzle == nullptr) return;
-  const char* image = puzzle->isSolved()   ? "icon_level_solved.png"
-                      : puzzle->isLocked() ? "icon_level_locked.png"
-                                           : "icon_level.png";
-  scene::Sprite* tile = scene::Sprite::create(image);
-  if (tile == nullptr) return;
-  picture = tile;
-  tile->setAnchorPoint({0, 0});
-  tile->setPosition(origins[static_cast<std::size_t>(position)]);
-  addChild(tile, 1);
-  drawTileContent(tile, puzzle, noClock);
-  tile->setScale(tileScale);
+  scene::RefPtr<scene::Sprite> tile = layer != nullptr ? layer->takeTile(key) : nullptr;
+  if (!tile) {
+    tile = scene::Sprite::create(key.image);
+    if (!tile) return;
+    tile->setAnchorPoint({0, 0});
+    drawTileContent(tile.get(), puzzle, key.wedges);
+    tile->setScale(tileScale);
+  }
+  picture = tile.get();
+  keys[index] = key;
+  tile->setPosition(origins[index]);
+  addChild(tile.get(), 1);
 }
 
-void PuzzleTableViewCell::drawTileContent(scene::Sprite* tile, Puzzle* puzzle, bool noClock) {
+void PuzzleTableViewCell::drawTileContent(scene::Sprite* tile, Puzzle* puzzle, int wedges) {
   // Tile coordinates: the picture's own size, before the tile scale.
   const float w = tile->getContentSize().width;
   const float h = tile->getContentSize().height;
@@ -111,29 +153,21 @@ void PuzzleTableViewCell::drawTileContent(scene::Sprite* tile, Puzzle* puzzle, b
     tile->addChild(number, 10);
   }
 
-  ResourceManager* manager = ResourceManager::getInstance();
   if (puzzle->isLocked()) {
-    const std::vector<Puzzle*> locked = manager->getPuzzlesLocked();
-    if (!noClock && !locked.empty() && locked.front() == puzzle) {
-      const int hoursLeft = manager->getHoursToPuzzleUnlock();
-      if (hoursLeft != -1) {
-        const int wedges = std::clamp(kWedgesPerDay - hoursLeft, 0, kWedgesPerDay);
-        // Each hour is a wedge of the open tile's picture, as the wedge mask turned by the
-        // hour cuts it out: from twelve o'clock clockwise, reaching the mask's edge. A wedge
-        // reaches a degree into the next one, so no pixel between two stays uncovered.
-        for (int k = 0; k < wedges; ++k) {
-          scene::WedgeSprite* wedge = scene::WedgeSprite::create("icon_level.png");
-          if (wedge == nullptr) break;
-          const float overlap = k + 1 < wedges ? 1.0f : 0.0f;
-          wedge->setWedge(kWedgeDegrees * static_cast<float>(k), kWedgeDegrees + overlap,
-                          wedge->getContentSize().height / 2);
-          // The clock fills the tile's body under the number band, never the band itself.
-          wedge->setScale(kClockDiameter * h / wedge->getContentSize().height);
-          wedge->setPosition(w / 2, kClockCentre * h);
-          wedge->setName(kWedgeName);
-          tile->addChild(wedge, 5);
-        }
-      }
+    // Each hour is a wedge of the open tile's picture, as the wedge mask turned by the hour
+    // cuts it out: from twelve o'clock clockwise, reaching the mask's edge. A wedge reaches a
+    // degree into the next one, so no pixel between two stays uncovered.
+    for (int k = 0; k < wedges; ++k) {
+      scene::WedgeSprite* wedge = scene::WedgeSprite::create("icon_level.png");
+      if (wedge == nullptr) break;
+      const float overlap = k + 1 < wedges ? 1.0f : 0.0f;
+      wedge->setWedge(kWedgeDegrees * static_cast<float>(k), kWedgeDegrees + overlap,
+                      wedge->getContentSize().height / 2);
+      // The clock fills the tile's body under the number band, never the band itself.
+      wedge->setScale(kClockDiameter * h / wedge->getContentSize().height);
+      wedge->setPosition(w / 2, kClockCentre * h);
+      wedge->setName(kWedgeName);
+      tile->addChild(wedge, 5);
     }
     if (scene::Sprite* lock = scene::Sprite::create("icon_lock.png")) {
       lock->setPosition(w / 2, h / 2);

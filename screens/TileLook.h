@@ -17,6 +17,7 @@ struct TileLook {
   bool secondMark = false;
 
   static TileLook of(const Puzzle& puzzle);
+  bool operator==(const TileLook& other) const = default;
 };
 
 }  // namespace tarnwick

@@ -115,7 +115,8 @@ std::vector<std::string> common() {
 
 std::vector<std::string> mainMenu(const std::string& letter) {
   const std::string prefix = letter == "A" ? "A_" : "B_";
-  std::vector<std::string> names{"banner_bg.png"};
+  std::vector<std::string> names{prefix + "bg.png", "banner_bg.png"};
+  if (letter != "A") names.push_back("B_bg_overlay.png");
   for (const char* element :
        {"bmenu1", "bmenu2", "bmenu3", "bmenu4", "bmenu5", "bmenu_fb", "button_coin"}) {
     names.push_back(prefix + element + "_0.png");

@@ -15,8 +15,8 @@ std::string background(bool othelloEnabled);
 std::vector<std::string> skin(const std::string& letter);
 // Buttons, windows, icons, stars, hints and frames shared by both skins.
 std::vector<std::string> common();
-// What the main menu draws first with skin "A" or "B": the banner, the menu buttons (both
-// states), the coin button and the mode switch.
+// What the main menu draws first with skin "A" or "B": the skin's background (with its overlay
+// for "B"), the banner, the menu buttons (both states), the coin button and the mode switch.
 std::vector<std::string> mainMenu(const std::string& letter);
 // The screens a menu leads to most often, the puzzle grid and the board: the shared pictures
 // and the skin's, without the pop-ups, windows and the settings wheel.

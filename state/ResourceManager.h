@@ -116,8 +116,9 @@ class ResourceManager {
   // the screens likely next warm up on a worker (warmAfterMainMenu). The splash calls it as it
   // hands over, the launch itself when there is no splash.
   void loadForMainMenu();
-  // Decoding on the texture cache's worker while the splash shows: the background and the
-  // main menu's pictures.
+  // Decoding on the texture cache's worker while the splash shows: the main menu's pictures.
+  // Not "bg.png": no screen draws it (each draws its skin's background), and at 1536x2048 it
+  // is 12 MiB of texture.
   void warmMainMenu();
   // The same for the grid's and the board's pictures.
   void warmAfterMainMenu();

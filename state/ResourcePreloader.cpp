@@ -48,10 +48,7 @@ void ResourceManager::loadResources() {
 }
 
 void ResourceManager::warmMainMenu() {
-  std::vector<std::string> names{pictures::background(keys::OthelloIsEnabled.get())};
-  for (std::string& name : pictures::mainMenu(keys::AorBskin.get()))
-    names.push_back(std::move(name));
-  scene::TextureCache::getInstance()->preloadInBackground(names);
+  scene::TextureCache::getInstance()->preloadInBackground(pictures::mainMenu(keys::AorBskin.get()));
 }
 
 void ResourceManager::warmAfterMainMenu() {

@@ -28,19 +28,37 @@ bool ModalShield::init() {
 
 void ModalShield::onEnter() {
   Layer::onEnter();
-  if (!dims || getChildByName("dim") != nullptr) return;
+  if (!dims) return;
+  fitDim();
+  // The pop-up moves with what it sits on (a relayout after a resize or rotation, the success
+  // pop-up lowered to show the board): the dim follows, so all of the screen stays dimmed.
+  scheduleUpdate();
+}
+
+void ModalShield::updateSelf(float) {
+  fitDim();
+}
+
+void ModalShield::fitDim() {
   // The visible area in the shield's own space: the pop-up may be scaled or sit on the board.
   scene::Director* director = scene::Director::getInstance();
   const scene::Vec2 origin = director->getVisibleOrigin();
   const scene::Size size = director->getVisibleSize();
   const scene::Vec2 low = convertToNodeSpace(origin);
   const scene::Vec2 high = convertToNodeSpace({origin.x + size.width, origin.y + size.height});
-  scene::LayerColor* dim = scene::LayerColor::create(scene::Color4B{0, 0, 0, kDimOpacity},
-                                                     high.x - low.x, high.y - low.y);
-  if (dim == nullptr) return;
+  const scene::Size area{high.x - low.x, high.y - low.y};
+  auto* dim = dynamic_cast<scene::LayerColor*>(getChildByName("dim"));
+  if (dim == nullptr) {
+    dim = scene::LayerColor::create(scene::Color4B{0, 0, 0, kDimOpacity}, area.width, area.height);
+    if (dim == nullptr) return;
+    dim->setName("dim");
+    addChild(dim, 0);
+  } else if (dim->getPosition() == low && dim->getContentSize() == area) {
+    return;
+  } else {
+    dim->setContentSize(area);
+  }
   dim->setPosition(low);
-  dim->setName("dim");
-  addChild(dim, 0);
 }
 
 bool ModalShield::onTouchBegan(scene::Touch*) {

@@ -10,8 +10,9 @@ namespace tarnwick {
 // While a shield is on the stage, touches reach only the menus of pop-ups (kPopupMenuPriority,
 // asked first); every other menu, square and layer below is never asked. attachTo makes the
 // shield a child of the pop-up, so it goes when the pop-up goes, and dims the whole visible
-// area behind the pop-up (the shield's "dim" child, drawn before the pop-up's frame), so what
-// lies below does not look pressable. Game thread only.
+// area behind the pop-up (the shield's "dim" child, drawn before the pop-up's frame, following
+// the pop-up and the screen's shape every frame), so what lies below does not look pressable.
+// Game thread only.
 class ModalShield : public scene::Layer {
  public:
   // Asked after pop-up menus (-160) and before every other menu (-128) and layer.
@@ -27,8 +28,12 @@ class ModalShield : public scene::Layer {
   bool init() override;
   void onEnter() override;
   bool onTouchBegan(scene::Touch* touch) override;
+  void updateSelf(float dt) override;
 
  private:
+  // Makes the dim, or moves and sizes it to the visible area as it is now.
+  void fitDim();
+
   bool dims = false;
 };
 

@@ -161,10 +161,7 @@ void HostedGame::touchCancelled(int id, float x, float y) {
 
 bool HostedGame::backKey() {
   if (!application) return false;
-  scene::BackKeyDispatcher* keys = scene::Director::getInstance()->getBackKeyDispatcher();
-  if (keys->getReceiverCount() == 0) return false;
-  keys->dispatchBackKey();
-  return true;
+  return scene::Director::getInstance()->getBackKeyDispatcher()->dispatchBackKey();
 }
 
 bool HostedGame::isStarted() {

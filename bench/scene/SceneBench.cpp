@@ -1,7 +1,8 @@
 // SceneBench.cpp: frames per second of the 2D layer: 500 sprites with running actions,
 // drawn by the headless SDL backend, and the same tree on the recording renderer (the node
 // tree's own cost without rasterising); then the game's own pictures at 1536x2048: the main
-// menu's, and the puzzle grid's unlock clock (stencil-clipped wedges), painted every frame.
+// menu's, the puzzle grid's unlock clock (stencil-clipped wedges) and the grid's rows of tiles
+// while they scroll, painted every frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "scene/Layer.h"
 #include "scene/RecordingRenderer.h"
 #include "scene/Scene.h"
+#include "scene/ScrollView.h"
 #include "scene/Sprite.h"
 #include "scene/TextureCache.h"
 #include "scene/WedgeSprite.h"
@@ -215,6 +217,44 @@ void BM_GridClockPictures1536x2048(benchmark::State& state) {
   runPictureFrames(state, root);
 }
 BENCHMARK(BM_GridClockPictures1536x2048)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The grid's rows: the background and, in a scroll view's clip, six rows of four tiles (each a
+// translucent touch area under the tile picture at 0.997 of its size, with the lock on it), the
+// rows moving every frame as while scrolling; opaque pictures copied, as the game draws them.
+void BM_GridRowsPictures1536x2048(benchmark::State& state) {
+  auto renderer = pictureRenderer(state);
+  if (!renderer) return;
+  scene::Scene* root = scene::Scene::create();
+  placed(root, "A_bg.png", 768, 1024);
+  scene::ScrollView* view = scene::ScrollView::create(scene::Size(1536, 1700));
+  view->setPosition(0, 100);
+  root->addChild(view);
+  scene::Node* rows = scene::Node::create();
+  view->getContainer()->addChild(rows);
+  const float side = 359.0f;
+  for (int row = 0; row < 6; ++row) {
+    for (int k = 0; k < 4; ++k) {
+      const float x = 20.0f + static_cast<float>(k) * (side + 20.0f);
+      const float y = static_cast<float>(row) * (side + 20.0f);
+      auto* area = scene::LayerColor::create(scene::Color4B(0, 0, 0, 60), side, side);
+      area->setPosition(x, y);
+      rows->addChild(area);
+      scene::Sprite* tile = scene::Sprite::create("icon_level_locked.png");
+      if (!tile) continue;
+      tile->setAnchorPoint(scene::Vec2(0, 0));
+      tile->setPosition(x, y);
+      tile->setScale(side / tile->getContentSize().width);
+      rows->addChild(tile);
+      placed(tile, "icon_lock.png", tile->getContentSize().width / 2,
+             tile->getContentSize().height / 2);
+    }
+  }
+  rows->runAction(scene::RepeatForever::create(
+      scene::Sequence::create(scene::MoveBy::create(0.5f, scene::Vec2(0, 61.3f)),
+                              scene::MoveBy::create(0.5f, scene::Vec2(0, -61.3f)))));
+  runPictureFrames(state, root);
+}
+BENCHMARK(BM_GridRowsPictures1536x2048)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL_pixels.h>
 #include <SDL_rect.h>
 
 #include "platform/sdl/SdlText.h"
@@ -90,15 +91,23 @@ class SdlRenderer : public scene::Renderer {
 
  private:
   SdlRenderer() = default;
+  void freeSurface();
   scene::TextureId add(SDL_Texture* texture, bool opaque);
   void applyScissor();
   SDL_Texture* makeTarget(const SDL_Rect& area);
+  // The layout pictures with transparency are kept in for the software renderer: the one its
+  // blending and tinting have fast paths for (the others fall to its per-pixel generic blit).
+  std::uint32_t translucentFormat() const;
   bool readTarget(SDL_Texture* target, const SDL_Rect& area, std::vector<std::uint8_t>& rgba);
   struct TextureEntry;
   const TextureEntry* entry(scene::TextureId texture) const;
   void paint();
-  void paintQuad(scene::TextureId id, const TextureEntry* texture,
-                 const scene::Vertex (&pixels)[4]);
+  void paintQuad(scene::TextureId id, const TextureEntry* texture, const scene::Vertex (&pixels)[4],
+                 const SDL_Rect& hole);
+  // For every one-colour rectangle painted straight into the frame, the largest part of it a
+  // later picture paints over with fully opaque pixels (empty when none does): left out when
+  // it is painted, as a tile hides all but the rim of the touch area under it.
+  void findHoles(std::vector<SDL_Rect>& holes) const;
   void paintBeginStencil(const SDL_Rect& area);
   void paintBeginClipped(float alphaThreshold, bool inverted);
   void paintEndClipped();
@@ -108,8 +117,10 @@ class SdlRenderer : public scene::Renderer {
     int width = 0;
     int height = 0;
     bool opaque = false;  // every pixel fully opaque: drawn without blending at full opacity
+    SDL_Rect interior{0, 0, 0, 0};  // else an opaque part, copied without blending likewise
   };
-  // A picture (or part of one) kept at the size it is drawn at, so drawing it is a plain copy.
+  // A picture (or part of one) kept at the size it is drawn at, and in the colour it is tinted
+  // with, so drawing it is a plain copy or blend.
   struct ScaledCopy {
     scene::TextureId source = 0;
     SDL_Rect region{0, 0, 0, 0};
@@ -117,10 +128,28 @@ class SdlRenderer : public scene::Renderer {
     int height = 0;
     SDL_Texture* texture = nullptr;
     unsigned lastUsed = 0;  // the paint that last drew it
+    SDL_Color tint{255, 255, 255, 255};
+    bool matches(scene::TextureId source, const SDL_Rect& region, int width, int height,
+                 const SDL_Color& tint) const;
   };
   SDL_Texture* scaledCopy(scene::TextureId source, const TextureEntry& entry,
-                          const SDL_Rect& region, int width, int height);
+                          const SDL_Rect& region, int width, int height, const SDL_Color& tint);
   void dropScaledCopies(scene::TextureId source);
+  bool haveLargeCopy() const;
+  // A translucent rectangle of one colour, kept as a picture of its size: blended as a
+  // picture it takes SDL's fast blit, the same pixels as its triangles gave.
+  struct SolidFill {
+    std::uint32_t colour = 0;  // RGBA
+    int width = 0;
+    int height = 0;
+    SDL_Texture* texture = nullptr;
+    unsigned lastUsed = 0;
+  };
+  SDL_Texture* solidFill(const SDL_Color& colour, int width, int height);
+  // Copies `source` of the texture to `destination`, the part `interior` (texture pixels) of it
+  // without blending.
+  void copyAround(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& destination,
+                  const SDL_Rect& interior);
 
   // One recorded drawing call, in frame pixels.
   enum class CommandKind { Quad, PushScissor, PopScissor, BeginStencil, BeginClipped, EndClipped };
@@ -146,7 +175,11 @@ class SdlRenderer : public scene::Renderer {
   };
 
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* surface_ = nullptr;  // offscreen only, square; the frame is its top left part
+  // Offscreen only: the frame's surface over `pixels_`, a buffer with room for a square of
+  // `side_` (the first frame's longer side), so that the frame can turn.
+  SDL_Surface* surface_ = nullptr;
+  void* pixels_ = nullptr;
+  int side_ = 0;
   int usedWidth_ = 0;
   int usedHeight_ = 0;
   bool windowed_ = false;
@@ -161,6 +194,8 @@ class SdlRenderer : public scene::Renderer {
   float originY_ = 0.0f;
   std::vector<Stencil> stencils_;
   std::vector<ScaledCopy> scaledCopies_;
+  std::vector<SolidFill> solidFills_;
+  std::vector<ScaledCopy> requests_;  // copies asked for but not made yet (no texture)
   unsigned paints_ = 0;
   std::vector<Command> commands_;      // this frame's, in call order
   std::vector<Command> lastCommands_;  // the last painted frame's

@@ -1,6 +1,8 @@
 // AchievementPopup.cpp: the layout of the pop-up of an achievement granted.
 #include "play/popups/AchievementPopup.h"
 
+#include <algorithm>
+
 #include "platform/SettingsKeys.h"
 #include "play/popups/PopupParts.h"
 #include "widgets/ModalShield.h"
@@ -12,6 +14,17 @@ using popups::addLabel;
 using popups::popupMenu;
 using popups::setCaptionColour;
 using ui::tr;
+
+namespace {
+
+// "Your coins: 140": one space before the number, also where the text ends in one already
+// (the screens that write it without a space of their own).
+std::string withNumber(const std::string& text, int number) {
+  const bool spaced = !text.empty() && text.back() == ' ';
+  return text + (spaced ? "" : " ") + std::to_string(number);
+}
+
+}  // namespace
 
 scene::Sprite* AchievementPopup::open(scene::Sprite* board, const std::string& skin,
                                       const std::string& achievementText, int achievementCoins,
@@ -46,14 +59,23 @@ scene::Sprite* AchievementPopup::open(scene::Sprite* board, const std::string& s
   if (text->getContentSize().height > size.height * 0.3f) {
     text->setScale(size.height * 0.3f / text->getContentSize().height);
   }
-  addLabel(popup, tr("STRING_COINS_ADDED") + " " + std::to_string(achievementCoins), ui::kBoldFont,
-           26.0f, dark, size.width / 2.0f, size.height * 0.34f);
+  scene::Label* added =
+      addLabel(popup, withNumber(tr("STRING_COINS_ADDED"), achievementCoins), ui::kBoldFont, 26.0f,
+               dark, size.width / 2.0f, size.height * 0.34f);
   scene::Label* current =
-      addLabel(popup, tr("STRING_CURRENT_COINS") + " " + std::to_string(keys::CoinsAtStart.get()),
+      addLabel(popup, withNumber(tr("STRING_CURRENT_COINS"), keys::CoinsAtStart.get()),
                ui::kBoldFont, 26.0f, dark, size.width / 2.0f, size.height * 0.25f);
+  // The two coin lines share the band under the lower separator; a script with a taller line
+  // (CJK) or large print spreads them apart around the same middle.
+  const float middle = size.height * 0.295f;
+  const float apart =
+      std::max(size.height * 0.09f,
+               (added->getContentSize().height + current->getContentSize().height) / 2.0f);
+  added->setPositionY(middle + apart / 2.0f);
+  current->setPositionY(middle - apart / 2.0f);
   if (scene::Sprite* coin = scene::Sprite::create("icon_coin_mini.png")) {
     coin->setPosition(size.width / 2.0f + current->getContentSize().width / 2.0f + 24.0f,
-                      size.height * 0.25f);
+                      current->getPositionY());
     popup->addChild(coin, 5);
   }
   if (scene::MenuItem* ok = ui::captionButton(tr("STRING_OK_BTN_LABEL"), onOk)) {

@@ -15,6 +15,7 @@ namespace {
 
 using ucitest::enginePath;
 using ucitest::EngineProcess;
+using ucitest::SanitizerSlowdown;
 
 struct UciEdge : ::testing::Test {
   void SetUp() override {
@@ -96,11 +97,12 @@ TEST_F(UciEdge, EveryLimitEndsTheSearch) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.position) + " / " + c.go);
     engine.send(c.position);
-    const Answer a = goAndWait(engine, c.go, c.within);
+    const int within = c.within * SanitizerSlowdown;
+    const Answer a = goAndWait(engine, c.go, within);
     ASSERT_NE(a.best, "<timeout>");
     ASSERT_NE(a.best, "<eof>");
     EXPECT_NE(a.best, "0000");
-    EXPECT_LT(a.ms, c.within);
+    EXPECT_LT(a.ms, within);
     if (!c.moves.empty()) {
       EXPECT_TRUE(c.moves.count(a.best)) << a.best;
     }
@@ -193,7 +195,8 @@ TEST_F(UciEdge, OptionsIgnoreCaseAndHashIsClamped) {
   engine.send("position startpos moves d2d4");
   engine.send("d");
   EXPECT_EQ(engine.readLine(5000), "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq - 0 1");
-  EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(1500));
+  EXPECT_LT(std::chrono::steady_clock::now() - sent,
+            std::chrono::milliseconds(1500 * SanitizerSlowdown));
   engine.send("isready");
   EXPECT_EQ(engine.waitFor("readyok", 60000), "readyok");
   engine.send("setoption name Hash value 8");
@@ -209,7 +212,8 @@ TEST_F(UciEdge, OptionsIgnoreCaseAndHashIsClamped) {
   quitter.send("quit");
   const auto quitAt = std::chrono::steady_clock::now();
   EXPECT_EQ(quitter.exitCode(10000), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - quitAt, std::chrono::milliseconds(1500));
+  EXPECT_LT(std::chrono::steady_clock::now() - quitAt,
+            std::chrono::milliseconds(1500 * SanitizerSlowdown));
 }
 
 }  // namespace

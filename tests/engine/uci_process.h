@@ -110,6 +110,21 @@ class EngineProcess {
   std::string buffer_;
 };
 
+// How many times longer a bounded answer may take in a sanitizer build: the instrumented engine
+// runs a few times slower, and on a busy machine its child process waits for a core besides.
+// A bound scaled so still lies far below the faults these tests look for (seconds-long waits).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int SanitizerSlowdown = 3;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr int SanitizerSlowdown = 3;
+#else
+constexpr int SanitizerSlowdown = 1;
+#endif
+#else
+constexpr int SanitizerSlowdown = 1;
+#endif
+
 inline std::string enginePath() {
   const char* dir = std::getenv("TARNWICK_BUILD_DIR");
   return std::string(dir ? dir : ".") + "/bin/merlon";

@@ -124,6 +124,21 @@ TEST_F(Resize, AnOpenPopUpStaysOpenAndItsButtonsWork) {
   turnTo(1280, 720);
   run(0.1f);
   EXPECT_EQ(layer->getOpenPopup(), popup);
+  // The dim follows the new shape: all of the screen stays under it, the credit line beside
+  // the board too.
+  const scene::Node* dim = ui::findNamed(popup, "dim");
+  ASSERT_NE(dim, nullptr);
+  const scene::Rect dimmed = dim->getBoundingBoxInWorld();
+  const scene::Rect visible = scene::Director::getInstance()->getVisibleRect();
+  const auto covers = [&dimmed](const scene::Rect& box) {
+    return dimmed.getMinX() <= box.getMinX() + 0.5f && dimmed.getMaxX() >= box.getMaxX() - 0.5f &&
+           dimmed.getMinY() <= box.getMinY() + 0.5f && dimmed.getMaxY() >= box.getMaxY() - 0.5f;
+  };
+  EXPECT_TRUE(covers(visible)) << "dimmed " << dimmed.getMinX() << ".." << dimmed.getMaxX()
+                               << " of " << visible.getMinX() << ".." << visible.getMaxX();
+  const scene::Node* credit = layer->getChildByName("credit");
+  ASSERT_NE(credit, nullptr);
+  EXPECT_TRUE(covers(credit->getBoundingBoxInWorld()));
   const std::vector<Touchable> shown = expectPlayableLayout(popup, false);
   ASSERT_EQ(shown.size(), 1u) << "the rules pop-up has its one button";
   tap(shown[0].node);

@@ -2,14 +2,10 @@
 // problem solved through the board, an imported problem solved from My problems, and day 2's
 // solution stepped through.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,16 +19,14 @@
 #include "puzzle/library/ProblemLibrary.h"
 #include "puzzle/library/SolutionText.h"
 #include "puzzle/library/SolutionTree.h"
+#include "tests/ProgramRun.h"
 
 namespace tarnwick {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;
-};
+using testing::ProgramRun;
 
 class LibraryScript : public ::testing::Test {
  protected:
@@ -45,18 +39,7 @@ class LibraryScript : public ::testing::Test {
   void TearDown() override { fs::remove_all(folder); }
 
   ProgramRun program(const std::string& arguments) {
-    const char* build = std::getenv("TARNWICK_BUILD_DIR");
-    const std::string command = std::string("'") + (build ? build : ".") +
-                                "/bin/tarnwick' --headless --size 768x1024 --data-dir '" +
-                                (folder / "save").string() + "' " + arguments + " 2>&1";
-    ProgramRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    std::array<char, 512> chunk;
-    while (std::fgets(chunk.data(), chunk.size(), pipe)) run.output += chunk.data();
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return testing::runProgram(folder / "save", arguments);
   }
   ProgramRun script(const std::string& text) {
     const fs::path file = folder / "script.txt";

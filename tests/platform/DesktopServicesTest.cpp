@@ -1,12 +1,16 @@
 // DesktopServicesTest.cpp: the desktop start-up installs working services and a restart keeps data.
 #include "platform/DesktopServices.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "platform/DesktopHost.h"
+#include "platform/HttpClient.h"
 #include "platform/SettingsStore.h"
+#include "platform/SoundEffects.h"
 #include "tests/platform/GameQueue.h"
 #include "tests/platform/ScopedEnv.h"
 #include "tests/platform/TempDir.h"
@@ -16,8 +20,17 @@ namespace {
 
 using testing::ScopedEnv;
 
+bool isLoaded(const char* library) {
+  void* handle = ::dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+  if (handle) ::dlclose(handle);
+  return handle != nullptr;
+}
+
 class DesktopServicesTest : public ::testing::Test {
  protected:
+  void SetUp() override { ++testsInThisProcess; }
+  static inline int testsInThisProcess = 0;
+
   DesktopServices start() {
     std::string dir = (dir_ / "saves").string();
     const char* argv[] = {"tarnwick", "--data-dir", dir.c_str()};
@@ -52,6 +65,42 @@ TEST_F(DesktopServicesTest, RestartKeepsSettingsAndReadsHostConf) {
   host().setAccountListener([&] { ++reports; });
   host().start();
   EXPECT_EQ(reports, 1);
+  stopDesktopServices();
+}
+
+// The HTTP and sound libraries are mapped when first used, not at start-up, and then work.
+TEST_F(DesktopServicesTest, HttpAndSoundLibrariesLoadWhenFirstUsed) {
+  const char* const curl = "libcurl.so.4";
+  const char* const mixer = "libSDL2_mixer-2.0.so.0";
+  if (testsInThisProcess > 1 && (isLoaded(curl) || isLoaded(mixer))) {
+    GTEST_SKIP() << "an earlier test in this process used them; CTest runs each test alone";
+  }
+  ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+  start();
+  EXPECT_FALSE(isLoaded(curl));
+  EXPECT_FALSE(isLoaded(mixer));
+
+  // A transfer to a port nobody listens on fails in libcurl itself, not for want of it.
+  std::optional<HttpResponse> answer;
+  ASSERT_NE(httpClient(), nullptr);
+  httpClient()->post({"http://127.0.0.1:1/", "{}", {}}, [&](const HttpResponse& r) { answer = r; });
+  ASSERT_TRUE(queue_.runUntil([&] { return answer.has_value(); }));
+  EXPECT_FALSE(answer->succeeded);
+  EXPECT_EQ(answer->error.find("not available"), std::string::npos) << answer->error;
+  EXPECT_TRUE(isLoaded(curl));
+
+  std::filesystem::path wav = dir_ / "click.wav";
+  {
+    // Ten samples of 8-bit mono silence at 11025 Hz.
+    std::ofstream out(wav, std::ios::binary);
+    const unsigned char header[] = {
+        'R', 'I', 'F', 'F', 46, 0, 0,    0,    'W', 'A', 'V',  'E',  'f', 'm', 't', ' ', 16,  0,
+        0,   0,   1,   0,   1,  0, 0x11, 0x2b, 0,   0,   0x11, 0x2b, 0,   0,   1,   0,   8,   0,
+        'd', 'a', 't', 'a', 10, 0, 0,    0,    128, 128, 128,  128,  128, 128, 128, 128, 128, 128};
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+  }
+  EXPECT_TRUE(soundEffects().playEffect(wav.string()));
+  EXPECT_TRUE(isLoaded(mixer));
   stopDesktopServices();
 }
 

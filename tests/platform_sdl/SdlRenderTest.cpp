@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/desktop/DesktopRunner.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -153,6 +154,82 @@ TEST_F(SdlRenderTest, HalfOpaqueColourLayerBlendsOverTheClearColour) {
   expectColor(at(10, 10), 255, 255, 255);
   expectColor(at(50, 50), 127, 255, 127, 3);  // half green over white
   expectColor(at(150, 50), 0, 0, 0);          // outside both layers
+  // Exactly the 50 x 50 pixels it covers, first and last rows and columns included.
+  for (int edge : {25, 74}) {
+    expectColor(at(edge, 50), 127, 255, 127, 3);
+    expectColor(at(50, edge), 127, 255, 127, 3);
+  }
+  for (int outside : {24, 75}) {
+    expectColor(at(outside, 50), 255, 255, 255);
+    expectColor(at(50, outside), 255, 255, 255);
+  }
+}
+
+// A colour layer at a fractional place covers the whole pixels its corners fall in (the right
+// and top edges left out), as SDL's triangle filler drew it, and two layers of one size but
+// different colours each keep their own colour.
+TEST_F(SdlRenderTest, TranslucentColourLayersCoverTheirPixelsInTheirOwnColours) {
+  scene::Scene* s = stage();
+  director_->setClearColor(Color4B(255, 255, 255, 255));
+  auto* dark = scene::LayerColor::create(Color4B(0, 0, 0, 60), 20.5f, 20.5f);
+  dark->setPosition(Vec2(10.5f, 20.25f));  // pixels x 10..30, rows 21..40 from the bottom
+  s->addChild(dark);
+  auto* red = scene::LayerColor::create(Color4B(255, 0, 0, 60), 20.5f, 20.5f);
+  red->setPosition(Vec2(100.5f, 20.25f));
+  s->addChild(red);
+  for (int pass = 0; pass < 2; ++pass) {  // the second frame draws what the first one kept
+    if (pass == 1) dark->setPositionX(10.75f);
+    frame();
+    for (int x : {10, 30}) {
+      for (int y : {21, 40}) {
+        expectColor(at(x, y), 195, 195, 195);
+        expectColor(at(x + 90, y), 255, 195, 195);
+      }
+    }
+    for (auto [x, y] :
+         {std::pair{9, 30}, std::pair{31, 30}, std::pair{20, 20}, std::pair{20, 41}}) {
+      expectColor(at(x, y), 255, 255, 255, 0);
+      expectColor(at(x + 90, y), 255, 255, 255, 0);
+    }
+  }
+}
+
+// A translucent rectangle under a picture with a transparent rim shows through the rim only;
+// the picture's opaque middle hides it, and a faded picture or one drawn before the rectangle
+// hides nothing, wherever the picture is drawn (here scaled, inside a scroll view's clip).
+TEST_F(SdlRenderTest, RectanglesUnderAPictureShowThroughItsTransparentPartsOnly) {
+  writeFilledPng(root_ / "tile.png", 40, 40, {{{4, 4, 32, 32}, Color4B(255, 0, 0, 255)}});
+  scene::Scene* s = stage();
+  director_->setClearColor(Color4B(255, 255, 255, 255));
+  scene::ScrollView* view = scene::ScrollView::create(scene::Size(200, 100));
+  s->addChild(view);
+  scene::Node* content = view->getContainer();
+  auto* under = scene::LayerColor::create(Color4B(0, 0, 0, 128), 40, 40);
+  under->setPosition(Vec2(20, 20));
+  content->addChild(under);
+  scene::Sprite* cover = scene::Sprite::create("tile.png");
+  ASSERT_NE(cover, nullptr);
+  cover->setPosition(Vec2(40, 40));
+  cover->setScale(0.9f);  // 36 x 36, its red middle 28.8 x 28.8
+  content->addChild(cover);
+  scene::Sprite* before = scene::Sprite::create("tile.png");
+  before->setPosition(Vec2(140, 40));
+  content->addChild(before);
+  auto* over = scene::LayerColor::create(Color4B(0, 0, 0, 128), 40, 40);
+  over->setPosition(Vec2(120, 20));
+  content->addChild(over);
+  frame();
+  expectColor(at(21, 21), 127, 127, 127);  // the rectangle beside the picture
+  expectColor(at(23, 40), 127, 127, 127);  // under the picture's transparent rim
+  expectColor(at(40, 40), 255, 0, 0);      // under its opaque middle
+  expectColor(at(29, 51), 255, 0, 0);
+  expectColor(at(140, 40), 127, 0, 0);  // a rectangle drawn over the picture
+  expectColor(at(122, 40), 127, 127, 127);
+
+  cover->setOpacity(128);
+  frame();
+  expectColor(at(40, 40), 191, 64, 64, 3);  // half red over the darkened white
+  expectColor(at(23, 40), 127, 127, 127);
 }
 
 TEST_F(SdlRenderTest, RotatedSpriteLandsWhereTheTransformSays) {
@@ -224,6 +301,60 @@ TEST_F(SdlRenderTest, LargeScaledPictureKeepsEveryQuarterInItsCorner) {
   expectColor(sample(18, -25), 0, 255, 0);
 }
 
+// A framed picture (a board: a see-through margin, a half-transparent rim, an opaque inside)
+// is drawn as an unblended inside and a blended border; every part must land where the whole
+// picture would, at its own size, stretched, and from the copy kept at the stretched size.
+TEST_F(SdlRenderTest, FramedPictureShowsItsRimOverTheBackgroundAndItsInsideWhole) {
+  const int width = 768, height = 1024;
+  ASSERT_TRUE(renderer_->resizeOffscreen(width, height));
+  director_->setFrameSize(width, height);
+  director_->setDesignResolutionSize(width, height, scene::ResolutionPolicy::ShowAll);
+  auto pixel = [&](int x, int yFromTop) { return renderer_->pixelAt(x, yFromTop); };
+  const int side = 600, margin = 10, rim = 30, half = side / 2;
+  writeFilledPng(root_ / "framed.png", side, side,
+                 {{{margin, margin, side - 2 * margin, side - 2 * margin}, Color4B(0, 0, 255, 128)},
+                  {{rim, rim, half - rim, half - rim}, Color4B(255, 0, 0, 255)},
+                  {{half, rim, half - rim, half - rim}, Color4B(0, 255, 0, 255)},
+                  {{rim, half, half - rim, half - rim}, Color4B(255, 255, 0, 255)},
+                  {{half, half, half - rim, half - rim}, Color4B(255, 255, 255, 255)}});
+  scene::Scene* s = stage();
+  director_->setClearColor(Color4B(0, 0, 0, 255));
+  scene::Sprite* sprite = scene::Sprite::create("framed.png");
+  ASSERT_NE(sprite, nullptr);
+  sprite->setAnchorPoint(Vec2(0, 1));
+  sprite->setPosition(Vec2(20, height - 30.0f));  // the picture's top left at pixel (20, 30)
+  s->addChild(sprite);
+  // Points of the picture (its own pixels from the top left) and what they show.
+  struct Probe {
+    int x, y, r, g, b;
+  } probes[] = {{3, 3, 0, 0, 0},
+                {side - 4, side - 4, 0, 0, 0},
+                {margin + 5, half, 0, 0, 128},
+                {half, margin + 5, 0, 0, 128},
+                {side - margin - 5, half, 0, 0, 128},
+                {half, side - margin - 5, 0, 0, 128},
+                {rim + 3, rim + 3, 255, 0, 0},
+                {side - rim - 3, rim + 3, 0, 255, 0},
+                {rim + 3, side - rim - 3, 255, 255, 0},
+                {side - rim - 3, side - rim - 3, 255, 255, 255},
+                {half - 20, half - 20, 255, 0, 0},
+                {half + 20, half + 20, 255, 255, 255}};
+  renderer_->setPaintEveryFrame(true);  // as a moving frame is
+  for (float scale : {1.0f, 1.2f}) {
+    sprite->setScale(scale);
+    // Stretched, the first frame stretches the picture, the next ones draw the kept copy.
+    for (int repeat = 0; repeat < (scale == 1.0f ? 1 : 3); ++repeat) {
+      frame();
+      for (const Probe& p : probes) {
+        SCOPED_TRACE("scale " + std::to_string(scale) + ", frame " + std::to_string(repeat) +
+                     ", point " + std::to_string(p.x) + "," + std::to_string(p.y));
+        expectColor(pixel(20 + static_cast<int>(p.x * scale), 30 + static_cast<int>(p.y * scale)),
+                    p.r, p.g, p.b, 3);
+      }
+    }
+  }
+}
+
 TEST_F(SdlRenderTest, FramePngRoundTrip) {
   scene::Scene* s = stage();
   auto* layer = scene::LayerColor::create(Color4B(10, 200, 30, 255), 200, 100);
@@ -279,6 +410,32 @@ TEST_F(SdlRenderTest, TexturesAreReleasedWithTheirLastUser) {
   sprite->removeFromParent();
   scene::TextureCache::getInstance()->removeUnusedTextures();
   EXPECT_EQ(renderer_->liveTextureCount(), 0u);
+}
+
+// Pictures warmed on the worker: every one becomes a texture with its own pixels, however far
+// the worker is ahead of the game thread, and one asked for before its turn is made at once.
+TEST_F(SdlRenderTest, WarmedPicturesAreAllMadeAndDrawTheirOwnPixels) {
+  scene::Scene* s = stage();
+  std::vector<std::string> names;
+  for (int i = 0; i < 7; ++i) {
+    names.push_back("warm" + std::to_string(i) + ".png");
+    writeTwoColourPng(root_ / names.back(), 16 + 2 * i, 8);
+  }
+  scene::TextureCache* cache = scene::TextureCache::getInstance();
+  cache->preloadInBackground(names);
+  scene::Sprite* early = scene::Sprite::create(names.back());
+  ASSERT_NE(early, nullptr);
+  cache->finishPreloading();
+  for (int i = 0; i < 7; ++i) {
+    scene::Texture* texture = cache->getTextureForKey(names[i]);
+    ASSERT_NE(texture, nullptr) << names[i];
+    EXPECT_EQ(texture->getPixelSize().width, 16 + 2 * i) << names[i];
+  }
+  early->setPosition(Vec2(100, 50));  // 28 x 8: red from x = 86, blue from x = 100
+  s->addChild(early);
+  frame();
+  expectColor(at(90, 50), 255, 0, 0);
+  expectColor(at(110, 50), 0, 0, 255);
 }
 
 // A PNG whose left half is opaque white and right half fully transparent.
@@ -377,6 +534,53 @@ TEST_F(SdlRenderTest, HiddenAndTransparentQuadsAreLeftOutWithoutChangingThePictu
   frame();
   EXPECT_EQ(renderer_->lastFrameDrawCount(), 3u);
   expectColor(at(10, 30), 128, 128, 0, 3);
+}
+
+// A frame wholly covered by an opaque picture is not cleared first; one it no longer covers
+// must be, or the last frame's picture shows through beside it.
+TEST_F(SdlRenderTest, AFrameThePictureNoLongerCoversShowsTheClearColourBesideIt) {
+  writeTwoColourPng(root_ / "full.png", 200, 100);
+  scene::Scene* s = stage();
+  director_->setClearColor(Color4B(0, 0, 0, 255));
+  scene::Sprite* sprite = scene::Sprite::create("full.png");
+  ASSERT_NE(sprite, nullptr);
+  sprite->setAnchorPoint(Vec2(0, 0));
+  s->addChild(sprite);
+  frame();
+  expectColor(at(5, 50), 255, 0, 0);
+  expectColor(at(195, 50), 0, 0, 255);
+  sprite->setPosition(Vec2(20, 10));
+  frame();
+  expectColor(at(5, 50), 0, 0, 0);   // left of the picture
+  expectColor(at(100, 5), 0, 0, 0);  // under it
+  expectColor(at(25, 50), 255, 0, 0);
+  expectColor(at(150, 50), 0, 0, 255);
+}
+
+// A tinted picture with transparency (a label) is kept in its tint after its first frame; the
+// kept copy must show the same colours, and a new tint must not reuse it.
+TEST_F(SdlRenderTest, TintedPictureShowsItsTintEveryFrameAndANewTintAtOnce) {
+  writeFilledPng(root_ / "white.png", 60, 20,
+                 {{{0, 0, 30, 20}, Color4B(255, 255, 255, 255)},
+                  {{30, 0, 30, 20}, Color4B(255, 255, 255, 128)}});
+  scene::Scene* s = stage();
+  director_->setClearColor(Color4B(0, 0, 0, 255));
+  scene::Sprite* sprite = scene::Sprite::create("white.png");
+  ASSERT_NE(sprite, nullptr);
+  sprite->setPosition(Vec2(100, 50));
+  s->addChild(sprite);
+  sprite->setColor(scene::Color3B(255, 100, 0));
+  renderer_->setPaintEveryFrame(true);  // as a moving frame is
+  for (int repeat = 0; repeat < 3; ++repeat) {
+    frame();
+    SCOPED_TRACE("frame " + std::to_string(repeat));
+    expectColor(at(85, 50), 255, 100, 0);
+    expectColor(at(115, 50), 128, 50, 0, 3);  // half over black
+  }
+  sprite->setColor(scene::Color3B(0, 200, 255));
+  frame();
+  expectColor(at(85, 50), 0, 200, 255);
+  expectColor(at(115, 50), 0, 100, 128, 3);
 }
 
 TEST_F(SdlRenderTest, WedgeSpriteShowsOnlyItsWedgeOfThePicture) {

@@ -1,5 +1,9 @@
 // AchievementTest.cpp: the ten achievements: order, one per check, exact counts, the 50/100ST
 // swap, the day counters; and the first solve in a real play.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "play/Achievements.h"
 #include "tests/play/PlayHarness.h"
 
@@ -100,6 +104,14 @@ TEST_F(AchievementRules, TheFirstSolveInPlayGrantsOnlyTheFirst) {
   int granted = 0;
   for (const AchievementRule& rule : achievementRules()) granted += rule.flag->get() ? 1 : 0;
   EXPECT_EQ(granted, 1);
+  // The two coin lines read "Coins earned: 10" and "Your coins: 110", one space each.
+  std::vector<std::string> lines;
+  for (const scene::Node* child : layer()->getAchievementPopup()->getChildren())
+    if (const auto* label = dynamic_cast<const scene::Label*>(child))
+      lines.push_back(label->getString());
+  const std::string balance = std::to_string(keys::CoinsAtStart.get());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Coins earned: 10"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Your coins: " + balance), lines.end());
   EXPECT_EQ(layer()->getSuccessPopup(), nullptr) << "the success pop-up waits for OK";
   tapButton("STRING_OK_BTN_LABEL");
   EXPECT_NE(layer()->getSuccessPopup(), nullptr);

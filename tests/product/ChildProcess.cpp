@@ -92,6 +92,23 @@ bool ChildProcess::waitFor(std::chrono::milliseconds limit) {
   return true;
 }
 
+bool ChildProcess::waitForOutput(const std::string& text, std::chrono::milliseconds limit) {
+  auto until = std::chrono::steady_clock::now() + limit;
+  while (output_.find(text) == std::string::npos) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || !running()) return false;
+    if (fd_ >= 0) {
+      readAvailable(static_cast<int>(std::min<long long>(left.count(), 20)));
+    } else {
+      ::usleep(2000);
+    }
+    reap(false);
+    if (!running()) drain();
+  }
+  return true;
+}
+
 void ChildProcess::kill() {
   if (!running()) return;
   ::kill(pid_, SIGKILL);

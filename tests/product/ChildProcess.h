@@ -27,6 +27,9 @@ class ChildProcess {
 
   // Reads output until the child ends or `limit` passes; true when it ended by itself.
   bool waitFor(std::chrono::milliseconds limit);
+  // Reads output until it holds `text`, the child ends or `limit` passes; true when the text
+  // came (the child may then still be running).
+  bool waitForOutput(const std::string& text, std::chrono::milliseconds limit);
   // SIGKILL, then reads the rest of the output and reaps the child.
   void kill();
 

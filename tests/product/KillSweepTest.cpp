@@ -4,7 +4,6 @@
 // state short, or the day unplayable.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +19,7 @@
 #include "platform/SqliteSettingsStore.h"
 #include "tests/product/ChildProcess.h"
 #include "tests/product/KeyMove.h"
+#include "tests/product/KillHarness.h"
 
 namespace tarnwick::product {
 namespace {
@@ -82,14 +82,7 @@ std::vector<std::vector<std::string>> durableWrites(const std::string& output) {
   std::vector<std::string> batch;
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t tab = line.find('\t'); tab != std::string::npos;
-         tab = line.find('\t', start)) {
-      fields.push_back(line.substr(start, tab - start));
-      start = tab + 1;
-    }
-    fields.push_back(line.substr(start));
+    const std::vector<std::string> fields = traceFields(line);
     if (fields.size() != 4) continue;
     if (fields[0] == "settings-begin" && fields[1] == "batch") batch.clear();
     if (fields[0] == "settings-write") batch.push_back(fields[2]);
@@ -111,31 +104,20 @@ struct Action {
 
 class KillSweep : public ::testing::TestWithParam<int> {
  protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("tarnwick-sweep-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
-    fs::remove_all(root);
-    fs::create_directories(root / "base");
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
+  void SetUp() override { fs::create_directories(root / "base"); }
 
   std::unique_ptr<ChildProcess> run(const fs::path& data, const Action& action, long killAfter) {
     const fs::path script = root / "script.txt";
     std::ofstream(script) << action.script;
-    std::vector<std::string> arguments{"--headless",  "--size",   "240x320",      "--data-dir",
-                                       data.string(), "--script", script.string()};
+    std::vector<std::string> arguments{"--script", script.string()};
     if (action.day > 0) {
       arguments.push_back("--day");
       arguments.push_back(std::to_string(action.day));
     }
-    std::vector<std::pair<std::string, std::string>> environment{{"TARNWICK_TRACE_SETTINGS", "1"}};
+    std::vector<std::pair<std::string, std::string>> environment;
     if (killAfter > 0)
       environment.emplace_back("TARNWICK_TRACE_KILL_AFTER", std::to_string(killAfter));
-    auto game =
-        std::make_unique<ChildProcess>(buildDir() + "/bin/tarnwick", arguments, environment);
+    auto game = startTraced(data, arguments, environment);
     EXPECT_TRUE(game->waitFor(120s)) << game->output();
     return game;
   }
@@ -145,7 +127,8 @@ class KillSweep : public ::testing::TestWithParam<int> {
     fs::copy(root / "base", to, fs::copy_options::recursive);
   }
 
-  fs::path root;
+  ScratchFolder scratch{"tarnwick-sweep", GetParam()};
+  const fs::path root = scratch.path();
 };
 
 Action actionFor(int which) {

@@ -3,7 +3,6 @@
 // write the program had been told was done (its TARNWICK_TRACE_SETTINGS lines) must be in the
 // file afterwards, whole: no acknowledged value lost, none torn.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include "platform/SqliteSettingsStore.h"
 #include "tests/product/ChildProcess.h"
 #include "tests/product/KeyMove.h"
+#include "tests/product/KillHarness.h"
 
 namespace tarnwick::product {
 namespace {
@@ -56,14 +56,7 @@ void readTrace(const std::string& output, std::map<std::string, Traced>& done,
   std::map<std::string, Traced> batch;
   while (std::getline(lines, line)) {
     if (lines.eof()) break;  // no newline: the line was cut by the kill
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t tab = line.find('\t'); tab != std::string::npos;
-         tab = line.find('\t', start)) {
-      fields.push_back(line.substr(start, tab - start));
-      start = tab + 1;
-    }
-    fields.push_back(line.substr(start));
+    const std::vector<std::string> fields = traceFields(line);
     if (fields.size() != 4) continue;
     const std::string key = unescape(fields[2]);
     Traced value{fields[1], unescape(fields[3])};
@@ -102,18 +95,12 @@ Traced stored(platform::SettingsStore& store, const std::string& key, const std:
   return {"remove", ""};  // a removed key that is back: its stored type is unknown here
 }
 
+// The splash's log line when it hands over: the launch's writes are done, the play's begin.
+constexpr const char* kMenuFollows = "main menu follows";
+
 class KilledMidGame : public ::testing::TestWithParam<unsigned> {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("tarnwick-kill-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "data");
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
+  void SetUp() override { fs::create_directories(folder / "data"); }
 
   // A play of `day`: the key move, Black's answer, a wrong move, the menu and a second start of
   // the same day, so the kills land among the launch writes and the puzzle writes alike.
@@ -131,13 +118,8 @@ class KilledMidGame : public ::testing::TestWithParam<unsigned> {
   }
 
   std::unique_ptr<ChildProcess> launch(int day, int run) {
-    return std::make_unique<ChildProcess>(
-        buildDir() + "/bin/tarnwick",
-        // A small frame: the software renderer's time is per pixel, the writes are the same.
-        std::vector<std::string>{"--headless", "--size", "240x320", "--data-dir",
-                                 (folder / "data").string(), "--day", std::to_string(day),
-                                 "--script", writeScript(day, run).string()},
-        std::vector<std::pair<std::string, std::string>>{{"TARNWICK_TRACE_SETTINGS", "1"}});
+    return startTraced(folder / "data",
+                       {"--day", std::to_string(day), "--script", writeScript(day, run).string()});
   }
 
   // Checks the file against everything acknowledged so far; a pending write may have landed.
@@ -166,7 +148,8 @@ class KilledMidGame : public ::testing::TestWithParam<unsigned> {
     }
   }
 
-  fs::path folder;
+  ScratchFolder scratch{"tarnwick-kill", GetParam()};
+  const fs::path folder = scratch.path();
   std::map<std::string, Traced> model;  // every acknowledged value so far
 };
 
@@ -178,7 +161,8 @@ TEST_P(KilledMidGame, NoAcknowledgedWriteIsLostOrTorn) {
   std::mt19937 random(seed);
   RecordProperty("seed", static_cast<int>(seed));
 
-  // A whole run first: how long a play takes here, which spans the kill moments.
+  // A whole run first, to make the save; then one timed: how long its launch (up to the splash's
+  // hand-over) and its play take here, which span the kill moments.
   std::map<std::string, Traced> pending;
   auto first = launch(1, 0);
   ASSERT_TRUE(first->waitFor(120s)) << first->output();
@@ -189,24 +173,36 @@ TEST_P(KilledMidGame, NoAcknowledgedWriteIsLostOrTorn) {
   checkStore(pending, 0);
 
   auto timed = launch(2, 1);
-  ASSERT_TRUE(timed->waitFor(120s)) << timed->output();
-  const auto span = std::chrono::duration_cast<std::chrono::milliseconds>(
+  ASSERT_TRUE(timed->waitForOutput(kMenuFollows, 120s)) << timed->output();
+  const auto launchSpan = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - startedAt);
+  ASSERT_TRUE(timed->waitFor(120s)) << timed->output();
+  const auto playSpan = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - startedAt) -
+                        launchSpan;
   readTrace(timed->output(), model, pending);
   checkStore(pending, 1);
 
+  // Every other kill is aimed at the play: it waits for the hand-over before its moment counts,
+  // so that a machine slower now than at the timing still gets kills among the puzzle writes.
   constexpr int kKills = 15;  // per seed: 60 over the four
   int kills = 0, killsInPlay = 0, runs = 2;
   while (kills < kKills && runs < 4 * kKills) {
     const int run = runs++;
     const int day = 1 + static_cast<int>(random() % 5);
-    std::uniform_int_distribution<long> moment(0, span.count());
+    const bool inPlay = kills % 2 == 1;
+    std::uniform_int_distribution<long> moment(0, (inPlay ? playSpan : launchSpan).count());
+    const auto wait = std::chrono::milliseconds(moment(random));
     auto game = launch(day, run);
-    const bool ended = game->waitFor(std::chrono::milliseconds(moment(random)));
+    if (inPlay) {
+      EXPECT_TRUE(game->waitForOutput(kMenuFollows, 120s)) << "run " << run << ":\n"
+                                                           << game->output();
+    }
+    const bool ended = game->waitFor(wait);
     if (!ended) {
       game->kill();
       ++kills;
-      if (game->output().find("main menu follows") != std::string::npos) ++killsInPlay;
+      if (game->output().find(kMenuFollows) != std::string::npos) ++killsInPlay;
     } else {
       EXPECT_EQ(game->exitCode(), 0) << "run " << run << ":\n" << game->output();
     }
@@ -227,8 +223,9 @@ TEST_P(KilledMidGame, NoAcknowledgedWriteIsLostOrTorn) {
   EXPECT_EQ(last->exitCode(), 0) << last->output();
   readTrace(last->output(), model, pending);
   checkStore(pending, runs);
-  std::printf("seed %u: %d runs, %d kills, %d after the menu, span %lld ms\n", seed, runs + 1,
-              kills, killsInPlay, static_cast<long long>(span.count()));
+  std::printf("seed %u: %d runs, %d kills, %d after the menu, launch %lld ms, play %lld ms\n", seed,
+              runs + 1, kills, killsInPlay, static_cast<long long>(launchSpan.count()),
+              static_cast<long long>(playSpan.count()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, KilledMidGame, ::testing::Values(20261222u, 1u, 2u, 3u),

@@ -228,4 +228,26 @@ TEST_F(TouchTest, BackKeyGoesToRunningLayersNewestFirst) {
   EXPECT_EQ(log_, (std::vector<std::string>{"screen.back"}));
 }
 
+TEST_F(TouchTest, BackKeysFirstHandlerTakesItFromEveryLayer) {
+  ProbeLayer* screen = ProbeLayer::create(&log_, "screen", 0, true);
+  screen->setBackKeyEnabled(true);
+  scene_->addChild(screen);
+  scene::BackKeyDispatcher* keys = director_->getBackKeyDispatcher();
+  bool take = true;
+  keys->setFirstHandler([this, &take] {
+    log_.push_back("first");
+    return take;
+  });
+  EXPECT_TRUE(keys->dispatchBackKey());
+  EXPECT_EQ(log_, (std::vector<std::string>{"first"}));
+  log_.clear();
+  take = false;
+  EXPECT_TRUE(keys->dispatchBackKey());
+  EXPECT_EQ(log_, (std::vector<std::string>{"first", "screen.back"}));
+  log_.clear();
+  screen->removeFromParent();
+  EXPECT_FALSE(keys->dispatchBackKey()) << "nobody took it: the host's back is the player's";
+  keys->setFirstHandler(nullptr);
+}
+
 }  // namespace

@@ -94,6 +94,55 @@ TEST_F(Grid, ReusedCellsShowOnlyTheirOwnTiles) {
   }
 }
 
+// Tiles of rows scrolled out of view are kept for when they come back; a day whose record or
+// clock changed meanwhile must come back drawn as it is now, the others as they were.
+TEST_F(Grid, RowsScrolledBackShowTheirPuzzlesAsTheyAreNow) {
+  manager().setFirstStartTime();
+  clock.advance(5 * kHour);
+  NewLevelSelectLayer* layer = openGrid();
+  scene::TableView* table = layer->getTable();
+  const float top = table->getContentOffset().y;
+  ASSERT_EQ(layer->cellForDay(6)->getWedgeCount(1), 5);
+  table->setContentOffset({0, top + 20 * layer->getTileSide()});
+  run(0.1f);
+  ASSERT_EQ(layer->cellForDay(1), nullptr) << "the first rows went out of view";
+  EXPECT_GT(layer->keptTileCount(), 0u);
+
+  puzzle(1).setPuzzleMode();  // the same picture, now with its move marks
+  puzzle(1).setInProgress();
+  puzzle(1).setBoardWhiteCount(1);
+  solve(2, 3, false);
+  puzzle(6).setOpened();     // day 7 is the next to open now
+  clock.advance(2 * kHour);  // and the clock moved on
+  table->setContentOffset({0, top});
+  run(0.1f);
+
+  auto tileOf = [&](int day) {
+    PuzzleTableViewCell* cell = layer->cellForDay(day);
+    return cell != nullptr ? cell->getTile((day - 1) % 4) : nullptr;
+  };
+  for (int day = 1; day <= 8; ++day) {
+    SCOPED_TRACE(day);
+    const scene::Sprite* tile = tileOf(day);
+    ASSERT_NE(tile, nullptr);
+    const auto* number = dynamic_cast<const scene::Label*>(findByName(tile, "number"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->getString(),
+              LanguageManager::Translate("STRING_PUZZLE_NR") + std::to_string(day));
+    const std::string image = day == 2   ? "/icon_level_solved.png"
+                              : day >= 7 ? "/icon_level_locked.png"
+                                         : "/icon_level.png";
+    EXPECT_TRUE(tile->getTexture()->getKey().ends_with(image)) << tile->getTexture()->getKey();
+  }
+  EXPECT_NE(findByName(tileOf(1), "mark1"), nullptr) << "day 1's marks";
+  const auto* star = dynamic_cast<const scene::Sprite*>(findByName(tileOf(2), "star3"));
+  ASSERT_NE(star, nullptr);
+  EXPECT_TRUE(star->getTexture()->getKey().ends_with("/star_mini_full.png"));
+  EXPECT_EQ(layer->cellForDay(6)->getWedgeCount(1), 0);
+  EXPECT_EQ(layer->cellForDay(7)->getWedgeCount(2), 7);
+  EXPECT_EQ(layer->cellForDay(8)->getWedgeCount(3), 0);
+}
+
 TEST_F(Grid, LockedTileWithZeroFiveAndTenCoins) {
   struct Case {
     int coins;

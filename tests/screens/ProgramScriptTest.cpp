@@ -2,16 +2,13 @@
 // menu screens: an early unlock on the grid, the puzzle it opens, the list's tabs, the settings'
 // language button and the back keys, checked in the save file it leaves.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/SqliteSettingsStore.h"
+#include "tests/ProgramRun.h"
 #include "tests/inventory/TestServer.h"
 #include "tests/puzzle/FreshStore.h"
 
@@ -20,29 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;
-};
+using testing::ProgramRun;
 
 class ProgramScript : public testing::FreshStore {
  protected:
   ProgramRun play(const std::string& script, const std::string& environment = "") {
     const fs::path file = folder / "script.txt";
     std::ofstream(file) << script;
-    const char* build = std::getenv("TARNWICK_BUILD_DIR");
-    const std::string command = environment + " '" + (build ? build : ".") +
-                                "/bin/tarnwick' --headless --size 768x1024 --data-dir '" +
-                                (folder / "save").string() + "' --script '" + file.string() +
-                                "' 2>&1";
-    ProgramRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    std::array<char, 512> chunk;
-    while (std::fgets(chunk.data(), chunk.size(), pipe)) run.output += chunk.data();
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return testing::runProgram(folder / "save", "--script '" + file.string() + "'", environment);
   }
   std::unique_ptr<platform::SettingsStore> save() {
     return std::move(platform::openSqliteSettingsStore(folder / "save" / "settings.db").store);

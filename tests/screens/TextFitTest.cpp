@@ -7,9 +7,15 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/sdl/SdlRenderer.h"
+#include "play/Achievements.h"
+#include "play/BoardChessLayer.h"
+#include "play/GameScene.h"
+#include "play/StarField.h"
+#include "play/popups/AchievementPopup.h"
 #include "scene/ControlSwitch.h"
 #include "scene/Label.h"
 #include "scene/MenuItem.h"
@@ -23,6 +29,7 @@
 #include "state/DesignManager.h"
 #include "tests/screens/ScreensHarness.h"
 #include "widgets/ModalShield.h"
+#include "widgets/StoragePopup.h"
 #include "widgets/UiKit.h"
 
 namespace tarnwick {
@@ -218,7 +225,8 @@ class MeasuringRenderer final : public scene::Renderer {
   scene::Renderer* real;
 };
 
-class TextFit : public testing::ScreensHarness {
+class TextFit : public testing::ScreensHarness,
+                public ::testing::WithParamInterface<std::tuple<Resolution, Language>> {
  public:
   void SetUp() override {
     ScreensHarness::SetUp();
@@ -258,6 +266,7 @@ class TextFit : public testing::ScreensHarness {
     keys::AchieveFLS.set(true);
     keys::Achieve100PS.set(true);
     keys::AchieveDG30.set(true);
+    keys::ShowRulez.set(false);
   }
 
   void expectFits(const std::string& where) {
@@ -280,7 +289,28 @@ void tapTab(TextFit& t, TabBar* tabs, int index) {
   t.tap(tabs->getTab(index));
 }
 
-TEST_F(TextFit, EveryScreenAndPopupInEveryLanguageAtBothResolutions) {
+// A solved puzzle's play scene (day 3 of seedProgress), its board layer given to `open`.
+ScreenCase onBoard(const char* name, std::function<void(BoardChessLayer*)> open) {
+  return {name, [] { return GameScene::createWithDay(3); },
+          [open](TextFit&, scene::Scene* s) {
+            BoardChessLayer* board = static_cast<GameScene*>(s)->getBoardLayer();
+            ASSERT_NE(board, nullptr);
+            open(board);
+          }};
+}
+
+// The longest achievement text in the language on show.
+std::string longestAchievement() {
+  std::string longest;
+  for (const AchievementRule& rule : achievementRules()) {
+    const std::string text = ui::tr(rule.textKey);
+    if (text.size() > longest.size()) longest = text;
+  }
+  return longest;
+}
+
+// One case per resolution and language, so that ctest spreads them over the cores.
+TEST_P(TextFit, EveryScreenAndPopupFits) {
   const ScreenCase cases[] = {
       {"menu", [] { return MenuScene::create(); }, nullptr},
       {"menu, new puzzles", [] { return MenuScene::create(); },
@@ -352,25 +382,58 @@ TEST_F(TextFit, EveryScreenAndPopupInEveryLanguageAtBothResolutions) {
        [](TextFit& t, scene::Scene* s) {
          tapTab(t, static_cast<InfoScene*>(s)->getLayer()->getTabs(), InfoLayer::kAboutTab);
        }},
+      // Above every scene, as the storage watcher shows it, with a cause of a usual length.
+      {"menu, cannot save", [] { return MenuScene::create(); },
+       [](TextFit&, scene::Scene* s) {
+         scene::Node* watcher = scene::Node::create();
+         s->addChild(watcher, 100);
+         watcher->addChild(ui::makeStoragePopup(
+             "cannot save to /home/someone/.local/share/tarnwick/settings.db: database or disk "
+             "is full",
+             "storageNotice"));
+       }},
+      onBoard("board", [](BoardChessLayer*) {}),
+      onBoard("board, rules", [](BoardChessLayer* b) { b->showBasicRulez(); }),
+      onBoard("board, promotion", [](BoardChessLayer* b) { b->showPromotionlayer(); }),
+      onBoard("board, success", [](BoardChessLayer* b) { b->showSuccesslayer(); }),
+      onBoard("board, failure", [](BoardChessLayer* b) { b->showFailedlayer(); }),
+      onBoard("board, no next puzzle", [](BoardChessLayer* b) { b->showUnavailableNextPuzzle(); }),
+      onBoard("board, achievement",
+              [](BoardChessLayer* b) {
+                AchievementPopup::open(b->getBoardSprite(), b->getSkin(), longestAchievement(), 25,
+                                       [](scene::Ref*) {});
+              }),
+      onBoard("board, hint offer",
+              [](BoardChessLayer* b) { b->getStarField()->hintBtnCallback(nullptr); }),
+      onBoard("board, hint",
+              [](BoardChessLayer* b) {
+                b->getStarField()->hintBtnCallback(nullptr);
+                b->getStarField()->okBtnCallback(nullptr);
+              }),
+      onBoard("board, not enough coins",
+              [](BoardChessLayer* b) { b->getStarField()->notEnoughCoins(); }),
   };
-  for (const Resolution& resolution : kResolutions) {
-    TearDown();
-    SetUp();
-    seedProgress();
-    for (const Language& language : kLanguages) {
-      keys::Lang.set(language.lang);
-      for (const ScreenCase& c : cases) {
-        const std::string where = std::string(resolution.name) + " " + language.code + " " + c.name;
-        useResolution(resolution);
-        scene::Scene* screen = start(c.make());
-        ASSERT_NE(screen, nullptr) << where;
-        if (c.open) c.open(*this, screen);
-        run(0.1f);
-        expectFits(where);
-      }
-    }
+  const auto& [resolution, language] = GetParam();
+  seedProgress();
+  keys::Lang.set(language.lang);
+  for (const ScreenCase& c : cases) {
+    const std::string where = std::string(resolution.name) + " " + language.code + " " + c.name;
+    useResolution(resolution);
+    scene::Scene* screen = start(c.make());
+    ASSERT_NE(screen, nullptr) << where;
+    if (c.open) c.open(*this, screen);
+    run(0.1f);
+    expectFits(where);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFit,
+                         ::testing::Combine(::testing::ValuesIn(kResolutions),
+                                            ::testing::ValuesIn(kLanguages)),
+                         [](const ::testing::TestParamInfo<std::tuple<Resolution, Language>>& p) {
+                           return std::string(std::get<0>(p.param).name) + "_" +
+                                  std::get<1>(p.param).code;
+                         });
 
 }  // namespace
 }  // namespace tarnwick

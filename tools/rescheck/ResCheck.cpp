@@ -74,8 +74,8 @@ std::vector<std::string> stringLiterals(const std::string& src) {
 }
 
 std::vector<fs::path> gameSources(const fs::path& root) {
-  static const char* const kFolders[] = {"app",     "state", "puzzle",  "play",
-                                         "screens", "scene", "platform"};
+  static const char* const kFolders[] = {"app",     "state",   "puzzle", "play",
+                                         "screens", "widgets", "scene",  "platform"};
   std::vector<fs::path> out;
   for (const char* folder : kFolders) {
     const fs::path dir = root / folder;

@@ -2,8 +2,8 @@
 //
 // The click is two damped partials (a wooden "tock" around 1.1 kHz with a brighter 2.9 kHz
 // overtone) over a very short filtered noise transient, 70 ms long, peaking at about -9 dBFS
-// so it stays soft next to other apps' sounds. The move, capture, wrong-move, success and
-// button sounds are as short and softer still (peaks -10 to -13 dBFS). Everything is computed
+// so it stays soft next to other apps' sounds. The move, capture, wrong-move and success
+// sounds are as short and softer still (peaks -10 to -13 dBFS). Everything is computed
 // from fixed constants and fixed-seed generators, so every build produces the same bytes.
 #include <algorithm>
 #include <cmath>
@@ -141,19 +141,6 @@ std::vector<double> success() {
   return out;
 }
 
-// A button press: a lighter, higher tick than the click, 40 ms.
-std::vector<double> button() {
-  const int count = static_cast<int>(kSampleRate * 0.040);
-  std::vector<double> out(count);
-  for (int i = 0; i < count; ++i) {
-    const double t = static_cast<double>(i) / kSampleRate;
-    out[i] = attackAt(t) * (std::sin(2 * kPi * 1800.0 * t) * std::exp(-t / 0.006) +
-                            0.3 * std::sin(2 * kPi * 3600.0 * t) * std::exp(-t / 0.003));
-  }
-  finish(out, 0.25);
-  return out;
-}
-
 void putLe(std::ofstream& f, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) f.put(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
@@ -188,8 +175,11 @@ int main(int argc, char** argv) {
     const char* name;
     std::vector<double> (*make)();
   };
-  const Kind kinds[] = {{"click", click}, {"move", move},       {"capture", capture},
-                        {"wrong", wrong}, {"success", success}, {"button", button}};
+  const Kind kinds[] = {{"click", click},
+                        {"move", move},
+                        {"capture", capture},
+                        {"wrong", wrong},
+                        {"success", success}};
   // "soundgen OUTPUT.wav" is the click, as before; "soundgen KIND OUTPUT.wav" any sound.
   const char* kind = argc == 3 ? argv[1] : "click";
   const char* output = argc == 3 ? argv[2] : argc == 2 ? argv[1] : nullptr;
@@ -201,6 +191,6 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  std::fprintf(stderr, "usage: soundgen [click|move|capture|wrong|success|button] OUTPUT.wav\n");
+  std::fprintf(stderr, "usage: soundgen [click|move|capture|wrong|success] OUTPUT.wav\n");
   return 2;
 }
