@@ -1,23 +1,16 @@
-// BoardChessLayer.cpp: the board layer's construction, squares and pieces, selection and marks.
+// BoardChessLayer.cpp: the board layer's construction, layout, squares and pieces, locking.
 #include "play/BoardChessLayer.h"
 
 #include <algorithm>
-#include <mutex>
-#include <ostream>
-#include <sstream>
 
-#include "engine/attacks.h"
-#include "engine/bitboard.h"
-#include "engine/controller.h"
-#include "engine/scoring.h"
 #include "platform/Log.h"
 #include "platform/SettingsKeys.h"
+#include "play/BlackReply.h"
 #include "play/FieldInBoard.h"
 #include "play/PawnInBoard.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
 #include "play/popups/SuccessPopup.h"
-#include "play/rules/MoveRules.h"
 #include "puzzle/ProblemCredit.h"
 #include "puzzle/Puzzle.h"
 #include "scene/Director.h"
@@ -27,26 +20,13 @@
 namespace tarnwick {
 namespace {
 
+// The room between the bars, the board, the credit and the separator lines.
+constexpr float kGap = 6.0f;
+
 // The inner board inside the board picture, as fractions of the picture's size.
 constexpr float kInnerBoardShare = 0.8664690f;
 constexpr float kInnerBoardLeft = 0.066765f;
 constexpr float kInnerBoardBottom = 0.086053f;
-
-// The search reports its progress as text at the talk level the game asks for; nobody reads it
-// during play, so it goes nowhere instead of filling the console.
-std::ostream& discardedSearchOutput() {
-  static std::ostream stream(nullptr);
-  return stream;
-}
-
-void initEngineTables() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    // The launch may be building these on its worker: the once-guarded entries wait for it.
-    merlon::Attacks::ensureInitialised();
-    merlon::Scoring::init();
-  });
-}
 
 }  // namespace
 
@@ -65,7 +45,6 @@ bool BoardChessLayer::initWithPuzzle(Puzzle* puzzle) {
   currentPuzzle = puzzle;
   puzzle->loadData();
   puzzle->storeData(false);
-  pawnsSet = puzzle->getPawnsSet();
 
   blackPair = puzzle->randomMove();
   const std::vector<MovePair*> moves = puzzle->getMovesHistory();
@@ -85,15 +64,13 @@ bool BoardChessLayer::initWithPuzzle(Puzzle* puzzle) {
     keys::LastPlayedPuzzle.set(puzzle->getDay());
   }
   if (!initLayer()) return false;
-  addFieldsInBoard();
+  addFieldsInBoard(puzzle->getPawnsSet());
   return true;
 }
 
 bool BoardChessLayer::initLayer() {
   if (!Layer::init()) return false;
   boardWhiteCount = 0;
-  selectedField = nullptr;
-  draggedField = nullptr;
   playing = true;
   whiteTurn = true;
   locked = false;
@@ -132,11 +109,7 @@ bool BoardChessLayer::initLayer() {
   gameboard->setPosition(kInnerBoardLeft * picture.width, kInnerBoardBottom * picture.height);
   boardSprite->addChild(gameboard, 3);
 
-  initEngineTables();
-  // A reply searches for 170 ms, a few hundred thousand nodes: 4 MiB of entries hold them, and
-  // a smaller table is cleared sooner when the board opens.
-  searcher = std::make_unique<merlon::SearchController>(std::size_t{4} << 20);
-  searcher->setOutput(discardedSearchOutput());
+  reply = std::make_unique<BlackReply>();
 
   scoreField = ScoreAndPuzzleField::create(this);
   if (!scoreField) return false;
@@ -175,71 +148,77 @@ scene::Label* BoardChessLayer::creditLabel(float width) {
   return credit;
 }
 
+void BoardChessLayer::addSeparatorLine(float x, float y, float width) {
+  if (scene::Sprite* line = scene::Sprite::create("line.png")) {
+    line->setScale(width / line->getContentSize().width, 1.0f);
+    line->setPosition(x, y);
+    addChild(line, 1);
+    separatorLines.push_back(line);
+  }
+}
+
 void BoardChessLayer::layout() {
   scene::Director* director = scene::Director::getInstance();
   const scene::Size visible = director->getVisibleSize();
   const scene::Vec2 origin = director->getVisibleOrigin();
-  const scene::Size picture = boardSprite->getContentSize();
   for (scene::Sprite* line : separatorLines) line->removeFromParent();
   separatorLines.clear();
-  auto addLine = [&](float x, float y, float width) {
-    if (scene::Sprite* line = scene::Sprite::create("line.png")) {
-      line->setScale(width / line->getContentSize().width, 1.0f);
-      line->setPosition(x, y);
-      addChild(line, 1);
-      separatorLines.push_back(line);
-    }
-  };
-  constexpr float kGap = 6.0f;
-
   if (visible.width <= visible.height) {
-    // Portrait: the header on top, the board under it, the star bar under the board, the board
-    // as wide as the screen allows once both bars have their room.
-    scoreField->layoutForWidth(visible.width);
-    starField->layoutForWidth(visible.width);
-    const float headerHeight = scoreField->getScoreFieldHeight();
-    const float barHeight = starField->getStarFieldHeight();
-    scene::Label* credit = creditLabel(0.9f * visible.width);
-    const float creditHeight = credit ? credit->getContentSize().height + 2.0f * kGap : 0.0f;
-    const float room = visible.height - headerHeight - barHeight - creditHeight - 4.0f * kGap;
-    gameboardScale = std::min(visible.width / picture.width, room / picture.height);
-    boardSprite->setScale(gameboardScale);
-    const float boardHeight = picture.height * gameboardScale;
-    const float centreX = origin.x + visible.width / 2.0f;
-    // Tall screens get separator lines and wider gaps; others are packed closely.
-    const float spare = visible.height - headerHeight - boardHeight - barHeight - creditHeight;
-    const bool tall =
-        ResourceManager::getInstance()->getScreenRatio() < 0.6f && spare > 6.0f * kGap;
-    // The spare height goes in equal parts above the board, under it and under the star bar,
-    // so the board and its bar stand in the middle of the room below the header.
-    const float gap = tall ? spare / 6.0f : std::max(kGap, spare / 3.0f);
-    float y = origin.y + visible.height - headerHeight;
-    scoreField->setPosition(origin.x, y);
-    y -= gap;
-    if (tall) {
-      addLine(centreX, y, visible.width);
-      y -= gap;
-    }
-    boardSprite->setPosition(centreX, y - boardHeight / 2.0f);
-    y -= boardHeight;
-    // The credit sits right under the board it speaks of, above the star bar (the screen's
-    // bottom edge is the background's dark border, where dark text cannot be read).
-    if (credit) {
-      credit->setPosition(centreX, y - kGap);
-      y -= creditHeight;
-    }
-    y -= gap;
-    if (tall) {
-      addLine(centreX, y, visible.width);
-      y -= gap;
-    }
-    starField->setPosition(origin.x, y - barHeight);
-    return;
+    layoutPortrait(visible, origin);
+  } else {
+    layoutLandscape(visible, origin);
   }
+}
 
-  // Landscape: the board at the full height on the left; the header at the top and the star
-  // bar at the bottom of a panel beside it, which keeps at least kPanelShare of the bars' own
-  // width so that their buttons stay large enough to hit.
+void BoardChessLayer::layoutPortrait(const scene::Size& visible, const scene::Vec2& origin) {
+  // The header on top, the board under it, the star bar under the board, the board as wide as
+  // the screen allows once both bars have their room.
+  const scene::Size picture = boardSprite->getContentSize();
+  scoreField->layoutForWidth(visible.width);
+  starField->layoutForWidth(visible.width);
+  const float headerHeight = scoreField->getScoreFieldHeight();
+  const float barHeight = starField->getStarFieldHeight();
+  scene::Label* credit = creditLabel(0.9f * visible.width);
+  const float creditHeight = credit ? credit->getContentSize().height + 2.0f * kGap : 0.0f;
+  const float room = visible.height - headerHeight - barHeight - creditHeight - 4.0f * kGap;
+  gameboardScale = std::min(visible.width / picture.width, room / picture.height);
+  boardSprite->setScale(gameboardScale);
+  const float boardHeight = picture.height * gameboardScale;
+  const float centreX = origin.x + visible.width / 2.0f;
+  // Tall screens get separator lines and wider gaps; others are packed closely.
+  const float spare = visible.height - headerHeight - boardHeight - barHeight - creditHeight;
+  const bool tall = ResourceManager::getInstance()->getScreenRatio() < 0.6f && spare > 6.0f * kGap;
+  // The spare height goes in equal parts above the board, under it and under the star bar,
+  // so the board and its bar stand in the middle of the room below the header.
+  const float gap = tall ? spare / 6.0f : std::max(kGap, spare / 3.0f);
+  float y = origin.y + visible.height - headerHeight;
+  scoreField->setPosition(origin.x, y);
+  y -= gap;
+  if (tall) {
+    addSeparatorLine(centreX, y, visible.width);
+    y -= gap;
+  }
+  boardSprite->setPosition(centreX, y - boardHeight / 2.0f);
+  y -= boardHeight;
+  // The credit sits right under the board it speaks of, above the star bar (the screen's
+  // bottom edge is the background's dark border, where dark text cannot be read).
+  if (credit) {
+    credit->setPosition(centreX, y - kGap);
+    y -= creditHeight;
+  }
+  y -= gap;
+  if (tall) {
+    addSeparatorLine(centreX, y, visible.width);
+    y -= gap;
+  }
+  starField->setPosition(origin.x, y - barHeight);
+}
+
+void BoardChessLayer::layoutLandscape(const scene::Size& visible, const scene::Vec2& origin) {
+  // The board at the full height on the left; the header at the top and the star bar at the
+  // bottom of a panel beside it, which keeps at least kPanelShare of the bars' own width so
+  // that their buttons stay large enough to hit.
+  const scene::Size picture = boardSprite->getContentSize();
   const float barsWidth = std::max(scoreField->getNaturalWidth(), starField->getNaturalWidth());
   const float minPanel = kPanelShare * barsWidth;
   gameboardScale = std::min((visible.height - 2.0f * kGap) / picture.height,
@@ -257,10 +236,10 @@ void BoardChessLayer::layout() {
   const float bottom = top - picture.height * gameboardScale;
   scoreField->setPosition(barLeft, top - scoreField->getScoreFieldHeight());
   starField->setPosition(barLeft, bottom);
-  addLine(panelLeft + panelWidth / 2.0f, top - scoreField->getScoreFieldHeight() - 2.0f * kGap,
-          barWidth);
-  addLine(panelLeft + panelWidth / 2.0f, bottom + starField->getStarFieldHeight() + 2.0f * kGap,
-          barWidth);
+  addSeparatorLine(panelLeft + panelWidth / 2.0f,
+                   top - scoreField->getScoreFieldHeight() - 2.0f * kGap, barWidth);
+  addSeparatorLine(panelLeft + panelWidth / 2.0f,
+                   bottom + starField->getStarFieldHeight() + 2.0f * kGap, barWidth);
   // The credit in the panel, between the two lines.
   if (scene::Label* line = creditLabel(barWidth)) {
     line->setPosition(panelLeft + panelWidth / 2.0f,
@@ -299,7 +278,7 @@ std::string BoardChessLayer::getPawnTypeAndColor(char letter, const std::string&
   }
 }
 
-void BoardChessLayer::addFieldsInBoard() {
+void BoardChessLayer::addFieldsInBoard(const std::string& pawnsSet) {
   const float side = getSquareSide();
   const std::string style = keys::PiecesStyle.get();
   fields.reserve(64);
@@ -353,12 +332,6 @@ float BoardChessLayer::getBoardWidth() const {
 float BoardChessLayer::getBoardHeight() const {
   return gameboard ? gameboard->getContentSize().height : 0.0f;
 }
-float BoardChessLayer::getBoardX() const {
-  return gameboard ? gameboard->getPositionX() : 0.0f;
-}
-float BoardChessLayer::getBoardY() const {
-  return gameboard ? gameboard->getPositionY() : 0.0f;
-}
 
 PlainBoard BoardChessLayer::plainBoard() const {
   PlainBoard plain;
@@ -374,33 +347,9 @@ std::string BoardChessLayer::generateFEN() const {
   return plainBoard().generateFEN();
 }
 
-void BoardChessLayer::setSelectedField(FieldInBoard* field) {
-  for (FieldInBoard* f : fields) {
-    f->setPossible(false);
-    f->setPossibleBeating(false);
-  }
-  if (selectedField) selectedField->setActive(false);
-  selectedField = field;
-  if (selectedField) {
-    drawPossibleFields(selectedField);
-    selectedField->setActive(true);
-  }
-}
-
-void BoardChessLayer::setDraggedField(FieldInBoard* field) {
-  if (draggedField) draggedField->setDragged(false);
-  draggedField = field;
-  if (draggedField) draggedField->setDragged(true);
-}
-
 void BoardChessLayer::lock() {
   locked = true;
-  setDraggedField(nullptr);
-  for (FieldInBoard* f : fields) {
-    f->setPossible(false);
-    f->setPossibleBeating(false);
-    f->setActive(false);
-  }
+  selection.clearMarks();
 }
 
 void BoardChessLayer::unlock() {
@@ -425,38 +374,8 @@ void BoardChessLayer::setButtonsEnabled(bool on) {
   }
 }
 
-// Marks ---------------------------------------------------------------------------------------
-
-void BoardChessLayer::drawPossibleBeating(FieldInBoard* from, FieldInBoard* to) {
-  if (!from || !to || !from->getPawn() || !to->getPawn()) return;
-  if (to->getPawn()->isBlack() != from->getPawn()->isBlack()) to->setPossibleBeating(true);
-}
-
-void BoardChessLayer::drawPossibleFields(FieldInBoard* field) {
-  if (!field || !field->getPawn()) return;
-  // The rules live in play/rules (the same ray orders and king tests); the marks are applied
-  // in square order, which leaves every square in the state the ray walk would.
-  const TargetMarks marks = possibleTargets(plainBoard(), field->getSquare());
-  for (int square = 0; square < 64; ++square) {
-    FieldInBoard* target = getFieldFromSquare(square);
-    if ((marks.possible >> square) & 1U) target->setPossible(true);
-    if ((marks.beating >> square) & 1U) target->setPossibleBeating(true);
-  }
-}
-
-bool BoardChessLayer::isKingCheck(int a, int b, const char* label) {
-  // `label` only names the direction for a diagnostic; nothing is logged during play.
-  (void)label;
-  return blackAttacks(plainBoard(), PlainBoard::squareAt(a, b));
-}
-
-int BoardChessLayer::findStartMove(int destination, int type, bool white) {
-  return tarnwick::findStartMove(board, destination, type, white);
-}
-
 bool BoardChessLayer::isSideInCheck(merlon::ColorType side) {
-  if (!loadEngineBoard(plainBoard(), side, board)) return false;
-  return board.checkStatus() == merlon::InCheck;
+  return reply->isSideInCheck(plainBoard(), side);
 }
 
 }  // namespace tarnwick

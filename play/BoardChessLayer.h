@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/board.h"
-#include "engine/statistics.h"
+#include "engine/types.h"
 #include "platform/SettingsStore.h"
+#include "play/BoardSelection.h"
+#include "play/LastMoveMarks.h"
 #include "play/rules/Judge.h"
 #include "play/rules/PlainBoard.h"
 #include "puzzle/MoveWord.h"
@@ -18,12 +19,9 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 
-namespace merlon {
-class SearchController;
-}
-
 namespace tarnwick {
 
+class BlackReply;
 class FieldInBoard;
 class MovePair;
 class PawnInBoard;
@@ -34,9 +32,9 @@ class SuccessPopup;
 
 // The layer one play of one puzzle happens on. It owns the board picture with the inner
 // `gameboard` (squares at z 2, pieces at z 3 and up), the 64 squares, the piece nodes, the score
-// header, the star bar, an engine Board for check tests and the SearchController that answers
-// off the composed line. Every restart, retry, next variant and next puzzle builds a new game
-// scene and so a new layer: nothing is reset in place.
+// header, the star bar, and the BlackReply that tests for check and chooses Black's answers. Every
+// restart, retry, next variant and next puzzle builds a new game scene and so a new layer: nothing
+// is reset in place.
 //
 // A turn: a square turns a touch into movePawn(piece, from, to); the piece animates; at its
 // end onPawnMoved judges the move against the expected move (the key, then the current
@@ -44,10 +42,11 @@ class SuccessPopup;
 // the promotion question, or hands over to Black (blackMove: lock, 0.8 s, onBlackMove: the
 // composed reply or the engine's, animated by movePawn too). The finish delay (0.5 s) leads to
 // finishGame and the success pop-up, the failure delay (1 s) to the failure pop-up (puzzle
-// mode). The engine search runs inside onBlackMove on the game thread with a 170 ms limit.
+// mode). The engine search runs inside onBlackMove on the game thread (see BlackReply).
 //
 // Stored state goes through the Puzzle and MovePair records, which write every change at once;
-// what lives here is the transient state of this play (selection, drag, turn flags, pop-ups).
+// what lives here is the transient state of this play (turn flags, pop-ups; the selection and
+// the drag in a BoardSelection).
 // The Judge (play/rules/Judge.h) rules on each White move; what a verdict changes in the
 // records is applied in one place per action: firstStarHandling (the key: star, score, coins,
 // upload), secondStarHandling (the answer, for a promotion once the right piece is chosen),
@@ -64,7 +63,6 @@ class BoardChessLayer : public scene::Layer {
   static constexpr float kFinishDelay = 0.5f;
   static constexpr float kFailDelay = 1.0f;
   static constexpr float kDelayTick = 0.1f;
-  static constexpr int kEngineTimeLimitMs = 170;
   // In landscape the side panel keeps at least this share of the header's own width (the bars
   // then stack their parts in two rows).
   static constexpr float kPanelShare = 0.3f;
@@ -90,10 +88,6 @@ class BoardChessLayer : public scene::Layer {
   // The first square in vector order whose box holds the point (gameboard space), or null.
   FieldInBoard* getFieldFromPoint(const scene::Vec2& point) const;
   const std::vector<FieldInBoard*>& getFields() const { return fields; }
-  float getBoardWidth() const;
-  float getBoardHeight() const;
-  float getBoardX() const;
-  float getBoardY() const;
   float getSquareSide() const { return getBoardWidth() / 8.0f; }
   scene::LayerColor* getGameboard() const { return gameboard; }
   scene::Sprite* getBoardSprite() const { return boardSprite; }
@@ -103,55 +97,80 @@ class BoardChessLayer : public scene::Layer {
   // The position text of the screen (always Black to move, see PlainBoard::generateFEN).
   std::string generateFEN() const;
 
-  // Selection, drag, locking -------------------------------------------------------------------
-  void setSelectedField(FieldInBoard* field);
-  FieldInBoard* getSelectedField() const { return selectedField; }
-  void setDraggedField(FieldInBoard* field);
-  FieldInBoard* getDraggedField() const { return draggedField; }
-  void lock();
-  void unlock();
+  // Touches -----------------------------------------------------------------------------------
+  BoardSelection& getSelection() { return selection; }
+  const BoardSelection& getSelection() const { return selection; }
   bool isLocked() const { return locked; }
   // The squares act on touches only while the board is unlocked and no move is under way: a
   // second move started while the first still animates would be judged in its place.
   // A pop-up on show holds every touch too.
   bool acceptsTouches() const { return !locked && !movePending && !hasOpenPopup(); }
-  void endPlaying() { playing = false; }
-  bool isPlaying() const { return playing; }
-  bool isWhiteTurn() const { return whiteTurn; }
-  bool isTakingBack() const { return takingBack; }
-  void deletePawn(PawnInBoard* piece);
   // Enables or disables the header's and star bar's buttons, then unlocks or locks the board.
   // Pop-ups call it with false when they open and true when they close. A pop-up closed while
   // Black is to move (a hint during Black's thinking) leaves the board locked: Black's reply
   // unlocks it.
   void setButtonsEnabled(bool on);
 
-  // Target marks and check tests ------------------------------------------------------------
-  void drawPossibleFields(FieldInBoard* field);
-  void drawPossibleBeating(FieldInBoard* from, FieldInBoard* to);
-  // True when Black attacks (a, b) in the screen position; `label` names the direction.
-  bool isKingCheck(int a, int b, const char* label);
-  // The engine square of the piece of colour `white` and `type` that can make a move to
-  // `destination` on the engine board as last loaded, or 127.
-  int findStartMove(int destination, int type, bool white);
-  bool isSideInCheck(merlon::ColorType side);
-
   // Turns -------------------------------------------------------------------------------------
+  // A move the squares (or a replayed first move, or Black) ask for: the piece animates and
+  // onPawnMoved, called by the piece when it arrives, judges it and goes on with the turn.
   void movePawn(PawnInBoard* piece, FieldInBoard* from, FieldInBoard* to);
   void onPawnMoved();
-  // The judge's facts of this attempt, and its verdict on a White move (engine squares).
-  Attempt attempt() const;
-  Verdict judgeMove(int origin, int destination, int type) const;
-  void whiteMove();
-  void blackMove();
-  void onBlackMove();
-  void delayForFinishGame(float dt);
-  void delayForFaildGame(float dt);
-  void finishGame();
-  // Stores what a solve earns (the solved state, score, stars, coins, the next achievement):
-  // called with the mating move, in its transaction, so that nothing a kill or a Back during
-  // the finish delay can do loses or repeats it. Once per scene.
-  void storeSolve();
+  // A White capture of the black king: the play ends with this move.
+  void endPlaying() { playing = false; }
+  bool isPlaying() const { return playing; }
+  bool isWhiteTurn() const { return whiteTurn; }
+  bool isTakingBack() const { return takingBack; }
+  // The 1-based position of the first used pair in the move list (0 when none is used).
+  int variationNumber() const;
+
+  // Pop-ups and exits (each button plays the click sound when "Sound" is on) -----------------
+  void showPromotionlayer();
+  void showSuccesslayer();
+  void showFailedlayer();
+  void showUnavailableNextPuzzle();
+  void showBasicRulez();
+  void showAchievement();
+  // To the main menu with no change to the record (the header's menu button).
+  void showMainMenu();
+  // Replaces the scene by a new game scene of the same day at once (undo).
+  void restartAtOnce();
+
+  // State for the header, the star bar, the game scene and tests -------------------------------
+  Puzzle* getCurrentPuzzle() const { return currentPuzzle; }
+  bool getFirstMoveDone() const { return firstMoveDone; }
+  MovePair* getBlackPair() const { return blackPair; }
+  PawnInBoard* getPawnDelay() const { return pawnDelay; }
+  int getBoardWhiteCount() const { return boardWhiteCount; }
+  bool isBlackInCheck() const { return blackInCheck; }
+  PawnInBoard* getLastMovedPiece() const { return lastMovedPiece; }
+  scene::Label* getWrongMark() const { return wrongMark; }
+  PawnInBoard* getHeldPiece() const { return heldPiece; }
+  ScoreAndPuzzleField* getScoreField() const { return scoreField; }
+  StarField* getStarField() const { return starField; }
+  // The engine side of this play (its search controller is gone once removeSearcher ran).
+  BlackReply* getBlackReply() const { return reply.get(); }
+  const std::string& getAchievementText() const { return achievementText; }
+  int getAchievementCoins() const { return achievementCoins; }
+  // The node of the pop-up on show (promotion, success, failure, unavailable, rules,
+  // achievement), or null.
+  scene::Node* getOpenPopup() const;
+  // Any pop-up on show, the star bar's hint and coin pop-ups included.
+  bool hasOpenPopup() const;
+  scene::Sprite* getSuccessPopup() const { return successPopup; }
+  scene::Sprite* getFailedPopup() const { return failedPopup; }
+  scene::Sprite* getPromotionPopup() const { return promotionPopup; }
+  scene::Sprite* getAchievementPopup() const { return achievementPopup; }
+  scene::Sprite* getUnavailablePopup() const { return unavailablePopup; }
+  scene::Sprite* getRulesPopup() const { return rulesPopup; }
+  // Design letter helpers shared by the play nodes.
+  const std::string& getSkin() const { return skin; }
+
+ public:
+  // For scene::createAutoreleasedWith; create... is the way to make one.
+  BoardChessLayer() = default;
+
+ private:
   // A move's transaction. When the disk refused it, the record is read back from the store, so
   // the board shows only what is stored, and the solve is tried again when the delay ends.
   class StoredMove {
@@ -166,113 +185,95 @@ class BoardChessLayer : public scene::Layer {
     int exceptions_ = std::uncaught_exceptions();  // more at the end: unwinding, rolled back
     platform::SettingsTransaction transaction_;
   };
-  bool isPromotion() const;
-  // The 1-based position of the first used pair in the move list (0 when none is used).
-  int variationNumber() const;
 
-  // Pop-ups and exits (each button plays the click sound when "Sound" is on) -----------------
-  void showPromotionlayer();
-  void queenBtnCallback(scene::Ref* sender);
-  void knightBtnCallback(scene::Ref* sender);
-  void showSuccesslayer();
-  void showHidePupupBtnCallback(scene::Ref* sender);
-  void nextBtnCallback(scene::Ref* sender);
-  void replayVBtnCallback(scene::Ref* sender);
-  void nextVBtnCallback(scene::Ref* sender);
-  void showFailedlayer();
-  void retryBtnCallback(scene::Ref* sender);
-  // "Show solution" for the success and failure pop-ups: the whole solution of the day, pushed.
-  scene::MenuItem* solutionButton();
-  void showUnavailableNextPuzzle();
-  void unlockBtnCallback(scene::Ref* sender);
-  void menuBtnCallback(scene::Ref* sender);
-  // To the main menu with no change to the record (the header's menu button).
-  void showMainMenu();
-  // Replaces the scene by a new game scene of the same day at once (undo).
-  void restartAtOnce();
-  void showBasicRulez();
-  void okBtnRulezCallback(scene::Ref* sender);
-  // Achievements: tests the ten rules once; true when one was granted by this call.
-  bool checkTypeOfAchievement();
-  void showAchievement();
-  void okBtnCallback(scene::Ref* sender);
-  const std::string& getAchievementText() const { return achievementText; }
-  int getAchievementCoins() const { return achievementCoins; }
-  // Destroys the search controller and locks the board, which stays on show through the
-  // cross-fade; called before every scene change this layer makes.
-  void removeSearcher();
-
-  // State for the header, the star bar, the game scene and tests -------------------------------
-  Puzzle* getCurrentPuzzle() const { return currentPuzzle; }
-  bool getFirstMoveDone() const { return firstMoveDone; }
-  MovePair* getBlackPair() const { return blackPair; }
-  FieldInBoard* getStartFieldDelay() const { return startFieldDelay; }
-  FieldInBoard* getEndFieldDelay() const { return endFieldDelay; }
-  PawnInBoard* getPawnDelay() const { return pawnDelay; }
-  int getBoardWhiteCount() const { return boardWhiteCount; }
-  bool isBlackInCheck() const { return blackInCheck; }
-  PawnInBoard* getLastMovedPiece() const { return lastMovedPiece; }
-  scene::Label* getWrongMark() const { return wrongMark; }
-  PawnInBoard* getHeldPiece() const { return heldPiece; }
-  ScoreAndPuzzleField* getScoreField() const { return scoreField; }
-  StarField* getStarField() const { return starField; }
-  merlon::SearchController* getSearchController() const { return searcher.get(); }
-  // The node of the pop-up on show (promotion, success, failure, unavailable, rules,
-  // achievement), or null.
-  scene::Node* getOpenPopup() const;
-  // Any pop-up on show, the star bar's hint and coin pop-ups included.
-  bool hasOpenPopup() const;
-  scene::Sprite* getSuccessPopup() const { return successPopup; }
-  scene::Sprite* getFailedPopup() const { return failedPopup; }
-  scene::Sprite* getPromotionPopup() const { return promotionPopup; }
-  scene::Sprite* getAchievementPopup() const { return achievementPopup; }
-  scene::Sprite* getUnavailablePopup() const { return unavailablePopup; }
-  scene::Sprite* getRulesPopup() const { return rulesPopup; }
-  // Milliseconds each engine search inside onBlackMove took in this process (for the figures).
-  static const std::vector<double>& engineTimesMs();
-
-  // Design letter helpers shared by the play nodes.
-  const std::string& getSkin() const { return skin; }
-
- public:
-  // For scene::createAutoreleasedWith; create... is the way to make one.
-  BoardChessLayer() = default;
-
- private:
+  // Construction and layout.
   bool initLayer();
   // Portrait: header, board, star bar top to bottom; landscape: the board at the full height
   // and the bars in a panel beside it. The board is as large as the shorter side allows.
   void layout();
+  void layoutPortrait(const scene::Size& visible, const scene::Vec2& origin);
+  void layoutLandscape(const scene::Size& visible, const scene::Vec2& origin);
+  // A separator line centred on (x, y), `width` long; layout removes them all first.
+  void addSeparatorLine(float x, float y, float width);
   // The problem's credit line (made on first use), wrapped at `width`; null without a font.
   scene::Label* creditLabel(float width);
-  void addFieldsInBoard();
-  void replayStoredFirstMove();
+  // The 64 squares and the pieces of `pawnsSet`, the position text of the record.
+  void addFieldsInBoard(const std::string& pawnsSet);
+  float getBoardWidth() const;
+  float getBoardHeight() const;
+  // Locking also clears the selection's marks and drag (see BoardSelection::clearMarks).
+  void lock();
+  void unlock();
+  void deletePawn(PawnInBoard* piece);
+
+  // White's move and its verdict.
+  // The judge's facts of this attempt, and its verdict on a White move (engine squares).
+  Attempt attempt() const;
+  Verdict judgeMove(int origin, int destination, int type) const;
+  Verdict judgeLastMove() const;
+  bool isPromotion() const;
+  // What the verdict on White's move that just arrived changes. Puzzle mode takes every move
+  // and pays the right ones; the turn then goes to Black.
+  void applyPuzzleModeVerdict();
+  // Arcade takes a wrong move back and pays the right ones; true when the turn goes to Black
+  // (false while a take-back runs, when it ends, and without a piece that moved).
+  bool applyArcadeVerdict();
+  void whiteMove();
   void markWrongMove(FieldInBoard* to, int count, float scale);
-  // Tints the two squares of the move just made; null, null restores the move before it.
-  void markLastMove(FieldInBoard* from, FieldInBoard* to);
   void finishTakeBack();
   void firstStarHandling();
   // The glow on the key's square that tells a Puzzle-mode player the key was right.
   void showKeySign(FieldInBoard* square);
   void secondStarHandling();
   void addCoins(int amount);
+
+  // Black's reply and the end of the play.
+  void blackMove();
+  void onBlackMove();
+  void handleNoBlackMove();
+  // Whether `side`'s king is attacked in the screen position.
+  bool isSideInCheck(merlon::ColorType side);
   void scheduleFinishDelay();
   void scheduleFailDelay();
-  void handleNoBlackMove();
+  void delayForFinishGame(float dt);
+  void delayForFaildGame(float dt);
+  void finishGame();
+  // Stores what a solve earns (the solved state, score, stars, coins, the next achievement):
+  // called with the mating move, in its transaction, so that nothing a kill or a Back during
+  // the finish delay can do loses or repeats it. Once per scene.
+  void storeSolve();
+  // Achievements: tests the ten rules once; true when one was granted by this call.
+  bool checkTypeOfAchievement();
+
+  // The pop-ups' buttons.
+  void queenBtnCallback(scene::Ref* sender);
+  void knightBtnCallback(scene::Ref* sender);
   void promote(int type, const char* suffix);
   // The promotion pop-up's choice: pays a promoting answer only when the piece is the right one.
   void choosePromotion(int type, const char* suffix, scene::Ref* button);
-  Verdict judgeLastMove() const;
+  void showHidePupupBtnCallback(scene::Ref* sender);
+  void nextBtnCallback(scene::Ref* sender);
+  void replayVBtnCallback(scene::Ref* sender);
+  void nextVBtnCallback(scene::Ref* sender);
+  void retryBtnCallback(scene::Ref* sender);
+  // "Show solution" for the success and failure pop-ups: the whole solution of the day, pushed.
+  scene::MenuItem* solutionButton();
+  void unlockBtnCallback(scene::Ref* sender);
+  void menuBtnCallback(scene::Ref* sender);
+  void okBtnRulezCallback(scene::Ref* sender);
+  void okBtnCallback(scene::Ref* sender);
   void removePopup(scene::Sprite*& popup);
-  // Puts a pop-up on the board picture with the shield that keeps touches from what is below.
-  void showOnBoard(scene::Sprite* popup, int z);
+
+  // Leaving the scene.
+  // Destroys the search controller and locks the board, which stays on show through the
+  // cross-fade; called before every scene change this layer makes.
+  void removeSearcher();
   void leaveTo(scene::Scene* scene, bool crossFade);
   void showGameSceneOfDay(int day, bool crossFade);
 
   Puzzle* currentPuzzle = nullptr;    // owned by the ResourceManager
   std::vector<FieldInBoard*> fields;  // children of gameboard, retained here too
-  FieldInBoard* selectedField = nullptr;
-  FieldInBoard* draggedField = nullptr;
+  BoardSelection selection{*this};
   scene::LayerColor* gameboard = nullptr;  // child of boardSprite
   scene::Sprite* boardSprite = nullptr;    // child until removeSearcher
   scene::Sprite* boardKeep = nullptr;      // retained: squares and pieces outlive removeSearcher
@@ -284,28 +285,20 @@ class BoardChessLayer : public scene::Layer {
   bool movePending = false;
   int boardWhiteCount = 0;
   PawnInBoard* lastMovedPiece = nullptr;
-  FieldInBoard* lastMoveFrom = nullptr;  // the tinted squares of the last move
-  FieldInBoard* lastMoveTo = nullptr;
-  FieldInBoard* earlierMoveFrom = nullptr;  // the move before, for a take-back
-  FieldInBoard* earlierMoveTo = nullptr;
+  LastMoveMarks lastMoveMarks;
   PawnInBoard* heldPiece = nullptr;
   FieldInBoard* heldField = nullptr;
   scene::Label* wrongMark = nullptr;
   MovePair* blackPair = nullptr;
   bool firstMoveDone = false;
   bool blackInCheck = false;
-  FieldInBoard* startFieldDelay = nullptr;
-  FieldInBoard* endFieldDelay = nullptr;
-  PawnInBoard* pawnDelay = nullptr;
-  std::string pawnsSet;
+  PawnInBoard* pawnDelay = nullptr;  // the stored first move's piece, replayed on entry
   std::string skin;
   float delayElapsed = 0.0f;
   std::string achievementText;
   int achievementCoins = 0;
 
-  merlon::Board board;
-  merlon::Statistics statistics;
-  std::unique_ptr<merlon::SearchController> searcher;
+  std::unique_ptr<BlackReply> reply;
 
   std::vector<scene::Sprite*> separatorLines;  // children
   ScoreAndPuzzleField* scoreField = nullptr;   // child

@@ -1,10 +1,10 @@
 // BoardPopups.cpp: the board layer's pop-ups (promotion, success, failure, next puzzle not yet
 // available, rules, achievement) and the ways out of the play scene.
-#include "engine/controller.h"
 #include "platform/Log.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "play/Achievements.h"
+#include "play/BlackReply.h"
 #include "play/BoardChessLayer.h"
 #include "play/FieldInBoard.h"
 #include "play/GameScene.h"
@@ -57,11 +57,6 @@ scene::Node* BoardChessLayer::getOpenPopup() const {
 
 bool BoardChessLayer::hasOpenPopup() const {
   return getOpenPopup() || (starField && (starField->getHintPopup() || starField->getCoinsPopup()));
-}
-
-void BoardChessLayer::showOnBoard(scene::Sprite* popup, int z) {
-  boardSprite->addChild(popup, z);
-  ModalShield::attachTo(popup);
 }
 
 void BoardChessLayer::removePopup(scene::Sprite*& popup) {
@@ -308,7 +303,7 @@ void BoardChessLayer::removeSearcher() {
   // The board stays on show through the cross-fade to the next scene; locked, its squares
   // claim and ignore every touch meanwhile.
   lock();
-  searcher.reset();
+  if (reply) reply->stop();
 }
 
 void BoardChessLayer::onExit() {

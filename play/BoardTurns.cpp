@@ -1,9 +1,7 @@
 // BoardTurns.cpp: one play's progression: judging White's moves, Black's replies, stars, the end.
-#include <chrono>
-
-#include "engine/controller.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
+#include "play/BlackReply.h"
 #include "play/BoardChessLayer.h"
 #include "play/FieldInBoard.h"
 #include "play/PawnInBoard.h"
@@ -27,16 +25,7 @@ constexpr const char* kFinishKey = "delayForFinishGame";
 constexpr const char* kFailKey = "delayForFaildGame";
 constexpr const char* kBlackKey = "onBlackMove";
 
-std::vector<double>& engineTimes() {
-  static std::vector<double> times;
-  return times;
-}
-
 }  // namespace
-
-const std::vector<double>& BoardChessLayer::engineTimesMs() {
-  return engineTimes();
-}
 
 void BoardChessLayer::onEnterTransitionDidFinish() {
   Layer::onEnterTransitionDidFinish();
@@ -46,10 +35,10 @@ void BoardChessLayer::onEnterTransitionDidFinish() {
   if (puzzle->isDoFirstCorrectMove()) {
     const MoveWord stored = puzzle->getFirstMove();
     if (moveOrigin(stored) != kNoSquare && moveDestination(stored) != kNoSquare) {
-      startFieldDelay = getFieldFromSquare(moveOrigin(stored));
-      endFieldDelay = getFieldFromSquare(moveDestination(stored));
-      pawnDelay = startFieldDelay ? startFieldDelay->getPawn() : nullptr;
-      movePawn(pawnDelay, startFieldDelay, endFieldDelay);
+      FieldInBoard* from = getFieldFromSquare(moveOrigin(stored));
+      FieldInBoard* to = getFieldFromSquare(moveDestination(stored));
+      pawnDelay = from ? from->getPawn() : nullptr;
+      movePawn(pawnDelay, from, to);
     }
   }
   ResourceManager::getInstance()->setSceneBefore("");
@@ -115,32 +104,13 @@ void BoardChessLayer::movePawn(PawnInBoard* piece, FieldInBoard* from, FieldInBo
   // A wrong move has its own sound (markWrongMove); a taken-back capture is no capture.
   if (!markedWrong) ui::playSound(captured != nullptr ? ui::kCaptureSound : ui::kMoveSound);
   if (takingBack) {
-    markLastMove(nullptr, nullptr);
+    lastMoveMarks.takeBack();
   } else {
-    markLastMove(from, to);
+    lastMoveMarks.mark(from, to);
   }
   from->setPawn(nullptr);
   to->setPawn(piece);
   piece->setLocation(to);
-}
-
-void BoardChessLayer::markLastMove(FieldInBoard* from, FieldInBoard* to) {
-  for (FieldInBoard* square : {lastMoveFrom, lastMoveTo}) {
-    if (square) square->setLastMove(false);
-  }
-  if (from == nullptr && to == nullptr) {
-    // A take-back: the move before is the last one again.
-    lastMoveFrom = earlierMoveFrom;
-    lastMoveTo = earlierMoveTo;
-  } else {
-    earlierMoveFrom = lastMoveFrom;
-    earlierMoveTo = lastMoveTo;
-    lastMoveFrom = from;
-    lastMoveTo = to;
-  }
-  for (FieldInBoard* square : {lastMoveFrom, lastMoveTo}) {
-    if (square) square->setLastMove(true);
-  }
 }
 
 void BoardChessLayer::markWrongMove(FieldInBoard* to, int count, float scale) {
@@ -177,47 +147,9 @@ void BoardChessLayer::onPawnMoved() {
     return;
   }
   if (!currentPuzzle->isArcade()) {
-    if (lastMovedPiece) {
-      const Verdict verdict = judgeLastMove();
-      if (verdict.expected == Expected::Key) {
-        currentPuzzle->setDoFirstCorrectMove(true);
-        whiteMove();
-        if (verdict.correct) {
-          firstStarHandling();
-          showKeySign(getFieldAt(lastMovedPiece->getA(), lastMovedPiece->getB()));
-        }
-      } else {
-        whiteMove();
-        // A promoting answer earns its star once the right piece is chosen: a wrong piece fails
-        // the attempt, and a failed attempt pays nothing.
-        if (verdict.correct && !isPromotion()) secondStarHandling();
-        answerAwaitsPiece = verdict.correct && isPromotion();
-      }
-    }
-  } else {
-    if (takingBack) {
-      finishTakeBack();
-      return;
-    }
-    if (!lastMovedPiece) return;
-    const Verdict verdict = judgeLastMove();
-    if (!verdict.correct) {
-      takingBack = true;
-      setSelectedField(nullptr);
-      movePawn(lastMovedPiece, getFieldAt(lastMovedPiece->getA(), lastMovedPiece->getB()),
-               getFieldAt(lastMovedPiece->getPrevA(), lastMovedPiece->getPrevB()));
-      return;
-    }
-    if (verdict.expected == Expected::Key) {
-      firstStarHandling();
-      currentPuzzle->setDoFirstCorrectMove(true);
-      currentPuzzle->incrementWhiteCount();
-      whiteMove();
-    } else {
-      // Arcade keeps the promotion question open until the right piece, so the answer pays now.
-      secondStarHandling();
-      whiteMove();
-    }
+    applyPuzzleModeVerdict();
+  } else if (!applyArcadeVerdict()) {
+    return;
   }
   if (isPromotion()) {
     showPromotionlayer();
@@ -225,6 +157,52 @@ void BoardChessLayer::onPawnMoved() {
   }
   blackMove();
   whiteTurn = false;
+}
+
+void BoardChessLayer::applyPuzzleModeVerdict() {
+  if (!lastMovedPiece) return;
+  const Verdict verdict = judgeLastMove();
+  if (verdict.expected == Expected::Key) {
+    currentPuzzle->setDoFirstCorrectMove(true);
+    whiteMove();
+    if (verdict.correct) {
+      firstStarHandling();
+      showKeySign(getFieldAt(lastMovedPiece->getA(), lastMovedPiece->getB()));
+    }
+  } else {
+    whiteMove();
+    // A promoting answer earns its star once the right piece is chosen: a wrong piece fails
+    // the attempt, and a failed attempt pays nothing.
+    if (verdict.correct && !isPromotion()) secondStarHandling();
+    answerAwaitsPiece = verdict.correct && isPromotion();
+  }
+}
+
+bool BoardChessLayer::applyArcadeVerdict() {
+  if (takingBack) {
+    finishTakeBack();
+    return false;
+  }
+  if (!lastMovedPiece) return false;
+  const Verdict verdict = judgeLastMove();
+  if (!verdict.correct) {
+    takingBack = true;
+    selection.select(nullptr);
+    movePawn(lastMovedPiece, getFieldAt(lastMovedPiece->getA(), lastMovedPiece->getB()),
+             getFieldAt(lastMovedPiece->getPrevA(), lastMovedPiece->getPrevB()));
+    return false;
+  }
+  if (verdict.expected == Expected::Key) {
+    firstStarHandling();
+    currentPuzzle->setDoFirstCorrectMove(true);
+    currentPuzzle->incrementWhiteCount();
+    whiteMove();
+  } else {
+    // Arcade keeps the promotion question open until the right piece, so the answer pays now.
+    secondStarHandling();
+    whiteMove();
+  }
+  return true;
 }
 
 void BoardChessLayer::finishTakeBack() {
@@ -329,34 +307,19 @@ void BoardChessLayer::blackMove() {
   const bool blackCheck = isSideInCheck(merlon::Black);
   if (!currentPuzzle->isArcade() && boardWhiteCount == 2)
     blackInCheck = blackCheck && !whiteInCheck;
-  loadEngineBoard(plainBoard(), merlon::Black, board);
+  reply->load(plainBoard());
   scheduleOnce([this](float) { onBlackMove(); }, kBlackReplyDelay, kBlackKey);
 }
 
 void BoardChessLayer::onBlackMove() {
-  bool composed = currentPuzzle->isArcade() ||
-                  (boardWhiteCount == 1 && currentPuzzle->isFirstMoveCorrect()) ||
-                  (boardWhiteCount == 2 && currentPuzzle->isSecondMoveCorrect());
-  int origin = kNoSquare, destination = kNoSquare;
-  if (composed) {
-    const MoveWord reply = blackPair->getBlack();
-    origin = moveOrigin(reply);
-    destination = moveDestination(reply);
-    if (origin == kNoSquare) origin = findStartMove(destination, movePieceType(reply), false);
-    if (origin < 0 || origin > 63) composed = false;
-  }
-  if (!composed && searcher) {
-    const auto start = std::chrono::steady_clock::now();
-    const merlon::Move move = searcher->findBestMove(board, merlon::FixedTime, kEngineTimeLimitMs,
-                                                     30, 62, 0, 1, statistics, 2);
-    engineTimes().push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count());
-    origin = static_cast<int>(merlon::StartSquare(move));
-    destination = static_cast<int>(merlon::DestSquare(move));
-  }
-  FieldInBoard* from = getFieldFromSquare(origin);
-  FieldInBoard* to = getFieldFromSquare(destination);
+  // Arcade and the composed line get the composed answer; a play off the line, the engine's.
+  const bool composed = currentPuzzle->isArcade() ||
+                        (boardWhiteCount == 1 && currentPuzzle->isFirstMoveCorrect()) ||
+                        (boardWhiteCount == 2 && currentPuzzle->isSecondMoveCorrect());
+  const MoveWord composedReply = blackPair->getBlack();
+  const BlackReply::Squares squares = reply->choose(composed ? &composedReply : nullptr);
+  FieldInBoard* from = getFieldFromSquare(squares.origin);
+  FieldInBoard* to = getFieldFromSquare(squares.destination);
   if (!from || !to) {
     handleNoBlackMove();
     return;
@@ -388,7 +351,7 @@ void BoardChessLayer::onBlackMove() {
     scheduleFailDelay();
     return;
   }
-  board.sideToMove = merlon::Black;
+  reply->setBlackToMove();
   if (currentPuzzle->getWhiteCount() == 2 || !playing) {
     scheduleFinishDelay();
   } else {

@@ -111,15 +111,16 @@ bool FieldInBoard::onTouchBegan(scene::Touch* touch) {
 
 void FieldInBoard::onTouchMoved(scene::Touch* touch) {
   if (!layer->acceptsTouches()) return;
+  BoardSelection& selection = layer->getSelection();
   if (!pawn || pawn->isBlack()) return;
   const scene::Vec2 delta = touch->getLocation() - touch->getStartLocation();
   if (std::fabs(delta.x) <= kDragThreshold && std::fabs(delta.y) <= kDragThreshold && !moving)
     return;
   // A drag picks up the piece it starts on, selected or not, as a tap would select it.
-  if (layer->getSelectedField() != this) {
+  if (selection.selected() != this) {
     if (moving) return;
-    layer->setSelectedField(this);
-    if (layer->getSelectedField() != this) return;
+    selection.select(this);
+    if (selection.selected() != this) return;
   }
   moving = true;
   if (!dragStarted) {
@@ -131,12 +132,12 @@ void FieldInBoard::onTouchMoved(scene::Touch* touch) {
   const scene::Vec2 point = layer->getGameboard()->convertToNodeSpace(touch->getLocation());
   FieldInBoard* under = layer->getFieldFromPoint(point);
   if (!under) {
-    layer->setDraggedField(nullptr);
+    selection.setDragged(nullptr);
     return;
   }
   // Only x is shifted, so the piece hangs under the finger rather than beside it.
   pawn->setLocation(point.x - getContentSize().width / 2.0f, point.y);
-  if (under != layer->getSelectedField()) layer->setDraggedField(under);
+  if (under != selection.selected()) selection.setDragged(under);
 }
 
 void FieldInBoard::onTouchEnded(scene::Touch*) {
@@ -144,46 +145,47 @@ void FieldInBoard::onTouchEnded(scene::Touch*) {
     moving = false;
     return;
   }
+  BoardSelection& selection = layer->getSelection();
   if (pawn) {
     pawn->setDragging(false);
     if (!pawn->isBlack()) {
       if (moving) {
         moving = false;
-        FieldInBoard* target = layer->getDraggedField();
+        FieldInBoard* target = selection.dragged();
         if (!target || (!target->isPossible() && !target->isPossibleBeating())) {
-          layer->setDraggedField(nullptr);
+          selection.setDragged(nullptr);
           pawn->setLocation(this);
           // Dropped on a square it cannot reach: the piece shakes on its way back.
           if (target != nullptr && target != this) pawn->shake();
-          layer->setSelectedField(this);
+          selection.select(this);
           return;
         }
         if (!target->isPossible() && target->isPossibleBeating() && target->getPawn() &&
             target->getPawn()->getType() == kKing) {
           layer->endPlaying();
         }
-        layer->setDraggedField(nullptr);
+        selection.setDragged(nullptr);
         layer->movePawn(pawn, this, target);
         return;
       }
-      layer->setSelectedField(active ? nullptr : this);
+      selection.select(active ? nullptr : this);
       return;
     }
-    FieldInBoard* selected = layer->getSelectedField();
+    FieldInBoard* selected = selection.selected();
     if (selected && possibleBeating && selected->getPawn()) {
       if (pawn->getType() == kKing) layer->endPlaying();
       layer->movePawn(selected->getPawn(), selected, this);
     }
     return;
   }
-  FieldInBoard* selected = layer->getSelectedField();
+  FieldInBoard* selected = selection.selected();
   if (selected && !moving && possible) layer->movePawn(selected->getPawn(), selected, this);
 }
 
 void FieldInBoard::onTouchCancelled(scene::Touch* touch) {
   // A cancelled drag goes back like a drop outside every target.
   if (moving && pawn && layer->acceptsTouches()) {
-    layer->setDraggedField(nullptr);
+    layer->getSelection().setDragged(nullptr);
     onTouchEnded(touch);
     return;
   }

@@ -26,7 +26,7 @@ constexpr std::uint64_t bit(int square) {
   return std::uint64_t{1} << square;
 }
 
-// drawPossibleBeating: a capture mark when the target holds a piece of the other colour.
+// A capture mark when the target holds a piece of the other colour.
 void markBeating(const PlainBoard& board, int to, TargetMarks& marks) {
   if (PlainBoard::isBlackPiece(board.at(to))) marks.beating |= bit(to);
 }

@@ -20,7 +20,7 @@ struct TargetMarks {
 
 // The targets of the piece on `square` with the board layer's piece rules: pawn steps (two from
 // rank 2) and diagonal captures, no en passant; knight, bishop, rook, queen rays stopping at the
-// first piece; king steps that a black piece does not attack (isKingCheck), no castling. Only the
+// first piece; king steps that a black piece does not attack (blackAttacks), no castling. Only the
 // king is tested against check: another piece may leave its own king attacked. An empty square
 // or a black piece gives no marks (the player moves White only).
 TargetMarks possibleTargets(const PlainBoard& board, int square);
@@ -34,7 +34,7 @@ bool loadEngineBoard(const PlainBoard& board, merlon::ColorType sideToMove,
 // True when `side`'s king is attacked (checkStatus 1 after a load for that side).
 bool sideInCheck(const PlainBoard& board, merlon::ColorType side);
 
-// isKingCheck: true when Black attacks `square` in this position. The white king stays on its
+// True when Black attacks `square` in this position. The white king stays on its
 // own square for the test, so it still blocks a line through itself.
 bool blackAttacks(const PlainBoard& board, int square);
 

@@ -72,7 +72,7 @@ TEST_F(Resize, APuzzleStartedInPortraitIsFinishedInLandscapeWithItsSelectionMove
   ASSERT_NE(key.first, 127);
 
   tapSquare(layer, key.first);
-  FieldInBoard* selected = layer->getSelectedField();
+  FieldInBoard* selected = layer->getSelection().selected();
   ASSERT_NE(selected, nullptr) << "the key's piece is not selected";
   ScoreAndPuzzleField* header = layer->getScoreField();
   const int scoreBefore = header->getDisplayedScore();
@@ -81,13 +81,13 @@ TEST_F(Resize, APuzzleStartedInPortraitIsFinishedInLandscapeWithItsSelectionMove
   EXPECT_EQ(scene::Director::getInstance()->getRunningScene(), game)
       << "a new game scene was built";
   EXPECT_EQ(game->getBoardLayer(), layer);
-  EXPECT_EQ(layer->getSelectedField(), selected) << "the selection was lost";
+  EXPECT_EQ(layer->getSelection().selected(), selected) << "the selection was lost";
   EXPECT_EQ(layer->getScoreField(), header);
   EXPECT_TRUE(header->isTimerEnabled()) << "the score clock stopped";
   run(2.0f);
   EXPECT_LE(header->getDisplayedScore(), scoreBefore - 2)
       << "the clock stood still across the turn";
-  EXPECT_EQ(layer->getSelectedField(), selected);
+  EXPECT_EQ(layer->getSelection().selected(), selected);
   expectPlayableLayout(game, true, {"header_menu", "hint"});
   // Landscape: the board at the full height, the header beside it, not over it.
   const scene::Rect board = layer->getBoardSprite()->getBoundingBoxInWorld();

@@ -228,12 +228,12 @@ TEST_F(FlowPlay, TheRulesShowOnceAndBlockTheBoardUntilOk) {
   }
   ASSERT_GE(away, 0);
   tapSquare(away);
-  EXPECT_EQ(layer()->getSelectedField(), nullptr)
+  EXPECT_EQ(layer()->getSelection().selected(), nullptr)
       << "a touch under a pop-up is claimed and ignored";
   tapButton("STRING_OK_BTN_LABEL");
   EXPECT_EQ(layer()->getRulesPopup(), nullptr);
   tapSquare(key);
-  EXPECT_NE(layer()->getSelectedField(), nullptr);
+  EXPECT_NE(layer()->getSelection().selected(), nullptr);
   start(3);
   EXPECT_EQ(layer()->getRulesPopup(), nullptr);
 }

@@ -15,6 +15,7 @@
 #include "platform/SettingsKeys.h"
 #include "platform/SqliteSettingsStore.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "play/BlackReply.h"
 #include "play/BoardChessLayer.h"
 #include "play/FieldInBoard.h"
 #include "play/GameScene.h"
@@ -27,6 +28,7 @@
 
 namespace {
 
+using tarnwick::BlackReply;
 using tarnwick::BoardChessLayer;
 using tarnwick::FieldInBoard;
 using tarnwick::GameScene;
@@ -160,12 +162,12 @@ int main(int argc, char** argv) {
   }
   std::printf("play_bench: %d puzzles, puzzle mode, two wrong moves each, offscreen SDL frames\n",
               days);
-  report("engine time inside onBlackMove", BoardChessLayer::engineTimesMs(), "ms");
+  report("engine time inside onBlackMove", BlackReply::engineTimesMs(), "ms");
   report("frame time during a move animation", frameMs, "ms");
   report("heap taken by the first game scene", firstSceneBytes, "KiB");
   report("heap taken by a later game scene", sceneBytes, "KiB");
   std::printf("%-40s %zu KiB\n", "search controller's hash table",
-              layer() ? layer()->getSearchController()->hashTable().size() *
+              layer() ? layer()->getBlackReply()->getSearchController()->hashTable().size() *
                             sizeof(merlon::HashEntry) / 1024
                       : 0);
   director->reset();

@@ -140,9 +140,9 @@ TEST_F(PopupModality, EveryPopUpHoldsTouchesAndKeysUntilItCloses) {
     const std::string position = board->generateFEN();
     const int piece = visibleWhitePiece(popup);
     if (piece >= 0) {  // a large pop-up may cover every white piece
-      FieldInBoard* selected = board->getSelectedField();
+      FieldInBoard* selected = board->getSelection().selected();
       tapSquare(piece);
-      EXPECT_EQ(board->getSelectedField(), selected);
+      EXPECT_EQ(board->getSelection().selected(), selected);
     }
     const scene::Rect box = popup->getBoundingBoxInWorld();
     for (int s = 0; s < 64; ++s) {

@@ -1,5 +1,6 @@
 // PuzzleModeTest.cpp: puzzle-mode plays: moves stand, the engine answers off the line, failure
 // and retry, a mate other than the composed one, a stalemate.
+#include "play/BlackReply.h"
 #include "play/ScoreAndPuzzleField.h"
 #include "play/StarField.h"
 #include "tests/play/PlayHarness.h"
@@ -20,16 +21,16 @@ TEST_F(PuzzleModePlay, WrongKeyIsAnsweredByTheEngineThenFailsAndRetryStartsAfres
 
   const auto [from, to] = someWrongMove(p->getFirstGoodMove(), Kind::Quiet);
   ASSERT_GE(from, 0);
-  const std::size_t searches = BoardChessLayer::engineTimesMs().size();
+  const std::size_t searches = BlackReply::engineTimesMs().size();
   playMove(from, to);
   EXPECT_FALSE(p->isFirstMoveCorrect());
   EXPECT_EQ(layer()->getFieldFromSquare(to)->getPawn() != nullptr, true) << "the move stands";
   EXPECT_TRUE(board->isLocked());
   advance(0.3f);  // 0.7 s after the move: Black is still waiting
-  EXPECT_EQ(BoardChessLayer::engineTimesMs().size(), searches);
+  EXPECT_EQ(BlackReply::engineTimesMs().size(), searches);
   const std::string beforeReply = board->generateFEN();
   advance(0.8f);
-  EXPECT_EQ(BoardChessLayer::engineTimesMs().size(), searches + 1) << "the engine answered";
+  EXPECT_EQ(BlackReply::engineTimesMs().size(), searches + 1) << "the engine answered";
   EXPECT_NE(board->generateFEN(), beforeReply);
   EXPECT_TRUE(board->isWhiteTurn());
   EXPECT_FALSE(board->isLocked());
@@ -131,11 +132,11 @@ TEST_F(PuzzleModePlay, AMateOtherThanTheComposedOneFinishesAsSolved) {
     original = layer()->getCurrentPuzzle();
     playWord(original->getFirstGoodMove());
     advance(1.2f);
-    const std::size_t searches = BoardChessLayer::engineTimesMs().size();
+    const std::size_t searches = BlackReply::engineTimesMs().size();
     playWord(reference.getMovesHistory()[0]->getWhite());
     EXPECT_FALSE(original->isSecondMoveCorrect());
     advance(1.0f);
-    EXPECT_EQ(BoardChessLayer::engineTimesMs().size(), searches + 1)
+    EXPECT_EQ(BlackReply::engineTimesMs().size(), searches + 1)
         << "the engine was asked and found no move";
   }
   BoardChessLayer* board = layer();

@@ -24,7 +24,7 @@ TEST_F(TouchPlay, ATapSelectsAndMarksTargetsASecondTapDeselects) {
   const int from = keyFrom();
   tapSquare(from);
   FieldInBoard* field = layer()->getFieldFromSquare(from);
-  EXPECT_EQ(layer()->getSelectedField(), field);
+  EXPECT_EQ(layer()->getSelection().selected(), field);
   EXPECT_TRUE(field->isActive());
   const TargetMarks marks = possibleTargets(layer()->plainBoard(), from);
   int marked = 0;
@@ -35,7 +35,7 @@ TEST_F(TouchPlay, ATapSelectsAndMarksTargetsASecondTapDeselects) {
   }
   EXPECT_EQ(greenSquares(), marked + 1);
   tapSquare(from);
-  EXPECT_EQ(layer()->getSelectedField(), nullptr);
+  EXPECT_EQ(layer()->getSelection().selected(), nullptr);
   EXPECT_EQ(greenSquares(), 0);
 }
 
@@ -65,9 +65,9 @@ TEST_F(TouchPlay, ADragFromAnUnselectedPieceMovesIt) {
           break;
         }
       }
-      ASSERT_NE(layer()->getSelectedField(), nullptr);
+      ASSERT_NE(layer()->getSelection().selected(), nullptr);
     }
-    ASSERT_NE(layer()->getSelectedField(), layer()->getFieldFromSquare(from));
+    ASSERT_NE(layer()->getSelection().selected(), layer()->getFieldFromSquare(from));
     dragSquares(from, to);
     advance(0.4f);
     EXPECT_TRUE(layer()->getCurrentPuzzle()->isFirstMoveCorrect()) << "one drag made the move";
@@ -103,6 +103,18 @@ TEST_F(TouchPlay, TheLastMoveIsHighlighted) {
       nullptr)
       << "the other end is the square Black left";
   EXPECT_NE(layer()->getFieldFromSquare(b)->getOpacity(), 1) << "drawn, not just flagged";
+
+  // A wrong answer is taken back (arcade): the tint is Black's reply's again.
+  const auto [wrongFrom, wrongTo] = someWrongMove(layer()->getBlackPair()->getWhite(), Kind::Quiet);
+  ASSERT_GE(wrongFrom, 0);
+  tapSquare(wrongFrom);
+  tapSquare(wrongTo);
+  advance(0.2f);
+  EXPECT_EQ(tinted(),
+            (std::vector<int>{std::min(wrongFrom, wrongTo), std::max(wrongFrom, wrongTo)}));
+  advance(0.8f);
+  EXPECT_FALSE(layer()->isTakingBack());
+  EXPECT_EQ(tinted(), afterReply);
 }
 
 TEST_F(TouchPlay, AMoveShorterThanTheThresholdIsATap) {
@@ -116,7 +128,7 @@ TEST_F(TouchPlay, AMoveShorterThanTheThresholdIsATap) {
   frames(1);
   touchUp(c + scene::Vec2(6.0f, -6.0f));
   frames(1);
-  EXPECT_EQ(layer()->getSelectedField(), nullptr) << "the tap toggled the selection off";
+  EXPECT_EQ(layer()->getSelection().selected(), nullptr) << "the tap toggled the selection off";
   EXPECT_FALSE(layer()->getFieldFromSquare(from)->getPawn()->isDragging());
   EXPECT_EQ(layer()->getBoardWhiteCount(), 0);
 }
@@ -140,7 +152,7 @@ TEST_F(TouchPlay, ADropOutsideEveryTargetSendsThePieceBackAndKeepsItSelected) {
   EXPECT_FALSE(piece->isShaking());
   EXPECT_FALSE(piece->isAnimating());
   EXPECT_EQ(piece->getPosition(), home);
-  EXPECT_EQ(layer()->getSelectedField(), layer()->getFieldFromSquare(from));
+  EXPECT_EQ(layer()->getSelection().selected(), layer()->getFieldFromSquare(from));
   EXPECT_EQ(layer()->getBoardWhiteCount(), 0);
 }
 

@@ -1,5 +1,6 @@
 // VariationTest.cpp: Black's side of a variation: a composed reply placed by findStartMove, a
 // tilde pair answered by the engine, a Black pawn promoting; White's promotion choice.
+#include "play/BlackReply.h"
 #include "puzzle/ExceptionTables.h"
 #include "tests/play/PlayHarness.h"
 
@@ -22,10 +23,9 @@ TEST_F(VariationPlay, AComposedReplyMovesThePieceFindStartMoveChooses) {
   const int origin = findStartMove(engine, moveDestination(reply), movePieceType(reply), false);
   ASSERT_NE(origin, kNoSquare);
   PawnInBoard* mover = board->getFieldFromSquare(origin)->getPawn();
-  const std::size_t searches = BoardChessLayer::engineTimesMs().size();
+  const std::size_t searches = BlackReply::engineTimesMs().size();
   advance(1.2f);
-  EXPECT_EQ(BoardChessLayer::engineTimesMs().size(), searches)
-      << "no engine call for a composed reply";
+  EXPECT_EQ(BlackReply::engineTimesMs().size(), searches) << "no engine call for a composed reply";
   EXPECT_EQ(board->getFieldFromSquare(origin)->getPawn(), nullptr);
   EXPECT_EQ(board->getFieldFromSquare(moveDestination(reply))->getPawn(), mover);
   EXPECT_TRUE(mover->isBlack());
@@ -41,9 +41,9 @@ TEST_F(VariationPlay, ATildePairTakesBlacksReplyFromTheEngine) {
   playWord(board->getCurrentPuzzle()->getFirstGoodMove());
   const std::string afterKey = board->generateFEN();
   ASSERT_NE(afterKey, before);
-  const std::size_t searches = BoardChessLayer::engineTimesMs().size();
+  const std::size_t searches = BlackReply::engineTimesMs().size();
   advance(1.2f);
-  EXPECT_EQ(BoardChessLayer::engineTimesMs().size(), searches + 1);
+  EXPECT_EQ(BlackReply::engineTimesMs().size(), searches + 1);
   EXPECT_NE(board->generateFEN(), afterKey) << "Black moved";
   EXPECT_TRUE(board->isWhiteTurn());
 }
