@@ -50,7 +50,7 @@ endfunction()
 # tarnwick_test(NAME SOURCES... [DEPS targets...] [LABELS labels...]): a GoogleTest binary whose
 # cases are listed when CTest runs, so a slow discovery never delays the build.
 function(tarnwick_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "CASE_PER_PROCESS" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   # A test binary's files are compiled a few at a time in one unit: the headers they share are
   # read once. Names at file scope must therefore differ between the files of one binary.
@@ -72,7 +72,9 @@ function(tarnwick_test name)
   endif()
   # Under a sanitizer a process's start (the engine's tables, the catalogue, the pictures) costs
   # more than many a case: there each suite's cases run in one process, one test per suite.
-  if(TARNWICK_SANITIZE OR TARNWICK_TSAN)
+  # CASE_PER_PROCESS keeps one process per case there too, for a binary whose cases leave state
+  # behind in the process.
+  if((TARNWICK_SANITIZE OR TARNWICK_TSAN) AND NOT ARG_CASE_PER_PROCESS)
     math(EXPR suiteTimeout "${ARG_TIMEOUT} * 3")
     set(suiteFile ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
     file(GENERATE OUTPUT ${suiteFile} CONTENT

@@ -74,6 +74,11 @@ class SearchController {
   // Caps the iterations at this many plies whatever the search type, so that a depth and a
   // time limit both apply and the first reached ends the search; 0: no cap beyond plyLimit.
   void setDepthLimit(int plies) { depthLimit_ = plies; }
+  // With a game clock: the time this move should take, below the time limit, which is then
+  // only the hard stop. No new iteration starts once most of it is used, since a deeper one
+  // would rarely finish before the hard stop; 0: none (the time limit alone ends the search).
+  void setTargetTime(int ms) { targetTime_ = ms; }
+  int targetTime() const { return targetTime_; }
   // For a search started on another thread: clears the stop flags now, on the caller's thread,
   // and makes the next findBestMove keep them as they are, so a stop that arrives before that
   // thread gets going still ends its search instead of being wiped out.
@@ -125,6 +130,7 @@ class SearchController {
   uint64_t startTime_ = 0;
   uint64_t nodeLimit_ = 0;
   int depthLimit_ = 0;
+  int targetTime_ = 0;
   std::atomic<bool> prepared_{false};
   std::function<bool(const Statistics&)> passCallback_;
   std::unique_ptr<RootSearch> root_;

@@ -392,8 +392,16 @@ int MoveGenerator::generateAllMoves(Move* moves, bool sort) {
 }
 
 void MoveGenerator::initialSortCaptures(Move* moves, int n) {
+  // Most valuable victim first, and of its takers the least valuable first: an undefended rook
+  // taken by the queen comes before a knight traded for a knight. Captures that lose material
+  // by the exchange are set aside later on, by SEE.
   int scores[MaxMoves];
-  for (int i = 0; i < n; ++i) scores[i] = MVV_LVA(moves[i]);
+  for (int i = 0; i < n; ++i) {
+    const Move m = moves[i];
+    const int gain =
+        PieceValues[Capture(m)] + (IsPromotion(m) ? PieceValues[PromoteTo(m)] - PAWN_VALUE : 0);
+    scores[i] = gain * 8 - int(PieceMoved(m));
+  }
   sortMoves(moves, scores, n);
 }
 

@@ -64,7 +64,8 @@ class MoveGenerator {
   // king) that leave the line, then direct checks.
   int generateChecks(Move* moves, Bitboard discoverCandidates);
 
-  // Stable insertion sorts by descending score.
+  // Stable insertion sorts by descending score; captures by victim, then by the least
+  // valuable taker.
   static void initialSortCaptures(Move* moves, int n);
   static void sortMoves(Move* moves, int* scores, int n);
 

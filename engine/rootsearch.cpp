@@ -194,7 +194,6 @@ int RootSearch::ply0_search(RootMoveGenerator& rootMoves, int alpha, int beta, i
     board_.doMove(m);
     hash_.prefetch(hashKey(0));
     if (givesCheck != 2) board_.state.checkState = givesCheck == 1 ? InCheck : NotInCheck;
-    node->pv[0] = m;
     child->last_move = m;
     const int childDepth = depth + ext - DEPTH_INCREMENT;
     const int best = node->score;
@@ -371,6 +370,14 @@ Move RootSearch::ply0_search(const Move* excludes, int numExcludes) {
       setTimeCheckInterval(std::max(1, interval));
     }
     if (wasStopped()) break;
+    // With a clock, the next iteration is not begun once most of this move's share is gone;
+    // a pass that failed low gets the hard limit's time to find a better move.
+    const int target = controller_.targetTime();
+    if (target > 0 && controller_.searchType() == TimeLimit && !failLow &&
+        !controller_.background() && elapsed > uint64_t(target) * 6 / 10) {
+      if (talkLevel_ == 3) controller_.out() << "# target time used, terminating" << std::endl;
+      break;
+    }
     // Decisive scores and the easy move.
     if (!(controller_.uci() && controller_.timeLimit() >= INFINITE_TIME &&
           controller_.searchType() != FixedDepth)) {

@@ -395,7 +395,8 @@ int Search::search(int alpha, int beta, int ply, int depth, int flags) {
   node->pv_length = ply;
   node->staticEval = node->eval = NoValue;
   node->extensions = 0;
-  if (ply > 0) node->last_move = (node - 1)->pv[ply - 1];
+  // node->last_move was set by the caller (the move made, or the null move); a re-search of the
+  // same node (internal deepening, the null move's verification) keeps it.
   return searchNode(node);
 }
 
@@ -492,7 +493,6 @@ int Search::searchNode(NodeInfo* node) {
         board_.doNull();
         NodeInfo* child = node + 1;
         child->last_move = NullMove;
-        node->pv[ply] = NullMove;
         int v =
             r < 1 ? -quiesce(-beta, 1 - beta, ply + 1, 0) : -search(-beta, 1 - beta, ply + 1, r);
         board_.undoMove(NullMove, saved);
@@ -614,7 +614,8 @@ int Search::searchMove(NodeInfo* node, Move m, int moveIndex, int lo, int beta, 
     return IllegalMove;
   }
   if (givesCheck != 2) board_.state.checkState = givesCheck == 1 ? InCheck : NotInCheck;
-  node->pv[ply] = m;
+  // The node's own PV slot is not scratch space: it keeps the best move found so far while
+  // the later moves are tried, and the parent copies it from there.
   child->last_move = m;
   int v;
   const int childDepth = depth + ext - DEPTH_INCREMENT;
@@ -899,7 +900,6 @@ Search::QuiesceStep Search::quiesceMove(NodeInfo* node, Move m, int beta, int qd
     return QuiesceStep::Next;
   }
   if (childCheck != CheckUnknown) board_.state.checkState = childCheck;
-  node->pv[ply] = m;
   (node + 1)->last_move = m;
   const int v = -quiesce(-beta, -node->alpha, ply + 1, qdepth - 1);
   board_.undoMove(m, saved);

@@ -491,7 +491,7 @@ class UciSession {
     // Every limit given applies and the first one reached ends the search: the depth (and a
     // mate's length) caps the iterations, the node count is checked with the time, and the
     // time is the smaller of movetime and what the clock allows.
-    int type = FixedDepth, time = INFINITE_TIME, extra = 0;
+    int type = FixedDepth, time = INFINITE_TIME, extra = 0, target = 0;
     int plies = g.depth > 0 ? g.depth : MaxPly;
     if (g.mate > 0) plies = std::min(plies, std::min(MaxPly, 2 * g.mate + 1));
     if (g.clock) {
@@ -502,14 +502,20 @@ class UciSession {
       const long long theirs = std::max(0LL, white ? g.btime : g.wtime);
       const long long inc = white ? g.winc : g.binc;
       type = TimeLimit;
-      time = calcTimeLimit(g.movestogo, int(inc), int(mine), int(theirs), false, false, searchOut_);
+      target =
+          calcTimeLimit(g.movestogo, int(inc), int(mine), int(theirs), false, false, searchOut_);
+      // The hard stop lets an iteration started in time finish, within a quarter of the clock.
+      const long long cap = std::max<long long>(target, (mine - 75) / 4);
+      time = int(std::min<long long>(cap, target * 5LL / 2));
       extra = int(std::max(0LL, std::min<long long>(time, (mine - time) / 8)));
     }
     if (g.movetime > 0 && g.movetime < time) {
       type = FixedTime;
       time = int(g.movetime);
       extra = 0;
+      target = 0;
     }
+    controller_->setTargetTime(target);
     // "go" alone, or "go infinite", searches until "stop"; the other limits still apply to the
     // search itself but the answer waits for "stop".
     const bool anyLimit = g.depth > 0 || g.movetime > 0 || g.nodes > 0 || g.mate > 0 || g.clock;

@@ -362,7 +362,7 @@ void StarField::showSecondHint() {
   }
   if (scene::MenuItem* ok = ui::captionButton(tr("STRING_OK_BTN_LABEL"),
                                               [this](scene::Ref* s) { cancelBtnCallback(s); })) {
-    ok->setPosition(size.width / 2.0f, size.height * 0.13f);
+    ok->setPosition(size.width / 2.0f, size.height * 0.15f);
     popupMenuOn(hintPopup, {ok});
   }
 }

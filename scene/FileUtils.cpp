@@ -132,9 +132,16 @@ bool FileUtils::isFileExist(const std::string& filename) const {
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
   std::string path = fullPathForFilename(filename);
   if (path.empty()) return "";
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return "";
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // One read of the whole file: a stream iterator goes a character at a time, which is most of
+  // the cost of opening a picture in a debugging or sanitizer build.
+  const std::streamoff size = in.tellg();
+  if (size <= 0) return "";
+  std::string data(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(data.data(), size)) return "";
+  return data;
 }
 
 std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {

@@ -17,10 +17,13 @@ std::uint32_t bigEndian32(const unsigned char* p) {
 
 // Width and height from a PNG IHDR or a JPEG start-of-frame marker.
 bool imageSize(const std::string& path, Size& size) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  const std::streamoff fileSize = in.tellg();
+  if (fileSize <= 0) return false;
+  std::vector<unsigned char> data(static_cast<std::size_t>(fileSize));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(data.data()), fileSize)) return false;
   static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (data.size() >= 24 && std::equal(kPng, kPng + 8, data.begin())) {
     size = Size(static_cast<float>(bigEndian32(&data[16])),

@@ -115,26 +115,41 @@ void SettingsLayer::createInfoLayer() {
     rowHeight = frame->getContentSize().height;
     rowWidth = frame->getContentSize().width;
   }
-  rowWidth = std::min(rowWidth, ui::visibleRect().size.width - 20);
-  // Six rows must fit between the header and the strip at the bottom; on a landscape screen
-  // they get lower.
-  const float room = header.bottom - 30 - ui::visibleRect().origin.y - 56.0f;
-  rowHeight = std::min(rowHeight, room / (kRows * 1.12f));
+  // A landscape screen is too low for seven rows of legible text under each other: there the
+  // rows stand in two columns, the first four on the left.
+  const scene::Rect area = ui::visibleRect();
+  columns = area.size.width > area.size.height ? 2 : 1;
+  const float gap = 20.0f;
+  rowWidth = std::min(rowWidth, (area.size.width - 20 - gap * static_cast<float>(columns - 1)) /
+                                    static_cast<float>(columns));
+  // The rows must fit between the header and the strip at the bottom.
+  const float room = header.bottom - 30 - area.origin.y - 56.0f;
+  rowHeight = std::min(rowHeight, room / (static_cast<float>(rowsPerColumn()) * 1.12f));
   firstRowY = header.bottom - 30 - rowHeight / 2;
+  const float span = static_cast<float>(columns) * rowWidth + gap * static_cast<float>(columns - 1);
+  firstRowLeft = area.origin.x + (area.size.width - span) / 2;
+  columnStep = rowWidth + gap;
   captionSize = 0.25f * rowHeight * keys::LargeFont.get();
 }
 
+int SettingsLayer::rowsPerColumn() const {
+  return (kRows + columns - 1) / columns;
+}
+
+float SettingsLayer::rowLeft(int row) const {
+  return firstRowLeft + static_cast<float>(row / rowsPerColumn()) * columnStep;
+}
+
 float SettingsLayer::rowY(int row) const {
-  return firstRowY - static_cast<float>(row) * (rowHeight * 1.12f);
+  return firstRowY - static_cast<float>(row % rowsPerColumn()) * (rowHeight * 1.12f);
 }
 
 void SettingsLayer::createShadowLayer() {
   content = scene::Node::create();
   addChild(content, 2);
-  const scene::Rect area = ui::visibleRect();
-  const float left = area.origin.x + (area.size.width - rowWidth) / 2;
   for (int row = 0; row < kRows; ++row) {
     const float y = rowY(row);
+    const float left = rowLeft(row);
     if (scene::Sprite* shade = scene::Sprite::create("blank.png")) {
       const scene::Size size = shade->getContentSize();
       shade->setScale((rowWidth - 8) / size.width, (rowHeight - 8) / size.height);
@@ -153,8 +168,6 @@ void SettingsLayer::createShadowLayer() {
 }
 
 void SettingsLayer::createShadowContentLayer() {
-  const scene::Rect area = ui::visibleRect();
-  const float left = area.origin.x + (area.size.width - rowWidth) / 2;
   const scene::Color3B captionColour = skin == "A" ? scene::Color3B::kBlack : ui::lightColour();
   contentMenu = ui::makeMenuAtOrigin();
   content->addChild(contentMenu, 3);
@@ -167,13 +180,15 @@ void SettingsLayer::createShadowContentLayer() {
                                     "STRING_LANGUA"};
   for (int row = 0; row < kRows; ++row) {
     const float y = rowY(row);
+    const float left = rowLeft(row);
     scene::Label* caption = ui::makeLabel(ui::tr(captionKeys[row]), ui::kRegularFont, captionSize,
                                           captionColour, 0.0f, scene::TextAlignment::Left);
     if (caption != nullptr) {
       caption->setAnchorPoint({0.0f, 0.5f});
       caption->setPosition(left + 0.06f * rowWidth, y);
-      // A long caption must not run under the control on the right.
-      const float room = 0.5f * rowWidth;
+      // A long caption must not run under the control on the right (the language button
+      // reaches further left than a switch).
+      const float room = (row == kLanguageRow ? 0.44f : 0.5f) * rowWidth;
       float size = captionSize;
       while (caption->getContentSize().width > room && size > 8.0f) {
         size -= 1.0f;
@@ -231,8 +246,6 @@ void SettingsLayer::setFirstStateOfSwitches() {
 }
 
 void SettingsLayer::createOptionsBtnLang() {
-  const scene::Rect area = ui::visibleRect();
-  const float left = area.origin.x + (area.size.width - rowWidth) / 2;
   scene::Sprite* normal = scene::Sprite::create("button_language_0.png");
   if (normal == nullptr) return;
   scene::MenuItemSprite* button =
@@ -240,9 +253,12 @@ void SettingsLayer::createOptionsBtnLang() {
                                     [this](scene::Ref* sender) { forwardLangCallback(sender); });
   button->setTag(kLanguageRow);
   button->setName("STRING_LANGUA");
+  const float left = rowLeft(kLanguageRow);
   button->setPosition(left + 0.73f * rowWidth, rowY(kLanguageRow));
-  // On a low row (a landscape screen) the button shrinks to stay inside its frame.
-  const float fit = 0.85f * rowHeight / button->getContentSize().height;
+  // On a low or narrow row (a landscape screen) the button shrinks to stay inside its frame
+  // and clear of the caption.
+  const float fit = std::min(0.85f * rowHeight / button->getContentSize().height,
+                             0.42f * rowWidth / button->getContentSize().width);
   if (fit < 1.0f) button->setScale(fit);
   contentMenu->addChild(button);
   languageButton = button;

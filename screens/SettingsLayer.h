@@ -95,6 +95,9 @@ class SettingsLayer : public scene::Layer {
 
   // For tests.
   scene::ControlSwitch* getSwitch(int row) const;
+  scene::Label* getCaption(int row) const {
+    return row >= 0 && row < kRows ? captions[static_cast<std::size_t>(row)] : nullptr;
+  }
   scene::MenuItem* getLanguageButton() const { return languageButton; }
   scene::Label* getLanguageLabel() const { return languageLabel; }
   scene::MenuItem* getBackButton() const { return backButton; }
@@ -113,6 +116,8 @@ class SettingsLayer : public scene::Layer {
 
  private:
   float rowY(int row) const;
+  float rowLeft(int row) const;
+  int rowsPerColumn() const;
   scene::Sprite* openPopup(scene::Menu*& buttons);
   void closePopup();
 
@@ -132,6 +137,9 @@ class SettingsLayer : public scene::Layer {
   float rowWidth = 700.0f;
   float captionSize = 0.0f;
   float firstRowY = 0.0f;
+  float firstRowLeft = 0.0f;
+  float columnStep = 0.0f;
+  int columns = 1;
   bool loading = false;
   bool resetRunning = false;
   int languageIndex = 1;

@@ -67,7 +67,7 @@ scene::Sprite* AchievementPopup::open(scene::Sprite* board, const std::string& s
                ui::kBoldFont, 26.0f, dark, size.width / 2.0f, size.height * 0.25f);
   // The two coin lines share the band under the lower separator; a script with a taller line
   // (CJK) or large print spreads them apart around the same middle.
-  const float middle = size.height * 0.295f;
+  const float middle = size.height * 0.315f;
   const float apart =
       std::max(size.height * 0.09f,
                (added->getContentSize().height + current->getContentSize().height) / 2.0f);
@@ -79,8 +79,9 @@ scene::Sprite* AchievementPopup::open(scene::Sprite* board, const std::string& s
     popup->addChild(coin, 5);
   }
   if (scene::MenuItem* ok = ui::captionButton(tr("STRING_OK_BTN_LABEL"), onOk)) {
-    ok->setScale(0.909f);
-    ok->setPosition(size.width / 2.0f, size.height * 0.1f);
+    // Clear of the picture's rim below and of the coin lines above.
+    ok->setScale(0.8f);
+    ok->setPosition(size.width / 2.0f, size.height * 0.14f);
     popupMenu(popup, {ok});
   }
   return popup;

@@ -31,12 +31,12 @@ scene::Sprite* FailedPopup::open(scene::Sprite* board, const scene::MenuItem::Ca
   scene::MenuItem* retry = ui::captionButton(tr("STRING_RETRY"), onRetry, 30.0f, 9);
   std::vector<scene::MenuItem*> items;
   if (retry) {
-    retry->setPosition(size.width / 2.0f, size.height * (solution ? 0.38f : 0.3f));
+    retry->setPosition(size.width / 2.0f, size.height * (solution ? 0.41f : 0.3f));
     retry->setScale(1.0f, 1.25f);
     items.push_back(retry);
   }
   if (solution) {
-    solution->setPosition(size.width / 2.0f, size.height * 0.16f);
+    solution->setPosition(size.width / 2.0f, size.height * 0.18f);
     solution->setScale(1.0f, 1.25f);
     items.push_back(solution);
   }

@@ -50,8 +50,9 @@ scene::Sprite* RulesPopup::open(scene::Sprite* board, const scene::MenuItem::Cal
     popup->addChild(scroll, 5);
   }
   if (scene::MenuItem* ok = ui::captionButton(tr("STRING_OK_BTN_LABEL"), onOk)) {
-    ok->setScale(0.909f);
-    ok->setPosition(size.width / 2.0f, size.height * 0.13f);
+    // Clear of the picture's rim below and of the scrolled text above.
+    ok->setScale(0.85f);
+    ok->setPosition(size.width / 2.0f, size.height * 0.145f);
     popupMenu(popup, {ok});
   }
   return popup;

@@ -132,7 +132,8 @@ void SuccessPopup::build(Puzzle& puzzle, const std::string& skin, const Actions&
   if (hide && show) {
     scene::MenuItemToggle* toggle = scene::MenuItemToggle::create({hide, show}, actions.toggle);
     toggle->setName("toggle");
-    toggle->setPosition(size.width * 0.88f, size.height * 0.94f);
+    // In the corner, but off the picture's rim.
+    toggle->setPosition(size.width * 0.88f, size.height * 0.9f);
     items.push_back(toggle);
   }
   popupMenu(sprite, items);

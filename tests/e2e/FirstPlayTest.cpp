@@ -389,7 +389,7 @@ TEST_P(FirstPlay, DayOneSolvedInArcadeSurvivesTheRelaunch) {
 // every square, button and switch it touches is on show at that size.
 INSTANTIATE_TEST_SUITE_P(Layouts, FirstPlay,
                          ::testing::Values(Layout{"Portrait", 768, 1024, 559, 834, 0, 0},
-                                           Layout{"Landscape", 1024, 768, 687, 561, 0, 0, true},
+                                           Layout{"Landscape", 1024, 768, 379, 545, 0, 0, true},
                                            Layout{"Rotated", 768, 1024, 559, 834, 1024, 768}),
                          [](const ::testing::TestParamInfo<Layout>& layout) {
                            return std::string(layout.param.name);

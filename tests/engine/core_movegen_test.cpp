@@ -178,6 +178,19 @@ TEST(StagedGenerator, LosingCapturesComeAfterQuietMoves) {
     }
 }
 
+TEST(StagedGenerator, WinningCapturesComeByVictimThenByTheLeastValuableTaker) {
+  // The queen takes an undefended rook on a8; the pawn and the knight can take the knight on
+  // d5, which the pawn on e6 defends; the bishop takes that pawn, undefended.
+  Board b = boardFrom("r5k1/7p/4p3/3n4/4P1B1/2N5/8/Q5K1 w - -");
+  MoveGenerator gen(b, nullptr, 1);
+  std::vector<std::string> captures;
+  for (Move m = gen.nextMove(); !IsNull(m); m = gen.nextMove())
+    if (GetPhase(m) == WinningCapturePhase) captures.push_back(uci(b, m));
+  const std::vector<std::string> want = {"a1a8", "e4d5", "c3d5"};
+  ASSERT_GE(captures.size(), want.size());
+  EXPECT_EQ(std::vector<std::string>(captures.begin(), captures.begin() + 3), want);
+}
+
 TEST(StagedGenerator, KillersComeBeforeQuietMovesAndInvalidOnesAreSkipped) {
   Board b = boardFrom("6k1/8/8/8/8/8/8/R5K1 w - -");
   SearchContext ctx;

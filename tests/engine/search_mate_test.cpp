@@ -277,5 +277,34 @@ TEST(MateSearchTest, QuietKeysShowTheirMateEarlier) {
   }
 }
 
+// The reported line is the line the score stands for: played out, a mate in two ends in mate on
+// its third move, each move legal where it is played. The node's own line slot once served as
+// scratch for the move being tried, so that lines ended in whatever move a node tried last.
+TEST(MateSearchTest, PrincipalVariationOfAMateInTwoEndsInMate) {
+  const ProblemCase cases[] = {
+      {"baird-0004", "8/Np6/1r1R4/B2n2Pb/1p1kp3/1PR5/2P1P1pQ/4K1N1 w - - 0 1", "e1d1"},
+      {"baird-0006", "2B2Q2/3N4/1p3p2/1p1knR2/1P6/2P5/1K3P2/8 w - - 0 1", "f8d8"},
+      {"baird-0011", "8/3K3B/p1P1P1R1/P2k1rR1/pn6/B4N2/3P2P1/1NQ5 w - - 0 1", "c1f1"},
+  };
+  for (const auto& c : cases) {
+    controller().clearHashTables();
+    History::clearHistory();
+    Board b = boardFrom(c.fen);
+    Statistics stats;
+    controller().findBestMove(b, FixedDepth, 0, 0, 5, 0, 0, stats, 0);
+    ASSERT_EQ(stats.value, 9997) << c.id;
+    int n = 0;
+    for (; n < 3 && !IsNull(stats.best_line[n]); ++n) {
+      const Move m = stats.best_line[n];
+      ASSERT_TRUE(legalMoves(b).count(uciText(b, m)))
+          << c.id << ": move " << n + 1 << " of the line is not legal";
+      b.doMove(m);
+    }
+    ASSERT_EQ(n, 3) << c.id;
+    EXPECT_EQ(b.checkStatus(), InCheck) << c.id;
+    EXPECT_TRUE(legalMoves(b).empty()) << c.id << ": the line does not end in mate";
+  }
+}
+
 }  // namespace
 }  // namespace merlon

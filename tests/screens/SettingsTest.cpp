@@ -3,11 +3,15 @@
 #include <chrono>
 #include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "scene/Label.h"
 #include "screens/MenuScene.h"
 #include "screens/SettingsScene.h"
+#include "state/DesignManager.h"
 #include "tests/screens/ScreensHarness.h"
+#include "widgets/UiKit.h"
 
 namespace tarnwick {
 namespace {
@@ -187,6 +191,53 @@ TEST_F(Settings, LanguageButtonNamesTheLanguageInUse) {
     EXPECT_EQ(settings()->getLanguageLabel()->getString(),
               SettingsLayer::shortLanguageName(LanguageManager::Translate(c.nameKey)));
     EXPECT_EQ(settings()->getTitle()->getString(), LanguageManager::Translate("STRING_SETTINGS"));
+  }
+}
+
+// A landscape screen is low: the rows go into two columns instead of shrinking, so their text
+// stays at the size portrait gives it, and every row stays on the screen and answers a tap.
+TEST_F(Settings, LandscapeRowsKeepPortraitPrintAndStayOnScreen) {
+  keys::Lang.set(6);  // Russian: long captions
+  auto useFrame = [](float width, float height) {
+    scene::Director* director = scene::Director::getInstance();
+    director->setFrameSize(width, height);
+    const Design design = DesignManager::getDesignForFrame(width, height);
+    std::vector<std::string> folders;
+    for (const std::string& folder : design.folders) folders.push_back(folder + "/");
+    scene::FileUtils::getInstance()->setSearchResolutionsOrder(folders);
+    director->setContentScaleFactor(design.resourceSize.width / design.designSize.width);
+    director->setDesignResolutionSize(design.designSize.width, design.designSize.height,
+                                      design.policy);
+  };
+  useFrame(768, 1024);
+  openSettings();
+  float portrait[SettingsLayer::kRows];
+  for (int row = 0; row < SettingsLayer::kRows; ++row) {
+    portrait[row] = settings()->getCaption(row)->getFontSize();
+  }
+  for (const auto& [width, height] :
+       {std::pair{1024.0f, 768.0f}, std::pair{1280.0f, 720.0f}, std::pair{1920.0f, 1080.0f}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    useFrame(width, height);
+    openSettings();
+    const scene::Rect screen = ui::visibleRect();
+    for (int row = 0; row < SettingsLayer::kRows; ++row) {
+      SCOPED_TRACE(row);
+      const scene::Label* caption = settings()->getCaption(row);
+      EXPECT_GE(caption->getFontSize(), 0.9f * portrait[row]);
+      const scene::Rect box = caption->getBoundingBoxInWorld();
+      EXPECT_TRUE(screen.containsPoint({box.getMinX(), box.getMinY()}) &&
+                  screen.containsPoint({box.getMaxX(), box.getMaxY()}));
+    }
+    for (int row : {SettingsLayer::kMovesRow, SettingsLayer::kSoundRow}) {
+      const bool was = control(row)->isOn();
+      tap(control(row));
+      EXPECT_NE(control(row)->isOn(), was) << "row " << row;
+    }
+    const int language = settings()->getLanguageIndex();
+    tap(settings()->getLanguageButton());
+    EXPECT_NE(settings()->getLanguageIndex(), language);
+    tap(settings()->getLanguageButton());
   }
 }
 

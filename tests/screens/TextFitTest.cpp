@@ -1,7 +1,8 @@
 // TextFitTest.cpp: every menu screen and pop-up laid out in each of the eleven languages at
 // both picture resolutions and in landscape, with the real text rasteriser, checked from the
-// node tree: no label runs out of the frame it sits in or onto a pop-up's rim, and none overlaps
-// a label, button or switch beside it; every pop-up button has the one caption colour.
+// node tree: no label or pop-up button runs out of the frame it sits in or onto a pop-up's rim,
+// no label overlaps a label, button or switch beside it; every pop-up button has the one
+// caption colour.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -20,6 +21,8 @@
 #include "scene/Label.h"
 #include "scene/MenuItem.h"
 #include "scene/ScrollView.h"
+#include "scene/Sprite.h"
+#include "scene/Texture.h"
 #include "screens/HighscoreScene.h"
 #include "screens/InfoScene.h"
 #include "screens/LevelSelectScene.h"
@@ -42,6 +45,16 @@ constexpr float kSlack = 0.5f;
 // the bottom, with a few points more: a line of text right under the rim reads as cut off.
 constexpr float kPopupBorder = 0.05f;
 constexpr float kPopupBorderTop = 0.06f;
+// The lists' small pop-up picture is wider for the same rim (18 of its 420 points).
+constexpr float kSmallPopupBorder = 0.045f;
+
+// The side band of the pop-up's picture.
+float sideBorder(const scene::Node* popup) {
+  const auto* sprite = dynamic_cast<const scene::Sprite*>(popup);
+  const bool small = sprite != nullptr && sprite->getTexture() != nullptr &&
+                     sprite->getTexture()->getKey().find("_popupsmall_bg") != std::string::npos;
+  return small ? kSmallPopupBorder : kPopupBorder;
+}
 
 struct Resolution {
   const char* name;
@@ -101,9 +114,13 @@ class FitCheck {
   const std::vector<std::string>& problems() const { return found; }
 
  private:
-  void walk(const scene::Node* node, bool inPopup = false) {
+  void walk(const scene::Node* node, const scene::Node* popup = nullptr) {
     if (!node->isVisible()) return;
-    inPopup = inPopup || isPopup(node);
+    if (isPopup(node)) popup = node;
+    const bool inPopup = popup != nullptr;
+    if (popup != nullptr && dynamic_cast<const scene::MenuItem*>(node) != nullptr) {
+      checkBorder(node, popup);
+    }
     if (const auto* label = dynamic_cast<const scene::Label*>(node)) {
       checkFrame(label);
       // Every pop-up button is captioned in the one button colour.
@@ -113,7 +130,7 @@ class FitCheck {
       }
     }
     checkSiblings(node);
-    for (const scene::Node* child : node->getChildren()) walk(child, inPopup);
+    for (const scene::Node* child : node->getChildren()) walk(child, popup);
   }
 
   // The box a label must stay in: its nearest ancestor with a size of its own. Inside a
@@ -153,11 +170,12 @@ class FitCheck {
   }
 
   // A pop-up's picture has a border band round its edge: text on it reads as cut off, or
-  // jammed against the edge.
-  void checkBorder(const scene::Label* label, const scene::Node* popup) {
+  // jammed against the edge, and a button on it looks cut off or jammed too.
+  void checkBorder(const scene::Node* label, const scene::Node* popup) {
     const scene::Rect box = label->getBoundingBoxInWorld();
     const scene::Rect frame = popup->getBoundingBoxInWorld();
-    const float side = frame.size.width * kPopupBorder, top = frame.size.height * kPopupBorderTop;
+    const float side = frame.size.width * sideBorder(popup),
+                top = frame.size.height * kPopupBorderTop;
     const scene::Rect within(frame.getMinX() + side, frame.getMinY() + top,
                              frame.size.width - 2 * side, frame.size.height - 2 * top);
     if (inside(box, within, false)) return;
