@@ -431,8 +431,8 @@ TEST_P(TextFit, EveryScreenAndPopupFits) {
          scene::Node* watcher = scene::Node::create();
          s->addChild(watcher, 100);
          watcher->addChild(ui::makeStoragePopup(
-             "cannot save to /home/someone/.local/share/tarnwick/settings.db: database or disk "
-             "is full",
+             "cannot save to settings.db in the game's data folder: database or disk is full "
+             "(13)",
              "storageNotice"));
        }},
       onBoard("board", [](BoardChessLayer*) {}),
