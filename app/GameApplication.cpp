@@ -69,11 +69,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   files->setSearchPaths(paths);
 
   // 4. Design and picture resolution for this frame.
-  Design design = DesignManager::getDesignWithResForOrientation();
-  files->setSearchResolutionsOrder(design.folders);
-  director->setContentScaleFactor(design.resourceSize.width / design.designSize.width);
-  director->setDesignResolutionSize(design.designSize.width, design.designSize.height,
-                                    design.policy);
+  DesignManager::useDesign(DesignManager::getDesignWithResForOrientation());
   const scene::Size& frame = director->getFrameSize();
   platform::logLine("launch: frame " + std::to_string(static_cast<int>(frame.width)) + "x" +
                     std::to_string(static_cast<int>(frame.height)) + ", scale factor " +

@@ -1,9 +1,10 @@
-// DesignManager.cpp: the design table.
+// DesignManager.cpp: the design table, and putting a design to use.
 #include "state/DesignManager.h"
 
 #include "platform/DeviceInfo.h"
 #include "platform/SettingsKeys.h"
 #include "scene/Director.h"
+#include "scene/FileUtils.h"
 
 namespace tarnwick {
 
@@ -37,6 +38,14 @@ Design DesignManager::getDesignForFrame(float width, float height) {
   design.folders = setGameResources(resolution + "/wood", resolution + "/othello", resolution,
                                     keys::OthelloIsEnabled.get());
   return design;
+}
+
+void DesignManager::useDesign(const Design& design) {
+  scene::FileUtils::getInstance()->setSearchResolutionsOrder(design.folders);
+  scene::Director* director = scene::Director::getInstance();
+  director->setContentScaleFactor(design.resourceSize.width / design.designSize.width);
+  director->setDesignResolutionSize(design.designSize.width, design.designSize.height,
+                                    design.policy);
 }
 
 std::vector<std::string> DesignManager::setGameResources(const std::string& wood,

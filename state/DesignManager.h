@@ -33,6 +33,9 @@ class DesignManager {
   static Design getDesignWithResForOrientation();
   // The design for a frame of `width` x `height` pixels.
   static Design getDesignForFrame(float width, float height);
+  // Makes `design` the one in use: its folders for every picture looked up from now on, its
+  // picture scale and its design size on the director. Game thread.
+  static void useDesign(const Design& design);
   // `othello`, `wood`, `base` when othelloFirst, else `wood`, `othello`, `base`.
   static std::vector<std::string> setGameResources(const std::string& wood,
                                                    const std::string& othello,

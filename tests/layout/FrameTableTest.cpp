@@ -49,14 +49,8 @@ std::string frameName(const Frame& f) {
 void applyFrame(const Frame& f) {
   scene::Director* director = scene::Director::getInstance();
   director->setFrameSize(static_cast<float>(f.width), static_cast<float>(f.height));
-  const Design design =
-      DesignManager::getDesignForFrame(static_cast<float>(f.width), static_cast<float>(f.height));
-  std::vector<std::string> folders;
-  for (const std::string& folder : design.folders) folders.push_back(folder + "/");
-  scene::FileUtils::getInstance()->setSearchResolutionsOrder(folders);
-  director->setContentScaleFactor(design.resourceSize.width / design.designSize.width);
-  director->setDesignResolutionSize(design.designSize.width, design.designSize.height,
-                                    design.policy);
+  DesignManager::useDesign(
+      DesignManager::getDesignForFrame(static_cast<float>(f.width), static_cast<float>(f.height)));
   director->applyDesignSizeChange();
 }
 

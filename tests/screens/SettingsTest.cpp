@@ -199,15 +199,8 @@ TEST_F(Settings, LanguageButtonNamesTheLanguageInUse) {
 TEST_F(Settings, LandscapeRowsKeepPortraitPrintAndStayOnScreen) {
   keys::Lang.set(6);  // Russian: long captions
   auto useFrame = [](float width, float height) {
-    scene::Director* director = scene::Director::getInstance();
-    director->setFrameSize(width, height);
-    const Design design = DesignManager::getDesignForFrame(width, height);
-    std::vector<std::string> folders;
-    for (const std::string& folder : design.folders) folders.push_back(folder + "/");
-    scene::FileUtils::getInstance()->setSearchResolutionsOrder(folders);
-    director->setContentScaleFactor(design.resourceSize.width / design.designSize.width);
-    director->setDesignResolutionSize(design.designSize.width, design.designSize.height,
-                                      design.policy);
+    scene::Director::getInstance()->setFrameSize(width, height);
+    DesignManager::useDesign(DesignManager::getDesignForFrame(width, height));
   };
   useFrame(768, 1024);
   openSettings();
